@@ -1,0 +1,65 @@
+#pragma once
+// The application: options, SDL set-up (window or headless surface), the frame loop, and the
+// script driver. The game passes a start function that builds its first scene.
+//
+// Options: --headless, --script FILE|-, --window WxH, --save-dir DIR, --assets DIR, --fullscreen.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pine/Geometry.h"
+
+namespace pine {
+
+class ScriptDriver;
+
+struct AppOptions {
+    bool headless = false;
+    bool fullscreen = false;
+    std::string script;  // empty: interactive; "-": standard input
+    Size window{1200.0f, 720.0f};
+    std::filesystem::path saveDir;   // empty: the user's data folder
+    std::filesystem::path assetDir;  // empty: "assets" beside the executable
+    std::string title = "Tower Defense";
+    std::string storeFile = "progress.sqlite";
+
+    // Parses argv; on a bad option returns false and sets `error`.
+    static bool parse(int argc, char** argv, AppOptions& out, std::string& error);
+};
+
+class App {
+public:
+    using StartFn = std::function<void(App&)>;
+
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Sets up SDL, the store and audio, calls start, then runs the loop (or the script) until the
+    // game ends. Returns the process exit code.
+    int run(const StartFn& start);
+
+    const AppOptions& options() const { return options_; }
+    // The script driver, for the game to add commands and dump fields before run() starts it.
+    ScriptDriver& driver();
+
+    // Draws the running scene into the offscreen surface and writes it as PNG.
+    bool screenshot(const std::filesystem::path& file);
+
+private:
+    bool initVideo();
+    int runInteractive();
+    void handleEvents(bool& quit);
+    void toggleFullscreen();
+
+    AppOptions options_;
+    std::unique_ptr<ScriptDriver> driver_;
+    struct Sdl;
+    std::unique_ptr<Sdl> sdl_;
+};
+
+}  // namespace pine

@@ -1,0 +1,48 @@
+#pragma once
+// A button made of pictures: the normal picture, shown pressed while a touch is on it, and an
+// optional disabled picture. Its callback runs when a touch that began on it ends on it.
+
+#include <functional>
+#include <memory>
+
+#include "pine/Node.h"
+#include "pine/Sprite.h"
+
+namespace pine {
+
+class MenuItem : public Node {
+public:
+    using Callback = std::function<void(MenuItem&)>;
+
+    MenuItem(std::unique_ptr<Sprite> normal, std::unique_ptr<Sprite> pressed,
+             std::unique_ptr<Sprite> disabled, Callback callback);
+    // Normal picture from an atlas frame; pressed = the same frame tinted kPressedTint.
+    static std::unique_ptr<MenuItem> fromFrame(const std::string& frameName, Callback callback);
+    static std::unique_ptr<MenuItem> fromFrames(const std::string& normalFrame, const std::string& pressedFrame,
+                                                Callback callback);
+    static std::unique_ptr<MenuItem> fromFile(const std::string& path, Callback callback);
+
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isPressed() const { return pressed_; }
+    void setPressed(bool on);
+    // Runs the callback (the engine calls it on a completed tap).
+    void activate();
+    void setCallback(Callback cb) { callback_ = std::move(cb); }
+
+    Sprite* normalSprite() const { return normal_; }
+    Sprite* pressedSprite() const { return pressedSprite_; }
+    // True when the window point lies on the item's content box.
+    bool hitTest(Vec2 windowPoint) const;
+
+private:
+    void refresh();
+    Sprite* normal_ = nullptr;
+    Sprite* pressedSprite_ = nullptr;
+    Sprite* disabled_ = nullptr;
+    Callback callback_;
+    bool enabled_ = true;
+    bool pressed_ = false;
+};
+
+}  // namespace pine

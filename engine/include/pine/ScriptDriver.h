@@ -1,0 +1,55 @@
+#pragma once
+// The scripted driver: one command per line, '#' starts a comment.
+//   seed N | frames N | wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 STEPS | back
+//   shot FILE.png | dump [FILE] | quit
+// Coordinates are window units, origin bottom-left. An error names the line and stops the run.
+// The game adds its own commands and dump fields.
+
+#include <functional>
+#include <istream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pine/JsonWriter.h"
+
+namespace pine {
+
+class App;
+
+class ScriptDriver {
+public:
+    // A command gets its arguments and returns an error message, or nothing on success.
+    using Command = std::function<std::optional<std::string>(const std::vector<std::string>& args)>;
+    using DumpField = std::function<void(JsonWriter& json)>;  // writes one value
+
+    explicit ScriptDriver(App& app);
+
+    void addCommand(const std::string& name, Command command);
+    // Adds "name": value to every dump, in the order added.
+    void addDumpField(const std::string& name, DumpField field);
+
+    // Runs the script; returns the exit code (0, or 1 after an error).
+    int run(std::istream& in, const std::string& sourceName);
+    // The state as JSON (what `dump` writes).
+    std::string dump() const;
+
+    // The fixed "current time" reported after `seed N` (the game seeds from it).
+    static std::optional<long> fixedClock();
+
+private:
+    std::optional<std::string> execute(const std::vector<std::string>& words);
+    void steps(long n);
+
+    App& app_;
+    std::map<std::string, Command> commands_;
+    std::vector<std::pair<std::string, DumpField>> dumpFields_;
+    bool quit_ = false;
+};
+
+// Seconds since the epoch, or the value fixed by the driver's `seed` command. Game code uses
+// this instead of reading the clock itself.
+long secondsNow();
+
+}  // namespace pine

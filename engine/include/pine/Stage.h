@@ -1,0 +1,81 @@
+#pragma once
+// Runs the scene tree on a fixed game clock and routes input to it.
+//
+// One step (Stage::step) is 1/60 s of game time, in this order:
+//   1. finished asynchronous picture loads are delivered;
+//   2. actions of every node, in the order the nodes first started one;
+//   3. per-step updates, in the order they were scheduled;
+//   4. timers;
+//   5. removed nodes are destroyed, and a requested scene change takes effect.
+// Drawing is separate (Stage::render) and never changes the tree.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "pine/Geometry.h"
+#include "pine/NodeHandle.h"
+#include "pine/Scene.h"
+#include "pine/Touch.h"
+
+namespace pine {
+
+class Renderer;
+
+inline constexpr double kStepSeconds = 1.0 / 60.0;
+inline constexpr float kStepSecondsF = 1.0f / 60.0f;
+
+class Stage {
+public:
+    static Stage& shared();
+
+    // The window size the game sees, in window units (fixed for the run).
+    Size windowSize() const { return windowSize_; }
+    void setWindowSize(Size s) { windowSize_ = s; }
+
+    // Shows the first scene at once.
+    void runWithScene(std::unique_ptr<Scene> scene);
+    // Swaps scenes at the end of the current step; the old scene exits and is released then.
+    void replaceScene(std::unique_ptr<Scene> scene);
+    Scene* runningScene() const { return running_.get(); }
+    // Asks the application to end after the current step.
+    void end() { endRequested_ = true; }
+    bool isEndRequested() const { return endRequested_; }
+
+    // The frame loop is stopped while the application is in the background.
+    void setLoopPaused(bool paused) { loopPaused_ = paused; }
+    bool isLoopPaused() const { return loopPaused_; }
+
+    void step();
+    void render(Renderer& renderer, Color4 clear = {0, 0, 0, 255});
+    std::uint64_t stepCount() const { return steps_; }
+    double gameTime() const { return static_cast<double>(steps_) * kStepSeconds; }
+
+    // Input in window units (y up).
+    void touchBegan(Vec2 location);
+    void touchMoved(Vec2 location);
+    void touchEnded(Vec2 location);
+    void backKey();
+
+    // Ends the running scene and frees everything (tests and shutdown).
+    void reset();
+
+private:
+    Stage() = default;
+    void applySceneChange();
+
+    Size windowSize_{1200.0f, 720.0f};
+    std::unique_ptr<Scene> running_;
+    std::unique_ptr<Scene> pending_;
+    bool endRequested_ = false;
+    bool loopPaused_ = false;
+    std::uint64_t steps_ = 0;
+
+    // The current touch and who took it.
+    bool touchDown_ = false;
+    Touch touch_;
+    NodeHandle touchOwner_;
+    bool ownerIsMenu_ = false;
+};
+
+}  // namespace pine

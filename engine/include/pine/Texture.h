@@ -1,0 +1,40 @@
+#pragma once
+// A picture in video memory. Shared: sprites keep the textures they draw alive, so emptying a
+// cache never leaves a sprite pointing at freed memory.
+
+#include <memory>
+#include <string>
+
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace pine {
+
+class Texture {
+public:
+    // Takes ownership of the SDL texture. `density` = pixels per design unit.
+    Texture(SDL_Texture* texture, int pixelWidth, int pixelHeight, float density, std::string name);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    SDL_Texture* sdl() const { return texture_; }
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    float density() const { return density_; }
+    const std::string& name() const { return name_; }
+    bool isPlaceholder() const { return placeholder_; }
+    void setPlaceholder(bool p) { placeholder_ = p; }
+
+private:
+    SDL_Texture* texture_;
+    int width_;
+    int height_;
+    float density_;
+    std::string name_;
+    bool placeholder_ = false;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace pine

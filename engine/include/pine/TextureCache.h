@@ -1,0 +1,88 @@
+#pragma once
+// Loads picture files once and shares them. Missing files give a magenta checker placeholder,
+// logged once by name. Asynchronous loads decode off the main thread; their completions are
+// delivered on the main thread by pump(), one per request, in request order, failures included.
+
+#include <SDL.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <condition_variable>
+
+#include "pine/SpriteFrame.h"
+#include "pine/Texture.h"
+
+namespace pine {
+
+class TextureCache {
+public:
+    using Completion = std::function<void(const TexturePtr& texture)>;  // null on failure
+
+    static TextureCache& shared();
+
+    // Needs a renderer before textures can be made (the Stage sets it).
+    void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    // Pixels per design unit of pictures whose atlas does not say otherwise. Default 1.
+    void setDefaultDensity(float d) { defaultDensity_ = d; }
+    float defaultDensity() const { return defaultDensity_; }
+
+    // The cached texture, loading it now if needed; null when the file is missing or broken.
+    TexturePtr load(const std::string& path);
+    TexturePtr find(const std::string& path) const;
+    // A whole-texture frame of the picture, or the placeholder when it is missing.
+    SpriteFramePtr frameForFile(const std::string& path);
+    // Magenta-and-black checker of the given size (design units, density 1).
+    SpriteFramePtr placeholder(Size size = {32.0f, 32.0f});
+    // Makes a texture from a decoded surface (does not take the surface).
+    TexturePtr fromSurface(SDL_Surface* surface, const std::string& name, float density);
+
+    // Queues a decode on the loading thread. In deterministic mode (headless runs) the decode
+    // happens at the next pump() instead, so runs repeat exactly.
+    void loadAsync(const std::string& path, Completion done);
+    // Delivers finished asynchronous loads. Called once per step by the Stage.
+    void pump();
+    std::size_t pendingAsync() const;
+    void setDeterministic(bool d) { deterministic_ = d; }
+
+    // Drops every cached texture (sprites keep what they hold).
+    void clear();
+    // Waits for the loading thread and frees everything; called at shutdown.
+    void shutdown();
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    ~TextureCache();
+    struct Request {
+        std::uint64_t id;
+        std::string path;
+        std::filesystem::path file;
+        Completion done;
+        SDL_Surface* surface = nullptr;
+        bool finished = false;
+    };
+    void workerLoop();
+    SDL_Surface* decode(const std::string& path);
+
+    SDL_Renderer* renderer_ = nullptr;
+    float defaultDensity_ = 1.0f;
+    bool deterministic_ = false;
+    std::map<std::string, TexturePtr> textures_;
+    std::map<std::string, SpriteFramePtr> placeholders_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<Request>> requests_;  // in request order
+    std::uint64_t nextId_ = 1;
+    std::thread worker_;
+    bool stopping_ = false;
+};
+
+}  // namespace pine
