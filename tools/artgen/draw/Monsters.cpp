@@ -593,8 +593,9 @@ void polarBear(M& m) {
     m.c.fill(m.col("outline"));
     m.c.newPath();
     m.eye(w * 0.86, h * 0.34, 3.8);
-    m.c.roundRect(w * 0.3, h * 0.3 + m.bob(), w * 0.3, 7, 3);
-    m.c.body(m.col("blue"), 2);
+    // A woolly scarf round the neck.
+    m.c.roundRect(w * 0.68, h * 0.3 + m.bob(), 9, h * 0.3, 4);
+    m.c.body(m.col("red"), 2);
 }
 
 void iceGolem(M& m) {

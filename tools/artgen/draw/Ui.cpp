@@ -58,9 +58,10 @@ void window(Canvas& c, const Item& it) {
     drawPanel(c, 0, 0, c.w(), c.h(), 22);
     const std::string title = it.str("title");
     if (!title.empty()) {
-        const double tw = std::min(c.w() * 0.7, 200.0);
-        drawButtonShape(c, (c.w() - tw) / 2, 6, tw, 44, c.c("orange"), 16);
-        c.text(title, c.w() / 2, 25, c.buttonText(26, tw - 20));
+        // Right of the back button, which the game puts in the top-left corner.
+        const double x0 = 88, tw = c.w() - x0 - 14;
+        drawButtonShape(c, x0, 8, tw, 42, c.c("orange"), 16);
+        c.text(title, x0 + tw / 2, 26, c.buttonText(26, tw - 20));
     }
 }
 
@@ -541,8 +542,9 @@ void label(Canvas& c, const Item& it) {
     TextStyle st{Font::Display, c.h() * 0.85, c.c("text_dark"), c.c("white"), 0, Align::Center, c.w() - 4};
     double x = c.w() / 2;
     if (a == "right") {
+        // Leaves room for the number the game draws right after the word.
         st.align = Align::Right;
-        x = c.w() - 2;
+        x = c.w() - 8;
     }
     c.text(it.str("text"), x, c.h() / 2, st);
 }
@@ -558,7 +560,7 @@ void timeLabel(Canvas& c, const Item&) {
     TextStyle st{Font::Display, c.h() * 0.85, c.c("text_dark"), c.c("white"), 0, Align::Left, 0};
     c.text("TIME", 2, c.h() / 2, st);
     st.align = Align::Center;
-    c.text("s", 134, c.h() / 2, st);
+    c.text("s", 142, c.h() / 2, st);
 }
 
 void loadoutCard(Canvas& c, const Item&) {

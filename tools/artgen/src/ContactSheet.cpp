@@ -22,13 +22,13 @@ struct Cell {
 }  // namespace
 
 void writeContactSheet(const std::string& path, const std::string& title,
-                       const std::vector<SheetEntry>& entries, double density) {
+                       const std::vector<SheetEntry>& entries, double density, double zoom) {
     // Row layout: pictures keep their design size; wide ones get a row of their own.
     std::vector<Cell> cells;
     double x = kGap, y = kTitle + kGap, rowH = 0, sheetW = 0;
     for (const auto& e : entries) {
         const double cw = std::max(e.width, 90.0);
-        if (x + cw + kGap > kMaxWidth && x > kGap) {
+        if (x + cw + kGap > kMaxWidth / zoom && x > kGap) {
             x = kGap;
             y += rowH + kLabel + kGap;
             rowH = 0;
@@ -39,9 +39,11 @@ void writeContactSheet(const std::string& path, const std::string& title,
         rowH = std::max(rowH, e.height);
     }
     const double sheetH = y + rowH + kLabel + kGap;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(sheetW)),
-                                                    static_cast<int>(std::ceil(sheetH)));
+    cairo_surface_t* s =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(sheetW * zoom)),
+                                   static_cast<int>(std::ceil(sheetH * zoom)));
     cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, zoom, zoom);
     cairo_set_source_rgb(cr, 0.16, 0.17, 0.2);
     cairo_paint(cr);
     cairo_set_font_face(cr, fontFace(Font::Body));

@@ -15,7 +15,8 @@ struct SheetEntry {
     double width = 0, height = 0;        // design units
 };
 
+// `zoom` = sheet pixels per design unit (1 for the build's sheets; larger for a close look).
 void writeContactSheet(const std::string& path, const std::string& title,
-                       const std::vector<SheetEntry>& entries, double density);
+                       const std::vector<SheetEntry>& entries, double density, double zoom = 1);
 
 }  // namespace artgen

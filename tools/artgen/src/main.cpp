@@ -10,6 +10,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -36,15 +37,17 @@ constexpr int kMaxSide = 4096;
 struct Options {
     std::string mode;
     std::string manifest, palette, out, contact, assets;
-    std::string only;  // draw only items whose name contains this (for quick looks)
+    std::string only;  // draw only items whose name or atlas matches (for quick looks)
     std::string require;
     FontFiles fonts;
     unsigned jobs = 0;
+    double zoom = 1;
 };
 
 void usage() {
     std::cerr << "usage: artgen render --manifest FILE --palette FILE --out DIR [--contact DIR] [--jobs N]\n"
-                 "                     [--font-display FILE] [--font-body FILE] [--only TEXT]\n"
+                 "                     [--zoom Z]\n"
+                 "                     [--font-display FILE] [--font-body FILE] [--only REGEX]\n"
                  "       artgen check --manifest FILE --assets DIR [--require map,data,sound]\n";
 }
 
@@ -116,13 +119,14 @@ int render(const Options& opt) {
     loadFonts(opt.fonts);
     const unsigned jobs = opt.jobs ? opt.jobs : std::max(1u, std::thread::hardware_concurrency());
 
+    const std::regex only(opt.only.empty() ? std::string(".") : opt.only);
     // Every picture (loose or frame) is drawn once, in parallel.
     std::vector<std::size_t> pictures;
     for (std::size_t i = 0; i < m.items.size(); ++i) {
         const Item& it = m.items[i];
         if (it.kind != Kind::File && it.kind != Kind::Frame) continue;
-        if (!opt.only.empty() && it.name.find(opt.only) == std::string::npos &&
-            (it.kind != Kind::Frame || it.atlas.find(opt.only) == std::string::npos))
+        if (!opt.only.empty() && !std::regex_search(it.name, only) &&
+            (it.kind != Kind::Frame || !std::regex_search(it.atlas, only)))
             continue;
         pictures.push_back(i);
     }
@@ -192,11 +196,12 @@ int render(const Options& opt) {
             writes.push_back([&, a] {
                 std::vector<SheetEntry> e;
                 for (std::size_t idx : a.frames) {
-                    if (!drawn[idx]) return;
+                    if (!drawn[idx]) continue;
                     e.push_back({m.items[idx].name, drawn[idx], m.items[idx].width, m.items[idx].height});
                 }
+                if (e.empty()) return;
                 writeContactSheet((fs::path(opt.contact) / (stem(a.plist) + ".png")).string(), a.plist, e,
-                                  kDensity);
+                                  kDensity, opt.zoom);
             });
         std::map<std::string, std::vector<SheetEntry>> folders;
         for (std::size_t i : pictures)
@@ -206,7 +211,7 @@ int render(const Options& opt) {
         for (auto& [folder, e] : folders)
             writes.push_back([&, folder = folder, e = e] {
                 writeContactSheet((fs::path(opt.contact) / ("files_" + folder + ".png")).string(),
-                                  folder + "/", e, kDensity);
+                                  folder + "/", e, kDensity, opt.zoom);
             });
     }
     if (errors.empty()) errors = parallel(writes.size(), jobs, [&](std::size_t k) { writes[k](); });
@@ -280,6 +285,8 @@ int main(int argc, char** argv) {
                 opt.fonts.display = next();
             else if (a == "--font-body")
                 opt.fonts.body = next();
+            else if (a == "--zoom")
+                opt.zoom = std::stod(next());
             else if (a == "--jobs")
                 opt.jobs = static_cast<unsigned>(std::stoul(next()));
             else {
