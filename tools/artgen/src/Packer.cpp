@@ -39,6 +39,7 @@ Packing pack(const std::vector<std::pair<int, int>>& sizes, int pad, int maxSide
         if (sizes[a].second != sizes[b].second) return sizes[a].second > sizes[b].second;
         return sizes[a].first > sizes[b].first;
     });
+    // Prefer the squarest texture (smallest longer side), then the smallest area.
     Packing best;
     long bestArea = -1;
     for (int width = 64; width <= maxSide; width *= 2) {
@@ -47,8 +48,8 @@ Packing pack(const std::vector<std::pair<int, int>>& sizes, int pad, int maxSide
         if (height < 0 || height > maxSide) continue;
         height = (height + 3) / 4 * 4;
         const long area = static_cast<long>(width) * height;
-        const bool squarer = std::max(width, height) < std::max(best.width, best.height);
-        if (bestArea < 0 || area < bestArea * 95 / 100 || (area <= bestArea && squarer)) {
+        const int side = std::max(width, height), bestSide = std::max(best.width, best.height);
+        if (bestArea < 0 || side < bestSide || (side == bestSide && area < bestArea)) {
             best = {width, height, frames};
             bestArea = area;
         }
