@@ -144,36 +144,90 @@ void drawScenery(Canvas& c, const std::string& name, double w, double h, unsigne
 namespace {
 
 void battleBack(Canvas& c, const Item& it) {
-    // The map covers most of it; keep it calm: ground with a fine texture and a border of scenery.
+    // The map lies on top of it; keep it calm: the theme's ground with soft patches and small
+    // details, nothing that could be taken for a road or a place to build.
     const std::string name = it.str("theme", "meadow");
-    Rng rng(static_cast<unsigned>(name.size()) * 7u);
+    Rng rng(static_cast<unsigned>(name.size()) * 7u + 1u);
     const Theme t = theme(c, name);
-    c.rect(0, 0, c.w(), c.h());
-    c.linearFill(t.ground.lighter(0.08), t.ground.darker(0.06), 0, c.h());
+    const double w = c.w(), h = c.h();
+    c.rect(0, 0, w, h);
+    c.linearFill(t.ground.lighter(0.08), t.ground.darker(0.06), 0, h);
     c.newPath();
-    groundSpeckle(c, rng, t, name, c.w(), 0, c.h());
-    for (int i = 0; i < 12; ++i) {
-        const double x = rng.range(0, c.w());
-        tree(c, x, 20 + rng.range(0, 10), 30, name);
+    for (int i = 0; i < 40; ++i) {
+        const double x = rng.range(0, w), y = rng.range(0, h);
+        c.ellipse(x, y, rng.range(30, 90), rng.range(14, 40));
+        c.fill(i % 2 ? t.ground.lighter(0.12).alpha(0.35) : t.groundDark.alpha(0.25));
+        c.newPath();
+    }
+    groundSpeckle(c, rng, t, name, w, 0, h);
+    if (name == "desert") {
+        for (int i = 0; i < 14; ++i) {
+            double x = rng.range(0, w), y = rng.range(60, h);
+            std::vector<Pt> crack{{x, y}};
+            for (int k = 0; k < 4; ++k) {
+                x += rng.range(8, 18);
+                y += rng.range(-8, 8);
+                crack.push_back({x, y});
+            }
+            c.poly(crack, false);
+            c.stroke(t.groundDark.darker(0.15), 1.6);
+            c.newPath();
+        }
+    } else if (name == "snow") {
+        for (int i = 0; i < 18; ++i) {
+            const double x = rng.range(0, w), y = rng.range(60, h);
+            c.ellipse(x, y + 3, rng.range(18, 34), 7);
+            c.fill(t.groundDark.alpha(0.7));
+            c.newPath();
+            c.ellipse(x, y, rng.range(16, 30), 6);
+            c.fill(c.c("white"));
+            c.newPath();
+        }
+    }
+    for (int i = 0; i < 16; ++i) {
+        const double x = rng.range(0, w), y = rng.range(70, h - 6);
+        c.ellipse(x, y, rng.range(3, 6), rng.range(2, 4));
+        c.body(name == "desert" ? c.c("desert_rock")
+               : name == "snow" ? c.c("snow_slate")
+                                : c.c("meadow_stone"),
+               1.2, false);
     }
 }
 
 void menuBack(Canvas& c, const Item&) {
     drawScenery(c, "meadow", c.w(), c.h(), 3);
-    // The hero's castle in the distance.
-    const double x = 620, y = 262;
+    // A road winds to the hero's castle on the hill.
+    c.newPath();
+    cairo_move_to(c.cr(), 80, c.h() + 10);
+    cairo_curve_to(c.cr(), 260, 390, 760, 420, 640, 262);
+    c.stroke(c.c("meadow_road").darker(0.3), 44);
+    c.stroke(c.c("meadow_road"), 36);
+    c.newPath();
+    const double x = 640, y = 262;
     for (double tx : {x - 50.0, x + 50.0}) {
         c.rect(tx - 18, y - 110, 36, 110);
         c.body(c.c("meadow_stone"), line::kCharacter, false);
         c.poly({{tx - 24, y - 108}, {tx, y - 150}, {tx + 24, y - 108}});
         c.body(c.c("red"), line::kCharacter);
+        c.line(tx, y - 150, tx, y - 172, c.c("outline"), 2.5);
+        c.poly({{tx, y - 172}, {tx + 16, y - 166}, {tx, y - 160}});
+        c.body(c.c("yellow"), 1.5);
     }
     c.rect(x - 40, y - 80, 80, 80);
     c.body(c.c("meadow_stone").lighter(0.1), line::kCharacter, false);
+    for (double bx = x - 40; bx < x + 40; bx += 16) {
+        c.rect(bx, y - 90, 10, 12);
+        c.body(c.c("meadow_stone").lighter(0.1), 2.5, false);
+    }
     c.roundRect(x - 14, y - 40, 28, 40, 12);
     c.fill(c.c("panel_wood_dark"));
     c.newPath();
-    for (int i = 0; i < 6; ++i) tree(c, 60 + i * 130.0, 300 + (i % 2) * 14.0, 46, "meadow");
+    Rng rng(5);
+    for (int i = 0; i < 9; ++i) {
+        const double tx = rng.range(20, 780), ty = rng.range(270, 330);
+        if (std::abs(tx - 640) < 110) continue;
+        tree(c, tx, ty, rng.range(38, 56), "meadow");
+    }
 }
 
 void selectBack(Canvas& c, const Item&) {

@@ -106,21 +106,30 @@ void buffGoo(Canvas& c, const Item&) {
 }
 
 void deathPuff(Canvas& c, const Item& it) {
+    // A cartoon poof: a flash, then a ring of smoke balls that swell and fade, with sparks.
     const int f = it.integer("frame", 1);
-    const double w = c.w(), m = w / 2;
+    const double m = c.w() / 2;
     const double t = (f - 1) / 5.0;
-    const double r = 12 + 22 * t;
-    const Color smoke = c.c("smoke_light").alpha(1.0 - t * 0.8);
-    for (int i = 0; i < 6; ++i) {
-        const double a = i * kPi / 3 + t;
-        c.circle(m + std::cos(a) * r, m + std::sin(a) * r, 10 - 5 * t);
-        c.fill(smoke);
-        if (f < 4) c.stroke(c.c("outline").alpha(0.6 * (1 - t)), 2);
+    if (f <= 2) c.glow(m, m, m * 0.8, c.c("white").alpha(0.8 - 0.3 * f));
+    const double r = m * (0.18 + 0.42 * t);
+    const double ball = m * (0.34 - 0.14 * t);
+    const double alpha = f <= 3 ? 1.0 : 1.0 - (f - 3) * 0.28;
+    for (int i = 0; i < 7; ++i) {
+        const double a = i * 2 * kPi / 7 + t * 0.8;
+        c.circle(m + std::cos(a) * r, m + std::sin(a) * r * 0.9, ball * (i % 2 ? 0.85 : 1.0));
+        c.fill(c.c("smoke_light").lighter(0.3).alpha(alpha));
+        c.stroke(c.c("outline").alpha(0.7 * alpha), 2);
         c.newPath();
     }
-    if (f <= 2) {
-        c.star(m, m, 8, 20 - 4 * f, 8);
-        c.body(c.c("white"), 2, false);
+    if (f <= 3) {
+        c.circle(m, m, m * 0.3 * (1 - t));
+        c.fill(c.c("white").alpha(alpha));
+        c.newPath();
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * kPi / 2 + kPi / 4;
+        const double d = m * (0.3 + 0.6 * t);
+        if (f < 6) drawStar(c, m + std::cos(a) * d, m + std::sin(a) * d, 5 * (1 - t * 0.6), true);
     }
 }
 
@@ -189,13 +198,21 @@ void beamHitMarker(Canvas& c, const Item&) {
 }
 
 void meteor(Canvas& c, const Item&) {
-    const double m = c.w() / 2;
-    c.glow(m, m, m, c.c("fire_mid").alpha(0.8));
+    // A burning rock flying down to the right; its flames trail up to the left.
+    const double s = c.w(), m = s * 0.6;
+    c.glow(m, m, s * 0.4, c.c("fire_mid").alpha(0.7));
+    c.blob({{m - 10, m - 16}, {4, 10}, {m - 16, m - 4}, {10, 4}, {m + 2, m - 20}});
+    c.body(c.c("fire_outer"), line::kSmall, false);
+    c.blob({{m - 6, m - 10}, {14, 14}, {m - 10, m - 4}});
+    c.fill(c.c("fire_core"));
+    c.newPath();
     c.blob(
-        {{m - 22, m}, {m - 14, m - 20}, {m + 6, m - 24}, {m + 22, m - 6}, {m + 18, m + 16}, {m - 6, m + 22}});
+        {{m - 18, m}, {m - 12, m - 16}, {m + 4, m - 18}, {m + 18, m - 4}, {m + 14, m + 14}, {m - 4, m + 18}});
     c.body(c.c("desert_rock"), line::kCharacter);
-    c.circle(m + 6, m + 4, 5);
+    c.circle(m + 5, m + 3, 4);
     c.body(c.c("desert_rock").darker(0.3), 1.5, false);
+    c.circle(m - 5, m - 6, 2.5);
+    c.body(c.c("desert_rock").darker(0.3), 1.2, false);
 }
 
 void meteorBlast(Canvas& c, const Item&) {
@@ -237,22 +254,29 @@ void shine(Canvas& c, const Item&) {
 }
 
 void spawnSwirl(Canvas& c, const Item&) {
+    // A magic portal ring the monsters step out of.
     const double m = c.w() / 2;
-    c.circle(m, m, m - 4);
-    c.radialFill(m, m, m, c.c("night").alpha(0.8), c.c("violet").alpha(0.2));
+    c.ellipse(m, m, m - 4, m - 4);
+    c.radialFill(m, m, m, c.c("night").alpha(0.85), c.c("violet").alpha(0.5));
+    c.stroke(c.c("outline"), 5);
+    c.stroke(c.c("magic"), 3);
     c.newPath();
-    for (int arm = 0; arm < 3; ++arm) {
+    for (int arm = 0; arm < 4; ++arm) {
         c.newPath();
-        for (double t = 0; t < 1; t += 0.05) {
-            const double a = arm * 2 * kPi / 3 + t * 4;
-            const double r = (m - 6) * t;
+        for (double t = 0; t < 1; t += 0.04) {
+            const double a = arm * kPi / 2 + t * 3.6;
+            const double r = (m - 10) * (1 - t);
             if (t == 0)
                 cairo_move_to(c.cr(), m + std::cos(a) * r, m + std::sin(a) * r);
             else
                 cairo_line_to(c.cr(), m + std::cos(a) * r, m + std::sin(a) * r);
         }
-        c.stroke(c.c("magic").alpha(0.8), 4);
+        c.stroke(c.c("electric").lighter(0.3).alpha(0.85), 3.5);
         c.newPath();
+    }
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * kPi / 3;
+        drawStar(c, m + std::cos(a) * (m - 6), m + std::sin(a) * (m - 6), 4.5, true);
     }
 }
 

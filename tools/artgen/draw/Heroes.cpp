@@ -55,8 +55,10 @@ void drawHero(Canvas& c, int frame) {
         c.body(c.c("white"), 1.5);
     }
     if (state == 2) {
-        c.blob({{46, 16 - breathe}, {48, 22 - breathe}, {46, 25 - breathe}, {44, 22 - breathe}});
+        // A sweat drop and a dent: the last lives.
+        c.blob({{16, 22 - breathe}, {19, 29 - breathe}, {16, 32 - breathe}, {13, 29 - breathe}});
         c.body(c.c("water_light"), 1.5);
+        c.line(36, 12 - breathe, 41, 17 - breathe, c.c("outline"), 2);
         c.line(22, 40 - breathe, 27, 46 - breathe, c.c("outline"), 1.5);
     }
     // Shield and sword.

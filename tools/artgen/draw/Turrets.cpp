@@ -451,7 +451,7 @@ const Color& turretColor(const Canvas& c, int kind) {
 void drawTurretHead(Canvas& c, int kind, int level, int frame) {
     Head h{c, kind, level, frame == 2, turretColor(c, kind)};
     // Each level grows a little around the pivot, so an upgrade reads as growth.
-    const double grow = 0.9 + 0.05 * (level - 1);
+    const double grow = 1.0 + 0.06 * (level - 1);
     c.save();
     c.translate(kCx, kCy);
     c.scale(grow, grow);

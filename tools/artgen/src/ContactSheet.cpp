@@ -27,7 +27,7 @@ void writeContactSheet(const std::string& path, const std::string& title,
     std::vector<Cell> cells;
     double x = kGap, y = kTitle + kGap, rowH = 0, sheetW = 0;
     for (const auto& e : entries) {
-        const double cw = std::max(e.width, 90.0);
+        const double cw = std::max({e.width, 90.0, 5.8 * static_cast<double>(e.name.size())});
         if (x + cw + kGap > kMaxWidth / zoom && x > kGap) {
             x = kGap;
             y += rowH + kLabel + kGap;
