@@ -52,12 +52,14 @@ void cloud(Canvas& c, double x, double y, double s) {
     c.newPath();
 }
 
-void tree(Canvas& c, double x, double y, double s, const std::string& theme) {
+}  // namespace
+
+void drawTree(Canvas& c, double x, double y, double s, const std::string& theme) {
     if (theme == "snow") {
         c.rect(x - s * 0.08, y - s * 0.3, s * 0.16, s * 0.3);
         c.body(c.c("meadow_trunk"), line::kSmall, false);
         for (int i = 0; i < 3; ++i) {
-            const double ty = y - s * 0.25 - i * s * 0.28, tw = s * (0.55 - i * 0.12);
+            const double ty = y - s * 0.25 - i * s * 0.28, tw = s * (0.42 - i * 0.09);
             c.poly({{x - tw, ty}, {x, ty - s * 0.45}, {x + tw, ty}});
             c.body(c.c("snow_pine"), line::kSmall);
             c.poly({{x - tw * 0.5, ty - s * 0.22}, {x, ty - s * 0.45}, {x + tw * 0.5, ty - s * 0.22}});
@@ -83,6 +85,8 @@ void tree(Canvas& c, double x, double y, double s, const std::string& theme) {
         c.body(c.c("meadow_leaf"), line::kSmall);
     }
 }
+
+namespace {
 
 void groundSpeckle(Canvas& c, Rng& rng, const Theme& t, const std::string& name, double w, double y0,
                    double h) {
@@ -226,7 +230,7 @@ void menuBack(Canvas& c, const Item&) {
     for (int i = 0; i < 9; ++i) {
         const double tx = rng.range(20, 780), ty = rng.range(270, 330);
         if (std::abs(tx - 640) < 110) continue;
-        tree(c, tx, ty, rng.range(38, 56), "meadow");
+        drawTree(c, tx, ty, rng.range(38, 56), "meadow");
     }
 }
 
