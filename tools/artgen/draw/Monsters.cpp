@@ -20,7 +20,8 @@ struct M {
     double swing() const { return frame == 1 ? 1.0 : frame == 3 ? -1.0 : 0.0; }
     const Color& col(const char* n) const { return c.c(n); }
 
-    void shadow(double rx) { c.dropShadow(w / 2, ground() + 1, rx, rx * 0.22); }
+    // The game puts its own shadow picture under every monster, so frames carry none.
+    void shadow(double) {}
     void eye(double x, double y, double r) {
         c.ellipse(x, y + bob(), r, r * 1.15);
         c.body(col("m_eye"), 2, false);
@@ -337,9 +338,13 @@ void mummy(M& m) {
     for (int i = 0; i < 6; ++i)
         m.c.line(w * 0.28, h * (0.26 + 0.08 * i) + m.bob(), w * 0.72, h * (0.22 + 0.08 * i) + m.bob(),
                  cloth.darker(0.25), 2);
-    // Arms held forward.
-    m.c.roundRect(w * 0.55, h * 0.36 + m.bob() + 2 * m.swing(), w * 0.42, 10, 5);
-    m.c.body(cloth, 2.5);
+    // Arms held forward, one a little above the other.
+    for (int a = 0; a < 2; ++a) {
+        const double y = h * (0.34 + 0.1 * a) + m.bob() + (a ? -2 : 2) * m.swing();
+        m.c.roundRect(w * 0.5, y, w * 0.46, 9, 4.5);
+        m.c.body(a ? cloth.darker(0.1) : cloth, 2.5);
+        m.c.line(w * 0.62, y, w * 0.66, y + 9, cloth.darker(0.3), 1.5);
+    }
     m.c.rect(w * 0.44, h * 0.17 + m.bob(), w * 0.26, 10);
     m.c.fill(m.col("outline"));
     m.c.newPath();
@@ -514,7 +519,6 @@ void snowman(M& m) {
 void iceBat(M& m) {
     const double w = m.w, h = m.h;
     const Color skin = m.col("m_bat");
-    m.c.dropShadow(w / 2, m.ground() + 1, w * 0.24, 4);
     // Flies: the wings beat up, level and down over the three frames.
     const double flap = m.frame == 1 ? -1 : m.frame == 2 ? 0 : 1;
     const double cy = h * 0.46;
