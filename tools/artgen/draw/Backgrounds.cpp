@@ -235,10 +235,63 @@ void menuBack(Canvas& c, const Item&) {
 }
 
 void selectBack(Canvas& c, const Item&) {
-    drawScenery(c, "meadow", c.w(), c.h(), 11);
-    c.rect(0, 0, c.w(), c.h());
-    c.fill(c.c("night").alpha(0.25));
+    // The whole world behind the chapter and level pages: meadow hills on the left, the canyon
+    // in the middle, snowy peaks on the right, under an evening sky.
+    const double w = c.w(), h = c.h();
+    Rng rng(11);
+    c.rect(0, 0, w, h);
+    c.linearFill(c.c("dusk_sky").lighter(0.15), c.c("dusk_glow").lighter(0.35), 0, h * 0.62);
     c.newPath();
+    c.glow(w * 0.5, h * 0.5, h * 0.45, c.c("fire_core").alpha(0.45));
+    for (int i = 0; i < 6; ++i) cloud(c, rng.range(0, w), rng.range(h * 0.05, h * 0.3), rng.range(22, 40));
+    // Far ranges.
+    c.poly(
+        {{-10, h * 0.62}, {60, h * 0.4}, {150, h * 0.5}, {230, h * 0.38}, {320, h * 0.55}, {-10, h * 0.7}});
+    c.body(c.c("meadow_hill").darker(0.2), line::kSmall, false);
+    c.poly(
+        {{280, h * 0.62}, {320, h * 0.42}, {420, h * 0.42}, {450, h * 0.5}, {520, h * 0.4}, {560, h * 0.62}});
+    c.body(c.c("desert_rock").lighter(0.1), line::kSmall, false);
+    c.poly(
+        {{520, h * 0.64}, {610, h * 0.26}, {660, h * 0.4}, {720, h * 0.22}, {810, h * 0.5}, {810, h * 0.66}});
+    c.body(c.c("snow_deep"), line::kSmall, false);
+    for (Pt p : {Pt{610, h * 0.26}, Pt{720, h * 0.22}}) {
+        c.poly({{p.x - 26, p.y + 36},
+                {p.x, p.y},
+                {p.x + 26, p.y + 36},
+                {p.x + 10, p.y + 30},
+                {p.x, p.y + 40},
+                {p.x - 12, p.y + 30}});
+        c.body(c.c("snow_white"), 1.5, false);
+    }
+    // Ground: grass, sand and snow blending left to right.
+    c.rect(0, h * 0.6, w, h * 0.4);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
+    const Color a = c.c("meadow_grass"), b = c.c("desert_sand"), d = c.c("snow_pale");
+    cairo_pattern_add_color_stop_rgb(p, 0.0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.3, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.5, b.r, b.g, b.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.7, d.r, d.g, d.b);
+    cairo_pattern_add_color_stop_rgb(p, 1.0, d.r, d.g, d.b);
+    cairo_set_source(c.cr(), p);
+    cairo_fill_preserve(c.cr());
+    cairo_pattern_destroy(p);
+    c.stroke(c.c("outline").alpha(0.5), 2);
+    c.newPath();
+    for (int i = 0; i < 10; ++i) {
+        const double x = rng.range(10, 790);
+        drawTree(c, x, h * 0.64 + rng.range(0, 40), rng.range(26, 40),
+                 x < 300   ? "meadow"
+                 : x < 520 ? "desert"
+                           : "snow");
+    }
+    // Darker edges make the pages in the middle stand out.
+    c.rect(0, 0, w, h);
+    cairo_pattern_t* v = cairo_pattern_create_radial(w / 2, h / 2, h * 0.3, w / 2, h / 2, w * 0.62);
+    cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(v, 1, 0, 0, 0, 0.4);
+    cairo_set_source(c.cr(), v);
+    cairo_fill(c.cr());
+    cairo_pattern_destroy(v);
 }
 
 void loadoutBack(Canvas& c, const Item&) {

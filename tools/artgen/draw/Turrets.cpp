@@ -132,6 +132,14 @@ void waterJet(Head& h) {
     h.c.body(h.c.c("metal"), kLine);
     h.c.roundRect(kCx - 7, 4, 14, 7, 3);
     h.c.body(h.trim(), 2);
+    if (h.level >= 2)
+        for (int side : {-1, 1}) {
+            h.c.circle(kCx + side * 17.0, kCy + 12, 8);
+            h.c.body(h.col.lighter(0.25), 2.5);
+            h.c.circle(kCx + side * 17.0, kCy + 12, 3);
+            h.c.fill(h.trim());
+            h.c.newPath();
+        }
     h.c.ellipse(kCx, kCy + 4, 17, 15);
     h.c.body(h.col, kLine);
     if (h.level >= 2) {
@@ -224,6 +232,11 @@ void goo(Head& h) {
     h.c.body(h.c.c("metal"), kLine);
     h.c.roundRect(kCx - 12, h.firing ? 10.0 : 7.0, 24, 6, 3);
     h.c.body(h.trim(), 2);
+    if (h.level >= 2)
+        for (int side : {-1, 1}) {
+            h.c.roundRect(kCx + side * 15.0 - 3.5, kCy - 20, 7, 22, 3);
+            h.c.body(h.c.c("metal"), 2);
+        }
     const int spots = h.level + 1;
     for (int i = 0; i < spots; ++i) {
         h.c.circle(kCx - 10 + i * (20.0 / std::max(1, spots - 1)), kCy + 8 - (i % 2) * 6, 3.5);
@@ -304,6 +317,14 @@ void acid(Head& h) {
     h.c.body(h.c.c("metal"), kLine);
     h.c.roundRect(kCx - 7, 6, 14, 6, 3);
     h.c.body(h.trim(), 2);
+    if (h.level >= 2)
+        for (int side : {-1, 1}) {
+            h.c.circle(kCx + side * 17.0, kCy + 16, 8);
+            h.c.body(h.c.c("metal_dark"), 2.5);
+            h.c.circle(kCx + side * 17.0, kCy + 16, 4.5);
+            h.c.fill(h.col);
+            h.c.newPath();
+        }
     h.c.circle(kCx, kCy + 4, 18);
     h.c.body(h.c.c("metal_dark"), kLine);
     h.c.circle(kCx, kCy + 4, 12);
@@ -343,6 +364,15 @@ void shockDome(Head& h) {
 
 void bubbles(Head& h) {
     h.glow3();
+    if (h.level >= 2)
+        for (int side : {-1, 1}) {
+            h.c.line(kCx + side * 8.0, kCy, kCx + side * 17.0, 18, h.c.c("outline"), 5);
+            h.c.line(kCx + side * 8.0, kCy, kCx + side * 17.0, 18, h.c.c("panel_tan"), 2.5);
+            h.c.circle(kCx + side * 18.0, 15, 5.5);
+            h.c.stroke(h.c.c("outline"), 4.5);
+            h.c.stroke(h.level >= 3 ? h.c.c("gold") : h.col.lighter(0.4), 2.5);
+            h.c.newPath();
+        }
     h.c.ellipse(kCx, kCy + 6, 16, 15);
     h.c.body(h.col, kLine);
     h.c.roundRect(kCx - 3, 14, 6, 22, 3);
@@ -351,11 +381,6 @@ void bubbles(Head& h) {
     h.c.stroke(h.c.c("outline"), 5);
     h.c.stroke(h.level >= 3 ? h.c.c("gold") : h.c.c("turret_14").lighter(0.4), 3);
     h.c.newPath();
-    if (h.level >= 2) {
-        h.c.circle(kCx - 12, kCy - 4, 4);
-        h.c.stroke(h.c.c("white"), 1.5);
-        h.c.newPath();
-    }
     if (h.firing) {
         h.c.circle(kCx, 6, 8);
         h.c.fill(h.c.c("water_light").alpha(0.6));
