@@ -2,6 +2,7 @@
 // their real sizes, so that scale and contrast can be judged before the screens exist.
 // Drawn only from a manifest that asks for them (see docs/art.md).
 #include <cmath>
+#include <map>
 
 #include "Art.h"
 #include "Recipes.h"
@@ -35,6 +36,27 @@ void walker(Canvas& c, int id, double x, double yUp, double scale, bool flip) {
     c.restore();
 }
 
+// Draws a picture by its recipe, centred at (cx, y-up cy) of the 800 x 480 screen.
+void place(Canvas& c, const std::string& recipe, double w, double h, double cx, double cyUp, double scale,
+           std::map<std::string, std::string> params) {
+    static const Recipes recipes = Recipes::all();
+    Item it;
+    it.recipe = recipe;
+    it.width = w;
+    it.height = h;
+    it.params = std::move(params);
+    Canvas pic(w, h, 2, c.pal());
+    (*recipes.picture(recipe))(pic, it);
+    cairo_surface_t* s = pic.release();
+    c.save();
+    c.translate(cx, 480 - cyUp);
+    c.scale(scale * 0.5, scale * 0.5);
+    cairo_set_source_surface(c.cr(), s, -w, -h);
+    cairo_paint(c.cr());
+    c.restore();
+    cairo_surface_destroy(s);
+}
+
 void battleMockup(Canvas& c, const Item& it) {
     const int chapter = it.integer("chapter", 1);
     const char* theme = chapter == 2 ? "desert" : chapter == 3 ? "snow" : "meadow";
@@ -60,16 +82,46 @@ void battleMockup(Canvas& c, const Item& it) {
     c.translate(760 - 32, 480 - 210 - 80);
     drawHero(c, 1);
     c.restore();
-    // The top bar.
-    c.rect(0, 0, 800, 66);
-    c.fill(c.c("panel_wood"));
-    c.newPath();
+    // The top bar and its children (positions in the bar's own coordinates, y up from 414).
+    place(c, "top_bar", 800, 66, 400, 447, 1, {});
+    auto bar = [&](const std::string& r, double w, double h, double x, double y,
+                   std::map<std::string, std::string> p) { place(c, r, w, h, x, 414 + y, 1, std::move(p)); };
+    const char* gold = "1250";
+    for (int i = 0; gold[i]; ++i)
+        bar("digit", 18, 20, 55 + 18 * i, 34, {{"set", "plain"}, {"value", std::string(1, gold[i])}});
+    bar("hud_card", 60, 56, 180, 35, {{"icon", "meteor"}, {"color", "red"}});
+    bar("digit", 18, 20, 180 - 30 + 28, 414 - 414 + 8 + 0, {{"set", "plain"}, {"value", "3"}});
+    bar("hud_card", 60, 56, 250, 35, {{"icon", "heart"}, {"color", "green"}});
+    bar("wave_plate", 156, 40, 450, 35, {});
+    bar("digit", 18, 20, 415, 33, {{"set", "plain"}, {"value", "4"}});
+    bar("digit", 18, 20, 460, 33, {{"set", "plain"}, {"value", "1"}});
+    bar("digit", 18, 20, 478, 33, {{"set", "plain"}, {"value", "5"}});
+    bar("speed_track", 100, 40, 600, 35, {{"speed", "1"}});
+    bar("speed_knob", 40, 40, 570, 35, {});
+    bar("round_button", 50, 50, 690, 35, {{"icon", "pause"}, {"color", "blue"}});
+    bar("round_button", 50, 50, 760, 35, {{"icon", "menu"}, {"color", "orange"}});
+}
+
+void menuMockup(Canvas& c, const Item&) {
+    place(c, "menu_back", 800, 480, 400, 240, 1, {});
+    place(c, "title_logo", 480, 150, 400, 370, 1, {});
+    place(c, "ring_button", 176, 54, 400, 350, 0.8,
+          {{"word", "CARDS"}, {"color", "orange"}, {"icon", "card"}});
+    place(c, "blur_cover", 141, 44, 400, 350, 1.0, {});
+    place(c, "ring_button", 176, 54, 200, 270, 0.8, {{"word", "BOSS"}, {"color", "red"}, {"icon", "skull"}});
+    place(c, "blur_cover", 141, 44, 200, 270, 1.0, {});
+    place(c, "ring_button", 176, 54, 600, 270, 0.8, {{"word", "HELP"}, {"color", "blue"}, {"icon", "book"}});
+    place(c, "blur_cover", 141, 44, 600, 270, 1.0, {});
+    place(c, "ring_button", 176, 54, 400, 240, 1.0,
+          {{"word", "ADVENTURE"}, {"color", "green"}, {"icon", "sword"}});
+    place(c, "button", 110, 44, 700, 30, 1.0, {{"word", "EXIT"}, {"color", "red"}});
 }
 
 }  // namespace
 
 void addMockupRecipes(Recipes& r) {
     r.add("battle_mockup", battleMockup);
+    r.add("menu_mockup", menuMockup);
 }
 
 }  // namespace artgen

@@ -67,21 +67,20 @@ void banner(Canvas& c, const Item& it) {
 }
 
 void titleLogo(Canvas& c, const Item&) {
-    const double w = c.w(), h = c.h();
-    // Board behind the words, hung from two ropes.
-    c.roundRect(20, 18, w - 40, h - 30, 28);
+    // The game places the title over the back row of the carousel, so the board keeps to the
+    // top 72 units of the picture and leaves the rest clear.
+    const double w = c.w();
+    c.roundRect(12, 4, w - 24, 66, 24);
     c.body(c.c("panel_wood"), line::kButton, false);
-    c.roundRect(34, 30, w - 68, h - 54, 20);
+    c.roundRect(24, 12, w - 48, 50, 18);
     c.fill(c.c("panel_wood").darker(0.15));
     c.newPath();
-    TextStyle st = c.buttonText(76, w - 90);
+    TextStyle st = c.buttonText(54, w - 80);
     st.fill = c.c("gold");
-    st.outlineWidth = 8;
-    c.text("POCKET TOWERS", w / 2, h * 0.42, st);
-    TextStyle sub{Font::Body, 20, c.c("text_light"), c.c("outline"), 4, Align::Center, w - 120};
-    c.text("defend the hero!", w / 2, h * 0.76, sub);
-    for (double x : {60.0, w - 60}) {
-        c.circle(x, 20, 8);
+    st.outlineWidth = 7;
+    c.text("POCKET TOWERS", w / 2, 37, st);
+    for (double x : {34.0, w - 34}) {
+        c.circle(x, 37, 7);
         c.body(c.c("gold"), line::kSmall);
     }
 }

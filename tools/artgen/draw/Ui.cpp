@@ -133,8 +133,14 @@ void digit(Canvas& c, const Item& it) {
         st.size = c.h() * 1.05;
         st.outlineWidth = 3;
     }
-    st.maxWidth = c.w() + st.outlineWidth * 0.5;
-    c.text(s, c.w() / 2, c.h() / 2, st);
+    // Dosis digits are narrow; widen them so that a number reads as one block at its fixed step.
+    const double stretch = set == "gold" ? 1.15 : 1.3;
+    st.maxWidth = (c.w() + st.outlineWidth * 0.5) / stretch;
+    c.save();
+    c.translate(c.w() / 2, 0);
+    c.scale(stretch, 1);
+    c.text(s, 0, c.h() / 2, st);
+    c.restore();
 }
 
 void topBar(Canvas& c, const Item&) {
