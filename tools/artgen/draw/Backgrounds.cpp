@@ -312,6 +312,17 @@ void loadoutBack(Canvas& c, const Item&) {
     c.stroke(c.c("panel_wood_dark"), 3);
     c.newPath();
     c.text("CHOOSE YOUR TURRETS", w / 2, 44, c.buttonText(34, 460));
+    // Workshop odds and ends in the corners.
+    for (Pt p : {Pt{w - 60, 44}, Pt{w - 28, 22}}) {
+        c.star(p.x, p.y, 9, p.x > w - 40 ? 14 : 22, p.x > w - 40 ? 10 : 16, 0);
+        c.body(c.c("metal"), line::kSmall + 0.5);
+        c.circle(p.x, p.y, p.x > w - 40 ? 4 : 7);
+        c.body(c.c("metal_dark"), line::kSmall);
+    }
+    for (double x : {150.0, 650.0}) {
+        c.circle(x, h - 20, 8);
+        c.body(c.c("gold"), line::kSmall);
+    }
 }
 
 }  // namespace
