@@ -207,7 +207,7 @@ std::optional<PlistValue> Plist::parse(std::string_view xml, std::string* error)
 std::optional<PlistValue> Plist::load(const std::string& assetPath, std::string* error) {
     auto text = Assets::readFile(assetPath);
     if (!text) {
-        if (error) *error = "cannot read " + assetPath;
+        if (error) *error = "cannot read the file";
         return std::nullopt;
     }
     return parse(*text, error);

@@ -7,8 +7,8 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
 
+#include "AssetPaths.h"
 #include "pine/Assets.h"
 
 namespace pine {
@@ -27,18 +27,6 @@ constexpr int kMaxTilePixels = 4096;
 struct ParseError {
     std::string message;
 };
-
-std::string dirOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string{} : path.substr(0, slash);
-}
-
-std::string besides(const std::string& file, const std::string& relative) {
-    const std::string dir = dirOf(file);
-    const std::filesystem::path joined =
-        dir.empty() ? std::filesystem::path(relative) : std::filesystem::path(dir) / relative;
-    return joined.lexically_normal().generic_string();
-}
 
 int requiredPositive(const tinyxml2::XMLElement& e, const char* name, int limit) {
     int v = 0;
@@ -196,7 +184,7 @@ class TmxReader {
         std::string bodyPath = path_;
         tinyxml2::XMLDocument external;
         if (const char* source = e.Attribute("source")) {
-            bodyPath = besides(path_, source);
+            bodyPath = assetPathBeside(path_, source);
             auto text = Assets::readFile(bodyPath);
             if (!text) throw ParseError{"cannot read tileset " + bodyPath};
             if (external.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS) {
@@ -219,7 +207,7 @@ class TmxReader {
         const auto* image = body->FirstChildElement("image");
         const char* imageSource = image ? image->Attribute("source") : nullptr;
         if (!imageSource) throw ParseError{"tileset '" + ts.name + "' has no single image"};
-        ts.imagePath = besides(bodyPath, imageSource);
+        ts.imagePath = assetPathBeside(bodyPath, imageSource);
         ts.imageWidth = image->IntAttribute("width", 0);
         ts.imageHeight = image->IntAttribute("height", 0);
 
