@@ -9,7 +9,7 @@ namespace pine {
 class Node;
 
 class Action {
-public:
+  public:
     virtual ~Action() = default;
 
     // Called once before the first step, and again each time a repeat restarts it.
@@ -27,7 +27,7 @@ public:
     bool isStopped() const { return stopped_; }
     void markStopped() { stopped_ = true; }
 
-private:
+  private:
     int tag_ = -1;
     bool stopped_ = false;
 };

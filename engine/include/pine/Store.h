@@ -13,7 +13,7 @@ struct sqlite3;
 namespace pine {
 
 class Store {
-public:
+  public:
     // Opens (or creates) the store at `file`. Never throws; a corrupt file is moved aside to
     // "<file>.corrupt-N" and logged, and an unusable location leaves a memory-only store.
     explicit Store(const std::filesystem::path& file);
@@ -40,7 +40,7 @@ public:
     static void openShared(const std::filesystem::path& file);
     static void closeShared();
 
-private:
+  private:
     bool openDatabase();
     void moveAside();
     void loadAll();
