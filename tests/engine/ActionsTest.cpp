@@ -10,7 +10,9 @@
 
 #include "pine/Actions.h"
 #include "pine/Node.h"
+#include "pine/Scene.h"
 #include "pine/Sprite.h"
+#include "pine/Stage.h"
 
 namespace {
 
@@ -34,10 +36,19 @@ int stepsToFinish(Node& n, int limit = 10000) {
 
 class ActionsTest : public ::testing::Test {
   protected:
-    void SetUp() override { stage.onEnter(); }
-    void TearDown() override { Node::flushRemoved(); }
+    // Nodes run their actions only on the running scene; the tests still step each node by hand.
+    void SetUp() override {
+        pine::Stage::shared().reset();
+        auto s = std::make_unique<pine::Scene>();
+        scene = s.get();
+        pine::Stage::shared().runWithScene(std::move(s));
+    }
+    void TearDown() override {
+        pine::Stage::shared().reset();
+        Node::flushRemoved();
+    }
 
-    Node* addNode() { return stage.add(std::make_unique<Node>()); }
+    Node* addNode() { return scene->add(std::make_unique<Node>()); }
 
     // Counts calls and remembers the step of each, read from `step`.
     std::unique_ptr<pine::CallFunc> mark(std::vector<int>& calls) {
@@ -50,7 +61,7 @@ class ActionsTest : public ::testing::Test {
         }
     }
 
-    Node stage;
+    pine::Scene* scene = nullptr;
     int step = 0;
 };
 
@@ -143,7 +154,8 @@ TEST_F(ActionsTest, LeftoverTimeMovesTheNextActionInTheSameStep) {
     };
     std::vector<Case> cases;
     cases.push_back({"delay", pine::delay(0.11)});
-    cases.push_back({"spawn", pine::spawn(pine::delay(0.05), pine::delay(0.11))});
+    // The shorter ones end earlier or in the same step with more time to spare.
+    cases.push_back({"spawn", pine::spawn(pine::delay(0.11), pine::delay(0.105), pine::delay(0.05))});
     cases.push_back({"repeat", pine::repeat(pine::delay(0.055), 2)});
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,7 +302,7 @@ class AnimateTest : public ActionsTest {
         original = o;
     }
 
-    pine::Sprite* addSprite() { return stage.add(std::make_unique<pine::Sprite>(original)); }
+    pine::Sprite* addSprite() { return scene->add(std::make_unique<pine::Sprite>(original)); }
 
     static std::string shown(const pine::Sprite& s) { return s.frame() ? s.frame()->name : "none"; }
 
@@ -366,9 +378,9 @@ TEST_F(ActionsTest, RemoveSelfEndsTheSequence) {
         pine::sequence(pine::delay(0.2), pine::removeSelf(), pine::callFunc([&](Node&) { after = true; })));
     stepN(*n, 11);
     EXPECT_TRUE(h.alive());  // removal waits for the end of the step
-    EXPECT_EQ(stage.childCount(), 1u);
+    EXPECT_EQ(scene->childCount(), 1u);
     stepN(*n, 1);
-    EXPECT_EQ(stage.childCount(), 0u);
+    EXPECT_EQ(scene->childCount(), 0u);
     Node::flushRemoved();
     EXPECT_FALSE(h.alive());
     EXPECT_FALSE(after);
