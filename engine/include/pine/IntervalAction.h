@@ -7,9 +7,6 @@
 
 namespace pine {
 
-// Rounding slack of summed step times, in seconds.
-inline constexpr double kTimeEpsilon = 1e-9;
-
 class IntervalAction : public Action {
   public:
     // A negative duration counts as 0: the action ends on its first step, handing back all of dt.
