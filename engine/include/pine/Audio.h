@@ -10,7 +10,7 @@ namespace pine {
 using EffectHandle = int;  // 0 = none
 
 class Audio {
-public:
+  public:
     // Opens the device; false (logged) leaves audio silent.
     static bool init(bool enableDevice);
     static void shutdown();

@@ -13,7 +13,7 @@ struct sqlite3;
 namespace pine {
 
 class Store {
-public:
+  public:
     // Opens (or creates) the store at `file`. Never throws; a corrupt file is moved aside to
     // "<file>.corrupt-N" and logged, and an unusable location leaves a memory-only store. An
     // empty path asks for a memory-only store.
@@ -43,7 +43,7 @@ public:
     static void openShared(const std::filesystem::path& file);
     static void closeShared();
 
-private:
+  private:
     enum class OpenResult { Ok, ReadOnly, Corrupt, Unusable };
     OpenResult openDatabase(std::string& why);
     OpenResult checkShape(std::string& why);
