@@ -91,9 +91,9 @@ TEST_F(FrameCacheTest, MissingTextureAddsNothing) {
     EXPECT_FALSE(FrameCache::shared().addAtlas("atlas/lost.plist"));
     EXPECT_FALSE(FrameCache::shared().isAtlasLoaded("atlas/lost.plist"));
     EXPECT_EQ(FrameCache::shared().find("lost.png"), nullptr);
-    EXPECT_TRUE(log.has("atlas/Absent.png"));
+    EXPECT_TRUE(log.has(LogLevel::Warning, "atlas/Absent.png"));
     EXPECT_FALSE(FrameCache::shared().addAtlas("atlas/nowhere.plist"));
-    EXPECT_TRUE(log.has("atlas/nowhere.plist"));
+    EXPECT_TRUE(log.has(LogLevel::Warning, "atlas/nowhere.plist"));
 }
 
 TEST_F(FrameCacheTest, BrokenAtlasesAreLoggedAndLeaveEarlierFrames) {
@@ -126,7 +126,7 @@ TEST_F(FrameCacheTest, BrokenAtlasesAreLoggedAndLeaveEarlierFrames) {
     for (const auto& text : cases) {
         LogCapture log;
         EXPECT_FALSE(FrameCache::shared().addAtlasFromText(text, "atlas/broken.plist")) << text;
-        EXPECT_TRUE(log.has("atlas/broken.plist")) << text;
+        EXPECT_TRUE(log.has(LogLevel::Warning, "atlas/broken.plist")) << text;
         EXPECT_FALSE(FrameCache::shared().isAtlasLoaded("atlas/broken.plist"));
     }
     EXPECT_EQ(FrameCache::shared().size(), 2u);
@@ -134,7 +134,7 @@ TEST_F(FrameCacheTest, BrokenAtlasesAreLoggedAndLeaveEarlierFrames) {
     // Without a texture name the picture is the plist's namesake.
     LogCapture log;
     EXPECT_FALSE(FrameCache::shared().addAtlasFromText(atlas(kGoodFrames), "atlas/Nameless.plist"));
-    EXPECT_TRUE(log.has("atlas/Nameless.png"));
+    EXPECT_TRUE(log.has(LogLevel::Warning, "atlas/Nameless.png"));
 }
 
 TEST_F(FrameCacheTest, AfterClearFramesAreGoneButDrawnOnesStay) {
@@ -154,7 +154,7 @@ TEST_F(FrameCacheTest, AfterClearFramesAreGoneButDrawnOnesStay) {
     EXPECT_TRUE(missing->texture->isPlaceholder());
     EXPECT_EQ(missing->size(), (Size{32, 32}));
     FrameCache::shared().frameOrPlaceholder("square.png");
-    EXPECT_EQ(log.count("square.png"), 1u);  // once by name
+    EXPECT_EQ(log.count(LogLevel::Warning, "square.png"), 1u);  // once by name
 
     ASSERT_TRUE(FrameCache::shared().addAtlas("atlas/sheet.plist"));  // loads again after a clear
     EXPECT_TRUE(FrameCache::shared().find("square.png"));

@@ -1,36 +1,43 @@
 #pragma once
-// Collects the engine's log lines while alive, so tests can check that a fault was reported.
+// Records what the engine logs while it is alive.
 
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pine/Log.h"
 
 class LogCapture {
   public:
+    using Entry = std::pair<pine::LogLevel, std::string>;
+
     LogCapture() {
-        lines().clear();
-        pine::setLogHook(&LogCapture::hook);
+        entries().clear();
+        pine::setLogHook(&record);
     }
     ~LogCapture() { pine::setLogHook(nullptr); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    // Lines that contain `part`.
-    std::size_t count(std::string_view part) const {
-        return static_cast<std::size_t>(
-            std::count_if(lines().begin(), lines().end(),
-                          [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    // Read only while no other thread logs.
+    const std::vector<Entry>& lines() const { return entries(); }
+    // Lines of `level` whose text contains `needle`.
+    long count(pine::LogLevel level, std::string_view needle) const {
+        return std::count_if(entries().begin(), entries().end(), [&](const Entry& e) {
+            return e.first == level && e.second.find(needle) != std::string::npos;
+        });
     }
-    bool has(std::string_view part) const { return count(part) > 0; }
-    const std::vector<std::string>& all() const { return lines(); }
+    bool has(pine::LogLevel level, std::string_view needle) const { return count(level, needle) > 0; }
 
   private:
-    static std::vector<std::string>& lines() {
-        static std::vector<std::string> l;
-        return l;
+    // The log calls its hook under its own lock, so no lock is needed here.
+    static void record(pine::LogLevel level, std::string_view message) {
+        entries().emplace_back(level, std::string(message));
     }
-    static void hook(pine::LogLevel, std::string_view message) { lines().emplace_back(message); }
+    static std::vector<Entry>& entries() {
+        static std::vector<Entry> all;
+        return all;
+    }
 };

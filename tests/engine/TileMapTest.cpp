@@ -138,7 +138,7 @@ TEST_F(TileMapTest, BrokenFilesGiveAnEmptyLoggedMap) {
         ASSERT_TRUE(map);
         EXPECT_TRUE(map->isEmpty());
         EXPECT_EQ(map->contentSize(), (Size{0, 0}));
-        EXPECT_TRUE(log.has(file)) << file;
+        EXPECT_TRUE(log.has(LogLevel::Warning, file)) << file;
         render(*map);
         EXPECT_EQ(target.renderer().quadsThisFrame(), 0);
     }
@@ -150,7 +150,7 @@ TEST_F(TileMapTest, AMissingTilesetPictureDrawsPlaceholders) {
         <tileset firstgid="1" name="t" tilewidth="8" tileheight="8" tilecount="4" columns="2">
           <image source="gone.png" width="16" height="16"/></tileset>
         <layer><data encoding="csv">1</data></layer></map>)");
-    EXPECT_TRUE(log.has("maps/gone.png"));
+    EXPECT_TRUE(log.has(LogLevel::Warning, "maps/gone.png"));
     EXPECT_EQ(map->contentSize(), (Size{8, 8}));
     render(*map);
     EXPECT_EQ(colourAt(2, 6), "255,0,255");
