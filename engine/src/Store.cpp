@@ -92,10 +92,7 @@ Store::Store(const std::filesystem::path& file) : file_(file) {
     }
 }
 
-Store::~Store() {
-    if (db_ && !pending_.empty()) flush();
-    closeDatabase();
-}
+Store::~Store() { closeDatabase(); }
 
 void Store::closeDatabase() {
     if (db_) sqlite3_close(db_);

@@ -95,12 +95,16 @@ TEST_F(StoreTest, FlushedValuesSurviveReopening) {
     EXPECT_EQ(store.getInt("ALL_First", 0), 1);
 }
 
-TEST_F(StoreTest, ClosingFlushesWhatIsPending) {
+TEST_F(StoreTest, OnlyFlushMakesValuesDurable) {
     {
         Store store(file());
+        store.setInt("kept", 3);
+        store.flush();
         store.setInt("level", 4);
     }
-    EXPECT_EQ(Store(file()).getInt("level", 0), 4);
+    Store again(file());
+    EXPECT_EQ(again.getInt("kept", 0), 3);
+    EXPECT_FALSE(again.contains("level"));
 }
 
 TEST_F(StoreTest, FlushedValuesReachAnotherProcessAndUnflushedOnesDoNotBreakTheFile) {

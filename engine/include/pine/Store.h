@@ -18,7 +18,7 @@ class Store {
     // "<file>.corrupt-N" and logged, and an unusable location leaves a memory-only store. An
     // empty path asks for a memory-only store.
     explicit Store(const std::filesystem::path& file);
-    // Flushes what is still pending.
+    // Values set but not flushed are dropped: only flush() makes a value durable.
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
