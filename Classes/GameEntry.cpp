@@ -7,6 +7,9 @@
 #include "pine/ScriptDriver.h"
 #include "pine/Stage.h"
 #include "pine/TextureCache.h"
+#include "screens/C_Kard_Layer.h"
+#include "screens/C_Set_Layer.h"
+#include "screens/GalleryLayer.h"
 #include "screens/HelloWorld.h"
 
 namespace {

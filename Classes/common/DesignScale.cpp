@@ -2,8 +2,12 @@
 
 namespace DesignScale {
 
-float stretchX(pine::Size window) { return window.width / kDesignWidth; }
-float stretchY(pine::Size window) { return window.height / kDesignHeight; }
+float stretchX(pine::Size window) {
+    return window.width / kDesignWidth;
+}
+float stretchY(pine::Size window) {
+    return window.height / kDesignHeight;
+}
 
 DesignFit uniformFit(float w, float h, pine::Size window) {
     DesignFit fit;

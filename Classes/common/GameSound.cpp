@@ -4,9 +4,13 @@
 
 namespace GameSound {
 
-pine::EffectHandle play(const std::string& name) { return ALL_Sound ? pine::Audio::playEffect(name) : 0; }
+pine::EffectHandle play(const std::string& name) {
+    return ALL_Sound ? pine::Audio::playEffect(name) : 0;
+}
 
-pine::EffectHandle loop(const std::string& name) { return ALL_Sound ? pine::Audio::playEffect(name, true) : 0; }
+pine::EffectHandle loop(const std::string& name) {
+    return ALL_Sound ? pine::Audio::playEffect(name, true) : 0;
+}
 
 void startMenuMusic() {
     if (ALL_Music && !ALL_Music_Play) {

@@ -7,7 +7,7 @@
 #include "pine/Scene.h"
 
 class C_GuanQia_Chose : public pine::Layer {
-public:
+  public:
     static std::unique_ptr<pine::Scene> scene();
     C_GuanQia_Chose();
     void Menu_Back();

@@ -4,6 +4,6 @@
 #include "screens/MenuOverlay.h"
 
 class C_Kard_Layer : public MenuOverlay {
-public:
+  public:
     C_Kard_Layer() : MenuOverlay(false) {}
 };

@@ -60,8 +60,8 @@ void C_Set_Layer::BTN_Init() {
     Sound_Off_Sprite = picture("Off.png", kSoundY, !ALL_Sound);
 }
 
-void C_Set_Layer::Switch_Show(bool on, pine::Sprite* onSprite, pine::Sprite* offSprite, const ImageButton& knob,
-                              float y) {
+void C_Set_Layer::Switch_Show(bool on, pine::Sprite* onSprite, pine::Sprite* offSprite,
+                              const ImageButton& knob, float y) {
     if (onSprite) onSprite->setVisible(on);
     if (offSprite) offSprite->setVisible(!on);
     if (auto* item = knob.item.get()) item->setPosition(on ? kOnX : kOffX, y);

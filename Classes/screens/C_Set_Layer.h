@@ -9,7 +9,7 @@
 #include "pine/Sprite.h"
 
 class C_Set_Layer : public pine::Layer {
-public:
+  public:
     C_Set_Layer();
 
     void Menu_Music();
@@ -22,10 +22,11 @@ public:
     pine::Vec2 Music_Knob_Position() const;
     pine::Vec2 Sound_Knob_Position() const;
 
-private:
+  private:
     void MyInit();
     void BTN_Init();
-    void Switch_Show(bool on, pine::Sprite* onSprite, pine::Sprite* offSprite, const ImageButton& knob, float y);
+    void Switch_Show(bool on, pine::Sprite* onSprite, pine::Sprite* offSprite, const ImageButton& knob,
+                     float y);
 
     pine::Handle<pine::Node> Set_Root;
     pine::Handle<pine::Node> Set_Panel;

@@ -4,6 +4,6 @@
 #include "screens/MenuOverlay.h"
 
 class GalleryLayer : public MenuOverlay {
-public:
+  public:
     GalleryLayer() : MenuOverlay(false) {}
 };

@@ -33,8 +33,9 @@ constexpr float kMoveSeconds = 0.5f;
 constexpr float kLockSeconds = 0.6f;
 
 // Ring order: each button's right neighbour is the next one.
-constexpr HelloWorld::Ring kCycle[] = {HelloWorld::Ring_MaoXian, HelloWorld::Ring_Help, HelloWorld::Ring_Kard,
-                                       HelloWorld::Ring_Set,     HelloWorld::Ring_Us,   HelloWorld::Ring_BOSS};
+constexpr HelloWorld::Ring kCycle[] = {HelloWorld::Ring_MaoXian, HelloWorld::Ring_Help,
+                                       HelloWorld::Ring_Kard,    HelloWorld::Ring_Set,
+                                       HelloWorld::Ring_Us,      HelloWorld::Ring_BOSS};
 constexpr int kCycleLength = 6;
 
 int cycleIndex(HelloWorld::Ring r) {
@@ -67,10 +68,18 @@ std::unique_ptr<pine::Scene> HelloWorld::scene() {
     return scene;
 }
 
-HelloWorld* HelloWorld::GetHelloThis() { return gHello.get(); }
-GalleryLayer* HelloWorld::GetHelpLayer() { return gGallery.get(); }
-C_Kard_Layer* HelloWorld::GetKardLayer() { return gKard.get(); }
-C_Set_Layer* HelloWorld::GetSetLayer() { return gSet.get(); }
+HelloWorld* HelloWorld::GetHelloThis() {
+    return gHello.get();
+}
+GalleryLayer* HelloWorld::GetHelpLayer() {
+    return gGallery.get();
+}
+C_Kard_Layer* HelloWorld::GetKardLayer() {
+    return gKard.get();
+}
+C_Set_Layer* HelloWorld::GetSetLayer() {
+    return gSet.get();
+}
 
 const char* HelloWorld::Ring_Name(Ring r) {
     static constexpr const char* names[] = {"MaoXian", "BOSS", "Help", "Kard", "Set", "Us"};
@@ -117,9 +126,10 @@ void HelloWorld::BTN_Init() {
                                     &HelloWorld::Menu_Kard,    &HelloWorld::Menu_Set,  &HelloWorld::Menu_Us};
     auto addRing = [&](Ring r) {
         const pine::NodeHandle self = handle();
-        Ring_BTN[r] = ImageButton::add(root, kRingFrames[r], kBack, 1, [self, handler = handlers[r]](pine::MenuItem&) {
-            if (auto* hello = static_cast<HelloWorld*>(self.get())) (hello->*handler)();
-        });
+        Ring_BTN[r] =
+            ImageButton::add(root, kRingFrames[r], kBack, 1, [self, handler = handlers[r]](pine::MenuItem&) {
+                if (auto* hello = static_cast<HelloWorld*>(self.get())) (hello->*handler)();
+            });
         auto blur = pine::Sprite::fromFrame("MoHu.png");
         blur->setPosition(88, 27);
         blur->setScale(1.25f);
@@ -198,7 +208,8 @@ void HelloWorld::Ring_Tap(Ring b) {
     Ring_BTN[b].setTouchEnabled(false);
 
     auto toSide = [&](Ring r, pine::Vec2 at) {
-        Ring_BTN[r].item->runAction(pine::spawn(pine::moveTo(kMoveSeconds, at), pine::scaleTo(kMoveSeconds, kSideScale)));
+        Ring_BTN[r].item->runAction(
+            pine::spawn(pine::moveTo(kMoveSeconds, at), pine::scaleTo(kMoveSeconds, kSideScale)));
         Ring_MoHu[r]->setVisible(true);
     };
     toSide(left, kLeft);
@@ -268,7 +279,8 @@ void HelloWorld::Centered_Action(Ring b) {
             Menu_Buttons_Show(false);
             break;
         }
-        case Ring_Count: break;
+        case Ring_Count:
+            break;
     }
 }
 
@@ -277,11 +289,21 @@ void HelloWorld::Menu_MaoXian() {
     GameSound::play(GameSound::kButton);
     Ring_Tap(Ring_MaoXian);
 }
-void HelloWorld::Menu_BOSS() { Ring_Tap(Ring_BOSS); }
-void HelloWorld::Menu_Help() { Ring_Tap(Ring_Help); }
-void HelloWorld::Menu_Kard() { Ring_Tap(Ring_Kard); }
-void HelloWorld::Menu_Set() { Ring_Tap(Ring_Set); }
-void HelloWorld::Menu_Us() { Ring_Tap(Ring_Us); }
+void HelloWorld::Menu_BOSS() {
+    Ring_Tap(Ring_BOSS);
+}
+void HelloWorld::Menu_Help() {
+    Ring_Tap(Ring_Help);
+}
+void HelloWorld::Menu_Kard() {
+    Ring_Tap(Ring_Kard);
+}
+void HelloWorld::Menu_Set() {
+    Ring_Tap(Ring_Set);
+}
+void HelloWorld::Menu_Us() {
+    Ring_Tap(Ring_Us);
+}
 
 void HelloWorld::Menu_Exit() {
     GameSound::play(GameSound::kButton);

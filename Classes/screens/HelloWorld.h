@@ -15,7 +15,7 @@ class C_Kard_Layer;
 class C_Set_Layer;
 
 class HelloWorld : public pine::Layer {
-public:
+  public:
     // The carousel's buttons; the ring order runs MaoXian, Help, Kard, Set, Us, BOSS and back.
     enum Ring { Ring_MaoXian, Ring_BOSS, Ring_Help, Ring_Kard, Ring_Set, Ring_Us, Ring_Count };
 
@@ -48,7 +48,7 @@ public:
     const ImageButton& Ring_Button(Ring r) const { return Ring_BTN[r]; }
     static const char* Ring_Name(Ring r);
 
-private:
+  private:
     void MyInit();
     void BTN_Init();
     void Ring_Tap(Ring button);

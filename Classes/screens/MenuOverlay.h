@@ -6,13 +6,13 @@
 #include "pine/Layer.h"
 
 class MenuOverlay : public pine::Layer {
-public:
+  public:
     explicit MenuOverlay(bool settingsBackdrop);
     void Menu_Back();
 
-protected:
+  protected:
     pine::Handle<pine::Node> Overlay_Root;
 
-private:
+  private:
     bool settingsBackdrop_;
 };
