@@ -126,6 +126,7 @@ void TextureCache::workerLoop() {
                 job = r;
                 break;
             }
+        if (!job) continue;
         const std::filesystem::path file = job->file;
         lock.unlock();
         SDL_Surface* surface = file.empty() ? nullptr : IMG_Load(file.string().c_str());
