@@ -50,14 +50,15 @@ Samples electricBeam() {
     Biquad lp;
     Biquad hp;
     hp.setHighpass(4000.0);
+    OnePole soft(9000.0);
     // A mains-like hum through a resonant filter that wobbles, with a sizzle riding on the hum.
     Samples out = renderLoop([&](std::size_t i) {
         const double wob = 0.5 + 0.5 * lfo(i, 6.0);
         lp.setLowpass(700.0 + 2200.0 * wob * wob, 2.0);
         const double buzz = lp.process(0.5 * hum.saw(100.0) + 0.35 * hum2.saw(150.5));
         const double sync = 0.5 + 0.5 * lfo(i, 200.0);
-        const double sizzle = hp.process(f64(noise[i])) * sync * sync * sync * sync;
-        return 0.6 * buzz + 0.35 * sizzle;
+        const double sizzle = soft.lowpass(hp.process(f64(noise[i]))) * sync * sync * sync * sync;
+        return 0.6 * buzz + 0.15 * sizzle;
     });
     // Sparks.
     for (int k = 0; k < 28; ++k) {

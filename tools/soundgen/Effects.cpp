@@ -69,11 +69,14 @@ Samples buttonClick() {
 Samples slideTap() {
     Rng rng(seedOf("slide"));
     Biquad band;
+    OnePole soft(5000.0);
     Oscillator tick;
     return render(0.2, [&](double t) {
+        // An airy swish that brightens as it goes; the high hiss is kept out.
         band.setBandpass(glide(900.0, 4200.0, t, 0.15), 2.0);
         const double env = ramp(t, 0.012) * decay(std::max(0.0, t - 0.012), 0.07);
-        return 1.6 * band.process(rng.bipolar()) * env + 0.35 * tick.sine(2200.0) * decay(t, 0.01);
+        const double swish = soft.lowpass(band.process(rng.bipolar()));
+        return 1.6 * swish * env + 0.35 * tick.sine(2200.0) * decay(t, 0.01);
     });
 }
 

@@ -64,7 +64,7 @@ Samples victory() {
         addAtTime(out, snare(rng, 0.05), 0.84 + 0.04 * k, 0.12 + 0.03 * k);
     }
     addAtTime(out, kick(rng), 1.16, 0.6);
-    addAtTime(out, crash(rng, 1.4), 1.16, 0.35);
+    addAtTime(out, crash(rng, 1.4), 1.16, 0.25);
     // Sparkles on top of the last chord.
     constexpr int kSparkle[] = {84, 88, 91, 96};
     for (std::size_t k = 0; k < 4; ++k) {

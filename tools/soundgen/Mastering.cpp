@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
-#include <limits>
 
 namespace soundgen {
 
@@ -158,8 +155,6 @@ void master(const std::vector<Samples*>& channels, const LevelTarget& target, bo
         scale(channels, fromDb(gainDb));
         limit(channels, ceiling, circular);
         const double missing = target.loudnessDb - loudnessDb(readOnly(channels), circular);
-        if (std::getenv("SG_DEBUG"))
-            std::fprintf(stderr, "round %d gain %.2f missing %.2f\n", round, gainDb, missing);
         const double next = std::min(maxGainDb, gainDb + missing);
         if (std::abs(missing) < 0.05 || next == gainDb) break;
         gainDb = next;

@@ -2,6 +2,7 @@
 // Building blocks of every sound: oscillators, noise, envelopes and filters. Everything runs at
 // kSampleRate, one call per sample; times are in seconds, frequencies in Hz.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -106,11 +107,19 @@ class Biquad {
     double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
 };
 
-// Fills `seconds` of sound from f(t), t in seconds from the start.
+// Fills `seconds` of sound from f(t), t in seconds from the start. The last kCutFadeSeconds
+// fade out, so that a sound still ringing when it is cut does not click.
+inline constexpr double kCutFadeSeconds = 0.003;
 template <class F>
 Samples render(double seconds, F&& f) {
     Samples out(samplesFor(seconds));
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = f32(f(timeOf(i)));
+    const std::size_t fadeFrom = out.size() - std::min(out.size(), samplesFor(kCutFadeSeconds));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        double v = f(timeOf(i));
+        if (i >= fadeFrom)
+            v *= static_cast<double>(out.size() - 1 - i) / static_cast<double>(out.size() - fadeFrom);
+        out[i] = f32(v);
+    }
     return out;
 }
 
