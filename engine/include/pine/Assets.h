@@ -11,7 +11,7 @@
 namespace pine {
 
 class Assets {
-public:
+  public:
     static void setRoot(const std::filesystem::path& root);
     static const std::filesystem::path& root();
 

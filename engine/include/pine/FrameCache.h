@@ -16,7 +16,7 @@
 namespace pine {
 
 class FrameCache {
-public:
+  public:
     static FrameCache& shared();
 
     // Loads every frame of the atlas; an atlas already loaded is not read again.
@@ -37,7 +37,7 @@ public:
     void clear();
     std::size_t size() const { return frames_.size(); }
 
-private:
+  private:
     FrameCache() = default;
     std::map<std::string, SpriteFramePtr> frames_;
     std::map<std::string, std::vector<std::string>> atlases_;
