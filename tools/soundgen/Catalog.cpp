@@ -1,5 +1,7 @@
 #include "Catalog.h"
 
+#include <string>
+
 #include "OggFile.h"
 #include "Recipes.h"
 

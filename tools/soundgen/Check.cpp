@@ -1,5 +1,6 @@
 #include "Check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
