@@ -20,8 +20,8 @@ constexpr double kPeakUnderDb = 1.0;
 constexpr double kLoudnessSpreadDb = 2.5;
 constexpr double kSilentEdge = 0.05;
 
-// Largest step from one sample to the next in a continuous loop: the seam step must not stand
-// out from the steps inside the sound.
+// The step across the seam (last sample to first) must not stand out from the steps between
+// neighbouring samples inside the loop.
 bool joinsSmoothly(const Samples& s) {
     double sum = 0.0;
     for (std::size_t i = 1; i < s.size(); ++i) {
