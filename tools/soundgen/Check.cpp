@@ -20,16 +20,16 @@ constexpr double kPeakUnderDb = 1.0;
 constexpr double kLoudnessSpreadDb = 2.5;
 constexpr double kSilentEdge = 0.05;
 
-// The step across the seam (last sample to first) must not stand out from the steps between
-// neighbouring samples inside the loop.
+// The step across the seam (last sample to first) must be an ordinary step for this sound: at
+// least 1 % of the steps between neighbouring samples inside the loop are larger. A cut through
+// a tone stands out; noise hides a step of its own size, and so does the ear.
 bool joinsSmoothly(const Samples& s) {
-    double sum = 0.0;
+    const double seam = std::abs(f64(s.front()) - f64(s.back()));
+    std::size_t larger = 0;
     for (std::size_t i = 1; i < s.size(); ++i) {
-        const double d = f64(s[i]) - f64(s[i - 1]);
-        sum += d * d;
+        if (std::abs(f64(s[i]) - f64(s[i - 1])) > seam) ++larger;
     }
-    const double typical = std::sqrt(sum / static_cast<double>(s.size() - 1));
-    return std::abs(f64(s.front()) - f64(s.back())) <= 4.0 * typical + 0.005;
+    return larger * 100 >= s.size() - 1;
 }
 
 std::vector<std::string> problemsOf(const SoundSpec& spec, const DecodedSound& sound, double& seconds,
