@@ -97,6 +97,21 @@ struct Kit {
     static constexpr int kKick = 36, kSnare = 38, kHat = 42, kOpenHat = 46, kCrash = 49;
 };
 
+Samples drum(int piece, Rng& rng) {
+    switch (piece) {
+        case Kit::kKick:
+            return kick(rng);
+        case Kit::kSnare:
+            return snare(rng);
+        case Kit::kHat:
+            return hat(rng, 0.02);
+        case Kit::kOpenHat:
+            return hat(rng, 0.09);
+        default:
+            return crash(rng, 1.6);
+    }
+}
+
 std::vector<Note> drums() {
     std::vector<Note> notes;
     constexpr double kStep = 0.25;  // sixteenths
@@ -191,7 +206,7 @@ Stereo menuTheme() {
 
     const Samples marimbaTrack =
         seq.renderTrack(intro, [](const Note& n, double) { return marimba(midiToHz(n.midi), 0.6); });
-    mixPanned(mix, marimbaTrack, 0.5, 0.1);
+    mixPanned(mix, marimbaTrack, 0.4, 0.1);
 
     const Samples leadTrack =
         seq.renderTrack(tune, [](const Note& n, double gate) { return lead(midiToHz(n.midi), gate * 0.85); });
@@ -235,18 +250,21 @@ Stereo menuTheme() {
         }
         return notes;
     };
-    mixPanned(mix, seq.renderTrack(only(Kit::kKick), [&rng](const Note&, double) { return kick(rng); }), 0.55,
-              0.0);
-    mixPanned(mix, seq.renderTrack(only(Kit::kSnare), [&rng](const Note&, double) { return snare(rng); }),
-              0.3, 0.05);
-    mixPanned(mix, seq.renderTrack(only(Kit::kHat), [&rng](const Note&, double) { return hat(rng, 0.02); }),
-              0.12, 0.3);
-    mixPanned(mix,
-              seq.renderTrack(only(Kit::kOpenHat), [&rng](const Note&, double) { return hat(rng, 0.09); }),
-              0.1, 0.3);
-    mixPanned(mix,
-              seq.renderTrack(only(Kit::kCrash), [&rng](const Note&, double) { return crash(rng, 1.6); }),
-              0.13, -0.2);
+    struct DrumPart {
+        int piece;
+        double gain;
+        double pan;
+    };
+    constexpr DrumPart kParts[] = {{Kit::kKick, 0.55, 0.0},
+                                   {Kit::kSnare, 0.4, 0.05},
+                                   {Kit::kHat, 0.15, 0.3},
+                                   {Kit::kOpenHat, 0.1, 0.3},
+                                   {Kit::kCrash, 0.13, -0.2}};
+    for (const DrumPart& part : kParts) {
+        const Samples track =
+            seq.renderTrack(only(part.piece), [&](const Note&, double) { return drum(part.piece, rng); });
+        mixPanned(mix, track, part.gain, part.pan);
+    }
     return mix;
 }
 
