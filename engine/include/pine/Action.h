@@ -8,8 +8,13 @@ namespace pine {
 
 class Node;
 
+// Rounding slack when summed steps are compared with a length, in seconds. Lengths often come
+// as floats (0.2f is 0.2000000030), so it must be wider than float rounding; a microsecond is
+// far below one step.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 class Action {
-public:
+  public:
     virtual ~Action() = default;
 
     // Called once before the first step, and again each time a repeat restarts it.
@@ -27,7 +32,7 @@ public:
     bool isStopped() const { return stopped_; }
     void markStopped() { stopped_ = true; }
 
-private:
+  private:
     int tag_ = -1;
     bool stopped_ = false;
 };

@@ -14,6 +14,7 @@
 
 namespace pine {
 
+class Renderer;
 class ScriptDriver;
 
 struct AppOptions {
@@ -31,7 +32,7 @@ struct AppOptions {
 };
 
 class App {
-public:
+  public:
     using StartFn = std::function<void(App&)>;
 
     explicit App(AppOptions options);
@@ -49,8 +50,15 @@ public:
 
     // Draws the running scene into the offscreen surface and writes it as PNG.
     bool screenshot(const std::filesystem::path& file);
+    // The renderer, once run() has opened the display.
+    Renderer* renderer();
 
-private:
+    // Called when the application goes to the background and comes back (the frame loop is
+    // stopped meanwhile).
+    std::function<void()> onBackground;
+    std::function<void()> onForeground;
+
+  private:
     bool initVideo();
     int runInteractive();
     void handleEvents(bool& quit);

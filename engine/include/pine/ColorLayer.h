@@ -6,7 +6,7 @@
 namespace pine {
 
 class ColorLayer : public Layer {
-public:
+  public:
     ColorLayer(Color4 color, Size size);
     explicit ColorLayer(Color4 color);
     void draw(Renderer& renderer, const DrawContext& ctx) override;

@@ -8,7 +8,7 @@
 namespace pine {
 
 class JsonWriter {
-public:
+  public:
     JsonWriter& beginObject();
     JsonWriter& endObject();
     JsonWriter& beginArray();
@@ -26,8 +26,9 @@ public:
 
     const std::string& str() const { return out_; }
 
-private:
+  private:
     void separate();
+    void writeString(std::string_view s);
     std::string out_;
     std::vector<bool> first_;  // per open container: no element written yet
     bool afterKey_ = false;

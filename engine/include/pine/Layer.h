@@ -12,7 +12,7 @@
 namespace pine {
 
 class Layer : public Node {
-public:
+  public:
     Layer();
 
     bool isTouchEnabled() const { return touchEnabled_; }
@@ -27,7 +27,7 @@ public:
     virtual void onTouchCancelled(const Touch& touch);
     virtual void onBackKey();
 
-private:
+  private:
     bool touchEnabled_ = false;
     bool backKeyEnabled_ = false;
 };

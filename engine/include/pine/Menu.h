@@ -12,7 +12,7 @@
 namespace pine {
 
 class Menu : public Node {
-public:
+  public:
     Menu();
     // A menu holding one item at the menu's origin.
     static std::unique_ptr<Menu> with(std::unique_ptr<MenuItem> item);
@@ -29,7 +29,7 @@ public:
     void touchEnded(const Touch& touch);
     void touchCancelled();
 
-private:
+  private:
     bool touchEnabled_ = true;
     Handle<MenuItem> pressed_;
 };

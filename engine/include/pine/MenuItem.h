@@ -11,15 +11,15 @@
 namespace pine {
 
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(MenuItem&)>;
 
     MenuItem(std::unique_ptr<Sprite> normal, std::unique_ptr<Sprite> pressed,
              std::unique_ptr<Sprite> disabled, Callback callback);
     // Normal picture from an atlas frame; pressed = the same frame tinted kPressedTint.
     static std::unique_ptr<MenuItem> fromFrame(const std::string& frameName, Callback callback);
-    static std::unique_ptr<MenuItem> fromFrames(const std::string& normalFrame, const std::string& pressedFrame,
-                                                Callback callback);
+    static std::unique_ptr<MenuItem> fromFrames(const std::string& normalFrame,
+                                                const std::string& pressedFrame, Callback callback);
     static std::unique_ptr<MenuItem> fromFile(const std::string& path, Callback callback);
 
     bool isEnabled() const { return enabled_; }
@@ -35,7 +35,7 @@ public:
     // True when the window point lies on the item's content box.
     bool hitTest(Vec2 windowPoint) const;
 
-private:
+  private:
     void refresh();
     Sprite* normal_ = nullptr;
     Sprite* pressedSprite_ = nullptr;

@@ -24,12 +24,12 @@ inline constexpr int kNoTag = -1;
 inline constexpr unsigned kRepeatForever = ~0u;
 
 struct DrawContext {
-    Affine world;       // node space -> window units (y up)
-    Color4 color;       // tint and opacity inherited from the ancestors, multiplied in
+    Affine world;  // node space -> window units (y up)
+    Color4 color;  // tint and opacity inherited from the ancestors, multiplied in
 };
 
 class Node {
-public:
+  public:
     Node();
     virtual ~Node();
     Node(const Node&) = delete;
@@ -158,12 +158,15 @@ public:
     // Nodes that have actions, timers or an update, in the order they first asked.
     static std::vector<NodeHandle> tickingNodes();
 
-private:
+  private:
     struct Timer;
     void sortChildren();
     void enterTree();
+    void finishEnterTree();
     void exitTree();
     void markTicking();
+    void cleanupTree();
+    friend class Stage;
 
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
@@ -186,6 +189,8 @@ private:
     bool running_ = false;
     bool updateScheduled_ = false;
     bool ticking_ = false;
+    bool steppingActions_ = false;
+    bool steppingTimers_ = false;
     std::vector<std::unique_ptr<Action>> actions_;
     std::vector<std::unique_ptr<Timer>> timers_;
     NodeHandle handle_;

@@ -9,7 +9,7 @@ namespace pine {
 class Node;
 
 class NodeHandle {
-public:
+  public:
     NodeHandle() = default;
 
     // The node, or nullptr when it has been destroyed (or the handle is empty).
@@ -20,7 +20,7 @@ public:
 
     bool operator==(const NodeHandle&) const = default;
 
-private:
+  private:
     friend class NodeRegistry;
     NodeHandle(std::uint32_t slot, std::uint32_t generation) : slot_(slot), generation_(generation) {}
     std::uint32_t slot_ = 0;
@@ -30,7 +30,7 @@ private:
 // Typed form: Handle<Sprite> h = sprite->handle(); if (Sprite* s = h.get()) ...
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     explicit Handle(NodeHandle raw) : raw_(raw) {}
     // Only a node of type T (or derived) may be stored; checked where the handle is made.
@@ -41,7 +41,7 @@ public:
     void reset() { raw_.reset(); }
     bool operator==(const Handle&) const = default;
 
-private:
+  private:
     NodeHandle raw_;
 };
 

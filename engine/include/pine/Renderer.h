@@ -16,7 +16,7 @@ namespace pine {
 enum class BlendMode { Alpha, Additive };
 
 class Renderer {
-public:
+  public:
     // Does not own the SDL renderer. `windowSize` is the logical size the game sees.
     Renderer(SDL_Renderer* sdl, Size windowSize);
     Renderer(const Renderer&) = delete;
@@ -43,7 +43,7 @@ public:
     // A 1x1 white texture used for flat colours.
     const SpriteFrame& whiteFrame() const { return white_; }
 
-private:
+  private:
     void flush();
     void applyClip();
 

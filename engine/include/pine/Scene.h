@@ -6,7 +6,7 @@
 namespace pine {
 
 class Scene : public Node {
-public:
+  public:
     Scene();
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The scripted driver: one command per line, '#' starts a comment.
 //   seed N | frames N | wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 STEPS | back
-//   shot FILE.png | dump [FILE] | quit
+//   shot FILE.png | dump [FILE] | expect_complete | quit
 // Coordinates are window units, origin bottom-left. An error names the line and stops the run.
 // The game adds its own commands and dump fields.
 
@@ -19,7 +19,7 @@ namespace pine {
 class App;
 
 class ScriptDriver {
-public:
+  public:
     // A command gets its arguments and returns an error message, or nothing on success.
     using Command = std::function<std::optional<std::string>(const std::vector<std::string>& args)>;
     using DumpField = std::function<void(JsonWriter& json)>;  // writes one value
@@ -38,7 +38,7 @@ public:
     // The fixed "current time" reported after `seed N` (the game seeds from it).
     static std::optional<long> fixedClock();
 
-private:
+  private:
     std::optional<std::string> execute(const std::vector<std::string>& words);
     void steps(long n);
 

@@ -12,7 +12,7 @@
 namespace pine {
 
 class Sprite : public Node {
-public:
+  public:
     Sprite();
     explicit Sprite(SpriteFramePtr frame);
     // From a picture file (asset path); a missing file draws the placeholder.
@@ -28,7 +28,7 @@ public:
 
     void draw(Renderer& renderer, const DrawContext& ctx) override;
 
-private:
+  private:
     SpriteFramePtr frame_;
     BlendMode blend_ = BlendMode::Alpha;
 };

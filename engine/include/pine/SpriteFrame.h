@@ -11,14 +11,15 @@ namespace pine {
 
 struct SpriteFrame {
     TexturePtr texture;
-    Rect pixelRect;       // in texture pixels, origin top-left
-    bool rotated = false; // stored turned 90 degrees clockwise in the atlas
+    Rect pixelRect;        // in texture pixels, origin top-left
+    bool rotated = false;  // stored turned 90 degrees clockwise in the atlas (region is h x w)
     std::string name;
 
-    // Size in design units.
+    // Size in design units, as drawn (a rotated frame's region is stored turned).
     Size size() const {
         const float d = texture ? texture->density() : 1.0f;
-        return {pixelRect.size.width / d, pixelRect.size.height / d};
+        const Size s{pixelRect.size.width / d, pixelRect.size.height / d};
+        return rotated ? Size{s.height, s.width} : s;
     }
 };
 

@@ -26,7 +26,7 @@ inline constexpr double kStepSeconds = 1.0 / 60.0;
 inline constexpr float kStepSecondsF = 1.0f / 60.0f;
 
 class Stage {
-public:
+  public:
     static Stage& shared();
 
     // The window size the game sees, in window units (fixed for the run).
@@ -60,7 +60,7 @@ public:
     // Ends the running scene and frees everything (tests and shutdown).
     void reset();
 
-private:
+  private:
     Stage() = default;
     void applySceneChange();
 

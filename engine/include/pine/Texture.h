@@ -6,17 +6,23 @@
 #include <string>
 
 struct SDL_Texture;
-struct SDL_Surface;
+struct SDL_Renderer;
 
 namespace pine {
 
 class Texture {
-public:
-    // Takes ownership of the SDL texture. `density` = pixels per design unit.
-    Texture(SDL_Texture* texture, int pixelWidth, int pixelHeight, float density, std::string name);
+  public:
+    // Takes ownership of the SDL texture made by `owner`. `density` = pixels per design unit.
+    // SDL frees a renderer's textures with it, so the texture is only destroyed here while
+    // its renderer is still the one in use.
+    Texture(SDL_Texture* texture, SDL_Renderer* owner, int pixelWidth, int pixelHeight, float density,
+            std::string name);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
+
+    // The renderer whose textures may be freed; null once it is gone (set by TextureCache).
+    static void setLiveRenderer(SDL_Renderer* renderer);
 
     SDL_Texture* sdl() const { return texture_; }
     int pixelWidth() const { return width_; }
@@ -26,8 +32,9 @@ public:
     bool isPlaceholder() const { return placeholder_; }
     void setPlaceholder(bool p) { placeholder_ = p; }
 
-private:
+  private:
     SDL_Texture* texture_;
+    SDL_Renderer* owner_;
     int width_;
     int height_;
     float density_;

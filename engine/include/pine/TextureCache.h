@@ -5,15 +5,16 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
-#include <condition_variable>
 
 #include "pine/SpriteFrame.h"
 #include "pine/Texture.h"
@@ -21,20 +22,22 @@
 namespace pine {
 
 class TextureCache {
-public:
+  public:
     using Completion = std::function<void(const TexturePtr& texture)>;  // null on failure
 
     static TextureCache& shared();
 
     // Needs a renderer before textures can be made (the Stage sets it).
-    void setRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    void setRenderer(SDL_Renderer* renderer);
     SDL_Renderer* renderer() const { return renderer_; }
     // Pixels per design unit of pictures whose atlas does not say otherwise. Default 1.
     void setDefaultDensity(float d) { defaultDensity_ = d; }
     float defaultDensity() const { return defaultDensity_; }
 
     // The cached texture, loading it now if needed; null when the file is missing or broken.
-    TexturePtr load(const std::string& path);
+    // `density` overrides the default for this picture (atlases say theirs); a cached texture of
+    // another density is loaded again.
+    TexturePtr load(const std::string& path, std::optional<float> density = std::nullopt);
     TexturePtr find(const std::string& path) const;
     // A whole-texture frame of the picture, or the placeholder when it is missing.
     SpriteFramePtr frameForFile(const std::string& path);
@@ -57,7 +60,7 @@ public:
     void shutdown();
     std::size_t size() const { return textures_.size(); }
 
-private:
+  private:
     TextureCache() = default;
     ~TextureCache();
     struct Request {
@@ -67,9 +70,11 @@ private:
         Completion done;
         SDL_Surface* surface = nullptr;
         bool finished = false;
+        TexturePtr cached;  // already in the cache when asked
     };
     void workerLoop();
-    SDL_Surface* decode(const std::string& path);
+    void startWorker();
+    void deliver(Request& request);
 
     SDL_Renderer* renderer_ = nullptr;
     float defaultDensity_ = 1.0f;

@@ -1,0 +1,164 @@
+#include "pine/Renderer.h"
+
+#include <algorithm>
+
+#include "pine/Log.h"
+
+namespace pine {
+
+namespace {
+SDL_BlendMode toSdl(BlendMode b) {
+    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl, Size windowSize) : sdl_(sdl), windowSize_(windowSize) {
+    SDL_Texture* white = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white) {
+        const std::uint32_t pixel = 0xffffffffu;
+        SDL_UpdateTexture(white, nullptr, &pixel, 4);
+        SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+        white_.texture = std::make_shared<Texture>(white, sdl_, 1, 1, 1.0f, "<white>");
+    } else {
+        logError(std::string("cannot make the white texture: ") + SDL_GetError());
+    }
+    white_.pixelRect = {0, 0, 1, 1};
+    white_.name = "<white>";
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+void Renderer::beginFrame(Color4 clear) {
+    drawCalls_ = 0;
+    quads_ = 0;
+    clips_.clear();
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(sdl_);
+}
+
+void Renderer::drawQuad(const SpriteFrame& frame, const Vec2 corners[4], Color4 color, BlendMode blend) {
+    if (!frame.texture || color.a == 0) return;
+    SDL_Texture* texture = frame.texture->sdl();
+    if (!texture) return;
+    if (texture != batchTexture_ || blend != batchBlend_) {
+        flush();
+        batchTexture_ = texture;
+        batchBlend_ = blend;
+    }
+    const float tw = static_cast<float>(frame.texture->pixelWidth());
+    const float th = static_cast<float>(frame.texture->pixelHeight());
+    const float u0 = frame.pixelRect.minX() / tw, u1 = frame.pixelRect.maxX() / tw;
+    const float v0 = frame.pixelRect.minY() / th, v1 = frame.pixelRect.maxY() / th;
+    // Texture coordinates of the picture's bottom-left, bottom-right, top-right, top-left.
+    SDL_FPoint uv[4];
+    if (frame.rotated) {
+        uv[0] = {u0, v0};
+        uv[1] = {u0, v1};
+        uv[2] = {u1, v1};
+        uv[3] = {u1, v0};
+    } else {
+        uv[0] = {u0, v1};
+        uv[1] = {u1, v1};
+        uv[2] = {u1, v0};
+        uv[3] = {u0, v0};
+    }
+    const SDL_Color c{color.r, color.g, color.b, color.a};
+    const int base = static_cast<int>(vertices_.size());
+    auto vertex = [&](int i) {
+        vertices_.push_back({{corners[i].x, windowSize_.height - corners[i].y}, c, uv[i]});
+    };
+    // SDL's software renderer copies an upright quad whose two triangles share corners as a plain
+    // rectangle, reading only two corners' texture coordinates: right for scaling and mirroring,
+    // wrong for a turn or a transpose. Those get triangles with corners of their own.
+    bool separable = true;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        if (corners[i].x == corners[j].x && uv[i].x != uv[j].x) separable = false;
+        if (corners[i].y == corners[j].y && uv[i].y != uv[j].y) separable = false;
+    }
+    if (!separable) {
+        for (int i : {3, 2, 1, 3, 1, 0}) vertex(i);
+        for (int i = 0; i < 6; ++i) indices_.push_back(base + i);
+    } else {
+        // Split along the top-left to bottom-right diagonal, the second triangle holding both
+        // ends: the layout that renderer reads correctly as a rectangle.
+        for (int i = 0; i < 4; ++i) vertex(i);
+        for (int i : {3, 2, 1, 3, 1, 0}) indices_.push_back(base + i);
+    }
+    ++quads_;
+}
+
+void Renderer::drawSolid(const Vec2 corners[4], Color4 color, BlendMode blend) {
+    // An upright solid inside a clip is cut here: scaling the one white texel into a clipped
+    // rectangle rounds it away on the software renderer.
+    const bool upright = corners[0].y == corners[1].y && corners[1].x == corners[2].x &&
+                         corners[2].y == corners[3].y && corners[3].x == corners[0].x;
+    if (upright && !clips_.empty()) {
+        const Rect& clip = clips_.back();
+        const float x0 = std::max(std::min(corners[0].x, corners[2].x), clip.minX());
+        const float x1 = std::min(std::max(corners[0].x, corners[2].x), clip.maxX());
+        const float y0 = std::max(std::min(corners[0].y, corners[2].y), clip.minY());
+        const float y1 = std::min(std::max(corners[0].y, corners[2].y), clip.maxY());
+        if (x1 <= x0 || y1 <= y0) return;
+        const Vec2 cut[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        drawQuad(white_, cut, color, blend);
+        return;
+    }
+    drawQuad(white_, corners, color, blend);
+}
+
+void Renderer::flush() {
+    if (vertices_.empty()) return;
+    SDL_SetTextureBlendMode(batchTexture_, toSdl(batchBlend_));
+    if (SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size())) != 0) {
+        logOnce(LogLevel::Error, "render-geometry", std::string("drawing failed: ") + SDL_GetError());
+    }
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Renderer::pushClip(const Rect& windowRect) {
+    flush();
+    Rect r = windowRect;
+    if (!clips_.empty()) {
+        const Rect& top = clips_.back();
+        const float x0 = std::max(r.minX(), top.minX()), y0 = std::max(r.minY(), top.minY());
+        const float x1 = std::min(r.maxX(), top.maxX()), y1 = std::min(r.maxY(), top.maxY());
+        r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void Renderer::popClip() {
+    flush();
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        return;
+    }
+    const Rect& r = clips_.back();
+    SDL_Rect sdlRect{static_cast<int>(r.minX()), static_cast<int>(windowSize_.height - r.maxY()),
+                     static_cast<int>(r.size.width), static_cast<int>(r.size.height)};
+    // An empty SDL clip rectangle means "no clipping"; clip to a point off-screen instead.
+    if (sdlRect.w <= 0 || sdlRect.h <= 0) sdlRect = {-2, -2, 1, 1};
+    SDL_RenderSetClipRect(sdl_, &sdlRect);
+}
+
+void Renderer::endFrame() {
+    flush();
+    batchTexture_ = nullptr;
+    if (!clips_.empty()) {
+        clips_.clear();
+        SDL_RenderSetClipRect(sdl_, nullptr);
+    }
+}
+
+}  // namespace pine

@@ -1,0 +1,194 @@
+#include "pine/ScriptDriver.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "pine/App.h"
+#include "pine/Assets.h"
+#include "pine/Layer.h"
+#include "pine/Log.h"
+#include "pine/Stage.h"
+
+namespace pine {
+
+namespace {
+
+std::optional<long> gFixedClock;
+
+bool toLong(const std::string& s, long& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc{} && p == end;
+}
+
+bool toFloat(const std::string& s, float& out) {
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+std::string screenName() {
+    Scene* scene = Stage::shared().runningScene();
+    if (!scene) return "";
+    // The screen is the scene's first layer; overlays come after it.
+    for (const auto& child : scene->children())
+        if (dynamic_cast<Layer*>(child.get())) return child->debugName();
+    return scene->debugName();
+}
+
+}  // namespace
+
+long secondsNow() {
+    return gFixedClock ? *gFixedClock : static_cast<long>(std::time(nullptr));
+}
+
+std::optional<long> ScriptDriver::fixedClock() {
+    return gFixedClock;
+}
+
+ScriptDriver::ScriptDriver(App& app) : app_(app) {}
+
+void ScriptDriver::addCommand(const std::string& name, Command command) {
+    commands_[name] = std::move(command);
+}
+
+void ScriptDriver::addDumpField(const std::string& name, DumpField field) {
+    dumpFields_.emplace_back(name, std::move(field));
+}
+
+void ScriptDriver::steps(long n) {
+    for (long i = 0; i < n && !Stage::shared().isEndRequested(); ++i) Stage::shared().step();
+}
+
+std::string ScriptDriver::dump() const {
+    JsonWriter json;
+    json.beginObject();
+    json.key("scene").value(screenName());
+    json.key("frame").value(static_cast<unsigned long long>(Stage::shared().stepCount()));
+    for (const auto& [name, field] : dumpFields_) {
+        json.key(name);
+        field(json);
+    }
+    json.endObject();
+    return json.str();
+}
+
+std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>& w) {
+    const std::string& cmd = w[0];
+    const std::size_t argc = w.size() - 1;
+    auto want = [&](std::size_t n) -> std::optional<std::string> {
+        if (argc != n) return cmd + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+        return std::nullopt;
+    };
+    Stage& stage = Stage::shared();
+
+    if (cmd == "seed") {
+        if (auto e = want(1)) return e;
+        long n = 0;
+        if (!toLong(w[1], n)) return "seed wants a whole number";
+        gFixedClock = n;
+        srand48(n);
+        return std::nullopt;
+    }
+    if (cmd == "frames") {
+        if (auto e = want(1)) return e;
+        long n = 0;
+        if (!toLong(w[1], n) || n < 0) return "frames wants a count of 0 or more";
+        steps(n);
+        return std::nullopt;
+    }
+    if (cmd == "wait") {
+        if (auto e = want(1)) return e;
+        float s = 0;
+        if (!toFloat(w[1], s) || s < 0) return "wait wants seconds, 0 or more";
+        steps(std::lround(static_cast<double>(s) / kStepSeconds));
+        return std::nullopt;
+    }
+    if (cmd == "tap") {
+        if (auto e = want(2)) return e;
+        float x = 0, y = 0;
+        if (!toFloat(w[1], x) || !toFloat(w[2], y)) return "tap wants X Y";
+        stage.touchBegan({x, y});
+        steps(1);
+        stage.touchEnded({x, y});
+        return std::nullopt;
+    }
+    if (cmd == "drag") {
+        if (auto e = want(5)) return e;
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        long n = 0;
+        if (!toFloat(w[1], x1) || !toFloat(w[2], y1) || !toFloat(w[3], x2) || !toFloat(w[4], y2) ||
+            !toLong(w[5], n) || n < 1)
+            return "drag wants X1 Y1 X2 Y2 STEPS (STEPS at least 1)";
+        stage.touchBegan({x1, y1});
+        for (long i = 1; i <= n; ++i) {
+            steps(1);
+            const float t = static_cast<float>(i) / static_cast<float>(n);
+            stage.touchMoved({x1 + (x2 - x1) * t, y1 + (y2 - y1) * t});
+        }
+        stage.touchEnded({x2, y2});
+        return std::nullopt;
+    }
+    if (cmd == "back") {
+        if (auto e = want(0)) return e;
+        stage.backKey();
+        return std::nullopt;
+    }
+    if (cmd == "shot") {
+        if (auto e = want(1)) return e;
+        if (!app_.screenshot(w[1])) return "cannot write screenshot " + w[1];
+        return std::nullopt;
+    }
+    if (cmd == "dump") {
+        if (argc > 1) return "dump takes at most one argument";
+        const std::string text = dump();
+        if (argc == 0) {
+            std::cout << text << std::endl;
+            return std::nullopt;
+        }
+        std::ofstream out(w[1]);
+        if (!(out << text << '\n')) return "cannot write " + w[1];
+        return std::nullopt;
+    }
+    if (cmd == "expect_complete") {
+        if (auto e = want(0)) return e;
+        const std::vector<std::string> missing = Assets::missing();
+        if (missing.empty()) return std::nullopt;
+        std::string list;
+        for (const auto& m : missing) list += (list.empty() ? "" : ", ") + m;
+        return "missing assets: " + list;
+    }
+    if (cmd == "quit") {
+        if (auto e = want(0)) return e;
+        quit_ = true;
+        return std::nullopt;
+    }
+    if (auto it = commands_.find(cmd); it != commands_.end()) return it->second({w.begin() + 1, w.end()});
+    return "unknown command " + cmd;
+}
+
+int ScriptDriver::run(std::istream& in, const std::string& sourceName) {
+    std::string line;
+    int number = 0;
+    quit_ = false;
+    while (!quit_ && !Stage::shared().isEndRequested() && std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        if (auto error = execute(w)) {
+            std::cerr << sourceName << ":" << number << ": " << *error << std::endl;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace pine

@@ -1,0 +1,166 @@
+#include "pine/Stage.h"
+
+#include <algorithm>
+
+#include "pine/Layer.h"
+#include "pine/Menu.h"
+#include "pine/Renderer.h"
+#include "pine/TextureCache.h"
+
+namespace pine {
+
+namespace {
+
+// Visible menus and layers in draw order (back to front); hidden subtrees are skipped.
+void collectInputNodes(Node& node, std::vector<Menu*>& menus, std::vector<Layer*>& layers) {
+    if (!node.isVisible()) return;
+    const auto& kids = node.children();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->zOrder() < 0; ++i) collectInputNodes(*kids[i], menus, layers);
+    if (auto* m = dynamic_cast<Menu*>(&node)) menus.push_back(m);
+    if (auto* l = dynamic_cast<Layer*>(&node)) layers.push_back(l);
+    for (; i < kids.size(); ++i) collectInputNodes(*kids[i], menus, layers);
+}
+
+}  // namespace
+
+Stage& Stage::shared() {
+    static Stage stage;
+    return stage;
+}
+
+void Stage::runWithScene(std::unique_ptr<Scene> scene) {
+    if (running_) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    running_ = std::move(scene);
+    running_->enterTree();
+    running_->finishEnterTree();
+}
+
+void Stage::replaceScene(std::unique_ptr<Scene> scene) {
+    pending_ = std::move(scene);
+}
+
+void Stage::applySceneChange() {
+    while (pending_) {
+        std::unique_ptr<Scene> old = std::move(running_);
+        running_ = std::move(pending_);
+        touchDown_ = false;
+        touchOwner_.reset();
+        if (old) {
+            if (old->isRunning()) old->exitTree();
+            old->cleanupTree();
+        }
+        running_->enterTree();
+        running_->finishEnterTree();
+        old.reset();
+        Node::flushRemoved();
+    }
+}
+
+void Stage::step() {
+    ++steps_;
+    TextureCache::shared().pump();
+    const std::vector<NodeHandle> nodes = Node::tickingNodes();
+    for (NodeHandle h : nodes)
+        if (Node* n = h.get()) n->stepActions(kStepSeconds);
+    for (NodeHandle h : nodes)
+        if (Node* n = h.get()) n->stepUpdate(kStepSecondsF);
+    for (NodeHandle h : nodes)
+        if (Node* n = h.get()) n->stepTimers(kStepSeconds);
+    Node::flushRemoved();
+    applySceneChange();
+}
+
+void Stage::render(Renderer& renderer, Color4 clear) {
+    renderer.beginFrame(clear);
+    if (running_) running_->visit(renderer, DrawContext{Affine{}, Color4{}});
+    renderer.endFrame();
+}
+
+void Stage::touchBegan(Vec2 location) {
+    if (touchDown_ || !running_) return;
+    touchDown_ = true;
+    touch_ = Touch{0, location, location, location};
+    touchOwner_.reset();
+
+    std::vector<Menu*> menus;
+    std::vector<Layer*> layers;
+    collectInputNodes(*running_, menus, layers);
+    // Handlers may detach nodes; detached nodes stay allocated until the end of the step.
+    for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
+        if ((*it)->isRunning() && (*it)->touchBegan(touch_)) {
+            touchOwner_ = (*it)->handle();
+            ownerIsMenu_ = true;
+            return;
+        }
+    }
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        Layer* l = *it;
+        if (l->isRunning() && l->isTouchEnabled() && l->isVisibleInTree() && l->onTouchBegan(touch_)) {
+            touchOwner_ = l->handle();
+            ownerIsMenu_ = false;
+            return;
+        }
+    }
+}
+
+void Stage::touchMoved(Vec2 location) {
+    if (!touchDown_) return;
+    touch_.previousLocation = touch_.location;
+    touch_.location = location;
+    Node* owner = touchOwner_.get();
+    if (!owner || !owner->isRunning()) return;
+    if (ownerIsMenu_) {
+        static_cast<Menu*>(owner)->touchMoved(touch_);
+    } else {
+        static_cast<Layer*>(owner)->onTouchMoved(touch_);
+    }
+}
+
+void Stage::touchEnded(Vec2 location) {
+    if (!touchDown_) return;
+    touchDown_ = false;
+    touch_.previousLocation = touch_.location;
+    touch_.location = location;
+    Node* owner = touchOwner_.get();
+    touchOwner_.reset();
+    if (!owner || !owner->isRunning()) return;
+    if (ownerIsMenu_) {
+        static_cast<Menu*>(owner)->touchEnded(touch_);
+    } else {
+        static_cast<Layer*>(owner)->onTouchEnded(touch_);
+    }
+}
+
+void Stage::backKey() {
+    if (!running_) return;
+    std::vector<Menu*> menus;
+    std::vector<Layer*> layers;
+    collectInputNodes(*running_, menus, layers);
+    std::vector<NodeHandle> handles;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+        if ((*it)->isBackKeyEnabled()) handles.push_back((*it)->handle());
+    for (NodeHandle h : handles)
+        if (auto* l = static_cast<Layer*>(h.get()); l && l->isRunning() && l->isBackKeyEnabled())
+            l->onBackKey();
+}
+
+void Stage::reset() {
+    pending_.reset();
+    if (running_) {
+        if (running_->isRunning()) running_->exitTree();
+        running_->cleanupTree();
+        running_.reset();
+    }
+    Node::flushRemoved();
+    touchDown_ = false;
+    touchOwner_.reset();
+    endRequested_ = false;
+    loopPaused_ = false;
+    steps_ = 0;
+}
+
+}  // namespace pine

@@ -1,0 +1,216 @@
+#include "pine/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include "pine/Assets.h"
+#include "pine/Log.h"
+
+namespace pine {
+
+TextureCache& TextureCache::shared() {
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::~TextureCache() {
+    shutdown();
+}
+
+void TextureCache::setRenderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    Texture::setLiveRenderer(renderer);
+}
+
+TexturePtr TextureCache::fromSurface(SDL_Surface* surface, const std::string& name, float density) {
+    if (!surface || !renderer_) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!t) {
+        logError("cannot make a texture of " + name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return std::make_shared<Texture>(t, renderer_, surface->w, surface->h, density, name);
+}
+
+TexturePtr TextureCache::find(const std::string& path) const {
+    auto it = textures_.find(path);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+TexturePtr TextureCache::load(const std::string& path, std::optional<float> density) {
+    // A picture first loaded at another density (an early asynchronous load before its atlas
+    // said its density) is read again; sprites keep the old one.
+    if (TexturePtr t = find(path); t && (!density || t->density() == *density)) return t;
+    const auto file = Assets::resolve(path);
+    if (!file) {
+        if (logOnce(LogLevel::Warning, "picture:" + path, "missing picture " + path))
+            Assets::noteMissing(path);
+        return nullptr;
+    }
+    SDL_Surface* surface = IMG_Load(file->string().c_str());
+    if (!surface) {
+        if (logOnce(LogLevel::Warning, "picture:" + path,
+                    "unreadable picture " + path + ": " + IMG_GetError()))
+            Assets::noteMissing(path);
+        return nullptr;
+    }
+    TexturePtr t = fromSurface(surface, path, density.value_or(defaultDensity_));
+    SDL_FreeSurface(surface);
+    if (t) textures_[path] = t;
+    return t;
+}
+
+SpriteFramePtr TextureCache::frameForFile(const std::string& path) {
+    TexturePtr t = load(path);
+    if (!t) return placeholder();
+    auto f = std::make_shared<SpriteFrame>();
+    f->texture = t;
+    f->pixelRect = {0, 0, static_cast<float>(t->pixelWidth()), static_cast<float>(t->pixelHeight())};
+    f->name = path;
+    return f;
+}
+
+SpriteFramePtr TextureCache::placeholder(Size size) {
+    const int w = std::max(1, static_cast<int>(size.width));
+    const int h = std::max(1, static_cast<int>(size.height));
+    const std::string key = std::to_string(w) + "x" + std::to_string(h);
+    if (auto it = placeholders_.find(key); it != placeholders_.end()) return it->second;
+
+    auto f = std::make_shared<SpriteFrame>();
+    f->pixelRect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    f->name = "<missing>";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s) {
+        // Magenta and black checks of 8 units: impossible to mistake for real art.
+        for (int y = 0; y < h; ++y) {
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < w; ++x) {
+                const bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
+                row[x] =
+                    magenta ? SDL_MapRGBA(s->format, 255, 0, 255, 255) : SDL_MapRGBA(s->format, 0, 0, 0, 255);
+            }
+        }
+        f->texture = fromSurface(s, "<missing>", 1.0f);
+        if (f->texture) f->texture->setPlaceholder(true);
+        SDL_FreeSurface(s);
+    }
+    placeholders_[key] = f;
+    return f;
+}
+
+// --- asynchronous loading -------------------------------------------------------------------
+
+void TextureCache::startWorker() {
+    if (worker_.joinable()) return;
+    stopping_ = false;
+    worker_ = std::thread([this] { workerLoop(); });
+}
+
+void TextureCache::workerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        std::shared_ptr<Request> job;
+        wake_.wait(lock, [&] {
+            if (stopping_) return true;
+            for (auto& r : requests_)
+                if (!r->finished) return true;
+            return false;
+        });
+        if (stopping_) {
+            // SDL frees a thread's error buffer only for threads it started itself.
+            lock.unlock();
+            SDL_TLSCleanup();
+            return;
+        }
+        for (auto& r : requests_)
+            if (!r->finished) {
+                job = r;
+                break;
+            }
+        if (!job) continue;
+        const std::filesystem::path file = job->file;
+        lock.unlock();
+        SDL_Surface* surface = file.empty() ? nullptr : IMG_Load(file.string().c_str());
+        lock.lock();
+        job->surface = surface;
+        job->finished = true;
+    }
+}
+
+void TextureCache::loadAsync(const std::string& path, Completion done) {
+    auto r = std::make_shared<Request>();
+    r->id = nextId_++;
+    r->path = path;
+    r->done = std::move(done);
+    r->cached = find(path);
+    if (!r->cached) {
+        if (auto file = Assets::resolve(path)) r->file = *file;
+    }
+    std::lock_guard lock(mutex_);
+    if (r->cached || r->file.empty() || deterministic_) {
+        // Nothing to decode off-thread: it completes at the next pump.
+        r->finished = r->cached || r->file.empty();
+    }
+    requests_.push_back(r);
+    if (!r->finished && !deterministic_) {
+        startWorker();
+        wake_.notify_one();
+    }
+}
+
+void TextureCache::deliver(Request& r) {
+    TexturePtr t = r.cached ? r.cached : find(r.path);
+    if (!t && !r.surface && deterministic_ && !r.file.empty()) r.surface = IMG_Load(r.file.string().c_str());
+    if (!t && r.surface) {
+        t = fromSurface(r.surface, r.path, defaultDensity_);
+        if (t) textures_[r.path] = t;
+    }
+    if (r.surface) {
+        SDL_FreeSurface(r.surface);
+        r.surface = nullptr;
+    }
+    if (!t) logWarning("picture failed to load: " + r.path);
+    if (r.done) r.done(t);
+}
+
+void TextureCache::pump() {
+    for (;;) {
+        std::shared_ptr<Request> r;
+        {
+            std::lock_guard lock(mutex_);
+            if (requests_.empty()) return;
+            if (!requests_.front()->finished && !deterministic_) return;
+            r = requests_.front();
+            requests_.pop_front();
+        }
+        // Outside the lock: the completion may ask for more pictures.
+        deliver(*r);
+    }
+}
+
+std::size_t TextureCache::pendingAsync() const {
+    std::lock_guard lock(mutex_);
+    return requests_.size();
+}
+
+void TextureCache::clear() {
+    textures_.clear();
+    placeholders_.clear();
+}
+
+void TextureCache::shutdown() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    for (auto& r : requests_)
+        if (r->surface) SDL_FreeSurface(r->surface);
+    requests_.clear();
+    clear();
+}
+
+}  // namespace pine

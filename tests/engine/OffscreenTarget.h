@@ -1,0 +1,47 @@
+#pragma once
+// A software renderer drawing into a surface, for tests that look at pixels.
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "pine/Renderer.h"
+#include "pine/TextureCache.h"
+
+class OffscreenTarget {
+  public:
+    OffscreenTarget(int w, int h) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        pine::TextureCache::shared().setRenderer(sdl_);
+        renderer_ =
+            std::make_unique<pine::Renderer>(sdl_, pine::Size{static_cast<float>(w), static_cast<float>(h)});
+    }
+    ~OffscreenTarget() {
+        renderer_.reset();
+        pine::TextureCache::shared().clear();
+        pine::TextureCache::shared().setRenderer(nullptr);
+        SDL_DestroyRenderer(sdl_);
+        SDL_FreeSurface(surface_);
+    }
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    pine::Renderer& renderer() { return *renderer_; }
+    SDL_Surface* surface() { return surface_; }
+
+    // Pixel at window units (x, y up).
+    SDL_Color pixel(int x, int yUp) const {
+        const int y = surface_->h - 1 - yUp;
+        const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+        const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(row)[x];
+        SDL_Color c;
+        SDL_GetRGBA(v, surface_->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    }
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<pine::Renderer> renderer_;
+};
