@@ -319,10 +319,6 @@ void loadoutBack(Canvas& c, const Item&) {
         c.circle(p.x, p.y, p.x > w - 40 ? 4 : 7);
         c.body(c.c("metal_dark"), line::kSmall);
     }
-    for (double x : {150.0, 650.0}) {
-        c.circle(x, h - 20, 8);
-        c.body(c.c("gold"), line::kSmall);
-    }
 }
 
 }  // namespace

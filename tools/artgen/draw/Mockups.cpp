@@ -117,9 +117,54 @@ void menuMockup(Canvas& c, const Item&) {
     place(c, "button", 110, 44, 700, 30, 1.0, {{"word", "EXIT"}, {"color", "red"}});
 }
 
+void loadoutMockup(Canvas& c, const Item&) {
+    place(c, "loadout_back", 800, 480, 400, 240, 1, {});
+    place(c, "round_button", 60, 60, 40, 432, 1, {{"icon", "back"}, {"color", "orange"}});
+    for (int k = 1; k <= 18; ++k) {
+        const double x = 60 + 85 * ((k - 1) % 9), y = 335 - 110 * ((k - 1) / 9);
+        place(c, "loadout_card", 82, 90, x, y, 1, {});
+        // The kind's picture is a child at (41, 45) of the card, i.e. at the card's centre.
+        if (k <= 6)
+            place(c, "build_button", 68, 68, x, y, 1, {{"kind", std::to_string(k)}, {"price", "100"}});
+        else
+            place(c, "lock", 56, 56, x, y, 1, {});
+    }
+    for (int sIdx = 1; sIdx <= 9; ++sIdx)
+        place(c, "slot", 76, 76, 60 + 85 * (sIdx - 1), 110, 1, {{"open", sIdx <= 3 ? "1" : "0"}});
+    place(c, "build_button", 68, 68, 60, 110, 1, {{"kind", "1"}, {"price", "80"}});
+    place(c, "expand_card", 64, 64, 60 + 85 * 3, 170, 1, {});
+    place(c, "button", 180, 60, 400, 40, 1, {{"word", "FIGHT!"}, {"color", "red"}});
+}
+
+void levelMockup(Canvas& c, const Item&) {
+    place(c, "select_back", 800, 480, 400, 240, 1, {});
+    place(c, "level_card", 320, 190, 0, 240, 0.5, {{"chapter", "1"}, {"level", "2"}});
+    place(c, "level_card", 320, 190, 400, 240, 1, {{"chapter", "1"}, {"level", "3"}});
+    place(c, "level_card", 320, 190, 800, 240, 0.5, {{"chapter", "1"}, {"level", "4"}});
+    // Marks in the card's own coordinates (origin bottom-left of the 320 x 190 card).
+    place(c, "star_row", 110, 40, 240 + 270, 145 + 80, 1, {{"stars", "2"}});
+    place(c, "ribbon", 100, 44, 240 + 65, 145 + 154.5, 1, {{"text", "CLEARED"}});
+    place(c, "round_button", 60, 60, 50, 420, 1, {{"icon", "back"}, {"color", "orange"}});
+}
+
+void chapterMockup(Canvas& c, const Item&) {
+    place(c, "select_back", 800, 480, 400, 240, 1, {});
+    place(c, "chapter_page", 348, 246, 0, 240, 0.7, {{"chapter", "1"}});
+    place(c, "chapter_page", 348, 246, 800, 240, 0.7, {{"chapter", "3"}});
+    place(c, "chapter_page", 348, 246, 400, 240, 1, {{"chapter", "2"}});
+    place(c, "lock", 56, 64, 226 + 270, 117 + 50, 1, {});
+    for (int i = 0; i < 4; ++i)
+        place(c, "page_dot", 22, 22, 325 + 50 * i, 50, 1, {{"on", i == 1 ? "1" : "0"}});
+    place(c, "round_button", 60, 60, 50, 430, 1, {{"icon", "back"}, {"color", "orange"}});
+    place(c, "arrow_button", 56, 80, 185, 240, 1, {{"color", "orange"}});
+}
+
 }  // namespace
 
 void addMockupRecipes(Recipes& r) {
+    r.add("loadout_mockup", loadoutMockup);
+    r.add("level_mockup", levelMockup);
+    r.add("chapter_mockup", chapterMockup);
     r.add("battle_mockup", battleMockup);
     r.add("menu_mockup", menuMockup);
 }

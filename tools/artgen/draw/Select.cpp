@@ -63,7 +63,11 @@ void chapterPage(Canvas& c, const Item& it) {
     const int ch = it.integer("chapter", 1);
     const double w = c.w(), h = c.h();
     framed(c, themeOf(ch), static_cast<unsigned>(ch) * 5u, 22);
+    c.save();
+    c.roundRect(8, 8, w - 16, h - 16, 20);
+    c.clipPath();
     road(c, themeOf(ch), static_cast<unsigned>(ch) * 3u);
+    c.restore();
     // A few of the chapter's monsters stand on the page.
     for (int i = 0; i < 3; ++i) {
         const int id = ch == 4 ? 7 * i + 7 : (ch - 1) * 7 + 1 + i * 3;

@@ -460,7 +460,8 @@ void slot(Canvas& c, const Item& it) {
     c.roundRect(9, 9, s - 18, s - 18, 10);
     c.fill(open ? c.c("panel_inset").darker(0.2) : c.c("grey").darker(0.5));
     c.newPath();
-    if (!open) drawIcon(c, "plus", s / 2, s / 2, s * 0.45);
+    // A closed slot is locked; the game offers the expand card on the first one.
+    if (!open) drawLock(c, s / 2, s / 2, s * 0.42);
 }
 
 void expandCard(Canvas& c, const Item&) {
