@@ -263,20 +263,14 @@ void selectBack(Canvas& c, const Item&) {
                 {p.x - 12, p.y + 30}});
         c.body(c.c("snow_white"), 1.5, false);
     }
-    // Ground: grass, sand and snow blending left to right.
-    c.rect(0, h * 0.6, w, h * 0.4);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
-    const Color a = c.c("meadow_grass"), b = c.c("desert_sand"), d = c.c("snow_pale");
-    cairo_pattern_add_color_stop_rgb(p, 0.0, a.r, a.g, a.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.3, a.r, a.g, a.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.5, b.r, b.g, b.b);
-    cairo_pattern_add_color_stop_rgb(p, 0.7, d.r, d.g, d.b);
-    cairo_pattern_add_color_stop_rgb(p, 1.0, d.r, d.g, d.b);
-    cairo_set_source(c.cr(), p);
-    cairo_fill_preserve(c.cr());
-    cairo_pattern_destroy(p);
-    c.stroke(c.c("outline").alpha(0.5), 2);
-    c.newPath();
+    // Ground: three lands side by side, each with its own edge.
+    const double g = h * 0.6;
+    c.rect(0, g, w, h - g);
+    c.body(c.c("meadow_grass"), line::kSmall, false);
+    c.blob({{250, h + 20}, {300, g + 40}, {330, g - 4}, {560, g - 4}, {600, g + 60}, {560, h + 20}});
+    c.body(c.c("desert_sand"), line::kSmall, false);
+    c.blob({{560, h + 20}, {530, g + 70}, {560, g - 4}, {820, g - 4}, {820, h + 20}});
+    c.body(c.c("snow_pale"), line::kSmall, false);
     for (int i = 0; i < 10; ++i) {
         const double x = rng.range(10, 790);
         drawTree(c, x, h * 0.64 + rng.range(0, 40), rng.range(26, 40),

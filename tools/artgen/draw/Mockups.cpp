@@ -159,9 +159,44 @@ void chapterMockup(Canvas& c, const Item&) {
     place(c, "arrow_button", 56, 80, 185, 240, 1, {{"color", "orange"}});
 }
 
+void bossMockup(Canvas& c, const Item& it) {
+    const int id = it.integer("monster", 21);
+    place(c, "select_back", 800, 480, 400, 240, 1, {});
+    place(c, "spotlight", 400, 420, 400, 480 - 210, 1, {});
+    double w, h;
+    monsterBox(id, w, h);
+    place(c, "monster", w, h, 400, 150 + h / 2, 1, {{"monster", std::to_string(id)}, {"frame", "1"}});
+    place(c, "star_column", 36, 100, 400 - w / 2 + w + 40, 150 + 60, 1, {{"stars", "2"}});
+    place(c, "plate", 208, 30, 400, 110, 1, {{"icon", "heart"}});
+    place(c, "plate", 208, 40, 400, 50, 1, {{"icon", "clock"}});
+    const char* life = "3000";
+    for (int i = 0; i < 4; ++i)
+        place(c, "digit", 18, 24, 400 - 104 + 104 - 18 * (2 - 0.5) + 18 * i, 110 - 15 + 13, 1,
+              {{"set", "boss"}, {"value", std::string(1, life[i])}});
+    const char* secs = "120";
+    for (int i = 0; i < 3; ++i)
+        place(c, "digit", 18, 24, 400 - 104 + 90 + 18 * i, 50 - 20 + 23, 1,
+              {{"set", "boss"}, {"value", std::string(1, secs[i])}});
+    place(c, "digit", 18, 24, 400 - 104 + 90 + 54, 50 - 20 + 23, 1, {{"set", "boss"}, {"value", "s"}});
+    place(c, "round_button", 56, 56, 50, 430, 1, {{"icon", "back"}, {"color", "orange"}});
+}
+
+void settingsMockup(Canvas& c, const Item&) {
+    place(c, "menu_back", 800, 480, 400, 240, 1, {});
+    place(c, "settings_panel", 270, 270, 400, 240, 1, {});
+    const double ox = 265, oy = 104.5;
+    place(c, "round_button", 56, 56, ox + 45, oy + 230, 1, {{"icon", "back"}, {"color", "orange"}});
+    place(c, "switch_track", 140, 46, ox + 135, oy + 150, 1, {{"on", "1"}});
+    place(c, "switch_knob", 48, 48, ox + 95, oy + 150, 1, {{"icon", "note"}});
+    place(c, "switch_track", 140, 46, ox + 135, oy + 75, 1, {{"on", "0"}});
+    place(c, "switch_knob", 48, 48, ox + 175, oy + 75, 1, {{"icon", "speaker"}});
+}
+
 }  // namespace
 
 void addMockupRecipes(Recipes& r) {
+    r.add("settings_mockup", settingsMockup);
+    r.add("boss_mockup", bossMockup);
     r.add("loadout_mockup", loadoutMockup);
     r.add("level_mockup", levelMockup);
     r.add("chapter_mockup", chapterMockup);

@@ -16,7 +16,8 @@ struct M {
     int frame;
     double w, h;
     double ground() const { return h * 0.9; }
-    double bob() const { return frame == 2 ? -2.0 : 0.0; }
+    // Frames are shown at half size, so 3 units here are a 1.5-unit bob on screen.
+    double bob() const { return frame == 2 ? -3.0 : 0.0; }
     double swing() const { return frame == 1 ? 1.0 : frame == 3 ? -1.0 : 0.0; }
     const Color& col(const char* n) const { return c.c(n); }
 
@@ -57,7 +58,7 @@ struct M {
     }
     // A stubby leg from the body down to the baseline; `phase` +1 / -1 swings it.
     void leg(double x, double top, double width, double phase, const Color& base) {
-        const double dx = 4 * phase * swing();
+        const double dx = 6 * phase * swing();
         const double foot = ground();
         c.roundRect(x + dx - width / 2, top + bob(), width, foot - top - bob(), width * 0.45);
         c.body(base.darker(0.12), 2.5, false);

@@ -67,8 +67,8 @@ void window(Canvas& c, const Item& it) {
 
 void settingsPanel(Canvas& c, const Item&) {
     drawPanel(c, 0, 0, c.w(), c.h(), 22);
-    c.text("SETTINGS", c.w() / 2 + 20, 40,
-           {Font::Display, 30, c.c("text_dark"), c.c("white"), 0, Align::Center, 180});
+    // Right of the back button the game puts at (45, 230).
+    c.text("SETTINGS", 168, 40, {Font::Display, 30, c.c("text_dark"), c.c("white"), 0, Align::Center, 150});
     // Labels sit above the two switches (music at y 150, sound at y 75 from the bottom).
     TextStyle lab{Font::Display, 20, c.c("text_dark"), c.c("white"), 0, Align::Left, 0};
     c.text("MUSIC", 70, c.h() - 150 - 36, lab);
