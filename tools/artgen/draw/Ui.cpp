@@ -162,7 +162,7 @@ void topBar(Canvas& c, const Item&) {
 void hudCard(Canvas& c, const Item& it) {
     const double w = c.w(), h = c.h();
     drawButtonShape(c, 3, 2, w - 6, h - 4, named(c, it, "color", "red"), 12);
-    drawIcon(c, it.str("icon"), w / 2, h * 0.36, h * 0.5);
+    drawIcon(c, it.str("icon"), w / 2, h * 0.36, h * 0.6);
     // Dark strip at the bottom for the stock number.
     c.roundRect(8, h - 19, w - 16, 14, 6);
     c.fill(c.c("outline").alpha(0.55));
@@ -215,7 +215,6 @@ void ringCover(Canvas& c, const Item&) {
     c.circle(s / 2, s / 2, s / 2 - 3);
     c.fill(c.c("cover_dark"));
     c.newPath();
-    drawLock(c, s / 2, s * 0.38, s * 0.4);
 }
 
 void switchKnob(Canvas& c, const Item& it) {
