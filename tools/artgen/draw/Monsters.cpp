@@ -304,19 +304,24 @@ void scorpion(M& m) {
 void cactus(M& m) {
     const double w = m.w, h = m.h;
     const Color green = m.col("m_cactus");
-    m.shadow(w * 0.32);
     m.leg(w * 0.4, h * 0.82, 10, 1, green);
     m.leg(w * 0.6, h * 0.82, 10, -1, green);
-    m.bodyAt({{w * 0.28, h * 0.84},
-              {w * 0.26, h * 0.3},
-              {w * 0.5, h * 0.1},
-              {w * 0.74, h * 0.3},
-              {w * 0.72, h * 0.84}},
-             green);
-    m.c.roundRect(w * 0.06, h * 0.34 + m.bob() + 3 * m.swing(), w * 0.2, h * 0.12, 6);
-    m.c.body(green, 2.5);
-    m.c.roundRect(w * 0.76, h * 0.4 + m.bob() - 3 * m.swing(), w * 0.18, h * 0.12, 6);
-    m.c.body(green, 2.5);
+    // Arms bent upward at the elbow, swinging with the step; drawn behind the trunk.
+    auto arm = [&](double side, double y, double lift) {
+        const double x0 = w * 0.5 + side * w * 0.18, x1 = w * 0.5 + side * w * 0.4;
+        m.c.newPath();
+        cairo_move_to(m.c.cr(), x0, y + m.bob());
+        cairo_line_to(m.c.cr(), x1, y + m.bob());
+        cairo_line_to(m.c.cr(), x1, y + m.bob() - h * 0.14 - lift);
+        m.c.stroke(m.col("outline"), 13);
+        m.c.stroke(green, 8);
+        m.c.newPath();
+    };
+    arm(-1, h * 0.5, 3 * m.swing());
+    arm(1, h * 0.44, -3 * m.swing());
+    m.bodyAt({{w * 0.28, h * 0.84}, {w * 0.26, h * 0.3}, {w * 0.5, h * 0.1}, {w * 0.74, h * 0.3}, {w * 0.72, h * 0.84}}, green);
+    for (int i = 0; i < 3; ++i)
+        m.c.line(w * (0.38 + 0.12 * i), h * 0.26 + m.bob(), w * (0.38 + 0.12 * i), h * 0.76 + m.bob(), green.darker(0.25), 1.5);
     m.c.star(w * 0.5, h * 0.1 + m.bob(), 6, 9, 4);
     m.c.body(m.col("meadow_flower_a"), 2);
     m.eye(w * 0.52, h * 0.4, 5);
@@ -327,31 +332,31 @@ void cactus(M& m) {
 void mummy(M& m) {
     const double w = m.w, h = m.h;
     const Color cloth = m.col("m_mummy");
-    m.shadow(w * 0.3);
     m.leg(w * 0.4, h * 0.66, 13, 1, cloth);
     m.leg(w * 0.58, h * 0.66, 13, -1, cloth);
-    m.bodyAt({{w * 0.28, h * 0.72},
-              {w * 0.26, h * 0.22},
-              {w * 0.5, h * 0.08},
-              {w * 0.72, h * 0.2},
-              {w * 0.72, h * 0.72}},
-             cloth);
+    // The back arm, then the body, then the front arm, both reaching forward.
+    auto arm = [&](double y, const Color& col) {
+        m.c.newPath();
+        cairo_move_to(m.c.cr(), w * 0.5, y + m.bob());
+        cairo_line_to(m.c.cr(), w * 0.9, y + m.bob() + 4);
+        m.c.stroke(m.col("outline"), 12);
+        m.c.stroke(col, 7);
+        m.c.newPath();
+        m.c.line(w * 0.88, y + m.bob() + 4, w * 0.92, y + m.bob() + 14 + 3 * m.swing(), col.darker(0.2), 2.5);
+    };
+    arm(h * 0.4 - 3 * m.swing(), cloth.darker(0.12));
+    m.bodyAt({{w * 0.28, h * 0.72}, {w * 0.26, h * 0.22}, {w * 0.5, h * 0.08}, {w * 0.72, h * 0.2}, {w * 0.72, h * 0.72}}, cloth);
     for (int i = 0; i < 6; ++i)
-        m.c.line(w * 0.28, h * (0.26 + 0.08 * i) + m.bob(), w * 0.72, h * (0.22 + 0.08 * i) + m.bob(),
-                 cloth.darker(0.25), 2);
-    // Arms held forward, one a little above the other.
-    for (int a = 0; a < 2; ++a) {
-        const double y = h * (0.34 + 0.1 * a) + m.bob() + (a ? -2 : 2) * m.swing();
-        m.c.roundRect(w * 0.5, y, w * 0.46, 9, 4.5);
-        m.c.body(a ? cloth.darker(0.1) : cloth, 2.5);
-        m.c.line(w * 0.62, y, w * 0.66, y + 9, cloth.darker(0.3), 1.5);
-    }
-    m.c.rect(w * 0.44, h * 0.17 + m.bob(), w * 0.26, 10);
+        m.c.line(w * 0.28, h * (0.26 + 0.08 * i) + m.bob(), w * 0.72, h * (0.22 + 0.08 * i) + m.bob(), cloth.darker(0.25), 2);
+    // One eye glows through a gap in the wrappings.
+    m.c.roundRect(w * 0.5, h * 0.19 + m.bob(), w * 0.22, 9, 4);
     m.c.fill(m.col("outline"));
     m.c.newPath();
-    m.c.circle(w * 0.62, h * 0.2 + m.bob() + 5, 4);
+    m.c.glow(w * 0.62, h * 0.19 + m.bob() + 4.5, 7, m.col("fire_core").alpha(0.8));
+    m.c.circle(w * 0.62, h * 0.19 + m.bob() + 4.5, 3);
     m.c.fill(m.col("fire_core"));
     m.c.newPath();
+    arm(h * 0.46 + 3 * m.swing(), cloth);
 }
 
 void lizard(M& m) {
