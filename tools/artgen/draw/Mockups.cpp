@@ -192,9 +192,29 @@ void settingsMockup(Canvas& c, const Item&) {
     place(c, "switch_knob", 48, 48, ox + 175, oy + 75, 1, {{"icon", "speaker"}});
 }
 
+void victoryMockup(Canvas& c, const Item&) {
+    place(c, "battle_back", 800, 480, 400, 240, 1, {{"theme", "meadow"}});
+    c.rect(0, 0, 800, 480);
+    c.fill(c.c("black").alpha(122.0 / 255));
+    c.newPath();
+    const double ox = 400 - 207, oy = 210 - 128.5;
+    place(c, "window", 414, 257, 400, 210, 1, {{"title", ""}, {"ribbon", "1"}});
+    place(c, "caption", 240, 40, ox + 207, oy + 225, 1, {{"text", "VICTORY!"}, {"style", "title_gold"}});
+    place(c, "star_row", 200, 38, ox + 207, oy + 166 + 19, 1, {{"stars", "2"}});
+    place(c, "label", 100, 26, ox + 207, oy + 150, 1, {{"text", "LEVEL"}, {"align", "right"}});
+    place(c, "digit", 18, 20, ox + 262, oy + 150, 1, {{"set", "plain"}, {"value", "1"}});
+    place(c, "digit", 18, 20, ox + 280, oy + 150, 1, {{"set", "plain"}, {"value", "2"}});
+    place(c, "wave_label", 200, 26, ox + 207, oy + 105, 1, {});
+    place(c, "digit", 18, 20, ox + 195, oy + 105, 1, {{"set", "plain"}, {"value", "8"}});
+    place(c, "digit", 18, 20, ox + 250, oy + 105, 1, {{"set", "plain"}, {"value", "8"}});
+    place(c, "button", 110, 46, ox + 145, oy + 50, 1, {{"word", "NEXT"}, {"color", "green"}});
+    place(c, "button", 110, 46, ox + 270, oy + 50, 1, {{"word", "LEVELS"}, {"color", "blue"}});
+}
+
 }  // namespace
 
 void addMockupRecipes(Recipes& r) {
+    r.add("victory_mockup", victoryMockup);
     r.add("settings_mockup", settingsMockup);
     r.add("boss_mockup", bossMockup);
     r.add("loadout_mockup", loadoutMockup);

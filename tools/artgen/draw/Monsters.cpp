@@ -319,9 +319,15 @@ void cactus(M& m) {
     };
     arm(-1, h * 0.5, 3 * m.swing());
     arm(1, h * 0.44, -3 * m.swing());
-    m.bodyAt({{w * 0.28, h * 0.84}, {w * 0.26, h * 0.3}, {w * 0.5, h * 0.1}, {w * 0.74, h * 0.3}, {w * 0.72, h * 0.84}}, green);
+    m.bodyAt({{w * 0.28, h * 0.84},
+              {w * 0.26, h * 0.3},
+              {w * 0.5, h * 0.1},
+              {w * 0.74, h * 0.3},
+              {w * 0.72, h * 0.84}},
+             green);
     for (int i = 0; i < 3; ++i)
-        m.c.line(w * (0.38 + 0.12 * i), h * 0.26 + m.bob(), w * (0.38 + 0.12 * i), h * 0.76 + m.bob(), green.darker(0.25), 1.5);
+        m.c.line(w * (0.38 + 0.12 * i), h * 0.26 + m.bob(), w * (0.38 + 0.12 * i), h * 0.76 + m.bob(),
+                 green.darker(0.25), 1.5);
     m.c.star(w * 0.5, h * 0.1 + m.bob(), 6, 9, 4);
     m.c.body(m.col("meadow_flower_a"), 2);
     m.eye(w * 0.52, h * 0.4, 5);
@@ -345,9 +351,15 @@ void mummy(M& m) {
         m.c.line(w * 0.88, y + m.bob() + 4, w * 0.92, y + m.bob() + 14 + 3 * m.swing(), col.darker(0.2), 2.5);
     };
     arm(h * 0.4 - 3 * m.swing(), cloth.darker(0.12));
-    m.bodyAt({{w * 0.28, h * 0.72}, {w * 0.26, h * 0.22}, {w * 0.5, h * 0.08}, {w * 0.72, h * 0.2}, {w * 0.72, h * 0.72}}, cloth);
+    m.bodyAt({{w * 0.28, h * 0.72},
+              {w * 0.26, h * 0.22},
+              {w * 0.5, h * 0.08},
+              {w * 0.72, h * 0.2},
+              {w * 0.72, h * 0.72}},
+             cloth);
     for (int i = 0; i < 6; ++i)
-        m.c.line(w * 0.28, h * (0.26 + 0.08 * i) + m.bob(), w * 0.72, h * (0.22 + 0.08 * i) + m.bob(), cloth.darker(0.25), 2);
+        m.c.line(w * 0.28, h * (0.26 + 0.08 * i) + m.bob(), w * 0.72, h * (0.22 + 0.08 * i) + m.bob(),
+                 cloth.darker(0.25), 2);
     // One eye glows through a gap in the wrappings.
     m.c.roundRect(w * 0.5, h * 0.19 + m.bob(), w * 0.22, 9, 4);
     m.c.fill(m.col("outline"));

@@ -56,6 +56,24 @@ void blurCover(Canvas& c, const Item&) {
 
 void window(Canvas& c, const Item& it) {
     drawPanel(c, 0, 0, c.w(), c.h(), 22);
+    if (it.integer("ribbon") == 1) {
+        // A ribbon across the top for the end window's title.
+        const double w = c.w(), y0 = 14, y1 = 54;
+        c.poly({{2, y0 + 6},
+                {w * 0.18, y0 + 6},
+                {w * 0.18, y1 + 6},
+                {2, y1 + 6},
+                {w * 0.08, (y0 + y1) / 2 + 6}});
+        c.body(c.c("red").darker(0.3), line::kSmall + 1);
+        c.poly({{w - 2, y0 + 6},
+                {w * 0.82, y0 + 6},
+                {w * 0.82, y1 + 6},
+                {w - 2, y1 + 6},
+                {w * 0.92, (y0 + y1) / 2 + 6}});
+        c.body(c.c("red").darker(0.3), line::kSmall + 1);
+        c.roundRect(w * 0.14, y0, w * 0.72, y1 - y0, 8);
+        c.body(c.c("red"), line::kButton * 0.75);
+    }
     const std::string title = it.str("title");
     if (!title.empty()) {
         // Right of the back button, which the game puts in the top-left corner.
