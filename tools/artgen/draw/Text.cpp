@@ -112,24 +112,35 @@ void helpPage(Canvas& c, const Item& it) {
     struct Page {
         const char* title;
         const char* lines[4];
-        const char* icon;
     };
     static const Page pages[3] = {
         {"BUILD",
-         {"Tap an empty grass cell", "and pick a turret.", "Turrets fire at monsters", "walking by."},
-         "plus"},
+         {"Tap an empty grass cell", "and pick a turret.", "Turrets fire at monsters", "walking by."}},
         {"UPGRADE",
          {"Tap a turret to open its ring:", "upgrade it, sell it, or use", "a card on it.",
-          "Gold comes from beaten monsters."},
-         "upgrade"},
+          "Gold comes from beaten monsters."}},
         {"PROTECT",
          {"Monsters that reach the hero", "cost a life. Tap a prop or a", "monster to make every turret",
-          "aim at it."},
-         "heart"}};
+          "aim at it."}}};
     const Page& p = pages[std::clamp(page, 1, 3) - 1];
-    c.circle(56, h / 2, 38);
-    c.body(c.c("orange"), line::kButton * 0.75);
-    drawIcon(c, p.icon, 56, h / 2, 46);
+    // A small picture of the lesson on the left.
+    c.circle(56, h / 2, 44);
+    c.body(c.c("panel_cream"), line::kButton * 0.75, false);
+    c.save();
+    if (page == 1) {
+        c.translate(56 - 28, h / 2 - 28);
+        drawTurretBase(c, 1);
+        c.translate(28 - 32, 28 - 40);
+        drawTurretHead(c, 1, 1, 2);
+    } else if (page == 2) {
+        drawIcon(c, "upgrade", 56, h / 2 - 18, 30);
+        drawCoin(c, 56 + 20, h / 2 + 16, 10);
+        drawIcon(c, "topcard", 56 - 20, h / 2 + 14, 30);
+    } else {
+        c.translate(56 - 32, h / 2 - 40);
+        drawHero(c, 1);
+    }
+    c.restore();
     c.text(p.title, 110, 36, {Font::Display, 28, c.c("text_dark"), c.c("white"), 0, Align::Left, 0});
     TextStyle st{Font::Body, 14, c.c("text_dark"), c.c("white"), 0, Align::Left, w - 120};
     for (int i = 0; i < 4; ++i) c.text(p.lines[i], 110, 80 + i * 30.0, st);
