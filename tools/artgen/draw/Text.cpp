@@ -89,18 +89,35 @@ void aboutPage(Canvas& c, const Item&) {
     const double w = c.w(), h = c.h();
     drawPanel(c, 0, 0, w, h, 20);
     c.text("ABOUT", w / 2, 40, {Font::Display, 32, c.c("text_dark"), c.c("white"), 0, Align::Center, 0});
-    TextStyle st{Font::Body, 15, c.c("text_dark"), c.c("white"), 0, Align::Center, w - 60};
+    TextStyle st{Font::Body, 14, c.c("text_dark"), c.c("white"), 0, Align::Center, w - 60};
     const char* text[] = {"Pocket Towers",
                           "A tower defense game made from scratch:",
                           "every picture, sound and level",
                           "is drawn and built by our own tools.",
-                          "",
                           "Build turrets, beat the waves,",
                           "collect every monster card!"};
-    double y = 86;
+    double y = 78;
     for (const char* l : text) {
         c.text(l, w / 2, y, st);
-        y += 26;
+        y += 24;
+    }
+    // The hero and three monsters along the bottom.
+    c.save();
+    c.translate(40, h - 106);
+    c.scale(1.05, 1.05);
+    drawHero(c, 3);
+    c.restore();
+    const int ids[3] = {1, 9, 16};
+    for (int i = 0; i < 3; ++i) {
+        double mw, mh;
+        monsterBox(ids[i], mw, mh);
+        const double s = 62.0 / mh;
+        c.save();
+        c.translate(170 + i * 72.0, h - 28 - mh * s * 0.9);
+        c.scale(-s, s);
+        c.translate(-mw, 0);
+        drawMonster(c, ids[i], 1, mw, mh);
+        c.restore();
     }
 }
 

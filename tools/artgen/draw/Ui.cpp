@@ -163,16 +163,37 @@ void digit(Canvas& c, const Item& it) {
 
 void topBar(Canvas& c, const Item&) {
     const double w = c.w(), h = c.h();
-    // A wooden shelf along the top edge with a rounded lower rim.
+    // A wooden shelf along the top edge: planks, a darker lip, iron bands with rivets.
     c.roundRect(-10, -20, w + 20, h + 16, 18);
     c.fill(c.c("panel_wood").darker(0.35));
     c.newPath();
     c.roundRect(-10, -20, w + 20, h + 12, 18);
-    c.body(c.c("panel_wood"), line::kButton, false);
+    c.linearFill(c.c("panel_wood").lighter(0.08), c.c("panel_wood").darker(0.06), 0, h);
+    c.outline(line::kButton);
+    c.newPath();
     for (double x = 40; x < w; x += 120) c.line(x, 0, x, h - 10, c.c("panel_wood").darker(0.18), 2);
-    // Gold counter plate.
+    c.line(0, 8, w, 8, c.c("panel_wood").lighter(0.18), 2);
+    for (double x : {120.0, 330.0, 530.0, 725.0}) {
+        c.rect(x - 5, 0, 10, h - 8);
+        c.body(c.c("metal_dark"), 1.5, false);
+        for (double y : {10.0, h - 18}) {
+            c.circle(x, y, 2.2);
+            c.fill(c.c("metal"));
+            c.newPath();
+        }
+    }
+    // Sockets behind the controls every mode has: gold, secret weapon, pause, menu.
     c.roundRect(8, 14, 140, 40, 18);
     c.fill(c.c("panel_wood_dark"));
+    c.stroke(c.c("outline").alpha(0.6), 2);
+    c.newPath();
+    for (double x : {690.0, 760.0}) {
+        c.circle(x, h - 35, 28);
+        c.fill(c.c("panel_wood_dark").alpha(0.7));
+        c.newPath();
+    }
+    c.roundRect(180 - 33, h - 35 - 30, 66, 60, 14);
+    c.fill(c.c("panel_wood_dark").alpha(0.7));
     c.newPath();
     drawCoin(c, 28, 34, 14);
 }
