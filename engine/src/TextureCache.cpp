@@ -39,7 +39,9 @@ TexturePtr TextureCache::find(const std::string& path) const {
 }
 
 TexturePtr TextureCache::load(const std::string& path, std::optional<float> density) {
-    if (TexturePtr t = find(path)) return t;
+    // A picture first loaded at another density (an early asynchronous load before its atlas
+    // said its density) is read again; sprites keep the old one.
+    if (TexturePtr t = find(path); t && (!density || t->density() == *density)) return t;
     const auto file = Assets::resolve(path);
     if (!file) {
         logOnce(LogLevel::Warning, "picture:" + path, "missing picture " + path);
