@@ -50,8 +50,10 @@ class ProgressBar;
 
 // What the battle's own files use of the entities (plain classes, public fields named as the
 // game names them, defaults as below):
-//   C_Monster: int Monster_Num (serial); void Dump(pine::JsonWriter&) const.
-//   C_Bullet:  int Bullet_Num (serial);  void Dump(pine::JsonWriter&) const.
+//   C_Monster: int Monster_Num (serial); bool Is_Move, Is_Live, Is_Remove; void Monster_Pause(),
+//     Monster_Resum(); void Dump(pine::JsonWriter&) const.
+//   C_Bullet:  int Bullet_Num (serial); int MB_Type, MB_Monster, MB_Prop (serials); bool Is_Live,
+//     Is_Show, Is_Dead, Is_ChiXu; void Dump(pine::JsonWriter&) const.
 //   C_Battery (made by ADD_Battery, which fills every field):
 //     pine::Handle<pine::Sprite> Battery_DiTu, Battery_Sprite, FanWei_Sprite, LevelUp_Sprite;
 //     int MB_Type = 0, MB_Monster = 0, MB_Prop = 0 (serials); int Battery_Level, LevelUp_Gold,
@@ -149,6 +151,12 @@ class C_Fight : public pine::Layer {
     // Places a turret of `kind` at `position` (a cell centre); `level` is its table level;
     // `free` skips the payment. Returns the new turret.
     C_Battery* ADD_Battery(int kind, pine::Vec2 position, int level, bool free);
+    // A forced monster (or else a forced prop) in the turret's range becomes its target.
+    void Battery_MB_Set(C_Battery& battery);
+    // The hidden range circle, centred on the head and behind it, scaled to the range.
+    static void Battery_FanWei_Show(C_Battery& battery);
+    // A free turret of `kind` on the cell, raised to `level`.
+    void Prop_Dead_AddBattery(int kind, int level, int column, int row);
     void ADD_Prop();
     void Init_Battery();
     void Remove_Prop(int kind, int column, int row);
@@ -156,6 +164,8 @@ class C_Fight : public pine::Layer {
 
     // --- top bar ----------------------------------------------------------------------
     void Window_Show();
+    // The top bar's fixed pictures: wave counter back, speed marks, the paused mark.
+    void Menu_Init();
     void Gold_Show(int gold);
     void The_BoCi_Show(int wave);
     void all_BoCi_Show(int count);
@@ -206,7 +216,9 @@ class C_Fight : public pine::Layer {
 
     // --- pop-ups, end of battle, lessons (their own issues) ---------------------------
     void GetGold_Update(float dt);
-    void BOSS_Time_Show();
+    void BOSS_Time_Show(float dt);
+    // All waves beaten: pause, and the victory half a second later.
+    void Victory_Begin();
     void Victory();
     void Defeated();
     void NewUser_Set();
@@ -318,6 +330,8 @@ class C_Fight : public pine::Layer {
     ImageButton Pause_BTN;
     ImageButton Menu_BTN;
     pine::Handle<pine::Sprite> Continue_Sprite;
+    pine::Handle<pine::Sprite> JiaSu_X1;
+    pine::Handle<pine::Sprite> JiaSu_X2;
 
     // Build menu and turret ring (placement uses the slots and the ring's state).
     std::array<int, 9> Battery_BTN_ID{-1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -336,7 +350,6 @@ class C_Fight : public pine::Layer {
   private:
     void Root_Init();
     void Top_Bar_Init();
-    void Fence_Show(const std::vector<std::pair<int, int>>& blocked, bool fence);
     static void Hero_Point_Count(const _Scene_Path& path, pine::Vec2& point, bool& found);
 
     pine::Handle<pine::Sprite> DaoJiShi_DiTu;

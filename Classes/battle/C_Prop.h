@@ -5,6 +5,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -52,8 +53,8 @@ class C_Prop {
     // downwards from the anchor.
     static std::vector<std::pair<int, int>> FootPrint(int kind, int column, int row);
 
-    // Puts Prop_Sprite at Prop_Point on the parent, with its hidden life bar.
-    void ADD_Prop(pine::Node& parent, int z);
+    // Puts the picture at Prop_Point on the parent as Prop_Sprite, with its hidden life bar.
+    void ADD_Prop(pine::Node& parent, int z, std::unique_ptr<pine::Sprite> picture);
     // Runs the burn, if any.
     void Prop_Buff(float dt);
     void Prop_Editor_Pic(int batteryKind);

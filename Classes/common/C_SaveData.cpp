@@ -56,7 +56,7 @@ constexpr int Chapter_Cells = ALL_Chapter_Count * ALL_ChapterLevel_Count;
 
 // Load order; 231 keys in all. "ALL_Music" and "ALL_Sound" are written by the settings overlay
 // only and are not part of this set.
-const std::array<Saved_Entry, 25> Entries{{
+const auto Entries = std::to_array<Saved_Entry>({
     {"ALL_First", Key_Shape::Single, 1, &One<ALL_First>, 1},
     {"ALL_ZhangJie", Key_Shape::Single, 1, &One<ALL_ZhangJie>, 1},
     {"ALL_GuanQia_1", Key_Shape::Single, 1, &One<ALL_GuanQia_1>, 0},
@@ -84,7 +84,7 @@ const std::array<Saved_Entry, 25> Entries{{
     {"ALL_BattTopKard_Num", Key_Shape::Single, 1, &One<ALL_BattTopKard_Num>, 0},
     {"ALL_Battery_NewUser", Key_Shape::Single, 1, &One<ALL_Battery_NewUser>, 0},
     {"ALL_PropKard_NewUser", Key_Shape::Single, 1, &One<ALL_PropKard_NewUser>, 0},
-}};
+});
 
 std::string Two_Digits(int index) {
     char text[16];

@@ -67,7 +67,9 @@ void Renderer::drawQuad(const SpriteFrame& frame, const Vec2 corners[4], Color4 
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i)
         vertices_.push_back({{corners[i].x, windowSize_.height - corners[i].y}, c, uv[i]});
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    // SDL's software renderer maps the pair (bl, br, tr)(bl, tr, tl) with one half mirrored;
+    // this split draws right on every backend.
+    const int idx[6] = {0, 1, 3, 1, 2, 3};
     for (int i : idx) indices_.push_back(base + i);
     ++quads_;
 }

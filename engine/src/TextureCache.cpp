@@ -115,12 +115,18 @@ void TextureCache::workerLoop() {
                 if (!r->finished) return true;
             return false;
         });
-        if (stopping_) return;
+        if (stopping_) {
+            // SDL frees a thread's error buffer only for threads it started itself.
+            lock.unlock();
+            SDL_TLSCleanup();
+            return;
+        }
         for (auto& r : requests_)
             if (!r->finished) {
                 job = r;
                 break;
             }
+        if (!job) continue;
         const std::filesystem::path file = job->file;
         lock.unlock();
         SDL_Surface* surface = file.empty() ? nullptr : IMG_Load(file.string().c_str());

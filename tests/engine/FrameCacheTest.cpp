@@ -148,13 +148,17 @@ TEST_F(FrameCacheTest, AfterClearFramesAreGoneButDrawnOnesStay) {
     ASSERT_TRUE(sprite->frame()->texture);
     EXPECT_FALSE(sprite->frame()->texture->isPlaceholder());
 
+    // A name of its own per run: the log speaks once per name and process.
+    static int run = 0;
+    const std::string name = "square.png#" + std::to_string(++run);
     LogCapture log;
     const auto missing = FrameCache::shared().frameOrPlaceholder("square.png");
     ASSERT_TRUE(missing && missing->texture);
     EXPECT_TRUE(missing->texture->isPlaceholder());
     EXPECT_EQ(missing->size(), (Size{32, 32}));
-    FrameCache::shared().frameOrPlaceholder("square.png");
-    EXPECT_EQ(log.count(LogLevel::Warning, "square.png"), 1u);  // once by name
+    FrameCache::shared().frameOrPlaceholder(name);
+    FrameCache::shared().frameOrPlaceholder(name);
+    EXPECT_EQ(log.count(LogLevel::Warning, name), 1);  // once by name
 
     ASSERT_TRUE(FrameCache::shared().addAtlas("atlas/sheet.plist"));  // loads again after a clear
     EXPECT_TRUE(FrameCache::shared().find("square.png"));

@@ -145,12 +145,15 @@ TEST_F(TileMapTest, BrokenFilesGiveAnEmptyLoggedMap) {
 }
 
 TEST_F(TileMapTest, AMissingTilesetPictureDrawsPlaceholders) {
+    static int run = 0;  // missing pictures are logged once per name and process
+    const std::string picture = "gone" + std::to_string(++run) + ".png";
     LogCapture log;
     auto map = fromText(R"(<map orientation="orthogonal" width="1" height="1" tilewidth="8" tileheight="8">
         <tileset firstgid="1" name="t" tilewidth="8" tileheight="8" tilecount="4" columns="2">
-          <image source="gone.png" width="16" height="16"/></tileset>
+          <image source=")" +
+                        picture + R"(" width="16" height="16"/></tileset>
         <layer><data encoding="csv">1</data></layer></map>)");
-    EXPECT_TRUE(log.has(LogLevel::Warning, "maps/gone.png"));
+    EXPECT_TRUE(log.has(LogLevel::Warning, "maps/" + picture));
     EXPECT_EQ(map->contentSize(), (Size{8, 8}));
     render(*map);
     EXPECT_EQ(colourAt(2, 6), "255,0,255");

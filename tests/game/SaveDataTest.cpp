@@ -148,11 +148,10 @@ TEST_F(SaveDataTest, FirstRunWritesDefaultsAndReachesDiskOnlyWithTheNextFlush) {
     EXPECT_FALSE(pine::Store::shared().contains("ALL_Music"));
     EXPECT_FALSE(pine::Store::shared().contains("ALL_Sound"));
 
-    // Not flushed: a process killed now starts over with a first run.
-    Reopen();
-    EXPECT_FALSE(pine::Store::shared().contains("ALL_First"));
+    // Not flushed: the file (read by a second store beside the open one) has nothing yet, so
+    // a process killed now starts over with a first run.
+    EXPECT_FALSE(pine::Store(File).contains("ALL_First"));
 
-    C_SaveData::Save_Load();
     C_SaveData::Flush();
     Reopen();
     EXPECT_TRUE(pine::Store::shared().getBool("ALL_First", false));

@@ -2,8 +2,8 @@
 // A particle emitter node (settings: see ParticleConfig). It runs on game time through its
 // per-step update, emitting `emissionRate` particles a second while active, never more than
 // `maxParticles` alive. Each particle flies from the emitter (the node's origin, spread by the
-// source variance) and is drawn as its texture on a square quad, tinted by its colour, turned
-// by its spin.
+// source variance) and is drawn as its texture, `size` units wide in the texture's proportions
+// (a plain square without a texture), tinted by its colour, turned by its spin.
 //
 // Positions: in Free mode (default) a particle stays where it was born in the parent's space
 // when the emitter moves, leaving a trail; in Relative mode the whole cloud moves with it.
