@@ -55,6 +55,9 @@ void C_Bullet::MoveToMB() {
     const C_Fight* fight = C_Fight::GetFightThis();
     if (!sprite || !fight) return;
     const bool doubled = fight->Is_JiaSu;
+    // A target erased without telling its bullets is let go of like one that died.
+    if (MB_Type == 1 && !fight->Find_Monster(MB_Monster)) MB_Lost();
+    if (MB_Type == 2 && !fight->Find_Prop(MB_Prop)) MB_Lost();
 
     if (MB_Type == 1) {
         const C_Monster* monster = fight->Find_Monster(MB_Monster);
@@ -154,10 +157,10 @@ void C_Bullet::Bullet_XuanZhuan() {
 }
 
 void C_Bullet::MB_Lost() {
+    // It keeps its step; one never taken follows the last angle.
     MB_Type = 0;
     MB_Monster = 0;
     MB_Prop = 0;
-    // A step not taken yet has no direction but the firing angle, which the straight flight uses.
 }
 
 void C_Bullet::Dump(pine::JsonWriter& json) const {

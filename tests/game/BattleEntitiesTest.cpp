@@ -533,8 +533,8 @@ TEST_F(Entities, BulletsLeaveTheScreenWithTheirRadiusAddedOnBothSides) {
         pine::Vec2 at;
         bool out;
     };
-    const Case cases[] = {{{791, 240}, true},  {{790, 240}, false}, {{-25, 240}, false}, {{-31, 240}, true},
-                          {{400, 471}, true},  {{400, 470}, false}, {{400, -30}, false}, {{400, -31}, true}};
+    const Case cases[] = {{{791, 240}, true}, {{790, 240}, false}, {{-25, 240}, false}, {{-31, 240}, true},
+                          {{400, 471}, true}, {{400, 470}, false}, {{400, -30}, false}, {{400, -31}, true}};
     for (const Case& c : cases) {
         auto picture = std::make_unique<pine::Sprite>();
         picture->setPosition(c.at);
