@@ -508,17 +508,19 @@ TEST_F(Battle, ADestroyedPropFreesItsCellsItsReferencesAndPaysItsTurrets) {
     EXPECT_EQ(fight.Battery_List.size(), 2u);
 }
 
-TEST_F(Battle, MapTableReadsRowsTopFirst) {
+TEST_F(Battle, GridTableReadsRowsFromTheTop) {
     C_Map_Table table;
-    ASSERT_TRUE(table.Map_XML_Parse(R"(<MapGrid><Chapter ID="5"><Level ID="2">
-        <Row>#............</Row><Row/><Row/><Row/><Row/><Row/><Row>............#</Row>
-        </Level></Chapter></MapGrid>)"));
+    ASSERT_TRUE(table.Map_XML_Parse(R"(<Grids><Level Chapter="5" ID="2">
+        <Row>#............</Row><Row/><Row/><Row/><Row/><Row/><Row>............#</Row></Level>
+        <Level Chapter="5" ID="4"><Row Y="1">.#</Row><Row>..#</Row><Row Y="9">#</Row></Level></Grids>)"));
     const _Map_Level_Struct* entry = table.Find(5, 2);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->Map_File, "Map/Boss_2.tmx");
     EXPECT_TRUE(entry->Fence);  // boss level 2, by the list
     EXPECT_EQ(entry->Blocked, (std::vector<std::pair<int, int>>{{0, 6}, {12, 0}}));
     EXPECT_EQ(table.Find(5, 3), nullptr);
+    // Rows say which they are; one without Y follows the one before; rows off the grid count nothing.
+    EXPECT_EQ(table.Find(5, 4)->Blocked, (std::vector<std::pair<int, int>>{{1, 1}, {2, 0}}));
     EXPECT_EQ(C_Map_Table::Map_File_Of(2, 15), "Map/ZhangJie_2_15.tmx");
     EXPECT_EQ(C_Map_Table::Map_File_Of(4, 30), "Map/tiaozhan_30.tmx");
     EXPECT_FALSE(C_Map_Table::Fence_Of(4, 11));
