@@ -1,9 +1,7 @@
 #include <iostream>
 
+#include "GameEntry.h"
 #include "pine/App.h"
-#include "pine/ScriptDriver.h"
-#include "pine/Stage.h"
-#include "screens/PlaceholderScreen.h"
 
 int main(int argc, char** argv) {
     pine::AppOptions options;
@@ -13,5 +11,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     pine::App app(options);
-    return app.run([](pine::App&) { pine::Stage::shared().runWithScene(PlaceholderScreen::scene()); });
+    return app.run(GameEntry::start);
 }

@@ -32,8 +32,6 @@ std::vector<NodeHandle>& tickers() {
     return t;
 }
 
-// Durations often arrive as floats (0.2f is 0.2000000030): a microsecond absorbs that.
-constexpr double kTimeEpsilon = 1e-6;
 
 std::uint8_t mul8(std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127u) / 255u);

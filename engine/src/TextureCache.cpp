@@ -39,15 +39,20 @@ TexturePtr TextureCache::find(const std::string& path) const {
 }
 
 TexturePtr TextureCache::load(const std::string& path, std::optional<float> density) {
-    if (TexturePtr t = find(path)) return t;
+    // A picture first loaded at another density (an early asynchronous load before its atlas
+    // said its density) is read again; sprites keep the old one.
+    if (TexturePtr t = find(path); t && (!density || t->density() == *density)) return t;
     const auto file = Assets::resolve(path);
     if (!file) {
-        logOnce(LogLevel::Warning, "picture:" + path, "missing picture " + path);
+        if (logOnce(LogLevel::Warning, "picture:" + path, "missing picture " + path))
+            Assets::noteMissing(path);
         return nullptr;
     }
     SDL_Surface* surface = IMG_Load(file->string().c_str());
     if (!surface) {
-        logOnce(LogLevel::Warning, "picture:" + path, "unreadable picture " + path + ": " + IMG_GetError());
+        if (logOnce(LogLevel::Warning, "picture:" + path,
+                    "unreadable picture " + path + ": " + IMG_GetError()))
+            Assets::noteMissing(path);
         return nullptr;
     }
     TexturePtr t = fromSurface(surface, path, density.value_or(defaultDensity_));
@@ -113,12 +118,18 @@ void TextureCache::workerLoop() {
                 if (!r->finished) return true;
             return false;
         });
-        if (stopping_) return;
+        if (stopping_) {
+            // SDL frees a thread's error buffer only for threads it started itself.
+            lock.unlock();
+            SDL_TLSCleanup();
+            return;
+        }
         for (auto& r : requests_)
             if (!r->finished) {
                 job = r;
                 break;
             }
+        if (!job) continue;
         const std::filesystem::path file = job->file;
         lock.unlock();
         SDL_Surface* surface = file.empty() ? nullptr : IMG_Load(file.string().c_str());

@@ -8,6 +8,11 @@ namespace pine {
 
 class Node;
 
+// Rounding slack when summed steps are compared with a length, in seconds. Lengths often come
+// as floats (0.2f is 0.2000000030), so it must be wider than float rounding; a microsecond is
+// far below one step.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 class Action {
   public:
     virtual ~Action() = default;

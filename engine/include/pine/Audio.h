@@ -20,11 +20,19 @@ class Audio {
     static void stopMusic();
     static void pauseMusic();
     static void resumeMusic();
+    // True while music sounds (false when paused or stopped). In silent mode it tells what would
+    // be sounding, so headless runs can check the music rules.
     static bool isMusicPlaying();
+    // The name passed to the last playMusic, while it plays or is paused; empty when stopped.
+    static std::string currentMusic();
 
-    // Plays once, or looping until stopEffect. Returns a handle to stop it by.
+    // Plays once, or looping until stopEffect. Returns a handle to stop it by; 0 when a sound
+    // could not be started (missing file, no free channel). Silent mode hands out handles too.
     static EffectHandle playEffect(const std::string& name, bool loop = false);
+    // Stops the effect if it is still the one on its channel; a finished handle does nothing.
     static void stopEffect(EffectHandle handle);
+    // False in silent mode.
+    static bool isEffectPlaying(EffectHandle handle);
     static void stopAllEffects();
     // Frees cached sounds.
     static void clearCache();

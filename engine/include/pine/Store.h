@@ -15,8 +15,10 @@ namespace pine {
 class Store {
   public:
     // Opens (or creates) the store at `file`. Never throws; a corrupt file is moved aside to
-    // "<file>.corrupt-N" and logged, and an unusable location leaves a memory-only store.
+    // "<file>.corrupt-N" and logged, and an unusable location leaves a memory-only store. An
+    // empty path asks for a memory-only store.
     explicit Store(const std::filesystem::path& file);
+    // Values set but not flushed are dropped: only flush() makes a value durable.
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -35,15 +37,19 @@ class Store {
     bool recoveredFromCorruption() const { return recovered_; }
     const std::filesystem::path& file() const { return file_; }
 
-    // The process-wide store used by the game; opened by the App before the first scene.
+    // The process-wide store used by the game; opened by the App before the first scene. Before
+    // that, shared() is a memory-only store (logged). openShared replaces an open shared store.
     static Store& shared();
     static void openShared(const std::filesystem::path& file);
     static void closeShared();
 
   private:
-    bool openDatabase();
-    void moveAside();
-    void loadAll();
+    enum class OpenResult { Ok, ReadOnly, Corrupt, Unusable };
+    OpenResult openDatabase(std::string& why);
+    OpenResult checkShape(std::string& why);
+    OpenResult loadAll(std::string& why);
+    bool moveAside(std::filesystem::path& movedTo);
+    void closeDatabase();
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;

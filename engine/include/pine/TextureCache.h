@@ -35,7 +35,8 @@ class TextureCache {
     float defaultDensity() const { return defaultDensity_; }
 
     // The cached texture, loading it now if needed; null when the file is missing or broken.
-    // `density` overrides the default for this picture (atlases say theirs).
+    // `density` overrides the default for this picture (atlases say theirs); a cached texture of
+    // another density is loaded again.
     TexturePtr load(const std::string& path, std::optional<float> density = std::nullopt);
     TexturePtr find(const std::string& path) const;
     // A whole-texture frame of the picture, or the placeholder when it is missing.

@@ -1,0 +1,63 @@
+#include "GameEntry.h"
+
+#include "common/AllGlobals.h"
+#include "common/GlobalsDump.h"
+#include "pine/App.h"
+#include "pine/Audio.h"
+#include "pine/ScriptDriver.h"
+#include "pine/Stage.h"
+#include "pine/TextureCache.h"
+#include "screens/C_Kard_Layer.h"
+#include "screens/C_Set_Layer.h"
+#include "screens/GalleryLayer.h"
+#include "screens/HelloWorld.h"
+
+namespace {
+
+void dumpMenu(pine::JsonWriter& json) {
+    HelloWorld* hello = HelloWorld::GetHelloThis();
+    if (!hello || !hello->isRunning()) {
+        json.null();
+        return;
+    }
+    json.beginObject();
+    json.key("Centered").value(HelloWorld::Ring_Name(hello->Centered_Button()));
+    json.key("Menu_Ready").value(hello->Is_Menu_Ready());
+    const char* overlay = "";
+    if (auto* g = HelloWorld::GetHelpLayer(); g && g->isVisible()) overlay = "GalleryLayer";
+    if (auto* k = HelloWorld::GetKardLayer(); k && k->isVisible()) overlay = "C_Kard_Layer";
+    if (auto* s = HelloWorld::GetSetLayer(); s && s->isVisible()) overlay = "C_Set_Layer";
+    if (hello->Is_About_Shown()) overlay = "About";
+    json.key("Overlay").value(overlay);
+    json.key("Ring").beginArray();
+    for (int r = 0; r < HelloWorld::Ring_Count; ++r) {
+        const ImageButton& b = hello->Ring_Button(static_cast<HelloWorld::Ring>(r));
+        const pine::MenuItem* item = b.item.get();
+        json.beginObject();
+        json.key("name").value(HelloWorld::Ring_Name(static_cast<HelloWorld::Ring>(r)));
+        json.key("x").value(item ? static_cast<double>(item->position().x) : 0.0);
+        json.key("y").value(item ? static_cast<double>(item->position().y) : 0.0);
+        json.key("scale").value(item ? static_cast<double>(item->scale()) : 0.0);
+        json.key("touch").value(b.isTouchEnabled());
+        json.key("visible").value(b.isVisible());
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+}
+
+}  // namespace
+
+namespace GameEntry {
+
+void start(pine::App& app) {
+    // Our art is drawn at twice the design size.
+    pine::TextureCache::shared().setDefaultDensity(2.0f);
+    app.onBackground = [] { pine::Audio::pauseMusic(); };
+    app.onForeground = [] { pine::Audio::resumeMusic(); };
+    app.driver().addDumpField("ALL", [](pine::JsonWriter& json) { GlobalsDump::write(json); });
+    app.driver().addDumpField("menu", dumpMenu);
+    pine::Stage::shared().runWithScene(HelloWorld::scene());
+}
+
+}  // namespace GameEntry

@@ -1,0 +1,230 @@
+#include "data/C_XML_SceneLoad.h"
+
+#include <cstddef>
+
+#include <tinyxml2.h>
+
+#include "common/AllGlobals.h"
+#include "data/XmlRead.h"
+#include "pine/Log.h"
+#include "pine/MessageBox.h"
+
+C_XML_SceneLoad ALL_LS_Scene_XML;
+
+namespace {
+
+using tinyxml2::XMLElement;
+
+// One number of a list: at most 3 characters, further ones are dropped.
+class List_Token {
+  public:
+    void Add(char c) {
+        if (Length < Max_Length) Text[Length++] = c;
+    }
+    int Take() {
+        Text[Length] = '\0';
+        Length = 0;
+        return My_Atoi(Text.data());
+    }
+
+  private:
+    static constexpr std::size_t Max_Length = 3;
+    std::array<char, Max_Length + 1> Text{};
+    std::size_t Length = 0;
+};
+
+const char* Scene_File(int moShi, int zhangJieNum) {
+    if (moShi == 3) return "XML/Scene_Boss.xml";
+    switch (zhangJieNum) {
+        case 1:
+            return "XML/Scene.xml";
+        case 2:
+            return "XML/Scene_2.xml";
+        case 3:
+            return "XML/Scene_3.xml";
+        case 4:
+            return "XML/Scene_4.xml";
+        default:
+            return nullptr;
+    }
+}
+
+// "Battery" children of a list element (which may be absent), indexed from 0.
+void Read_Batterys(const XMLElement* list, std::map<int, _Scene_Battery_Struct>& batterys) {
+    if (!list) return;
+    int index = 0;
+    for (const XMLElement* e = list->FirstChildElement("Battery"); e; e = e->NextSiblingElement("Battery")) {
+        _Scene_Battery_Struct battery;
+        battery.BatteryID = My_IntAttribute(*e, "BatteryID");
+        battery.Level = My_IntAttribute(*e, "Level");
+        battery.X = My_IntAttribute(*e, "X");
+        battery.Y = My_IntAttribute(*e, "Y");
+        batterys[index++] = battery;
+    }
+}
+
+_Scene_Prop_Struct Read_Prop(const XMLElement& e) {
+    _Scene_Prop_Struct prop;
+    prop.ID = My_IntAttribute(e, "ID");
+    prop.X = My_IntAttribute(e, "X");
+    prop.Y = My_IntAttribute(e, "Y");
+    prop.Gold = My_IntAttribute(e, "Gold");
+    prop.Kard = My_FloatAttribute(e, "Kard");
+    C_XML_SceneLoad::JieXi_2(My_CharAtttibute(e, "KardID"), prop.KardID);
+    prop.Life = My_FloatAttribute(e, "Life");
+    prop.PointX = My_FloatAttribute(e, "PointX");
+    prop.PointY = My_FloatAttribute(e, "PointY");
+    prop.PictrueName = My_TextAttribute(e, "PictrueName");
+    prop.HitH = My_FloatAttribute(e, "HitH");
+    prop.HitW = My_FloatAttribute(e, "HitW");
+    prop.Dead_Tag = My_IntAttribute(e, "Dead_Tag");
+    if (prop.Dead_Tag == 1) Read_Batterys(e.FirstChildElement("Batterys"), prop.Batterys);
+    return prop;
+}
+
+_Scene_Monster_Struct Read_Monster(const XMLElement& e) {
+    _Scene_Monster_Struct monster;
+    monster.DeadGold = My_IntAttribute(e, "DeadGold");
+    monster.MonsterID = My_IntAttribute(e, "MonsterID");
+    monster.MonsterNum = My_IntAttribute(e, "MonsterNum");
+    monster.MonsterLife = My_FloatAttribute(e, "MonsterLife");
+    monster.MonsterSpeed = My_FloatAttribute(e, "MonsterSpeed");
+    monster.MonsterPath = My_Truncate(My_FloatAttribute(e, "MonsterPath"));
+    // Float flags: absent reads -999999.0, which is set.
+    monster.BOSS = My_FloatAttribute(e, "BOSS") != 0.0f;
+    monster.Elite = My_FloatAttribute(e, "Elite") != 0.0f;
+    return monster;
+}
+
+// Missing "Paths", "Props" or "Waves" read as empty.
+_Scene_GuanQia_Struct Read_GuanQia(const XMLElement& e) {
+    _Scene_GuanQia_Struct level;
+    level.ID = My_IntAttribute(e, "ID");
+    level.background = My_IntAttribute(e, "background");
+    level.AllWave = My_IntAttribute(e, "AllWave");
+    level.InitGold = My_IntAttribute(e, "InitGold");
+    level.BatteryIsTrue = My_FlagAttribute(e, "BatteryIsTrue");
+
+    if (const XMLElement* paths = e.FirstChildElement("Paths")) {
+        for (const XMLElement* p = paths->FirstChildElement("Path"); p; p = p->NextSiblingElement("Path")) {
+            const int id = My_IntAttribute(*p, "ID");
+            if (id == 1) C_XML_SceneLoad::JieXi(My_CharAtttibute(*p, "Str"), level.Path_1);
+            if (id == 2) C_XML_SceneLoad::JieXi(My_CharAtttibute(*p, "Str"), level.Path_2);
+        }
+    }
+    if (level.BatteryIsTrue) Read_Batterys(e.FirstChildElement("Batterys"), level.Batterys);
+    if (const XMLElement* props = e.FirstChildElement("Props")) {
+        int index = 0;
+        for (const XMLElement* p = props->FirstChildElement("Prop"); p; p = p->NextSiblingElement("Prop"))
+            level.Props[index++] = Read_Prop(*p);
+    }
+    if (const XMLElement* waves = e.FirstChildElement("Waves")) {
+        for (const XMLElement* w = waves->FirstChildElement("Wave"); w; w = w->NextSiblingElement("Wave")) {
+            std::map<int, _Scene_Monster_Struct> groups;
+            int index = 1;
+            for (const XMLElement* m = w->FirstChildElement("Monster"); m;
+                 m = m->NextSiblingElement("Monster"))
+                groups[index++] = Read_Monster(*m);
+            level.Waves.insert_or_assign(My_IntAttribute(*w, "WaveID"), std::move(groups));
+        }
+    }
+    return level;
+}
+
+}  // namespace
+
+void C_XML_SceneLoad::Scene_XML_Load() {
+    const char* file = Scene_File(ALL_MoShi, ALL_ZhangJie_Num);
+    if (!file) {
+        pine::showMessageBox("Warning", "Scene XML Failed to load");
+        return;
+    }
+    tinyxml2::XMLDocument doc;
+    const XMLElement* root = Load_XmlRoot(file, doc);
+    if (!root) return;
+    const XMLElement* chapter = root->FirstChildElement("ZhangJie");
+    if (!chapter) {
+        pine::logWarning(std::string(file) + ": no \"ZhangJie\" element, levels unchanged");
+        return;
+    }
+    _Scene_Struct scene;
+    scene.Chapter_ID = My_IntAttribute(*chapter, "ID");
+    for (const XMLElement* g = chapter->FirstChildElement("GuanQia"); g;
+         g = g->NextSiblingElement("GuanQia")) {
+        _Scene_GuanQia_Struct level = Read_GuanQia(*g);
+        const int id = level.ID;
+        scene.GuanQia_Map.insert_or_assign(id, std::move(level));
+    }
+    Scene_Data = std::move(scene);
+}
+
+void C_XML_SceneLoad::JieXi(const char* text, std::span<_Scene_Point_Struct> points) {
+    if (!text) text = "";
+    std::size_t j = 0;
+    List_Token token;
+    for (const char* c = text; *c != '\0' && j < points.size(); ++c) {
+        if (*c == ',') {
+            points[j].X = token.Take();
+        } else if (*c == '|') {
+            points[j].Y = token.Take();
+            ++j;
+        } else {
+            token.Add(*c);
+        }
+    }
+    if (j < points.size()) points[j].Y = token.Take();
+}
+
+void C_XML_SceneLoad::JieXi_2(const char* text, std::span<int> numbers) {
+    if (!text) text = "";
+    std::size_t j = 0;
+    List_Token token;
+    for (const char* c = text; *c != '\0' && j < numbers.size(); ++c) {
+        if (*c == ',') {
+            numbers[j++] = token.Take();
+        } else {
+            token.Add(*c);
+        }
+    }
+    if (j < numbers.size()) numbers[j] = token.Take();
+}
+
+const _Scene_GuanQia_Struct& C_XML_SceneLoad::GuanQia(int level) const {
+    static const _Scene_GuanQia_Struct none;
+    const auto found = Scene_Data.GuanQia_Map.find(level);
+    return found == Scene_Data.GuanQia_Map.end() ? none : found->second;
+}
+
+int C_XML_SceneLoad::Get_BackGround(int level) const {
+    return GuanQia(level).background;
+}
+int C_XML_SceneLoad::Get_AllWave(int level) const {
+    return GuanQia(level).AllWave;
+}
+int C_XML_SceneLoad::Get_InitGold(int level) const {
+    return GuanQia(level).InitGold;
+}
+bool C_XML_SceneLoad::Get_Battery_IsTrue(int level) const {
+    return GuanQia(level).BatteryIsTrue;
+}
+void C_XML_SceneLoad::Get_Path_1(int level, _Scene_Path& points) const {
+    points = GuanQia(level).Path_1;
+}
+void C_XML_SceneLoad::Get_Path_2(int level, _Scene_Path& points) const {
+    points = GuanQia(level).Path_2;
+}
+
+void C_XML_SceneLoad::Get_Prop(int level, std::map<int, _Scene_Prop_Struct>& props) const {
+    props = GuanQia(level).Props;
+}
+
+void C_XML_SceneLoad::Get_Battery(int level, std::map<int, _Scene_Battery_Struct>& batterys) const {
+    batterys = GuanQia(level).Batterys;
+}
+
+void C_XML_SceneLoad::Get_Monster(int level, std::map<int, _Scene_Monster_Struct>& groups, int wave) const {
+    static const std::map<int, _Scene_Monster_Struct> none;
+    const auto& waves = GuanQia(level).Waves;
+    const auto found = waves.find(wave);
+    groups = found == waves.end() ? none : found->second;
+}

@@ -1,0 +1,34 @@
+#include "screens/C_ZhangJie_Chose.h"
+
+#include "common/AllGlobals.h"
+#include "common/GameSound.h"
+#include "common/ImageButton.h"
+#include "pine/ColorLayer.h"
+#include "pine/FrameCache.h"
+#include "pine/Stage.h"
+#include "screens/HelloWorld.h"
+
+std::unique_ptr<pine::Scene> C_ZhangJie_Chose::scene() {
+    auto scene = std::make_unique<pine::Scene>();
+    scene->add(std::make_unique<C_ZhangJie_Chose>());
+    return scene;
+}
+
+C_ZhangJie_Chose::C_ZhangJie_Chose() {
+    setBackKeyEnabled(true);
+    add(std::make_unique<pine::ColorLayer>(pine::Color4{62, 96, 58, 255}));
+    auto root = std::make_unique<pine::Node>();
+    root->setScale(ALL_w, ALL_h);
+    pine::Node* rootNode = add(std::move(root));
+    pine::FrameCache::shared().addAtlas("Plist/Help.plist");
+    const pine::NodeHandle self = handle();
+    ImageButton::add(*rootNode, "Back.png", {45, 430}, 1, [self](pine::MenuItem&) {
+        if (auto* s = static_cast<C_ZhangJie_Chose*>(self.get())) s->Menu_Back();
+    });
+}
+
+void C_ZhangJie_Chose::Menu_Back() {
+    GameSound::play(GameSound::kButton);
+    ALL_TheScene = 1;
+    pine::Stage::shared().replaceScene(HelloWorld::scene());
+}

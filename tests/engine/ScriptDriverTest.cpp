@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "pine/App.h"
+#include "pine/Layer.h"
+#include "pine/ScriptDriver.h"
+#include "pine/Stage.h"
+
+using namespace pine;
+
+namespace {
+
+struct TapCounter : Layer {
+    TapCounter() { setTouchEnabled(true); }
+    bool onTouchBegan(const Touch& t) override {
+        last = t.location;
+        return true;
+    }
+    void onTouchMoved(const Touch&) override { ++moves; }
+    void onTouchEnded(const Touch&) override { ++ends; }
+    Vec2 last;
+    int moves = 0, ends = 0;
+};
+
+struct Driver : ::testing::Test {
+    void SetUp() override {
+        Stage::shared().reset();
+        auto scene = std::make_unique<Scene>();
+        layer = scene->add(std::make_unique<TapCounter>());
+        Stage::shared().runWithScene(std::move(scene));
+    }
+    void TearDown() override { Stage::shared().reset(); }
+    int run(const std::string& text) {
+        std::istringstream in(text);
+        testing::internal::CaptureStderr();
+        const int rc = driver.run(in, "t.td");
+        errors = testing::internal::GetCapturedStderr();
+        return rc;
+    }
+    App app{AppOptions{}};
+    ScriptDriver& driver = app.driver();
+    TapCounter* layer = nullptr;
+    std::string errors;
+};
+
+}  // namespace
+
+TEST_F(Driver, CommandsDriveTheClockAndInput) {
+    EXPECT_EQ(run("# comment\nframes 3\nwait 0.5\ntap 10 20   # trailing comment\ndrag 0 0 100 0 4\n"), 0);
+    EXPECT_EQ(Stage::shared().stepCount(), 3u + 30u + 1u + 4u);
+    EXPECT_EQ(layer->last, Vec2(0, 0));
+    EXPECT_EQ(layer->moves, 4);
+    EXPECT_EQ(layer->ends, 2);
+    driver.addDumpField("answer", [](JsonWriter& j) { j.value(42); });
+    EXPECT_EQ(driver.dump(), "{\"scene\":\"(anonymous namespace)::TapCounter\",\"frame\":38,\"answer\":42}");
+}
+
+TEST_F(Driver, ErrorsNameTheLineAndStop) {
+    const char* bad[] = {"frames 2\nfly 1 2\nframes 5\n", "frames 2\ntap 1\n", "frames 2\nwait soon\n",
+                         "frames 2\nframes -1\n"};
+    for (const char* script : bad) {
+        Stage::shared().reset();
+        EXPECT_EQ(run(script), 1) << script;
+        EXPECT_NE(errors.find("t.td:2:"), std::string::npos) << errors;
+        EXPECT_EQ(Stage::shared().stepCount(), 2u) << script;
+    }
+}
+
+TEST_F(Driver, QuitAndGameEndStopTheRun) {
+    EXPECT_EQ(run("frames 1\nquit\nframes 10\n"), 0);
+    EXPECT_EQ(Stage::shared().stepCount(), 1u);
+    driver.addCommand("finish", [](const std::vector<std::string>&) -> std::optional<std::string> {
+        Stage::shared().end();
+        return std::nullopt;
+    });
+    EXPECT_EQ(run("finish\nframes 10\n"), 0);
+    EXPECT_EQ(Stage::shared().stepCount(), 1u);
+}

@@ -1,0 +1,270 @@
+#include "pine/Store.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <functional>
+#include <thread>
+
+#include "LogCapture.h"
+#include "TempDir.h"
+
+using pine::LogLevel;
+using pine::Store;
+
+namespace {
+
+class StoreTest : public testing::Test {
+  protected:
+    // One folder deeper than the temp dir, so that opening has to create it.
+    std::filesystem::path file() const { return dir_ / "saves/progress.sqlite"; }
+
+    TempDir dir_;
+};
+
+void runSql(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+long long rawValue(const std::filesystem::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    long long value = -12345;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key.c_str(), -1, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int64(st, 0);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return value;
+}
+
+// Waits for a forked child and tells how it ended.
+int waitChild(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+}  // namespace
+
+TEST_F(StoreTest, FlushedValuesSurviveReopening) {
+    const std::string quoted = "it's\"; DROP TABLE kv; --";
+    {
+        Store store(file());
+        ASSERT_TRUE(store.isPersistent());
+        EXPECT_FALSE(store.recoveredFromCorruption());
+        store.setInt("ALL_ZhangJie", 2);
+        store.setInt("min", INT_MIN);
+        store.setInt("max", INT_MAX);
+        store.setBool("ALL_First", true);
+        store.setBool("off", false);
+        store.setInt(quoted, 9);
+        store.setInt("ALL_ZhangJie", 3);  // the last value set wins
+        EXPECT_EQ(store.getInt("ALL_ZhangJie", 0), 3);
+        EXPECT_TRUE(store.flush());
+        EXPECT_TRUE(store.flush());  // nothing pending is fine
+    }
+    Store store(file());
+    EXPECT_FALSE(store.recoveredFromCorruption());
+    EXPECT_EQ(store.getInt("ALL_ZhangJie", 0), 3);
+    EXPECT_EQ(store.getInt("min", 0), INT_MIN);
+    EXPECT_EQ(store.getInt("max", 0), INT_MAX);
+    EXPECT_TRUE(store.getBool("ALL_First", false));
+    EXPECT_FALSE(store.getBool("off", true));
+    EXPECT_TRUE(store.contains("off"));
+    EXPECT_EQ(store.getInt(quoted, 0), 9);
+    EXPECT_FALSE(store.contains("absent"));
+    EXPECT_EQ(store.getInt("absent", -7), -7);
+    EXPECT_TRUE(store.getBool("absent", true));
+    // Booleans are plain 0 / 1 in the table, readable as integers and back.
+    EXPECT_EQ(rawValue(file(), "ALL_First"), 1);
+    EXPECT_EQ(rawValue(file(), "off"), 0);
+    EXPECT_EQ(store.getInt("ALL_First", 0), 1);
+}
+
+TEST_F(StoreTest, OnlyFlushMakesValuesDurable) {
+    {
+        Store store(file());
+        store.setInt("kept", 3);
+        store.flush();
+        store.setInt("level", 4);
+    }
+    Store again(file());
+    EXPECT_EQ(again.getInt("kept", 0), 3);
+    EXPECT_FALSE(again.contains("level"));
+}
+
+TEST_F(StoreTest, FlushedValuesReachAnotherProcessAndUnflushedOnesDoNotBreakTheFile) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Store store(file());
+        store.setInt("gold", 1500);
+        store.setBool("card_3", true);
+        bool ok = store.flush();
+        store.setInt("later", 1);
+        // No destructor, no close: as if the process died here.
+        _exit(ok ? 0 : 1);
+    }
+    int status = waitChild(pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Store store(file());
+    EXPECT_TRUE(store.isPersistent());
+    EXPECT_FALSE(store.recoveredFromCorruption());
+    EXPECT_EQ(store.getInt("gold", 0), 1500);
+    EXPECT_TRUE(store.getBool("card_3", false));
+    EXPECT_FALSE(store.contains("later"));
+}
+
+TEST_F(StoreTest, KillDuringFlushesLeavesAConsistentFile) {
+    int lastN = 0;
+    for (int round = 0; round < 3; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(ready[0]);
+            Store store(file());
+            for (int i = store.getInt("n", 0) + 1;; ++i) {
+                store.setInt("n", i);
+                store.setInt("m", i);
+                if (!store.flush()) _exit(1);
+                if (ready[1] >= 0) {
+                    char byte = 1;
+                    if (write(ready[1], &byte, 1) != 1) _exit(1);
+                    close(ready[1]);
+                    ready[1] = -1;
+                }
+            }
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child never flushed";
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        kill(pid, SIGKILL);
+        int status = waitChild(pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped on its own";
+
+        Store store(file());
+        ASSERT_TRUE(store.isPersistent());
+        EXPECT_FALSE(store.recoveredFromCorruption());
+        int n = store.getInt("n", -1);
+        EXPECT_EQ(n, store.getInt("m", -2));
+        EXPECT_GT(n, lastN);
+        lastN = n;
+    }
+}
+
+TEST_F(StoreTest, BrokenFilesAreMovedAsideAndTheGameStartsFresh) {
+    // A real store with enough keys to span several pages, then one page overwritten.
+    auto damagedStore = [&] {
+        {
+            Store store(file());
+            for (int i = 0; i < 400; ++i) store.setInt("key_" + std::to_string(i), i);
+            store.flush();
+        }
+        std::string bytes = readBytes(file());
+        EXPECT_GT(bytes.size(), 3 * 4096u);
+        for (size_t i = 4096; i < 4096 + 64; ++i) bytes[i] = '\x5a';
+        dir_.write("saves/progress.sqlite", bytes);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"garbage bytes", [&] { dir_.write("saves/progress.sqlite", std::string(5000, '\x5a')); }},
+        {"text file", [&] { dir_.write("saves/progress.sqlite", "ALL_First=1\nALL_ZhangJie=2\n"); }},
+        {"wrong columns",
+         [&] {
+             runSql(file(),
+                    "CREATE TABLE kv(key TEXT, value TEXT, extra INTEGER);"
+                    "INSERT INTO kv VALUES('ALL_First', 'yes', 1);");
+         }},
+        {"kv is a view", [&] { runSql(file(), "CREATE VIEW kv AS SELECT 'a' AS key, 1 AS value;"); }},
+        {"damaged page", damagedStore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_ / "saves");
+        std::filesystem::create_directories(dir_ / "saves");
+        // An earlier rescue already took the first name.
+        dir_.write("saves/progress.sqlite.corrupt-1", "older");
+        c.make();
+        dir_.write("saves/progress.sqlite-wal", "stale journal");
+        const std::string broken = readBytes(file());
+
+        LogCapture capture;
+        {
+            Store store(file());
+            EXPECT_TRUE(store.isPersistent());
+            EXPECT_TRUE(store.recoveredFromCorruption());
+            EXPECT_FALSE(store.contains("ALL_First"));
+            EXPECT_FALSE(store.contains("key_1"));
+            store.setInt("fresh", 1);
+            EXPECT_TRUE(store.flush());
+        }
+        EXPECT_TRUE(capture.has(LogLevel::Warning, "starts fresh"));
+        EXPECT_EQ(readBytes(dir_ / "saves/progress.sqlite.corrupt-2"), broken);
+        EXPECT_TRUE(std::filesystem::exists(dir_ / "saves/progress.sqlite.corrupt-2-wal"));
+        EXPECT_EQ(readBytes(dir_ / "saves/progress.sqlite.corrupt-1"), "older");
+
+        Store again(file());
+        EXPECT_FALSE(again.recoveredFromCorruption());
+        EXPECT_EQ(again.getInt("fresh", 0), 1);
+    }
+}
+
+TEST_F(StoreTest, UnusableLocationRunsMemoryOnly) {
+    dir_.write("not-a-folder", "x");
+    std::filesystem::create_directories(dir_ / "a-folder");
+    const std::filesystem::path places[] = {dir_ / "not-a-folder/progress.sqlite", dir_ / "a-folder"};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.string());
+        LogCapture capture;
+        Store store(place);
+        EXPECT_FALSE(store.isPersistent());
+        EXPECT_FALSE(store.recoveredFromCorruption());
+        EXPECT_TRUE(capture.has(LogLevel::Warning, "will not be saved"));
+        store.setInt("gold", 10);
+        EXPECT_EQ(store.getInt("gold", 0), 10);
+        EXPECT_FALSE(store.flush());
+    }
+    // Nothing was moved aside: the folder in the way is not a broken save.
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "a-folder"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "a-folder.corrupt-1"));
+}
+
+TEST_F(StoreTest, SharedStoreIsMemoryOnlyUntilOpened) {
+    Store::closeShared();
+    Store& early = Store::shared();
+    EXPECT_FALSE(early.isPersistent());
+    early.setInt("early", 1);
+
+    Store::openShared(file());
+    EXPECT_TRUE(Store::shared().isPersistent());
+    EXPECT_FALSE(Store::shared().contains("early"));
+    Store::shared().setInt("ALL_BOSS", 5);
+    EXPECT_TRUE(Store::shared().flush());
+    Store::closeShared();
+
+    EXPECT_EQ(early.getInt("early", 0), 1);  // the early reference is still good
+    Store::openShared(file());
+    EXPECT_EQ(Store::shared().getInt("ALL_BOSS", 0), 5);
+    Store::closeShared();
+}

@@ -1,0 +1,87 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "OffscreenTarget.h"
+#include "pine/Assets.h"
+#include "pine/Stage.h"
+#include "pine/TextureCache.h"
+
+using namespace pine;
+
+namespace {
+
+struct AsyncFixture : ::testing::TestWithParam<bool> {
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() / ("pine-async-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "pics");
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+        IMG_SavePNG(s, (root / "pics/a.png").c_str());
+        IMG_SavePNG(s, (root / "pics/b.png").c_str());
+        SDL_FreeSurface(s);
+        std::ofstream(root / "pics/broken.png") << "not a picture";
+        oldRoot = Assets::root();
+        Assets::setRoot(root);
+        Stage::shared().reset();
+    }
+    void TearDown() override {
+        TextureCache::shared().shutdown();
+        TextureCache::shared().setDeterministic(false);
+        Assets::setRoot(oldRoot);
+        std::filesystem::remove_all(root);
+    }
+    std::filesystem::path root, oldRoot;
+};
+
+}  // namespace
+
+TEST_P(AsyncFixture, EveryRequestCompletesOnceInRequestOrderFailuresToo) {
+    OffscreenTarget target(16, 16);
+    TextureCache& cache = TextureCache::shared();
+    cache.setDeterministic(GetParam());
+    std::vector<std::string> done;
+    auto record = [&](const std::string& name) {
+        return [&done, name](const TexturePtr& t) { done.push_back(name + (t ? ":ok" : ":failed")); };
+    };
+    cache.loadAsync("pics/a.png", record("a"));
+    cache.loadAsync("pics/missing.png", record("missing"));
+    cache.loadAsync("pics/broken.png", record("broken"));
+    cache.loadAsync("pics/b.png", record("b"));
+    cache.loadAsync("pics/a.png", record("a-again"));
+    EXPECT_TRUE(done.empty());  // never inside the request
+    for (int i = 0; i < 2000 && done.size() < 5; ++i) {
+        cache.pump();
+        if (done.size() < 5) SDL_Delay(1);
+    }
+    EXPECT_EQ(done,
+              (std::vector<std::string>{"a:ok", "missing:failed", "broken:failed", "b:ok", "a-again:ok"}));
+    ASSERT_NE(cache.find("pics/b.png"), nullptr);
+    EXPECT_EQ(cache.find("pics/b.png")->pixelWidth(), 8);
+    EXPECT_EQ(cache.pendingAsync(), 0u);
+}
+
+TEST_P(AsyncFixture, CompletionMayAskForMore) {
+    OffscreenTarget target(16, 16);
+    TextureCache& cache = TextureCache::shared();
+    cache.setDeterministic(GetParam());
+    int completions = 0;
+    cache.loadAsync("pics/a.png", [&](const TexturePtr&) {
+        ++completions;
+        cache.loadAsync("pics/b.png", [&](const TexturePtr& t) { completions += t ? 10 : 100; });
+    });
+    for (int i = 0; i < 2000 && completions < 11; ++i) {
+        cache.pump();
+        SDL_Delay(1);
+    }
+    EXPECT_EQ(completions, 11);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AsyncFixture, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "Deterministic" : "Threaded"; });

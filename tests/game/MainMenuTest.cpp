@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "common/AllGlobals.h"
+#include "common/DesignScale.h"
+#include "pine/Stage.h"
+#include "pine/Store.h"
+#include "screens/C_GuanQia_Chose.h"
+#include "screens/C_Set_Layer.h"
+#include "screens/C_ZhangJie_Chose.h"
+#include "screens/HelloWorld.h"
+
+namespace {
+
+struct MainMenu : ::testing::Test {
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("td-menu-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        pine::Store::openShared(dir / "progress.sqlite");
+        pine::Stage::shared().reset();
+        pine::Stage::shared().setWindowSize({1200, 720});
+        pine::Stage::shared().runWithScene(HelloWorld::scene());
+        hello = HelloWorld::GetHelloThis();
+        ASSERT_NE(hello, nullptr);
+    }
+    void TearDown() override {
+        pine::Stage::shared().reset();
+        pine::Store::closeShared();
+        std::filesystem::remove_all(dir);
+    }
+    // A tap at a design point (the menu stretches 800 x 480 over 1200 x 720).
+    void tap(float x, float y) {
+        pine::Stage::shared().touchBegan({x * 1.5f, y * 1.5f});
+        pine::Stage::shared().step();
+        pine::Stage::shared().touchEnded({x * 1.5f, y * 1.5f});
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) pine::Stage::shared().step();
+    }
+    template <class T>
+    bool running() {
+        auto* scene = pine::Stage::shared().runningScene();
+        return scene && !scene->children().empty() && dynamic_cast<T*>(scene->children().front().get());
+    }
+    std::filesystem::path dir;
+    HelloWorld* hello = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainMenu, SecondTapDuringTheTurnIsIgnoredThenTheCentredButtonActs) {
+    EXPECT_EQ(hello->Centered_Button(), HelloWorld::Ring_MaoXian);
+    tap(200, 270);  // boss, on the left
+    EXPECT_EQ(hello->Centered_Button(), HelloWorld::Ring_BOSS);
+    EXPECT_FALSE(hello->Is_Menu_Ready());
+    frames(20);
+    tap(400, 240);  // boss is arriving in the centre: dropped
+    EXPECT_TRUE(running<HelloWorld>());
+    frames(15);  // 0.6 s after the first tap
+    EXPECT_TRUE(hello->Is_Menu_Ready());
+    const pine::MenuItem* boss = hello->Ring_Button(HelloWorld::Ring_BOSS).item.get();
+    EXPECT_EQ(boss->position(), pine::Vec2(400, 240));
+    EXPECT_FLOAT_EQ(boss->scale(), 1.0f);
+    // About came from the back to the left; adventure went right; help went to the back.
+    EXPECT_EQ(hello->Ring_Button(HelloWorld::Ring_Us).item->position(), pine::Vec2(200, 270));
+    EXPECT_EQ(hello->Ring_Button(HelloWorld::Ring_MaoXian).item->position(), pine::Vec2(600, 270));
+    EXPECT_EQ(hello->Ring_Button(HelloWorld::Ring_Help).item->position(), pine::Vec2(400, 350));
+    EXPECT_FALSE(hello->Ring_Button(HelloWorld::Ring_Help).isTouchEnabled());
+
+    tap(400, 240);
+    frames(1);
+    EXPECT_TRUE(running<C_GuanQia_Chose>());
+    EXPECT_EQ(ALL_MoShi, 3);
+    EXPECT_EQ(ALL_ZhangJie_Num, 5);
+    EXPECT_EQ(ALL_TheScene, 3);
+}
+
+TEST_F(MainMenu, BackButtonsTakeNoTouch) {
+    tap(400, 350);
+    frames(40);
+    EXPECT_EQ(hello->Centered_Button(), HelloWorld::Ring_MaoXian);
+    EXPECT_TRUE(hello->Is_Menu_Ready());
+}
+
+TEST_F(MainMenu, SettingsOpenAndCloseLeaveTheCarouselAsItWas) {
+    for (int i = 0; i < 3; ++i) {  // help, cards, settings: each in turn from the right
+        tap(600, 270);
+        frames(40);
+    }
+    ASSERT_EQ(hello->Centered_Button(), HelloWorld::Ring_Set);
+    tap(400, 240);
+    C_Set_Layer* set = HelloWorld::GetSetLayer();
+    ASSERT_TRUE(set->isVisible());
+    EXPECT_FALSE(hello->Ring_Button(HelloWorld::Ring_Set).isVisible());
+    // Music off and on: the knob follows, the flag is stored.
+    tap(265 + 95, 104.5f + 150);
+    EXPECT_FALSE(ALL_Music);
+    EXPECT_EQ(set->Music_Knob_Position(), pine::Vec2(175, 150));
+    tap(265 + 175, 104.5f + 150);
+    EXPECT_TRUE(ALL_Music);
+    EXPECT_TRUE(ALL_Music_Play);
+    tap(265 + 45, 104.5f + 230);  // Back
+    EXPECT_FALSE(set->isVisible());
+    EXPECT_TRUE(hello->Ring_Button(HelloWorld::Ring_Set).isVisible());
+    EXPECT_EQ(hello->Centered_Button(), HelloWorld::Ring_Set);
+    // Taps work at once: cards, on the left, comes to the centre.
+    tap(200, 270);
+    EXPECT_EQ(hello->Centered_Button(), HelloWorld::Ring_Kard);
+}
+
+TEST_F(MainMenu, ReturningFromChapterSelectCentresAdventureAgain) {
+    tap(600, 270);
+    frames(40);
+    tap(200, 270);  // adventure back to the centre
+    frames(40);
+    tap(400, 240);
+    frames(1);
+    ASSERT_TRUE(running<C_ZhangJie_Chose>());
+    EXPECT_EQ(ALL_TheScene, 2);
+    pine::Stage::shared().backKey();
+    frames(1);
+    ASSERT_TRUE(running<HelloWorld>());
+    EXPECT_EQ(HelloWorld::GetHelloThis()->Centered_Button(), HelloWorld::Ring_MaoXian);
+    EXPECT_EQ(ALL_TheScene, 1);
+}
+
+TEST(DesignScaleRule, StretchAndUniformFit) {
+    const pine::Size window{1280, 720};
+    const float w = DesignScale::stretchX(window), h = DesignScale::stretchY(window);
+    EXPECT_FLOAT_EQ(w, 1.6f);
+    EXPECT_FLOAT_EQ(h, 1.5f);
+    const DesignFit fit = DesignScale::uniformFit(w, h, window);
+    EXPECT_FLOAT_EQ(fit.scale, 1.5f);
+    EXPECT_FLOAT_EQ(fit.margin, 40.0f);
+    EXPECT_TRUE(fit.marginOnX);
+    const DesignFit tall = DesignScale::uniformFit(1.0f, 1.5f, {800, 720});
+    EXPECT_FLOAT_EQ(tall.scale, 1.0f);
+    EXPECT_FLOAT_EQ(tall.margin, 120.0f);
+    EXPECT_FALSE(tall.marginOnX);
+}

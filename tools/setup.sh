@@ -1,0 +1,51 @@
+# Shared set-up for ./play and ./test: Debian packages, configure, build.
+# Sourced, not run.
+
+TD_PACKAGES=(
+    g++ cmake ninja-build pkg-config
+    libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+    libsqlite3-dev libtinyxml2-dev zlib1g-dev
+    libgtest-dev libbenchmark-dev
+    libcairo2-dev libvorbis-dev
+    fonts-dosis fonts-comfortaa
+)
+
+td_missing_packages() {
+    local missing=()
+    local p
+    for p in "${TD_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    echo "${missing[@]:-}"
+}
+
+td_ensure_packages() {
+    local missing
+    missing=$(td_missing_packages)
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Some packages are missing. Install them with:" >&2
+        echo "  sudo apt-get install -y $missing" >&2
+        exit 1
+    fi
+    # A fresh machine may have no package lists yet.
+    if ! ls /var/lib/apt/lists/*_Packages* >/dev/null 2>&1; then
+        echo "== apt-get update" >&2
+        apt-get update
+    fi
+    echo "== installing: $missing" >&2
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+}
+
+# td_build DIR [cmake options...]: configure once, then build incrementally.
+td_build() {
+    local dir=$1
+    shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S . -B "$dir" -G Ninja "$@"
+    fi
+    cmake --build "$dir" -j "$(nproc)"
+}
