@@ -18,7 +18,7 @@ constexpr int kColumns = 13;
 }  // namespace
 
 void C_Map_Table::Map_XML_Load() {
-    if (auto text = LoadXmlFile("XML/MapGrid.xml")) Map_XML_Parse(*text);
+    if (auto text = LoadXmlFile("XML/Grid.xml")) Map_XML_Parse(*text);
 }
 
 bool C_Map_Table::Map_XML_Parse(const std::string& text) {
@@ -27,26 +27,25 @@ bool C_Map_Table::Map_XML_Parse(const std::string& text) {
     const tinyxml2::XMLElement* root = doc.RootElement();
     if (!root) return false;
     std::map<std::pair<int, int>, _Map_Level_Struct> levels;
-    for (const auto* chapter = root->FirstChildElement("Chapter"); chapter;
-         chapter = chapter->NextSiblingElement("Chapter")) {
-        const int chapterId = My_IntAttribute(*chapter, "ID");
-        for (const auto* level = chapter->FirstChildElement("Level"); level;
-             level = level->NextSiblingElement("Level")) {
-            const int levelId = My_IntAttribute(*level, "ID");
-            _Map_Level_Struct entry;
-            entry.Map_File = My_TextAttribute(*level, "Map");
-            if (entry.Map_File.empty()) entry.Map_File = Map_File_Of(chapterId, levelId);
-            entry.Fence = level->Attribute("Fence") ? My_IntAttribute(*level, "Fence") != 0
-                                                    : Fence_Of(chapterId, levelId);
-            int row = kRows - 1;
-            for (const auto* line = level->FirstChildElement("Row"); line && row >= 0;
-                 line = line->NextSiblingElement("Row"), --row) {
-                const std::string cells = line->GetText() ? line->GetText() : "";
-                for (int c = 0; c < kColumns && c < static_cast<int>(cells.size()); ++c)
-                    if (cells[static_cast<std::size_t>(c)] == '#') entry.Blocked.emplace_back(c, row);
-            }
-            levels[{chapterId, levelId}] = std::move(entry);
+    for (const auto* level = root->FirstChildElement("Level"); level;
+         level = level->NextSiblingElement("Level")) {
+        const int chapterId = My_IntAttribute(*level, "Chapter");
+        const int levelId = My_IntAttribute(*level, "ID");
+        _Map_Level_Struct entry;
+        entry.Map_File = My_TextAttribute(*level, "Map");
+        if (entry.Map_File.empty()) entry.Map_File = Map_File_Of(chapterId, levelId);
+        entry.Fence =
+            level->Attribute("Fence") ? My_IntAttribute(*level, "Fence") != 0 : Fence_Of(chapterId, levelId);
+        int row = kRows - 1;
+        for (const auto* line = level->FirstChildElement("Row"); line;
+             line = line->NextSiblingElement("Row"), --row) {
+            if (line->Attribute("Y")) row = My_IntAttribute(*line, "Y");
+            if (row < 0 || row >= kRows) continue;
+            const std::string cells = line->GetText() ? line->GetText() : "";
+            for (int c = 0; c < kColumns && c < static_cast<int>(cells.size()); ++c)
+                if (cells[static_cast<std::size_t>(c)] == '#') entry.Blocked.emplace_back(c, row);
         }
+        levels[{chapterId, levelId}] = std::move(entry);
     }
     Levels = std::move(levels);
     return true;

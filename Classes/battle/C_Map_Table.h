@@ -1,15 +1,14 @@
 #pragma once
 // The battlefield of every level: its map picture, whether it has the bottom fence, and the
-// cells on which nothing may be built (its roads and decorations). Read from "XML/MapGrid.xml":
+// cells on which nothing may be built (its roads and decorations). Read from "XML/Grid.xml":
 //
-//   <MapGrid>
-//     <Chapter ID="1">                       1..3 adventure, 4 challenge, 5 boss
-//       <Level ID="1" Map="Map/ZhangJie_1_1.tmx" Fence="1">
-//         <Row>.............</Row>           seven rows, row 6 first; '#' blocks a cell,
-//         ...                                 character k is column k
-//       </Level>
+//   <Grids>
+//     <Level Chapter="1" ID="1" Map="Map/ZhangJie_1_1.tmx" Fence="1">   chapter 1..3 adventure,
+//       <Row Y="6">.............</Row>                                 4 challenge, 5 boss
+//       ...                   '#' blocks a cell, character k is column k; a row without Y
+//     </Level>                follows the one before it, from row 6 down
 //
-// The fence's six corner cells are added by the battle, not listed here.
+// The fence's six corner cells are added by the battle whether listed or not.
 
 #include <map>
 #include <string>

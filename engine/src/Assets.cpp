@@ -1,5 +1,7 @@
 #include "pine/Assets.h"
 
+#include <mutex>
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -83,7 +85,8 @@ std::optional<std::string> Assets::readFile(std::string_view relative) {
     std::string name(relative);
     if (!full) {
         if (isSafeRelativePath(relative))
-            logOnce(LogLevel::Warning, "asset-missing:" + name, "missing asset \"" + name + "\"");
+            if (logOnce(LogLevel::Warning, "asset-missing:" + name, "missing asset \"" + name + "\""))
+                noteMissing(name);
         return std::nullopt;
     }
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(full->c_str(), "rb"));
@@ -101,6 +104,21 @@ std::optional<std::string> Assets::readFile(std::string_view relative) {
         return std::nullopt;
     }
     return data;
+}
+
+namespace {
+std::mutex gMissingMutex;
+std::vector<std::string> gMissing;
+}  // namespace
+
+void Assets::noteMissing(const std::string& what) {
+    std::lock_guard lock(gMissingMutex);
+    gMissing.push_back(what);
+}
+
+std::vector<std::string> Assets::missing() {
+    std::lock_guard lock(gMissingMutex);
+    return gMissing;
 }
 
 }  // namespace pine

@@ -115,7 +115,8 @@ SpriteFramePtr FrameCache::find(const std::string& name) const {
 
 SpriteFramePtr FrameCache::frameOrPlaceholder(const std::string& name) {
     if (auto f = find(name)) return f;
-    logOnce(LogLevel::Warning, "frame:" + name, "missing frame " + name);
+    if (logOnce(LogLevel::Warning, "frame:" + name, "missing frame " + name))
+        Assets::noteMissing("frame " + name);
     return TextureCache::shared().placeholder();
 }
 

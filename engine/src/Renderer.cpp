@@ -65,16 +65,46 @@ void Renderer::drawQuad(const SpriteFrame& frame, const Vec2 corners[4], Color4 
     }
     const SDL_Color c{color.r, color.g, color.b, color.a};
     const int base = static_cast<int>(vertices_.size());
-    for (int i = 0; i < 4; ++i)
+    auto vertex = [&](int i) {
         vertices_.push_back({{corners[i].x, windowSize_.height - corners[i].y}, c, uv[i]});
-    // SDL's software renderer maps the pair (bl, br, tr)(bl, tr, tl) with one half mirrored;
-    // this split draws right on every backend.
-    const int idx[6] = {0, 1, 3, 1, 2, 3};
-    for (int i : idx) indices_.push_back(base + i);
+    };
+    // SDL's software renderer copies an upright quad whose two triangles share corners as a plain
+    // rectangle, reading only two corners' texture coordinates: right for scaling and mirroring,
+    // wrong for a turn or a transpose. Those get triangles with corners of their own.
+    bool separable = true;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        if (corners[i].x == corners[j].x && uv[i].x != uv[j].x) separable = false;
+        if (corners[i].y == corners[j].y && uv[i].y != uv[j].y) separable = false;
+    }
+    if (!separable) {
+        for (int i : {3, 2, 1, 3, 1, 0}) vertex(i);
+        for (int i = 0; i < 6; ++i) indices_.push_back(base + i);
+    } else {
+        // Split along the top-left to bottom-right diagonal, the second triangle holding both
+        // ends: the layout that renderer reads correctly as a rectangle.
+        for (int i = 0; i < 4; ++i) vertex(i);
+        for (int i : {3, 2, 1, 3, 1, 0}) indices_.push_back(base + i);
+    }
     ++quads_;
 }
 
 void Renderer::drawSolid(const Vec2 corners[4], Color4 color, BlendMode blend) {
+    // An upright solid inside a clip is cut here: scaling the one white texel into a clipped
+    // rectangle rounds it away on the software renderer.
+    const bool upright = corners[0].y == corners[1].y && corners[1].x == corners[2].x &&
+                         corners[2].y == corners[3].y && corners[3].x == corners[0].x;
+    if (upright && !clips_.empty()) {
+        const Rect& clip = clips_.back();
+        const float x0 = std::max(std::min(corners[0].x, corners[2].x), clip.minX());
+        const float x1 = std::min(std::max(corners[0].x, corners[2].x), clip.maxX());
+        const float y0 = std::max(std::min(corners[0].y, corners[2].y), clip.minY());
+        const float y1 = std::min(std::max(corners[0].y, corners[2].y), clip.maxY());
+        if (x1 <= x0 || y1 <= y0) return;
+        const Vec2 cut[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        drawQuad(white_, cut, color, blend);
+        return;
+    }
     drawQuad(white_, corners, color, blend);
 }
 

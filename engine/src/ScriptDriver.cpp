@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "pine/App.h"
+#include "pine/Assets.h"
 #include "pine/Layer.h"
 #include "pine/Log.h"
 #include "pine/Stage.h"
@@ -153,6 +154,14 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
         std::ofstream out(w[1]);
         if (!(out << text << '\n')) return "cannot write " + w[1];
         return std::nullopt;
+    }
+    if (cmd == "expect_complete") {
+        if (auto e = want(0)) return e;
+        const std::vector<std::string> missing = Assets::missing();
+        if (missing.empty()) return std::nullopt;
+        std::string list;
+        for (const auto& m : missing) list += (list.empty() ? "" : ", ") + m;
+        return "missing assets: " + list;
     }
     if (cmd == "quit") {
         if (auto e = want(0)) return e;

@@ -44,12 +44,15 @@ TexturePtr TextureCache::load(const std::string& path, std::optional<float> dens
     if (TexturePtr t = find(path); t && (!density || t->density() == *density)) return t;
     const auto file = Assets::resolve(path);
     if (!file) {
-        logOnce(LogLevel::Warning, "picture:" + path, "missing picture " + path);
+        if (logOnce(LogLevel::Warning, "picture:" + path, "missing picture " + path))
+            Assets::noteMissing(path);
         return nullptr;
     }
     SDL_Surface* surface = IMG_Load(file->string().c_str());
     if (!surface) {
-        logOnce(LogLevel::Warning, "picture:" + path, "unreadable picture " + path + ": " + IMG_GetError());
+        if (logOnce(LogLevel::Warning, "picture:" + path,
+                    "unreadable picture " + path + ": " + IMG_GetError()))
+            Assets::noteMissing(path);
         return nullptr;
     }
     TexturePtr t = fromSurface(surface, path, density.value_or(defaultDensity_));

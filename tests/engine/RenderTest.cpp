@@ -125,3 +125,42 @@ TEST_F(RenderFixture, MissingPictureDrawsTheCheckerPlaceholder) {
     EXPECT_EQ(c.g, 0);
     EXPECT_EQ(c.b, 255);
 }
+
+TEST_F(RenderFixture, PicturesKeepEveryQuarterInPlaceScaledAndMirrored) {
+    OffscreenTarget target(200, 100);
+    // Quarters: red top-left, green top-right, blue bottom-left, white bottom-right.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    const SDL_Rect q[4] = {{0, 0, 32, 16}, {32, 0, 32, 16}, {0, 16, 32, 16}, {32, 16, 32, 16}};
+    const Uint8 rgb[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (int i = 0; i < 4; ++i)
+        SDL_FillRect(s, &q[i], SDL_MapRGBA(s->format, rgb[i][0], rgb[i][1], rgb[i][2], 255));
+    auto frame = std::make_shared<SpriteFrame>();
+    frame->texture = TextureCache::shared().fromSurface(s, "quarters", 1.0f);
+    frame->pixelRect = {0, 0, 64, 32};
+    SDL_FreeSurface(s);
+
+    auto scene = std::make_unique<Scene>();
+    auto* plain = scene->add(std::make_unique<Sprite>(frame));
+    plain->setPosition(50, 50);
+    plain->setScale(1.4f);  // 89.6 x 44.8: scaled, like every picture on a real window
+    auto* mirrored = scene->add(std::make_unique<Sprite>(frame));
+    mirrored->setPosition(150, 50);
+    mirrored->setScale(1.4f);
+    mirrored->setFlipX(true);
+    Stage::shared().runWithScene(std::move(scene));
+    Stage::shared().render(target.renderer());
+
+    auto colourAt = [&](int x, int y) {
+        const SDL_Color c = target.pixel(x, y);
+        return std::to_string(c.r / 255) + std::to_string(c.g / 255) + std::to_string(c.b / 255);
+    };
+    // (x, y up) probes well inside each quarter of each sprite.
+    EXPECT_EQ(colourAt(25, 65), "100");   // plain: top-left red
+    EXPECT_EQ(colourAt(75, 65), "010");   // top-right green
+    EXPECT_EQ(colourAt(25, 35), "001");   // bottom-left blue
+    EXPECT_EQ(colourAt(75, 35), "111");   // bottom-right white
+    EXPECT_EQ(colourAt(125, 65), "010");  // mirrored: green on the left
+    EXPECT_EQ(colourAt(175, 65), "100");
+    EXPECT_EQ(colourAt(125, 35), "111");
+    EXPECT_EQ(colourAt(175, 35), "001");
+}

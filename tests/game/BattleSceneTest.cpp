@@ -173,6 +173,7 @@ TEST_F(Battle, ASecondGameBeginBeforeItsSecondHalfLaunchesNothing) {
     EXPECT_EQ(fight.The_BoCi, 1);
     EXPECT_FALSE(fight.Is_Wave_Wait);
     EXPECT_EQ(fight.runningActionCount(), 0u);  // no second launch pending
+    EXPECT_EQ(fight.Monster_List.size(), 2u);
     // Once it has landed, the next call launches the next wave.
     fight.Game_Begin();
     EXPECT_EQ(fight.The_BoCi, 2);
@@ -350,21 +351,39 @@ TEST_F(Battle, HeroPointIsTheLastPointOfPathOneUnlessItFillsAllFifty) {
 TEST_F(Battle, SpeedUpDoublesTheFrameForEveryTimer) {
     C_Fight& fight = open(3, 5, 1);
     frames(1);
-    pine::Node& game = *fight.Game_Layer.get();
+    ASSERT_GT(stepsUntil([&] { return !fight.Monster_List.empty() && fight.Monster_List[0]->Is_Active(); }),
+              0);
+    C_Monster& monster = *fight.Monster_List[0];
+    // Out of reach of the walk, so it never fires and its clock only runs.
+    C_Battery& battery = *fight.ADD_Battery(1, C_Fight::Cell_Centre(6, 0), 1, true);
     auto popUp = std::make_unique<C_GetGold>();
-    popUp->Get_Gold(30, {100, 100}, game, 14);
+    popUp->Get_Gold(30, {100, 100}, *fight.Game_Layer.get(), 14);
     popUp->GetGold_Time = 0.7f;
     fight.GetGold_List.push_back(std::move(popUp));
-    const float out = fight.Out_Time;
-    const float boss = fight.Boss_Time;
+
+    struct Clocks {
+        float out, walked, fire, boss, popUp;
+    };
+    auto read = [&] {
+        return Clocks{fight.Out_Time, monster.Move_All_Time, battery.Fire_Time, fight.Boss_Time,
+                      fight.GetGold_List.front()->GetGold_Time};
+    };
+    auto expectAdvanced = [&](const Clocks& from, float by) {
+        const Clocks now = read();
+        EXPECT_NEAR(now.out - from.out, by, 1e-5);
+        EXPECT_NEAR(now.walked - from.walked, by, 1e-5);
+        EXPECT_NEAR(now.fire - from.fire, by, 1e-5);
+        EXPECT_NEAR(from.boss - now.boss, by, 1e-4);
+        EXPECT_NEAR(from.popUp - now.popUp, by, 1e-5);
+    };
     fight.Is_JiaSu = true;
+    Clocks before = read();
     fight.update(0.02f);
-    EXPECT_NEAR(fight.Out_Time - out, 0.04f, 1e-6);
-    EXPECT_NEAR(boss - fight.Boss_Time, 0.04f, 1e-5);
-    EXPECT_NEAR(fight.GetGold_List.front()->GetGold_Time, 0.66f, 1e-6);
+    expectAdvanced(before, 0.04f);
     fight.Is_JiaSu = false;
+    before = read();
     fight.update(0.02f);
-    EXPECT_NEAR(fight.Out_Time - out, 0.06f, 1e-6);
+    expectAdvanced(before, 0.02f);
 }
 
 TEST_F(Battle, PopUpsLiveTheirTimeThenOneMoreFrame) {
@@ -489,21 +508,56 @@ TEST_F(Battle, ADestroyedPropFreesItsCellsItsReferencesAndPaysItsTurrets) {
     EXPECT_EQ(fight.Battery_List.size(), 2u);
 }
 
-TEST_F(Battle, MapTableReadsRowsTopFirst) {
+TEST_F(Battle, GridTableReadsRowsFromTheTop) {
     C_Map_Table table;
-    ASSERT_TRUE(table.Map_XML_Parse(R"(<MapGrid><Chapter ID="5"><Level ID="2">
-        <Row>#............</Row><Row/><Row/><Row/><Row/><Row/><Row>............#</Row>
-        </Level></Chapter></MapGrid>)"));
+    ASSERT_TRUE(table.Map_XML_Parse(R"(<Grids><Level Chapter="5" ID="2">
+        <Row>#............</Row><Row/><Row/><Row/><Row/><Row/><Row>............#</Row></Level>
+        <Level Chapter="5" ID="4"><Row Y="1">.#</Row><Row>..#</Row><Row Y="9">#</Row></Level></Grids>)"));
     const _Map_Level_Struct* entry = table.Find(5, 2);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->Map_File, "Map/Boss_2.tmx");
     EXPECT_TRUE(entry->Fence);  // boss level 2, by the list
     EXPECT_EQ(entry->Blocked, (std::vector<std::pair<int, int>>{{0, 6}, {12, 0}}));
     EXPECT_EQ(table.Find(5, 3), nullptr);
+    // Rows say which they are; one without Y follows the one before; rows off the grid count nothing.
+    EXPECT_EQ(table.Find(5, 4)->Blocked, (std::vector<std::pair<int, int>>{{1, 1}, {2, 0}}));
     EXPECT_EQ(C_Map_Table::Map_File_Of(2, 15), "Map/ZhangJie_2_15.tmx");
     EXPECT_EQ(C_Map_Table::Map_File_Of(4, 30), "Map/tiaozhan_30.tmx");
     EXPECT_FALSE(C_Map_Table::Fence_Of(4, 11));
     EXPECT_TRUE(C_Map_Table::Fence_Of(4, 29));
     EXPECT_FALSE(table.Map_XML_Parse("<broken"));
     EXPECT_NE(table.Find(5, 2), nullptr);  // kept
+}
+
+TEST_F(Battle, AWholeBattleRunsThroughItsWavesAndStopsItsFrame) {
+    C_Fight& fight = open(2, 1, 3);
+    frames(1);
+    int most = 0;
+    const int steps = stepsUntil(
+        [&] {
+            most = std::max(most, static_cast<int>(fight.Monster_List.size()));
+            return fight.Is_Over;
+        },
+        6000);
+    ASSERT_GT(steps, 0);
+    EXPECT_EQ(most, 2);  // one wave at a time
+    EXPECT_EQ(fight.The_BoCi, 2);
+    EXPECT_TRUE(fight.Monster_List.empty());
+    EXPECT_FALSE(fight.isUpdateScheduled());
+    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_FALSE(fight.isTouchEnabled());
+    EXPECT_GT(fight.Bullet_Count, 0);  // the preset turret fired
+    EXPECT_GE(fight.Hero_Life, 7);     // three monsters in all
+}
+
+TEST_F(Battle, TheLastLifeEndsTheFrame) {
+    C_Fight& fight = open(2, 1, 6);
+    frames(1);
+    ASSERT_GT(stepsUntil([&] { return fight.Is_Defeated; }, 6000), 0);
+    EXPECT_EQ(fight.Hero_Life, 0);
+    EXPECT_TRUE(fight.Is_Over);
+    EXPECT_FALSE(fight.isUpdateScheduled());
+    const std::size_t left = fight.Monster_List.size();
+    frames(120);
+    EXPECT_EQ(fight.Monster_List.size(), left);  // nothing walks on
 }

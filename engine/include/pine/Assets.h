@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pine {
 
@@ -20,6 +21,11 @@ class Assets {
     static bool exists(std::string_view relative) { return resolve(relative).has_value(); }
     // The whole file, or nothing (logged) when it is missing, unreadable or refused.
     static std::optional<std::string> readFile(std::string_view relative);
+    // Every picture, frame or file the game asked for and did not find, in the order first
+    // asked (each once). The script driver's `expect_complete` reads it.
+    static void noteMissing(const std::string& what);
+    static std::vector<std::string> missing();
+
     // True when the relative path stays below the root ("a/../b" is fine, "../x" is not).
     static bool isSafeRelativePath(std::string_view relative);
 };

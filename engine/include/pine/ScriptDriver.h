@@ -1,7 +1,7 @@
 #pragma once
 // The scripted driver: one command per line, '#' starts a comment.
 //   seed N | frames N | wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 STEPS | back
-//   shot FILE.png | dump [FILE] | quit
+//   shot FILE.png | dump [FILE] | expect_complete | quit
 // Coordinates are window units, origin bottom-left. An error names the line and stops the run.
 // The game adds its own commands and dump fields.
 
