@@ -284,8 +284,10 @@ void C_Monster::Monster_Buff(int kind) {
 
 void C_Monster::Monster_Editor_Pic(int batteryKind) {
     pine::Sprite* sprite = Monster_Sprite.get();
-    if (!sprite) return;
-    auto pic = pine::Sprite::fromFrame(ALL_LS_Battery_XML.Get_Ediror_Name(batteryKind));
+    const std::string& name = ALL_LS_Battery_XML.Get_Ediror_Name(batteryKind);
+    // Kinds whose hits show nothing have no picture named.
+    if (!sprite || name.empty()) return;
+    auto pic = pine::Sprite::fromFile(name);
     const pine::Size size = sprite->contentSize();
     pic->setPosition(size.width / 2.0f, size.height / 2.0f);
     pic->runAction(pine::sequence(pine::scaleTo(JiaSu_True ? 0.1 : 0.2, 1.2f), pine::removeSelf()));

@@ -622,6 +622,53 @@ TEST_F(Entities, APropThatGoesTakesItsShotsAndTurretTargetsAlong) {
     EXPECT_EQ(fight.MB_Prop, 0);
 }
 
+TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone) {
+    C_Fight& fight = begun(7);
+    ASSERT_EQ(fight.Battery_List.size(), 8u);
+    int kills = 0;
+    bool tapped = false;
+    std::size_t monsters = fight.Monster_List.size();
+    for (int n = 0; n < 60 * 120 && !fight.Is_Pause; ++n) {
+        const int lives = fight.Hero_Life;
+        frames(1);
+        if (fight.Monster_List.size() < monsters)
+            kills += static_cast<int>(monsters - fight.Monster_List.size()) - (lives - fight.Hero_Life);
+        monsters = fight.Monster_List.size();
+        // Force the target now and then, on whoever walks in front.
+        if (n % 90 == 0) {
+            for (const auto& m : fight.Monster_List) {
+                if (!m->Is_Active()) continue;
+                const pine::Vec2 p = m->Monster_Sprite->position();
+                const float h = m->Monster_Sprite->contentSize().height * m->Monster_Sprite->scaleY();
+                tapped |= fight.Chouse_Monster_PD({p.x, p.y + 0.4f * h});
+                break;
+            }
+        }
+        for (const auto& b : fight.Bullet_List) {
+            EXPECT_TRUE(b->Is_Flying());
+            if (b->MB_Type == 1) {
+                EXPECT_NE(fight.Find_Monster(b->MB_Monster), nullptr) << n;
+            }
+        }
+        for (const auto& t : fight.Battery_List) {
+            if (t->MB_Type == 1) {
+                EXPECT_NE(fight.Find_Monster(t->MB_Monster), nullptr) << n;
+            }
+        }
+        if (fight.MB_Monster != 0) {
+            const C_Monster* forced = fight.Find_Monster(fight.MB_Monster);
+            ASSERT_NE(forced, nullptr) << n;
+            EXPECT_TRUE(forced->Monster_Chouse);
+        }
+    }
+    EXPECT_TRUE(tapped);
+    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_EQ(fight.The_BoCi, 2);
+    EXPECT_TRUE(fight.Monster_List.empty());
+    EXPECT_GT(kills, 0);
+    EXPECT_GT(fight.Bullet_Count, 20);
+}
+
 // --- tap-to-target ----------------------------------------------------------------------------
 
 TEST_F(Entities, ATapMarksTheEarlierOfTwoMonstersAndASecondTapCancelsIt) {
