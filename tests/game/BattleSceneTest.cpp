@@ -43,6 +43,7 @@ struct Battle : ::testing::Test {
         pine::Stage::shared().reset();
         pine::TextureCache::shared().pump();
         pine::Assets::setRoot(oldRoot);
+        ALL_TheScene = 1;  // screens built later read it
     }
     static void window(pine::Size size) {
         pine::Stage::shared().setWindowSize(size);
