@@ -217,6 +217,8 @@ class C_Fight : public pine::Layer {
     // --- pop-ups, end of battle, lessons (their own issues) ---------------------------
     void GetGold_Update(float dt);
     void BOSS_Time_Show(float dt);
+    // All waves beaten: pause, and the victory half a second later.
+    void Victory_Begin();
     void Victory();
     void Defeated();
     void NewUser_Set();

@@ -16,6 +16,7 @@
 #include "common/AllGlobals.h"
 #include "data/C_XML_HiddenOpenLoad.h"
 #include "pine/Assets.h"
+#include "pine/JsonWriter.h"
 #include "pine/ProgressBar.h"
 #include "pine/Stage.h"
 #include "pine/TextureCache.h"
@@ -43,6 +44,7 @@ struct Battle : ::testing::Test {
         pine::Stage::shared().reset();
         pine::TextureCache::shared().pump();
         pine::Assets::setRoot(oldRoot);
+        ALL_TheScene = 1;  // screens built later read it
     }
     static void window(pine::Size size) {
         pine::Stage::shared().setWindowSize(size);
@@ -560,4 +562,37 @@ TEST_F(Battle, TheLastLifeEndsTheFrame) {
     const std::size_t left = fight.Monster_List.size();
     frames(120);
     EXPECT_EQ(fight.Monster_List.size(), left);  // nothing walks on
+}
+
+TEST_F(Battle, FootprintsAndBuildsOffTheGridWriteNothingOutsideIt) {
+    C_Fight& fight = open(2, 1, 4);
+    frames(1);
+    // A 3 x 3 footprint anchored in the corner reaches two columns and a row past the grid.
+    fight.Map_ShuZu[12][0].Prop_True = true;
+    fight.Remove_Prop(9, 12, 0);
+    EXPECT_FALSE(fight.Map_ShuZu[12][0].Prop_True);
+    EXPECT_EQ(fight.ADD_Battery(19, C_Fight::Cell_Centre(3, 3), 1, false), nullptr);
+    EXPECT_EQ(fight.ADD_Battery(0, C_Fight::Cell_Centre(3, 3), 1, false), nullptr);
+    // A turret put beside the grid stands there but marks no cell.
+    ASSERT_NE(fight.ADD_Battery(1, {900, 600}, 1, true), nullptr);
+    for (const auto& column : fight.Map_ShuZu)
+        for (const _Map_ShuZu_Struct& k : column) EXPECT_FALSE(k.Battery_True);
+}
+
+TEST_F(Battle, DumpNamesTheMembersAndHoldsTheWholeGrid) {
+    C_Fight& fight = open(2, 1, 3);
+    frames(1);
+    pine::JsonWriter json;
+    fight.Dump(json);
+    const std::string& text = json.str();
+    for (const char* key :
+         {"\"Gold\":500", "\"Hero_Life\":10", "\"The_BoCi\":0", "\"All_BoCi\":2", "\"Is_Pause\":false",
+          "\"Is_JiaSu\":false", "\"Is_Begin\":false", "\"Battery_List\":[{", "\"Monster_List\":[]",
+          "\"Bullet_List\":[]", "\"Prop_List\":[{", "\"Map_ShuZu\":[[{\"X\":0,\"Y\":0,"})
+        EXPECT_NE(text.find(key), std::string::npos) << key;
+    std::size_t cells = 0;
+    for (std::size_t at = text.find("\"Empty_True\""); at != std::string::npos;
+         at = text.find("\"Empty_True\"", at + 1))
+        ++cells;
+    EXPECT_EQ(cells, 91u);
 }
