@@ -26,19 +26,6 @@ C_Bullet* First_Beam_Of(const C_Fight& fight, int batteryNum) {
 
 }  // namespace
 
-int C_Fight::ChiXu_Index(int kind) {
-    switch (kind) {
-        case 5:
-            return 0;
-        case 11:
-            return 1;
-        case 17:
-            return 2;
-        default:
-            return -1;
-    }
-}
-
 // --- the frame ----------------------------------------------------------------------------
 
 void C_Fight::Battery_Update(float dt) {

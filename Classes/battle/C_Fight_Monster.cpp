@@ -53,17 +53,6 @@ void NewUser_Gift_Give(C_Fight& fight) {
     fight.NewUser_Gift = false;
 }
 
-// All waves beaten: the frame loop stops and the victory follows half a second later. The
-// new-turret window of the props goes first once props pay their rewards.
-void Victory_Begin(C_Fight& fight) {
-    if (fight.Is_Over) return;
-    fight.Is_Over = true;
-    if (!fight.Is_Pause) fight.Menu_Pause();
-    fight.setTouchEnabled(false);
-    fight.runAction(pine::sequence(
-        pine::delay(0.5), pine::callFunc([](pine::Node& node) { static_cast<C_Fight&>(node).Victory(); })));
-}
-
 }  // namespace
 
 // --- spawning -----------------------------------------------------------------------------
@@ -137,7 +126,7 @@ void C_Fight::Monster_MoveOut() {
             // comes round again.
             NewUser_Gift_Give(*this);
         } else {
-            Victory_Begin(*this);
+            Victory_Begin();
         }
         return;
     }
