@@ -98,6 +98,19 @@ C_Fight::C_Fight() {
 // Entities go before the tree: their destructors may look at their pictures' handles only.
 C_Fight::~C_Fight() = default;
 
+int C_Fight::ChiXu_Index(int kind) {
+    switch (kind) {
+        case 5:
+            return 0;
+        case 11:
+            return 1;
+        case 17:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
 // --- loading ---------------------------------------------------------------------------
 
 void C_Fight::Load_Init() {
@@ -436,6 +449,16 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
 }
 
 // --- end of a battle ----------------------------------------------------------------------
+
+// Once the battle is ending (a defeat under way included) there is no second ending. The
+// new-turret window of the props goes first once props pay their rewards.
+void C_Fight::Victory_Begin() {
+    if (Is_Over) return;
+    Is_Over = true;
+    if (!Is_Pause) Menu_Pause();
+    setTouchEnabled(false);
+    runAction(pine::sequence(pine::delay(0.5), pine::callFunc([this](pine::Node&) { Victory(); })));
+}
 
 void C_Fight::Victory() {
     GameSound::play("Music/Sound_Victory.mp3");

@@ -217,6 +217,8 @@ class C_Fight : public pine::Layer {
     // --- pop-ups, end of battle, lessons (their own issues) ---------------------------
     void GetGold_Update(float dt);
     void BOSS_Time_Show(float dt);
+    // All waves beaten: pause, and the victory half a second later.
+    void Victory_Begin();
     void Victory();
     void Defeated();
     void NewUser_Set();
@@ -315,7 +317,7 @@ class C_Fight : public pine::Layer {
     std::array<bool, ChiXu_Kinds> ChiXu_True{};
     std::array<bool, ChiXu_Kinds> ChiXu_Play{};
     std::array<pine::EffectHandle, ChiXu_Kinds> ChiXu_Sound{};
-    // -1 for a kind without a loop (defined with the turrets).
+    // -1 for a kind without a loop.
     static int ChiXu_Index(int kind);
 
     // Top bar.
