@@ -450,7 +450,8 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
 
 // --- end of a battle ----------------------------------------------------------------------
 
-// Once the battle is ending (a defeat under way included) there is no second ending.
+// Once the battle is ending (a defeat under way included) there is no second ending. The
+// new-turret window of the props goes first once props pay their rewards.
 void C_Fight::Victory_Begin() {
     if (Is_Over) return;
     Is_Over = true;

@@ -150,9 +150,31 @@ TEST_F(Battle, CountdownLaunchesTheFirstWaveAfterThreeAndAHalfSecondsAndItsMonst
     C_Fight& fight = open(2, 1, 3);
     frames(1);
     EXPECT_FALSE(fight.isTouchEnabled());
-    // The countdown's first step is the one that built the battle.
-    const int begin = stepsUntil([&] { return fight.The_BoCi == 1; });
-    EXPECT_EQ(begin + 1, 210);
+    // The countdown's first step is the one that built the battle: 3, then 2 at 1 s, 1 at 2 s,
+    // shrinking from 3 s, the wave at 3.5 s.
+    pine::Node* backdrop = countdown(fight);
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_EQ(backdrop->childCount(), 4u);
+    const pine::NodeHandle three = backdrop->children()[0]->handle();
+    pine::Node* two = backdrop->children()[1].get();
+    pine::Node* one = backdrop->children()[2].get();
+    EXPECT_TRUE(three.get()->isVisible());
+    EXPECT_FALSE(two->isVisible());
+    frames(58);  // 59 steps: 0.983 s
+    EXPECT_FALSE(two->isVisible());
+    frames(1);
+    EXPECT_TRUE(two->isVisible());
+    EXPECT_FALSE(three.alive());
+    frames(59);
+    EXPECT_FALSE(one->isVisible());
+    frames(1);
+    EXPECT_TRUE(one->isVisible());
+    frames(60);  // 3 s: the shrink starts
+    EXPECT_FLOAT_EQ(backdrop->scale(), 1.0f);
+    frames(1);
+    EXPECT_LT(backdrop->scale(), 1.0f);
+    const int begin = 181 + stepsUntil([&] { return fight.The_BoCi == 1; });
+    EXPECT_EQ(begin, 210);
     EXPECT_TRUE(fight.Is_Wave_Wait);
     EXPECT_FALSE(fight.Is_Begin);
     EXPECT_TRUE(fight.isTouchEnabled());
