@@ -25,6 +25,7 @@ Recipes Recipes::all() {
     addEffectRecipes(r);
     addSelectRecipes(r);
     addParticleRecipes(r);
+    addMockupRecipes(r);
     return r;
 }
 

@@ -47,5 +47,6 @@ void addPropRecipes(Recipes& r);
 void addEffectRecipes(Recipes& r);
 void addSelectRecipes(Recipes& r);
 void addParticleRecipes(Recipes& r);
+void addMockupRecipes(Recipes& r);
 
 }  // namespace artgen
