@@ -1,5 +1,8 @@
 // The battle's turret share: target choice, range tests, aiming and firing, beam loop sounds.
 
+#include <cmath>
+#include <vector>
+
 #include "battle/C_Battery.h"
 #include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
@@ -24,32 +27,50 @@ C_Bullet* First_Beam_Of(const C_Fight& fight, int batteryNum) {
     return nullptr;
 }
 
-}  // namespace
+// What target choice reads of an active monster, gathered once a frame so that 50 turrets do
+// not each walk the monster pictures again.
+struct Target_Info {
+    const C_Monster* Monster;
+    pine::Vec2 Aim;  // middle of the body
+    float W, H;      // picture size as drawn
+};
 
-// --- the frame ----------------------------------------------------------------------------
-
-void C_Fight::Battery_Update(float dt) {
-    for (std::size_t i = 0; i < Battery_List.size(); ++i) {
-        C_Battery& battery = *Battery_List[i];
-        if (!battery.Is_Live) continue;
-        battery.Fire_Time += dt;
-        const C_Monster* held = battery.MB_Type == 1 ? Find_Monster(battery.MB_Monster) : nullptr;
-        const bool keep = held && held->Monster_Chouse && Battery_Fire_PD(battery, *held);
-        if (!keep) Battery_MB_Chouse(battery);
-        if (battery.Fire_Type != Fire_FanWei && battery.MB_Type == 1 && battery.MB_Monster != 0)
-            battery.Battery_XuanZhuan();
-        Battery_Fire(battery);
+std::vector<Target_Info>& Targets_Of(const C_Fight& fight, std::vector<Target_Info>& out) {
+    out.clear();
+    for (const auto& entry : fight.Monster_List) {
+        const C_Monster& monster = *entry;
+        if (!monster.Is_Active()) continue;
+        const pine::Sprite* picture = monster.Monster_Sprite.get();
+        if (!picture) continue;
+        const pine::Vec2 m = picture->position();
+        const float w = picture->contentSize().width * picture->scaleX();
+        const float h = picture->contentSize().height * picture->scaleY();
+        out.push_back({&monster, {m.x, m.y + 0.4f * h}, w, h});
     }
+    return out;
 }
 
-void C_Fight::Battery_MB_Chouse(C_Battery& battery) {
+// The range test of Battery_Fire_PD on gathered values, same result: a box reject first (the
+// distance is never below either difference), then the same distance and sums.
+bool In_Range(pine::Vec2 head, double r, const Target_Info& t) {
+    const double reach = r + static_cast<double>(t.W > t.H ? t.W : t.H) / 2.0 + 1.0;
+    if (std::fabs(static_cast<double>(head.x - t.Aim.x)) > reach ||
+        std::fabs(static_cast<double>(head.y - t.Aim.y)) > reach)
+        return false;
+    const double d = static_cast<double>(Apoint_Bpoint_Count(head, t.Aim));
+    return d <= r + static_cast<double>(t.W) / 2.0 || d <= r + static_cast<double>(t.H) / 2.0;
+}
+
+void Choose_Target(C_Battery& battery, const std::vector<Target_Info>& targets) {
     if (battery.MB_Type == 2) return;
     battery.MB_Type = 0;
     battery.MB_Monster = 0;
+    const pine::Vec2 head = battery.Head_Point();
+    const double r = static_cast<double>(battery.Battery_R);
     const C_Monster* best = nullptr;
-    for (const auto& entry : Monster_List) {
-        const C_Monster& monster = *entry;
-        if (!monster.Is_Active() || !Battery_Fire_PD(battery, monster)) continue;
+    for (const Target_Info& t : targets) {
+        if (!In_Range(head, r, t)) continue;
+        const C_Monster& monster = *t.Monster;
         if (!best || monster.Monster_Chouse) {
             best = &monster;
             if (monster.Monster_Chouse) break;
@@ -65,6 +86,32 @@ void C_Fight::Battery_MB_Chouse(C_Battery& battery) {
         battery.MB_Monster = best->Monster_Num;
         battery.MB_Type = 1;
     }
+}
+
+}  // namespace
+
+// --- the frame ----------------------------------------------------------------------------
+
+void C_Fight::Battery_Update(float dt) {
+    // Monsters stand still and keep their state through the turrets' pass.
+    static std::vector<Target_Info> targets;
+    Targets_Of(*this, targets);
+    for (std::size_t i = 0; i < Battery_List.size(); ++i) {
+        C_Battery& battery = *Battery_List[i];
+        if (!battery.Is_Live) continue;
+        battery.Fire_Time += dt;
+        const C_Monster* held = battery.MB_Type == 1 ? Find_Monster(battery.MB_Monster) : nullptr;
+        const bool keep = held && held->Monster_Chouse && Battery_Fire_PD(battery, *held);
+        if (!keep) Choose_Target(battery, targets);
+        if (battery.Fire_Type != Fire_FanWei && battery.MB_Type == 1 && battery.MB_Monster != 0)
+            battery.Battery_XuanZhuan();
+        Battery_Fire(battery);
+    }
+}
+
+void C_Fight::Battery_MB_Chouse(C_Battery& battery) {
+    std::vector<Target_Info> targets;
+    Choose_Target(battery, Targets_Of(*this, targets));
 }
 
 bool C_Fight::Battery_Fire_PD(const C_Battery& battery, const C_Monster& monster) const {

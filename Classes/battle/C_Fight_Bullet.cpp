@@ -2,6 +2,7 @@
 // and letting go of targets that have gone.
 
 #include <cstdio>
+#include <vector>
 
 #include "battle/C_Battery.h"
 #include "battle/C_Buff.h"
@@ -67,6 +68,69 @@ void Prop_Hit(C_Fight& fight, C_Bullet& bullet, C_Prop& prop) {
         bullet.Bullet_Remove();
     else
         prop.Hit_Bullet_Add(bullet.Bullet_Num);
+}
+
+// The hit boxes of the active monsters, gathered once for the bullets' pass: nothing moves a
+// monster or takes it off the field while bullets fly.
+struct Hit_Box {
+    C_Monster* Monster;
+    pine::Vec2 Centre;  // feet raised by 0.4 of the drawn height
+};
+
+std::vector<Hit_Box>& Hit_Boxes_Of(const C_Fight& fight, std::vector<Hit_Box>& out) {
+    out.clear();
+    for (const auto& entry : fight.Monster_List) {
+        C_Monster& monster = *entry;
+        if (!monster.Is_Active()) continue;
+        const pine::Sprite* picture = monster.Monster_Sprite.get();
+        if (!picture) continue;
+        const pine::Vec2 m = picture->position();
+        out.push_back({&monster, {m.x, m.y + 0.4f * picture->contentSize().height * picture->scaleY()}});
+    }
+    return out;
+}
+
+// C_Bullet::Hit_Monster on a gathered box.
+bool Hit_Box_Test(const C_Bullet& bullet, pine::Vec2 b, const Hit_Box& box) {
+    return My_abs_Float(box.Centre.x - b.x) <= bullet.Bullet_HitR + box.Monster->Monster_HitW &&
+           My_abs_Float(box.Centre.y - b.y) <= bullet.Bullet_HitR + box.Monster->Monster_HitH;
+}
+
+void Bullet_Hit_Test(C_Fight& fight, C_Bullet& bullet, const std::vector<Hit_Box>& boxes) {
+    if (bullet.MB_Type == 1) {
+        C_Monster* monster = fight.Find_Monster(bullet.MB_Monster);
+        if (!monster || !monster->Is_Active() || !bullet.Hit_Monster(*monster)) return;
+        if (!bullet.Hit_Remove && fight.ChuanTouBullet_IsHit_TheMonst(*monster, bullet)) return;
+        Monster_Hit(fight, bullet, *monster);
+        return;
+    }
+    if (bullet.MB_Type == 2) {
+        C_Prop* prop = fight.Find_Prop(bullet.MB_Prop);
+        if (!prop) return;
+        if (bullet.Hit_Prop(*prop)) {
+            Prop_Hit(fight, bullet, *prop);
+            // A shot at a prop ends there, piercing or not.
+            bullet.Bullet_Remove();
+            return;
+        }
+        if (bullet.Hit_Remove) return;
+        // A piercing shot at a prop hits whatever it passes on the way.
+    }
+    const pine::Vec2 at = bullet.Position();
+    for (const Hit_Box& box : boxes) {
+        if (!Hit_Box_Test(bullet, at, box)) continue;
+        C_Monster& monster = *box.Monster;
+        if (!bullet.Hit_Remove && fight.ChuanTouBullet_IsHit_TheMonst(monster, bullet)) continue;
+        Monster_Hit(fight, bullet, monster);
+        return;
+    }
+    for (const auto& entry : fight.Prop_List) {
+        C_Prop& prop = *entry;
+        if (!prop.Prop_Sprite || !bullet.Hit_Prop(prop)) continue;
+        if (!bullet.Hit_Remove && fight.ChuanTouBullet_IsHit_TheProp(prop, bullet)) continue;
+        Prop_Hit(fight, bullet, prop);
+        return;
+    }
 }
 
 }  // namespace
@@ -169,12 +233,14 @@ void C_Fight::ADD_Bullet(C_Battery& battery, float angle) {
 // --- the frame ----------------------------------------------------------------------------
 
 void C_Fight::Bullet_UpDate(float dt) {
+    static std::vector<Hit_Box> boxes;
+    Hit_Boxes_Of(*this, boxes);
     for (std::size_t i = 0; i < Bullet_List.size(); ++i) {
         C_Bullet& bullet = *Bullet_List[i];
         if (!bullet.Is_Flying()) continue;
         bullet.MoveToMB();
         if (!bullet.Is_ChiXu) {
-            Bullet_Hit_Updata(bullet);
+            Bullet_Hit_Test(*this, bullet, boxes);
             continue;
         }
         // A beam burns its target every frame by its damage per second.
@@ -196,39 +262,8 @@ void C_Fight::Bullet_UpDate(float dt) {
 }
 
 void C_Fight::Bullet_Hit_Updata(C_Bullet& bullet) {
-    if (bullet.MB_Type == 1) {
-        C_Monster* monster = Find_Monster(bullet.MB_Monster);
-        if (!monster || !monster->Is_Active() || !bullet.Hit_Monster(*monster)) return;
-        if (!bullet.Hit_Remove && ChuanTouBullet_IsHit_TheMonst(*monster, bullet)) return;
-        Monster_Hit(*this, bullet, *monster);
-        return;
-    }
-    if (bullet.MB_Type == 2) {
-        C_Prop* prop = Find_Prop(bullet.MB_Prop);
-        if (!prop) return;
-        if (bullet.Hit_Prop(*prop)) {
-            Prop_Hit(*this, bullet, *prop);
-            // A shot at a prop ends there, piercing or not.
-            bullet.Bullet_Remove();
-            return;
-        }
-        if (bullet.Hit_Remove) return;
-        // A piercing shot at a prop hits whatever it passes on the way.
-    }
-    for (const auto& entry : Monster_List) {
-        C_Monster& monster = *entry;
-        if (!monster.Is_Active() || !bullet.Hit_Monster(monster)) continue;
-        if (!bullet.Hit_Remove && ChuanTouBullet_IsHit_TheMonst(monster, bullet)) continue;
-        Monster_Hit(*this, bullet, monster);
-        return;
-    }
-    for (const auto& entry : Prop_List) {
-        C_Prop& prop = *entry;
-        if (!prop.Prop_Sprite || !bullet.Hit_Prop(prop)) continue;
-        if (!bullet.Hit_Remove && ChuanTouBullet_IsHit_TheProp(prop, bullet)) continue;
-        Prop_Hit(*this, bullet, prop);
-        return;
-    }
+    std::vector<Hit_Box> boxes;
+    Bullet_Hit_Test(*this, bullet, Hit_Boxes_Of(*this, boxes));
 }
 
 bool C_Fight::ChuanTouBullet_IsHit_TheMonst(const C_Monster& monster, const C_Bullet& bullet) const {
