@@ -245,7 +245,7 @@ def place_prop(level, road, rng, kind, spread=0.5):
 def prop_picture(theme, kind, rng, time=False):
     if time:
         return f"Prop{theme}_Time.png"
-    variants = {1: 3, 20: 2, 21: 2, 4: 2, 6: 1, 9: 1}[kind]
+    variants = {1: 2, 20: 2, 21: 2, 4: 2, 6: 1, 9: 1}[kind]  # 1x1 variant 3 is the card chest
     return f"Prop{theme}_{SHAPE_NAME[kind]}_{rng.randint(1, variants)}.png"
 
 
@@ -357,6 +357,8 @@ def lay_out(level):
         prop = Prop(kind, anchor, life=0.0, gold=gold, picture=prop_picture(level.theme, kind, rng))
         if i < len(cards):
             prop.cards = cards[i]
+            if kind == 1:
+                prop.picture = f"Prop{level.theme}_1x1_3.png"
             prop.chance = 0.5 if len(prop.cards) == 1 else 0.6
         elif level.mode != BOSS and len(cells) >= 2 and i == len(shapes) - 1 and t > 0.05:
             # a supply crate: turrets appear where it stood

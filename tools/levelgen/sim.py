@@ -121,8 +121,8 @@ def effective_dps(kind, level):
 
 
 # Strongest first: the player's order of preference when choosing three kinds.
-DAMAGE_ORDER = [16, 17, 9, 15, 7, 4, 14, 11, 3, 10, 1]
-SUPPORT_ORDER = [6, 13, 12, 5, 18, 2, 8]
+DAMAGE_ORDER = [16, 17, 15, 18, 9, 13, 7, 2, 11, 3, 10, 1]
+SUPPORT_ORDER = [6, 5, 12, 8, 14, 4]
 
 
 def loadout(unlocked, slots=3):

@@ -18,7 +18,7 @@ CHAPTER_KINDS = {1: list(range(1, 8)), 2: list(range(8, 15)), 3: list(range(15, 
 ROLE = {
     1: {"plain": 1, "tough": 2, "fast": 3, "tank": 4, "swarm": 5, "brute": 6, "heavy": 7},
     2: {"plain": 8, "tough": 9, "brute": 10, "fast": 11, "tank": 12, "swarm": 13, "heavy": 14},
-    3: {"plain": 15, "fast": 16, "tank": 17, "swarm": 18, "brute": 19, "heavy": 20, "dragon": 21},
+    3: {"plain": 15, "tank": 16, "swarm": 17, "brute": 18, "fast": 19, "heavy": 20, "dragon": 21},
 }
 
 # Which kinds a chapter's level n has met so far (new kinds arrive one by one).
