@@ -47,6 +47,9 @@ FIXED = {
 # the road passes by both.
 HAND_ROADS = {"1_2": ["0,4|2,4|2,1|6,1|6,5|11,5|11,1|9,1"]}
 
+# Decorated (blocked) cells chosen by hand, key -> cells; other levels get a few from the generator.
+DECOR_CELLS = {}
+
 CHALLENGE_FENCE = {8, 9, 10, 14, 15, 21, 22, 23, 29, 30}
 BOSS_FENCE = {1, 2, 10, 11, 12, 13, 14}
 
@@ -275,25 +278,44 @@ def build_levels():
     return levels
 
 
-# Monster cards: which cards the props of each adventure level may drop. Every card 1..20 is in
-# at least two levels of its chapter before level 12; card 21 comes with the dragon.
+# Monster cards: which cards the props of each adventure level may drop. Walking a chapter in
+# order, each level offers the cards of monsters met so far that have been offered least, so every
+# card 1..20 drops in two normal levels at least; card 21 comes with the dragon (3-12 on).
+_CARD_PLANS = {}
+
+
 def card_plan(level):
     if level.mode != ADVENTURE:
         return []
-    kinds = waves.roster(level)
-    kinds = [k for k in kinds if k != 21 or level.num >= 12]
-    if level.chapter == 3 and level.num >= 12 and 21 not in kinds:
-        kinds.append(21)
-    if level.chapter == 1 and level.num == 1:
-        return []  # the first lesson stays about building
-    newest = kinds[-1]
-    older = kinds[(level.num * 2) % max(1, len(kinds) - 1)] if len(kinds) > 1 else newest
-    plan = [[newest]]
-    if older != newest:
-        plan.append([older])
-    if level.num >= 12 and len(kinds) > 2:
-        plan.append([kinds[(level.num * 3) % len(kinds)], kinds[(level.num * 5 + 1) % len(kinds)]])
-    return plan
+    if level.chapter not in _CARD_PLANS:
+        _CARD_PLANS[level.chapter] = plan_chapter_cards(level.chapter)
+    return _CARD_PLANS[level.chapter].get(level.num, [])
+
+
+def plan_chapter_cards(chapter):
+    offered = {}
+    plans = {}
+    for n in range(1, 16):
+        if chapter == 1 and n == 1:
+            continue  # the first lesson stays about building
+        probe = Level(ADVENTURE, chapter, n, theme=chapter, fence=False, paths=[])
+        kinds = [k for k in waves.roster(probe) if k != 21]
+        if chapter == 3 and n >= 12:
+            kinds.append(21)
+        for k in kinds:
+            offered.setdefault(k, 0)
+        # least offered first; among equals the newest monster
+        ranked = sorted(kinds, key=lambda k: (offered[k], -kinds.index(k)))
+        plan = [[ranked[0]]]
+        if len(ranked) > 1:
+            plan.append([ranked[1]])
+        if n >= 12 and len(ranked) > 3:
+            plan.append([ranked[2], ranked[3]])
+        for cards in plan:
+            for k in cards:
+                offered[k] += 1
+        plans[n] = plan
+    return plans
 
 
 # Hidden levels 13..15 of each chapter ask for these cards (all dropped in levels 1..12).
@@ -324,7 +346,7 @@ def lay_out(level):
         level.blocked = art_to_cells(FIXED[level.key][1])
         level.decor = frozenset(level.blocked - road - fence)
     else:
-        level.decor = pick_decor(level, rng, road)
+        level.decor = frozenset(DECOR_CELLS[level.key]) if level.key in DECOR_CELLS else pick_decor(level, rng, road)
         level.blocked = frozenset(road | fence | set(level.decor))
     t = waves.tier(level)
     level.init_gold = waves.init_gold(level, t)

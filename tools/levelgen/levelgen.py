@@ -22,9 +22,9 @@ import tables  # noqa: E402
 import tmx  # noqa: E402
 import tune  # noqa: E402
 import waves  # noqa: E402
-from grid import COLS, ROWS, cells_to_art, path_str  # noqa: E402
-from model import ADVENTURE, BOSS, CHALLENGE  # noqa: E402
-from tables import MONSTER, TURRET, fmt  # noqa: E402
+from grid import cells_to_art, path_str  # noqa: E402
+from model import BOSS  # noqa: E402
+from tables import MONSTER, fmt  # noqa: E402
 from xmlout import Xml  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
