@@ -36,6 +36,9 @@ const Color& turretColor(const Canvas& c, int kind);
 // The hero, frame 1..15 (5 idle frames per damage state), in a 64 x 80 box.
 void drawHero(Canvas& c, int frame);
 
+// A tree (meadow), cactus (desert) or pine (snow) standing at (x, y), about `s` tall.
+void drawTree(Canvas& c, double x, double y, double s, const std::string& theme);
+
 // Scenery of a chapter theme ("meadow", "desert", "snow", "dusk") filling w x h.
 void drawScenery(Canvas& c, const std::string& theme, double w, double h, unsigned seed);
 

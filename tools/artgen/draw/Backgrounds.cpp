@@ -52,12 +52,14 @@ void cloud(Canvas& c, double x, double y, double s) {
     c.newPath();
 }
 
-void tree(Canvas& c, double x, double y, double s, const std::string& theme) {
+}  // namespace
+
+void drawTree(Canvas& c, double x, double y, double s, const std::string& theme) {
     if (theme == "snow") {
         c.rect(x - s * 0.08, y - s * 0.3, s * 0.16, s * 0.3);
         c.body(c.c("meadow_trunk"), line::kSmall, false);
         for (int i = 0; i < 3; ++i) {
-            const double ty = y - s * 0.25 - i * s * 0.28, tw = s * (0.55 - i * 0.12);
+            const double ty = y - s * 0.25 - i * s * 0.28, tw = s * (0.42 - i * 0.09);
             c.poly({{x - tw, ty}, {x, ty - s * 0.45}, {x + tw, ty}});
             c.body(c.c("snow_pine"), line::kSmall);
             c.poly({{x - tw * 0.5, ty - s * 0.22}, {x, ty - s * 0.45}, {x + tw * 0.5, ty - s * 0.22}});
@@ -83,6 +85,8 @@ void tree(Canvas& c, double x, double y, double s, const std::string& theme) {
         c.body(c.c("meadow_leaf"), line::kSmall);
     }
 }
+
+namespace {
 
 void groundSpeckle(Canvas& c, Rng& rng, const Theme& t, const std::string& name, double w, double y0,
                    double h) {
@@ -226,15 +230,62 @@ void menuBack(Canvas& c, const Item&) {
     for (int i = 0; i < 9; ++i) {
         const double tx = rng.range(20, 780), ty = rng.range(270, 330);
         if (std::abs(tx - 640) < 110) continue;
-        tree(c, tx, ty, rng.range(38, 56), "meadow");
+        drawTree(c, tx, ty, rng.range(38, 56), "meadow");
     }
 }
 
 void selectBack(Canvas& c, const Item&) {
-    drawScenery(c, "meadow", c.w(), c.h(), 11);
-    c.rect(0, 0, c.w(), c.h());
-    c.fill(c.c("night").alpha(0.25));
+    // The whole world behind the chapter and level pages: meadow hills on the left, the canyon
+    // in the middle, snowy peaks on the right, under an evening sky.
+    const double w = c.w(), h = c.h();
+    Rng rng(11);
+    c.rect(0, 0, w, h);
+    c.linearFill(c.c("dusk_sky").lighter(0.15), c.c("dusk_glow").lighter(0.35), 0, h * 0.62);
     c.newPath();
+    c.glow(w * 0.5, h * 0.5, h * 0.45, c.c("fire_core").alpha(0.45));
+    for (int i = 0; i < 6; ++i) cloud(c, rng.range(0, w), rng.range(h * 0.05, h * 0.3), rng.range(22, 40));
+    // Far ranges.
+    c.poly(
+        {{-10, h * 0.62}, {60, h * 0.4}, {150, h * 0.5}, {230, h * 0.38}, {320, h * 0.55}, {-10, h * 0.7}});
+    c.body(c.c("meadow_hill").darker(0.2), line::kSmall, false);
+    c.poly(
+        {{280, h * 0.62}, {320, h * 0.42}, {420, h * 0.42}, {450, h * 0.5}, {520, h * 0.4}, {560, h * 0.62}});
+    c.body(c.c("desert_rock").lighter(0.1), line::kSmall, false);
+    c.poly(
+        {{520, h * 0.64}, {610, h * 0.26}, {660, h * 0.4}, {720, h * 0.22}, {810, h * 0.5}, {810, h * 0.66}});
+    c.body(c.c("snow_deep"), line::kSmall, false);
+    for (Pt p : {Pt{610, h * 0.26}, Pt{720, h * 0.22}}) {
+        c.poly({{p.x - 26, p.y + 36},
+                {p.x, p.y},
+                {p.x + 26, p.y + 36},
+                {p.x + 10, p.y + 30},
+                {p.x, p.y + 40},
+                {p.x - 12, p.y + 30}});
+        c.body(c.c("snow_white"), 1.5, false);
+    }
+    // Ground: three lands side by side, each with its own edge.
+    const double g = h * 0.6;
+    c.rect(0, g, w, h - g);
+    c.body(c.c("meadow_grass"), line::kSmall, false);
+    c.blob({{250, h + 20}, {300, g + 40}, {330, g - 4}, {560, g - 4}, {600, g + 60}, {560, h + 20}});
+    c.body(c.c("desert_sand"), line::kSmall, false);
+    c.blob({{560, h + 20}, {530, g + 70}, {560, g - 4}, {820, g - 4}, {820, h + 20}});
+    c.body(c.c("snow_pale"), line::kSmall, false);
+    for (int i = 0; i < 10; ++i) {
+        const double x = rng.range(10, 790);
+        drawTree(c, x, h * 0.64 + rng.range(0, 40), rng.range(26, 40),
+                 x < 300   ? "meadow"
+                 : x < 520 ? "desert"
+                           : "snow");
+    }
+    // Darker edges make the pages in the middle stand out.
+    c.rect(0, 0, w, h);
+    cairo_pattern_t* v = cairo_pattern_create_radial(w / 2, h / 2, h * 0.3, w / 2, h / 2, w * 0.62);
+    cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(v, 1, 0, 0, 0, 0.4);
+    cairo_set_source(c.cr(), v);
+    cairo_fill(c.cr());
+    cairo_pattern_destroy(v);
 }
 
 void loadoutBack(Canvas& c, const Item&) {
@@ -255,6 +306,13 @@ void loadoutBack(Canvas& c, const Item&) {
     c.stroke(c.c("panel_wood_dark"), 3);
     c.newPath();
     c.text("CHOOSE YOUR TURRETS", w / 2, 44, c.buttonText(34, 460));
+    // Workshop odds and ends in the corners.
+    for (Pt p : {Pt{w - 60, 44}, Pt{w - 28, 22}}) {
+        c.star(p.x, p.y, 9, p.x > w - 40 ? 14 : 22, p.x > w - 40 ? 10 : 16, 0);
+        c.body(c.c("metal"), line::kSmall + 0.5);
+        c.circle(p.x, p.y, p.x > w - 40 ? 4 : 7);
+        c.body(c.c("metal_dark"), line::kSmall);
+    }
 }
 
 }  // namespace

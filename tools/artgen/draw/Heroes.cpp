@@ -83,12 +83,29 @@ void hero(Canvas& c, const Item& it) {
 }
 
 void cutinHero(Canvas& c, const Item&) {
-    // The hero calling the meteors, large.
+    // The hero calling down the meteors: large, lit from behind, meteors flying past.
+    const double w = c.w(), h = c.h();
+    c.glow(w / 2, h * 0.5, h * 0.5, c.c("fire_core").alpha(0.7));
+    for (int i = 0; i < 10; ++i) {
+        c.save();
+        c.translate(w / 2, h * 0.5);
+        c.rotate(i * 36.0);
+        c.poly({{-5, 0}, {-16, -h * 0.5}, {16, -h * 0.5}, {5, 0}});
+        c.fill(c.c("gold").alpha(0.35));
+        c.newPath();
+        c.restore();
+    }
     c.save();
-    c.translate(c.w() / 2 - 64 * 1.3, c.h() - 80 * 2.3 - 6);
+    c.translate(w / 2 - 64 * 1.25, h - 80 * 2.3 - 4);
     c.scale(2.5, 2.3);
-    drawHero(c, 3);
+    drawHero(c, 5);
     c.restore();
+    for (Pt p : {Pt{24, 30}, Pt{w - 30, 60}, Pt{40, h * 0.55}}) {
+        c.save();
+        c.translate(p.x, p.y);
+        drawIcon(c, "meteor", 0, 0, 34);
+        c.restore();
+    }
 }
 
 }  // namespace

@@ -177,17 +177,32 @@ void drawIcon(Canvas& c, const std::string& icon, double cx, double cy, double s
             lightBody();
         }
     } else if (icon == "meteor") {
+        // A burning rock falling to the lower right, flames streaming behind it.
         c.save();
-        c.translate(cx, cy);
-        c.rotate(-35);
-        c.poly({{-s * 0.18, -s * 0.05},
-                {-s * 0.1, -s * 0.5},
-                {0, -s * 0.12},
-                {s * 0.1, -s * 0.46},
-                {s * 0.18, -s * 0.05}});
+        c.translate(cx + s * 0.12, cy + s * 0.12);
+        c.rotate(-45);
+        c.poly({{-s * 0.26, 0},
+                {-s * 0.16, -s * 0.62},
+                {-s * 0.04, -s * 0.2},
+                {s * 0.06, -s * 0.7},
+                {s * 0.14, -s * 0.18},
+                {s * 0.22, -s * 0.5},
+                {s * 0.26, 0}});
         c.body(c.c("fire_mid"), lw, false);
+        c.poly({{-s * 0.14, 0},
+                {-s * 0.06, -s * 0.36},
+                {s * 0.02, -s * 0.14},
+                {s * 0.1, -s * 0.4},
+                {s * 0.14, 0}});
+        c.fill(c.c("fire_core"));
+        c.newPath();
         c.restore();
-        c.circle(cx + s * 0.06, cy + s * 0.1, s * 0.26);
+        c.blob({{cx - s * 0.06, cy + s * 0.12},
+                {cx + s * 0.04, cy - s * 0.1},
+                {cx + s * 0.28, cy - s * 0.04},
+                {cx + s * 0.4, cy + s * 0.16},
+                {cx + s * 0.3, cy + s * 0.38},
+                {cx + s * 0.06, cy + s * 0.38}});
         c.body(c.c("desert_rock"), lw);
     } else if (icon == "heart") {
         c.newPath();

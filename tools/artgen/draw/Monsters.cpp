@@ -16,11 +16,13 @@ struct M {
     int frame;
     double w, h;
     double ground() const { return h * 0.9; }
-    double bob() const { return frame == 2 ? -2.0 : 0.0; }
+    // Frames are shown at half size, so 3 units here are a 1.5-unit bob on screen.
+    double bob() const { return frame == 2 ? -3.0 : 0.0; }
     double swing() const { return frame == 1 ? 1.0 : frame == 3 ? -1.0 : 0.0; }
     const Color& col(const char* n) const { return c.c(n); }
 
-    void shadow(double rx) { c.dropShadow(w / 2, ground() + 1, rx, rx * 0.22); }
+    // The game puts its own shadow picture under every monster, so frames carry none.
+    void shadow(double) {}
     void eye(double x, double y, double r) {
         c.ellipse(x, y + bob(), r, r * 1.15);
         c.body(col("m_eye"), 2, false);
@@ -56,7 +58,7 @@ struct M {
     }
     // A stubby leg from the body down to the baseline; `phase` +1 / -1 swings it.
     void leg(double x, double top, double width, double phase, const Color& base) {
-        const double dx = 4 * phase * swing();
+        const double dx = 6 * phase * swing();
         const double foot = ground();
         c.roundRect(x + dx - width / 2, top + bob(), width, foot - top - bob(), width * 0.45);
         c.body(base.darker(0.12), 2.5, false);
@@ -302,19 +304,30 @@ void scorpion(M& m) {
 void cactus(M& m) {
     const double w = m.w, h = m.h;
     const Color green = m.col("m_cactus");
-    m.shadow(w * 0.32);
     m.leg(w * 0.4, h * 0.82, 10, 1, green);
     m.leg(w * 0.6, h * 0.82, 10, -1, green);
+    // Arms bent upward at the elbow, swinging with the step; drawn behind the trunk.
+    auto arm = [&](double side, double y, double lift) {
+        const double x0 = w * 0.5 + side * w * 0.18, x1 = w * 0.5 + side * w * 0.4;
+        m.c.newPath();
+        cairo_move_to(m.c.cr(), x0, y + m.bob());
+        cairo_line_to(m.c.cr(), x1, y + m.bob());
+        cairo_line_to(m.c.cr(), x1, y + m.bob() - h * 0.14 - lift);
+        m.c.stroke(m.col("outline"), 13);
+        m.c.stroke(green, 8);
+        m.c.newPath();
+    };
+    arm(-1, h * 0.5, 3 * m.swing());
+    arm(1, h * 0.44, -3 * m.swing());
     m.bodyAt({{w * 0.28, h * 0.84},
               {w * 0.26, h * 0.3},
               {w * 0.5, h * 0.1},
               {w * 0.74, h * 0.3},
               {w * 0.72, h * 0.84}},
              green);
-    m.c.roundRect(w * 0.06, h * 0.34 + m.bob() + 3 * m.swing(), w * 0.2, h * 0.12, 6);
-    m.c.body(green, 2.5);
-    m.c.roundRect(w * 0.76, h * 0.4 + m.bob() - 3 * m.swing(), w * 0.18, h * 0.12, 6);
-    m.c.body(green, 2.5);
+    for (int i = 0; i < 3; ++i)
+        m.c.line(w * (0.38 + 0.12 * i), h * 0.26 + m.bob(), w * (0.38 + 0.12 * i), h * 0.76 + m.bob(),
+                 green.darker(0.25), 1.5);
     m.c.star(w * 0.5, h * 0.1 + m.bob(), 6, 9, 4);
     m.c.body(m.col("meadow_flower_a"), 2);
     m.eye(w * 0.52, h * 0.4, 5);
@@ -325,9 +338,19 @@ void cactus(M& m) {
 void mummy(M& m) {
     const double w = m.w, h = m.h;
     const Color cloth = m.col("m_mummy");
-    m.shadow(w * 0.3);
     m.leg(w * 0.4, h * 0.66, 13, 1, cloth);
     m.leg(w * 0.58, h * 0.66, 13, -1, cloth);
+    // The back arm, then the body, then the front arm, both reaching forward.
+    auto arm = [&](double y, const Color& col) {
+        m.c.newPath();
+        cairo_move_to(m.c.cr(), w * 0.5, y + m.bob());
+        cairo_line_to(m.c.cr(), w * 0.9, y + m.bob() + 4);
+        m.c.stroke(m.col("outline"), 12);
+        m.c.stroke(col, 7);
+        m.c.newPath();
+        m.c.line(w * 0.88, y + m.bob() + 4, w * 0.92, y + m.bob() + 14 + 3 * m.swing(), col.darker(0.2), 2.5);
+    };
+    arm(h * 0.4 - 3 * m.swing(), cloth.darker(0.12));
     m.bodyAt({{w * 0.28, h * 0.72},
               {w * 0.26, h * 0.22},
               {w * 0.5, h * 0.08},
@@ -337,15 +360,15 @@ void mummy(M& m) {
     for (int i = 0; i < 6; ++i)
         m.c.line(w * 0.28, h * (0.26 + 0.08 * i) + m.bob(), w * 0.72, h * (0.22 + 0.08 * i) + m.bob(),
                  cloth.darker(0.25), 2);
-    // Arms held forward.
-    m.c.roundRect(w * 0.55, h * 0.36 + m.bob() + 2 * m.swing(), w * 0.42, 10, 5);
-    m.c.body(cloth, 2.5);
-    m.c.rect(w * 0.44, h * 0.17 + m.bob(), w * 0.26, 10);
+    // One eye glows through a gap in the wrappings.
+    m.c.roundRect(w * 0.5, h * 0.19 + m.bob(), w * 0.22, 9, 4);
     m.c.fill(m.col("outline"));
     m.c.newPath();
-    m.c.circle(w * 0.62, h * 0.2 + m.bob() + 5, 4);
+    m.c.glow(w * 0.62, h * 0.19 + m.bob() + 4.5, 7, m.col("fire_core").alpha(0.8));
+    m.c.circle(w * 0.62, h * 0.19 + m.bob() + 4.5, 3);
     m.c.fill(m.col("fire_core"));
     m.c.newPath();
+    arm(h * 0.46 + 3 * m.swing(), cloth);
 }
 
 void lizard(M& m) {
@@ -514,7 +537,6 @@ void snowman(M& m) {
 void iceBat(M& m) {
     const double w = m.w, h = m.h;
     const Color skin = m.col("m_bat");
-    m.c.dropShadow(w / 2, m.ground() + 1, w * 0.24, 4);
     // Flies: the wings beat up, level and down over the three frames.
     const double flap = m.frame == 1 ? -1 : m.frame == 2 ? 0 : 1;
     const double cy = h * 0.46;

@@ -140,21 +140,66 @@ void prop(Canvas& c, const Item& it) {
         c.body(c.c("panel_wood_dark"), 2.5);
         return;
     }
-    if (ch == 1) {
-        // A big tree.
-        c.roundRect(cx - 10, cy, 20, h / 2 - 8, 4);
+    if (ch == 1 && shape == "3x3") {
+        // A red barn.
+        c.rect(16, h * 0.42, w - 32, h * 0.5);
+        c.body(c.c("red"), kLine, false);
+        c.poly({{8, h * 0.46}, {w * 0.3, h * 0.14}, {w * 0.7, h * 0.14}, {w - 8, h * 0.46}});
+        c.body(c.c("panel_wood_dark"), kLine);
+        c.rect(cx - 26, h * 0.58, 52, h * 0.34);
+        c.body(c.c("panel_tan"), kLine, false);
+        c.line(cx - 26, h * 0.58, cx + 26, h * 0.92, c.c("outline"), 3);
+        c.line(cx + 26, h * 0.58, cx - 26, h * 0.92, c.c("outline"), 3);
+        c.circle(cx, h * 0.32, 11);
+        c.body(c.c("panel_cream"), 2.5);
+    } else if (ch == 1) {
+        // A big tree; a tall one gets a bush at its foot.
+        const double crownH = shape == "2x3" ? h * 0.62 : h * 0.7;
+        c.roundRect(cx - 11, crownH * 0.7, 22, h - 8 - crownH * 0.7, 5);
         c.body(c.c("meadow_trunk"), kLine);
-        c.blob({{8, cy + 10}, {10, h * 0.25}, {cx, 6}, {w - 10, h * 0.25}, {w - 8, cy + 10}, {cx, cy + 18}});
+        c.blob({{8, crownH * 0.8},
+                {10, crownH * 0.35},
+                {cx, 6},
+                {w - 10, crownH * 0.35},
+                {w - 8, crownH * 0.8},
+                {cx, crownH}});
         c.body(plant, kLine);
-        c.circle(cx - w * 0.18, h * 0.28, s * 0.07);
+        c.circle(cx - w * 0.18, crownH * 0.4, 6);
         c.body(c.c("red"), 2);
+        c.circle(cx + w * 0.16, crownH * 0.62, 6);
+        c.body(c.c("red"), 2);
+        if (shape == "2x3") {
+            c.blob({{6, h - 8}, {10, h - 40}, {cx - 6, h - 50}, {cx + 4, h - 30}, {cx - 2, h - 8}});
+            c.body(plant.lighter(0.1), kLine);
+        }
     } else if (ch == 2) {
-        // A mesa rock with strata.
-        c.poly({{6, h - 8}, {w * 0.18, h * 0.2}, {w * 0.5, 8}, {w * 0.82, h * 0.22}, {w - 6, h - 8}});
-        c.body(c.c("desert_rock"), kLine);
-        for (double f : {0.45, 0.65})
-            c.line(w * 0.14, h * f, w * 0.86, h * f, c.c("desert_terracotta").darker(0.2), 3);
-        if (w > 120) c.line(w * 0.3, h * 0.3, w * 0.36, h * 0.4, c.c("outline"), 2);
+        if (shape == "2x3") {
+            // A tall rock spire with a cactus.
+            c.poly({{10, h - 8},
+                    {w * 0.26, h * 0.3},
+                    {w * 0.44, 8},
+                    {w * 0.66, h * 0.22},
+                    {w * 0.8, h * 0.6},
+                    {w - 10, h - 8}});
+            c.body(c.c("desert_rock"), kLine);
+            for (double f : {0.45, 0.7})
+                c.line(w * 0.2, h * f, w * 0.84, h * f, c.c("desert_terracotta").darker(0.2), 3);
+            drawTree(c, w * 0.8, h - 8, 40, "desert");
+        } else {
+            // A mesa rock with strata.
+            c.poly({{6, h - 8}, {w * 0.18, h * 0.2}, {w * 0.5, 8}, {w * 0.82, h * 0.22}, {w - 6, h - 8}});
+            c.body(c.c("desert_rock"), kLine);
+            for (double f : {0.45, 0.65})
+                c.line(w * 0.14, h * f, w * 0.86, h * f, c.c("desert_terracotta").darker(0.2), 3);
+            if (w > 120) {
+                c.roundRect(w * 0.4, h * 0.7, w * 0.2, h * 0.22, 10);
+                c.fill(c.c("outline").alpha(0.6));
+                c.newPath();
+            }
+        }
+    } else if (shape == "2x3") {
+        drawTree(c, w * 0.4, h - 46, 100, "snow");
+        drawTree(c, w * 0.66, h - 6, 82, "snow");
     } else {
         // An ice crystal formation.
         const int n = static_cast<int>(w / 40) + 1;

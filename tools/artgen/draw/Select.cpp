@@ -63,7 +63,11 @@ void chapterPage(Canvas& c, const Item& it) {
     const int ch = it.integer("chapter", 1);
     const double w = c.w(), h = c.h();
     framed(c, themeOf(ch), static_cast<unsigned>(ch) * 5u, 22);
+    c.save();
+    c.roundRect(8, 8, w - 16, h - 16, 20);
+    c.clipPath();
     road(c, themeOf(ch), static_cast<unsigned>(ch) * 3u);
+    c.restore();
     // A few of the chapter's monsters stand on the page.
     for (int i = 0; i < 3; ++i) {
         const int id = ch == 4 ? 7 * i + 7 : (ch - 1) * 7 + 1 + i * 3;
@@ -97,17 +101,41 @@ void levelCard(Canvas& c, const Item& it) {
     if (ch == 4) theme = lv % 3 == 1 ? "meadow" : lv % 3 == 2 ? "desert" : "snow";
     const unsigned seed = static_cast<unsigned>(ch * 100 + lv);
     framed(c, hidden ? "dusk" : theme, seed, 20);
+    c.save();
+    c.roundRect(8, 8, w - 16, h - 16, 18);
+    c.clipPath();
     road(c, hidden ? "dusk" : theme, seed);
+    // Scenery along the horizon, different on every card.
+    for (int i = 0; i < 4; ++i) {
+        const double x = 30 + std::fmod(seed * 37.0 + i * 83.0, w - 60);
+        drawTree(c, x, h * 0.5 + (i % 2) * 6, 26 + (i % 3) * 6, hidden ? "meadow" : theme);
+    }
+    if (!hidden) {
+        // One of the level's likely monsters waits at the lower left (cards of hidden levels
+        // carry their card requirements there instead).
+        const int id = ch == 4 ? (lv - 1) % 21 + 1 : (ch - 1) * 7 + (lv - 1) % 7 + 1;
+        double mw, mh;
+        monsterBox(id, mw, mh);
+        const double s = 70.0 / std::max(mw, mh);
+        c.translate(24, h - 16 - mh * s);
+        c.scale(s, s);
+        drawMonster(c, id, 1, mw, mh);
+    }
+    c.restore();
+    if (hidden) {
+        c.glow(w * 0.5, h * 0.55, 60, c.c("magic").alpha(0.35));
+    }
     if (ch == 4) {
         c.roundRect(5, 5, w - 10, h - 10, 20);
         c.stroke(c.c("violet"), 5);
         c.newPath();
     }
-    // Level number plate at the top.
+    // Level plate at the top right (the cleared ribbon goes top left, stars and lock at the right).
     const std::string label = hidden ? "SECRET " + std::to_string(lv - 12)
                                      : (ch == 4 ? "CHALLENGE " : "LEVEL ") + std::to_string(lv);
-    drawButtonShape(c, w / 2 - 90, 10, 180, 44, hidden ? c.c("violet") : c.c("orange"), 16);
-    c.text(label, w / 2, 30, c.buttonText(26, 164));
+    const double px = 118, pw = w - px - 14;
+    drawButtonShape(c, px, 10, pw, 44, hidden ? c.c("violet") : ch == 4 ? c.c("red") : c.c("orange"), 16);
+    c.text(label, px + pw / 2, 30, c.buttonText(26, pw - 16));
 }
 
 void monsterCard(Canvas& c, const Item& it) {

@@ -67,21 +67,20 @@ void banner(Canvas& c, const Item& it) {
 }
 
 void titleLogo(Canvas& c, const Item&) {
-    const double w = c.w(), h = c.h();
-    // Board behind the words, hung from two ropes.
-    c.roundRect(20, 18, w - 40, h - 30, 28);
+    // The game places the title over the back row of the carousel, so the board keeps to the
+    // top 72 units of the picture and leaves the rest clear.
+    const double w = c.w();
+    c.roundRect(12, 4, w - 24, 66, 24);
     c.body(c.c("panel_wood"), line::kButton, false);
-    c.roundRect(34, 30, w - 68, h - 54, 20);
+    c.roundRect(24, 12, w - 48, 50, 18);
     c.fill(c.c("panel_wood").darker(0.15));
     c.newPath();
-    TextStyle st = c.buttonText(76, w - 90);
+    TextStyle st = c.buttonText(54, w - 80);
     st.fill = c.c("gold");
-    st.outlineWidth = 8;
-    c.text("POCKET TOWERS", w / 2, h * 0.42, st);
-    TextStyle sub{Font::Body, 20, c.c("text_light"), c.c("outline"), 4, Align::Center, w - 120};
-    c.text("defend the hero!", w / 2, h * 0.76, sub);
-    for (double x : {60.0, w - 60}) {
-        c.circle(x, 20, 8);
+    st.outlineWidth = 7;
+    c.text("POCKET TOWERS", w / 2, 37, st);
+    for (double x : {34.0, w - 34}) {
+        c.circle(x, 37, 7);
         c.body(c.c("gold"), line::kSmall);
     }
 }
@@ -90,18 +89,35 @@ void aboutPage(Canvas& c, const Item&) {
     const double w = c.w(), h = c.h();
     drawPanel(c, 0, 0, w, h, 20);
     c.text("ABOUT", w / 2, 40, {Font::Display, 32, c.c("text_dark"), c.c("white"), 0, Align::Center, 0});
-    TextStyle st{Font::Body, 15, c.c("text_dark"), c.c("white"), 0, Align::Center, w - 60};
+    TextStyle st{Font::Body, 14, c.c("text_dark"), c.c("white"), 0, Align::Center, w - 60};
     const char* text[] = {"Pocket Towers",
                           "A tower defense game made from scratch:",
                           "every picture, sound and level",
                           "is drawn and built by our own tools.",
-                          "",
                           "Build turrets, beat the waves,",
                           "collect every monster card!"};
-    double y = 86;
+    double y = 78;
     for (const char* l : text) {
         c.text(l, w / 2, y, st);
-        y += 26;
+        y += 24;
+    }
+    // The hero and three monsters along the bottom.
+    c.save();
+    c.translate(40, h - 106);
+    c.scale(1.05, 1.05);
+    drawHero(c, 3);
+    c.restore();
+    const int ids[3] = {1, 9, 16};
+    for (int i = 0; i < 3; ++i) {
+        double mw, mh;
+        monsterBox(ids[i], mw, mh);
+        const double s = 62.0 / mh;
+        c.save();
+        c.translate(170 + i * 72.0, h - 28 - mh * s * 0.9);
+        c.scale(-s, s);
+        c.translate(-mw, 0);
+        drawMonster(c, ids[i], 1, mw, mh);
+        c.restore();
     }
 }
 
@@ -113,24 +129,35 @@ void helpPage(Canvas& c, const Item& it) {
     struct Page {
         const char* title;
         const char* lines[4];
-        const char* icon;
     };
     static const Page pages[3] = {
         {"BUILD",
-         {"Tap an empty grass cell", "and pick a turret.", "Turrets fire at monsters", "walking by."},
-         "plus"},
+         {"Tap an empty grass cell", "and pick a turret.", "Turrets fire at monsters", "walking by."}},
         {"UPGRADE",
          {"Tap a turret to open its ring:", "upgrade it, sell it, or use", "a card on it.",
-          "Gold comes from beaten monsters."},
-         "upgrade"},
+          "Gold comes from beaten monsters."}},
         {"PROTECT",
          {"Monsters that reach the hero", "cost a life. Tap a prop or a", "monster to make every turret",
-          "aim at it."},
-         "heart"}};
+          "aim at it."}}};
     const Page& p = pages[std::clamp(page, 1, 3) - 1];
-    c.circle(56, h / 2, 38);
-    c.body(c.c("orange"), line::kButton * 0.75);
-    drawIcon(c, p.icon, 56, h / 2, 46);
+    // A small picture of the lesson on the left.
+    c.circle(56, h / 2, 44);
+    c.body(c.c("panel_cream"), line::kButton * 0.75, false);
+    c.save();
+    if (page == 1) {
+        c.translate(56 - 28, h / 2 - 28);
+        drawTurretBase(c, 1);
+        c.translate(28 - 32, 28 - 40);
+        drawTurretHead(c, 1, 1, 2);
+    } else if (page == 2) {
+        drawIcon(c, "upgrade", 56, h / 2 - 18, 30);
+        drawCoin(c, 56 + 20, h / 2 + 16, 10);
+        drawIcon(c, "topcard", 56 - 20, h / 2 + 14, 30);
+    } else {
+        c.translate(56 - 32, h / 2 - 40);
+        drawHero(c, 1);
+    }
+    c.restore();
     c.text(p.title, 110, 36, {Font::Display, 28, c.c("text_dark"), c.c("white"), 0, Align::Left, 0});
     TextStyle st{Font::Body, 14, c.c("text_dark"), c.c("white"), 0, Align::Left, w - 120};
     for (int i = 0; i < 4; ++i) c.text(p.lines[i], 110, 80 + i * 30.0, st);

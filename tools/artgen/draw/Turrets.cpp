@@ -102,27 +102,23 @@ void starSpinner(Head& h) {
 }
 
 void frost(Head& h) {
-    // A floating crystal cluster: no base, a shadow of its own.
-    h.c.dropShadow(kCx, 68, 18, 5);
-    auto crystal = [&](double x, double y, double w, double len, double tilt, const Color& col) {
-        h.c.save();
-        h.c.translate(x, y);
-        h.c.rotate(tilt);
-        h.c.poly(
-            {{-w / 2, 0}, {-w / 2, -len * 0.7}, {0, -len}, {w / 2, -len * 0.7}, {w / 2, 0}, {0, w * 0.4}});
-        h.c.body(col, 2.5);
-        h.c.line(0, -len, 0, w * 0.3, h.c.c("white").alpha(0.5), 1.5);
-        h.c.restore();
-    };
-    const Color ice = h.col;
-    if (h.firing) h.c.glow(kCx, 20, 22, h.c.c("ice_core").alpha(0.9));
-    if (h.level >= 2) {
-        crystal(kCx - 12, 50, 10, 26, -25, ice.darker(0.1));
-        crystal(kCx + 12, 50, 10, 26, 25, ice.darker(0.1));
-    }
-    crystal(kCx, 54, 18, 48, 0, h.firing ? h.c.c("ice_core") : ice);
+    // No base of its own: an ice platform seen from above with a crystal spike forward.
+    if (h.firing) h.c.glow(kCx, 14, 20, h.c.c("ice_core").alpha(0.9));
+    const int arms = 6;
+    h.c.star(kCx, kCy + 4, arms, 27, 18, -90);
+    h.c.body(h.col.darker(0.08), kLine);
+    h.c.circle(kCx, kCy + 4, 14);
+    h.c.body(h.col.lighter(0.3), 2.5);
+    if (h.level >= 2)
+        for (int side : {-1, 1}) {
+            h.c.poly({{kCx + side * 8.0, kCy - 4}, {kCx + side * 15.0, 12}, {kCx + side * 14.0, kCy - 2}});
+            h.c.body(h.col, 2);
+        }
+    h.c.poly({{kCx - 7, kCy}, {kCx - 6, 14}, {kCx, h.firing ? 5.0 : 2.0}, {kCx + 6, 14}, {kCx + 7, kCy}});
+    h.c.body(h.firing ? h.c.c("ice_core") : h.c.c("ice_mid"), 2.5);
+    h.c.line(kCx, 6, kCx, kCy - 2, h.c.c("white").alpha(0.6), 1.5);
     if (h.level >= 3) {
-        h.c.ellipse(kCx, 50, 20, 6);
+        h.c.circle(kCx, kCy + 4, 20);
         h.c.stroke(h.c.c("outline"), 5);
         h.c.stroke(h.c.c("gold"), 3);
         h.c.newPath();
@@ -136,6 +132,14 @@ void waterJet(Head& h) {
     h.c.body(h.c.c("metal"), kLine);
     h.c.roundRect(kCx - 7, 4, 14, 7, 3);
     h.c.body(h.trim(), 2);
+    if (h.level >= 2)
+        for (int side : {-1, 1}) {
+            h.c.circle(kCx + side * 17.0, kCy + 12, 8);
+            h.c.body(h.col.lighter(0.25), 2.5);
+            h.c.circle(kCx + side * 17.0, kCy + 12, 3);
+            h.c.fill(h.trim());
+            h.c.newPath();
+        }
     h.c.ellipse(kCx, kCy + 4, 17, 15);
     h.c.body(h.col, kLine);
     if (h.level >= 2) {
@@ -149,30 +153,33 @@ void waterJet(Head& h) {
 }
 
 void flame(Head& h) {
-    h.c.roundRect(kCx - 15, kCy - 2, 30, 24, 8);
-    h.c.body(h.c.c("metal_dark"), kLine);
-    // Flared nozzle.
-    h.c.poly({{kCx - 6, kCy}, {kCx - 11, 12}, {kCx + 11, 12}, {kCx + 6, kCy}});
+    // Seen from above: fuel tanks at the back, a flared nozzle forward.
+    for (int side : {-1, 1}) {
+        h.c.roundRect(kCx + side * 10.0 - 6, kCy + 2, 12, 24, 6);
+        h.c.body(h.level >= 2 ? h.c.c("red") : h.c.c("metal_dark"), 2.5);
+    }
+    h.c.circle(kCx, kCy, 15);
     h.c.body(h.col, kLine);
-    h.c.roundRect(kCx - 13, 9, 26, 6, 3);
+    h.c.poly({{kCx - 6, kCy - 8}, {kCx - 12, 10}, {kCx + 12, 10}, {kCx + 6, kCy - 8}});
+    h.c.body(h.c.c("metal"), kLine);
+    h.c.roundRect(kCx - 13, 7, 26, 6, 3);
     h.c.body(h.trim(), 2);
-    if (h.level >= 2) {
-        h.c.circle(kCx - 10, kCy + 10, 5);
-        h.c.body(h.c.c("red"), 2);
-        h.c.circle(kCx + 10, kCy + 10, 5);
-        h.c.body(h.c.c("red"), 2);
-    }
+    if (h.level >= 3) h.c.glow(kCx, 10, 14, h.c.c("fire_core").alpha(0.5));
     if (h.firing) {
-        h.c.blob({{kCx - 10, 11},
-                  {kCx - 8, 2},
-                  {kCx - 2, 6},
+        h.c.blob({{kCx - 11, 10},
+                  {kCx - 9, 0},
+                  {kCx - 3, 4},
                   {kCx, -2},
-                  {kCx + 3, 5},
-                  {kCx + 9, 1},
-                  {kCx + 10, 11}});
+                  {kCx + 3, 4},
+                  {kCx + 9, 0},
+                  {kCx + 11, 10}});
         h.c.body(h.c.c("fire_mid"), 2, false);
+        h.c.blob({{kCx - 5, 10}, {kCx, 2}, {kCx + 5, 10}});
+        h.c.fill(h.c.c("fire_core"));
+        h.c.newPath();
     }
-    if (h.level >= 3) h.c.glow(kCx, 12, 14, h.c.c("fire_core").alpha(0.6));
+    h.c.circle(kCx, kCy, 5);
+    h.c.body(h.c.c("fire_mid"), 2);
 }
 
 void crossbow(Head& h) {
@@ -208,29 +215,37 @@ void crossbow(Head& h) {
 }
 
 void goo(Head& h) {
+    // A slime blob with a wide mouth forward; drips at its sides.
     h.glow3();
-    h.c.blob({{kCx - 18, kCy + 14},
-              {kCx - 19, kCy - 4},
-              {kCx - 8, kCy - 12},
-              {kCx + 8, kCy - 12},
-              {kCx + 19, kCy - 4},
-              {kCx + 18, kCy + 14},
+    h.c.blob({{kCx - 19, kCy + 12},
+              {kCx - 20, kCy - 4},
+              {kCx - 10, kCy - 14},
+              {kCx + 10, kCy - 14},
+              {kCx + 20, kCy - 4},
+              {kCx + 19, kCy + 12},
               {kCx, kCy + 20}});
     h.c.body(h.col, kLine);
-    // Funnel spout.
-    h.c.poly({{kCx - 6, kCy - 10}, {kCx - 8, 10}, {kCx + 8, 10}, {kCx + 6, kCy - 10}});
+    h.c.poly({{kCx - 7, kCy - 10},
+              {kCx - 10, h.firing ? 13.0 : 10.0},
+              {kCx + 10, h.firing ? 13.0 : 10.0},
+              {kCx + 7, kCy - 10}});
     h.c.body(h.c.c("metal"), kLine);
-    h.c.roundRect(kCx - 10, 7, 20, 6, 3);
+    h.c.roundRect(kCx - 12, h.firing ? 10.0 : 7.0, 24, 6, 3);
     h.c.body(h.trim(), 2);
     if (h.level >= 2)
-        for (double dx : {-9.0, 9.0}) {
-            h.c.circle(kCx + dx, kCy + 4, 4);
-            h.c.fill(h.c.c("goo").lighter(0.4));
-            h.c.newPath();
+        for (int side : {-1, 1}) {
+            h.c.roundRect(kCx + side * 15.0 - 3.5, kCy - 20, 7, 22, 3);
+            h.c.body(h.c.c("metal"), 2);
         }
+    const int spots = h.level + 1;
+    for (int i = 0; i < spots; ++i) {
+        h.c.circle(kCx - 10 + i * (20.0 / std::max(1, spots - 1)), kCy + 8 - (i % 2) * 6, 3.5);
+        h.c.fill(h.c.c("goo").lighter(0.45));
+        h.c.newPath();
+    }
     if (h.firing) {
-        h.c.blob({{kCx - 7, 8}, {kCx - 6, 0}, {kCx, -2 + 4}, {kCx + 6, 0}, {kCx + 7, 8}});
-        h.c.body(h.c.c("goo"), 2);
+        h.c.blob({{kCx - 8, 8}, {kCx - 5, 0}, {kCx, 2}, {kCx + 5, 0}, {kCx + 8, 8}});
+        h.c.body(h.c.c("goo").lighter(0.2), 2);
     }
 }
 
@@ -273,48 +288,56 @@ void hedgehog(Head& h) {
 }
 
 void tesla(Head& h) {
-    if (h.level >= 3) h.c.glow(kCx, 16, 24, h.c.c("electric").alpha(0.6));
-    const int rings = h.level + 2;
-    for (int i = 0; i < rings; ++i) {
-        const double y = 60 - i * 9.0, rw = 17 - i * 1.5;
-        h.c.ellipse(kCx, y, rw, 5);
-        h.c.body(i % 2 ? h.c.c("metal") : h.col, 2.5, false);
+    // A coil seen from above with two electrodes forward; the beam leaves between them.
+    if (h.level >= 3) h.c.glow(kCx, 14, 22, h.c.c("electric").alpha(0.6));
+    h.c.circle(kCx, kCy + 4, 19);
+    h.c.body(h.col, kLine);
+    for (int i = 0; i < h.level + 1; ++i) {
+        h.c.circle(kCx, kCy + 4, 15 - i * 4.0);
+        h.c.stroke(i % 2 ? h.c.c("metal") : h.c.c("gold_deep"), 2.5);
+        h.c.newPath();
     }
-    h.c.roundRect(kCx - 3, 14, 6, 46, 3);
-    h.c.body(h.c.c("metal_dark"), 2);
-    h.c.circle(kCx, 14, 9);
-    h.c.body(h.level >= 3 ? h.c.c("gold") : h.c.c("electric"), kLine);
-    h.c.poly({{kCx - 2, 6}, {kCx + 3, 11}, {kCx - 1, 13}, {kCx + 2, 20}}, false);
+    for (int side : {-1, 1}) {
+        h.c.roundRect(kCx + side * 7.0 - 3, 8, 6, kCy - 8, 3);
+        h.c.body(h.c.c("metal_dark"), 2);
+        h.c.circle(kCx + side * 7.0, 8, 5);
+        h.c.body(h.level >= 3 ? h.c.c("gold") : h.c.c("electric"), 2);
+    }
+    h.c.poly({{kCx - 5, 10}, {kCx - 1, 6}, {kCx + 1, 11}, {kCx + 5, 7}}, false);
     h.c.stroke(h.c.c("spark"), 2);
     h.c.newPath();
+    h.c.circle(kCx, kCy + 4, 5);
+    h.c.body(h.c.c("spark"), 2);
 }
 
 void acid(Head& h) {
+    // A round tank with a window on its green brew and a spout forward.
     h.glow3();
-    // A flask lying along the aim, spout up.
-    h.c.blob({{kCx - 17, kCy + 6},
-              {kCx - 14, kCy - 10},
-              {kCx - 6, kCy - 14},
-              {kCx + 6, kCy - 14},
-              {kCx + 14, kCy - 10},
-              {kCx + 17, kCy + 6},
-              {kCx + 8, kCy + 20},
-              {kCx - 8, kCy + 20}});
-    h.c.body(h.c.c("snow_pale"), kLine);
-    h.c.blob({{kCx - 14, kCy + 2}, {kCx + 14, kCy + 2}, {kCx + 9, kCy + 16}, {kCx - 9, kCy + 16}});
-    h.c.fill(h.col);
-    h.c.newPath();
-    h.c.roundRect(kCx - 5, 8, 10, kCy - 20, 3);
-    h.c.body(h.c.c("snow_pale"), kLine);
+    h.c.roundRect(kCx - 4, 8, 8, kCy - 12, 3);
+    h.c.body(h.c.c("metal"), kLine);
     h.c.roundRect(kCx - 7, 6, 14, 6, 3);
     h.c.body(h.trim(), 2);
-    if (h.level >= 2) {
-        h.c.circle(kCx + 5, kCy + 8, 3);
-        h.c.fill(h.c.c("white").alpha(0.7));
+    if (h.level >= 2)
+        for (int side : {-1, 1}) {
+            h.c.circle(kCx + side * 17.0, kCy + 16, 8);
+            h.c.body(h.c.c("metal_dark"), 2.5);
+            h.c.circle(kCx + side * 17.0, kCy + 16, 4.5);
+            h.c.fill(h.col);
+            h.c.newPath();
+        }
+    h.c.circle(kCx, kCy + 4, 18);
+    h.c.body(h.c.c("metal_dark"), kLine);
+    h.c.circle(kCx, kCy + 4, 12);
+    h.c.fill(h.col);
+    h.c.stroke(h.c.c("outline"), 2);
+    h.c.newPath();
+    for (int i = 0; i < h.level + 1; ++i) {
+        h.c.circle(kCx - 5 + i * 4.5, kCy + 6 - (i % 2) * 5, 2.5);
+        h.c.fill(h.c.c("white").alpha(0.75));
         h.c.newPath();
     }
     if (h.firing) {
-        h.c.circle(kCx, 4, 5);
+        h.c.blob({{kCx, 0}, {kCx + 5, 6}, {kCx, 10}, {kCx - 5, 6}});
         h.c.body(h.c.c("acid"), 2);
     }
 }
@@ -341,6 +364,15 @@ void shockDome(Head& h) {
 
 void bubbles(Head& h) {
     h.glow3();
+    if (h.level >= 2)
+        for (int side : {-1, 1}) {
+            h.c.line(kCx + side * 8.0, kCy, kCx + side * 17.0, 18, h.c.c("outline"), 5);
+            h.c.line(kCx + side * 8.0, kCy, kCx + side * 17.0, 18, h.c.c("panel_tan"), 2.5);
+            h.c.circle(kCx + side * 18.0, 15, 5.5);
+            h.c.stroke(h.c.c("outline"), 4.5);
+            h.c.stroke(h.level >= 3 ? h.c.c("gold") : h.col.lighter(0.4), 2.5);
+            h.c.newPath();
+        }
     h.c.ellipse(kCx, kCy + 6, 16, 15);
     h.c.body(h.col, kLine);
     h.c.roundRect(kCx - 3, 14, 6, 22, 3);
@@ -349,11 +381,6 @@ void bubbles(Head& h) {
     h.c.stroke(h.c.c("outline"), 5);
     h.c.stroke(h.level >= 3 ? h.c.c("gold") : h.c.c("turret_14").lighter(0.4), 3);
     h.c.newPath();
-    if (h.level >= 2) {
-        h.c.circle(kCx - 12, kCy - 4, 4);
-        h.c.stroke(h.c.c("white"), 1.5);
-        h.c.newPath();
-    }
     if (h.firing) {
         h.c.circle(kCx, 6, 8);
         h.c.fill(h.c.c("water_light").alpha(0.6));
@@ -363,22 +390,34 @@ void bubbles(Head& h) {
 }
 
 void saw(Head& h) {
+    // A launcher body seen from above with the saw blades ready at its front.
     h.glow3();
     const int blades = h.level >= 2 ? 2 : 1;
     for (int b = 0; b < blades; ++b) {
         const double x = blades == 1 ? kCx : kCx + (b == 0 ? -9 : 9);
-        h.c.star(x, 18, 10, 13, 9, 0);
+        h.c.star(x, 16, 10, 13, 9, 0);
         h.c.body(h.c.c("metal"), 2);
-        h.c.circle(x, 18, 4);
+        h.c.circle(x, 16, 4);
         h.c.body(h.level >= 3 ? h.c.c("gold") : h.c.c("red"), 1.5);
     }
-    h.c.roundRect(kCx - 18, 22, 36, 34, 6);
+    h.c.roundRect(kCx - 17, 22, 34, 36, 8);
     h.c.body(h.col, kLine);
-    h.c.roundRect(kCx - 14, 26, 28, 5, 2);
-    h.c.fill(h.c.c("outline"));
-    h.c.newPath();
-    h.c.roundRect(kCx - 8, 40, 16, 10, 3);
-    h.c.body(h.level >= 3 ? h.c.c("gold") : h.c.c("red"), 2);
+    for (int i = 0; i < 3; ++i) {
+        h.c.poly({{kCx - 17, 30 + i * 9.0},
+                  {kCx - 9, 26 + i * 9.0},
+                  {kCx - 9, 31 + i * 9.0},
+                  {kCx - 17, 35 + i * 9.0}});
+        h.c.fill(h.c.c("red"));
+        h.c.newPath();
+        h.c.poly({{kCx + 17, 30 + i * 9.0},
+                  {kCx + 9, 26 + i * 9.0},
+                  {kCx + 9, 31 + i * 9.0},
+                  {kCx + 17, 35 + i * 9.0}});
+        h.c.fill(h.c.c("red"));
+        h.c.newPath();
+    }
+    h.c.circle(kCx, kCy + 2, 6);
+    h.c.body(h.level >= 3 ? h.c.c("gold") : h.c.c("metal_dark"), 2);
 }
 
 void missiles(Head& h) {
@@ -424,20 +463,31 @@ void sunMirror(Head& h) {
 }
 
 void arcane(Head& h) {
-    if (h.firing || h.level >= 3) h.c.glow(kCx, 20, 24, h.c.c("magic").alpha(h.firing ? 0.9 : 0.4));
-    h.c.poly({{kCx - 14, kCy + 20}, {kCx - 8, kCy - 2}, {kCx + 8, kCy - 2}, {kCx + 14, kCy + 20}});
+    // A rune stone seen from above with a floating orb at its front.
+    if (h.firing || h.level >= 3) h.c.glow(kCx, 16, 24, h.c.c("magic").alpha(h.firing ? 0.9 : 0.4));
+    std::vector<Pt> p;
+    for (int i = 0; i < 5; ++i)
+        p.push_back({kCx + 19 * std::cos(-kPi / 2 + i * 2 * kPi / 5),
+                     kCy + 6 + 19 * std::sin(-kPi / 2 + i * 2 * kPi / 5)});
+    h.c.poly(p);
     h.c.body(h.col.darker(0.2), kLine);
+    h.c.circle(kCx, kCy + 6, 11);
+    h.c.stroke(h.level >= 2 ? h.c.c("gold") : h.col.lighter(0.35), 2.5);
+    h.c.newPath();
+    h.c.star(kCx, kCy + 6, 5, 8, 3.5);
+    h.c.fill(h.col.lighter(0.4));
+    h.c.newPath();
     if (h.level >= 2) {
-        h.c.ellipse(kCx, 20, 19, 6);
+        h.c.ellipse(kCx, 16, 17, 5);
         h.c.stroke(h.c.c("outline"), 5);
         h.c.stroke(h.level >= 3 ? h.c.c("gold") : h.col.lighter(0.3), 3);
         h.c.newPath();
     }
-    h.c.circle(kCx, 20, 12);
-    h.c.radialFill(kCx - 4, 16, 14, h.c.c("white"), h.c.c("magic"));
+    h.c.circle(kCx, 16, 10);
+    h.c.radialFill(kCx - 3, 13, 12, h.c.c("white"), h.c.c("magic"));
     h.c.outline(kLine);
     h.c.newPath();
-    h.c.star(kCx, 20, 4, 6, 2, -90);
+    h.c.star(kCx, 16, 4, 5, 1.8, -90);
     h.c.fill(h.c.c("white"));
     h.c.newPath();
 }

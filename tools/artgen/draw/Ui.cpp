@@ -56,6 +56,24 @@ void blurCover(Canvas& c, const Item&) {
 
 void window(Canvas& c, const Item& it) {
     drawPanel(c, 0, 0, c.w(), c.h(), 22);
+    if (it.integer("ribbon") == 1) {
+        // A ribbon across the top for the end window's title.
+        const double w = c.w(), y0 = 14, y1 = 54;
+        c.poly({{2, y0 + 6},
+                {w * 0.18, y0 + 6},
+                {w * 0.18, y1 + 6},
+                {2, y1 + 6},
+                {w * 0.08, (y0 + y1) / 2 + 6}});
+        c.body(c.c("red").darker(0.3), line::kSmall + 1);
+        c.poly({{w - 2, y0 + 6},
+                {w * 0.82, y0 + 6},
+                {w * 0.82, y1 + 6},
+                {w - 2, y1 + 6},
+                {w * 0.92, (y0 + y1) / 2 + 6}});
+        c.body(c.c("red").darker(0.3), line::kSmall + 1);
+        c.roundRect(w * 0.14, y0, w * 0.72, y1 - y0, 8);
+        c.body(c.c("red"), line::kButton * 0.75);
+    }
     const std::string title = it.str("title");
     if (!title.empty()) {
         // Right of the back button, which the game puts in the top-left corner.
@@ -67,8 +85,8 @@ void window(Canvas& c, const Item& it) {
 
 void settingsPanel(Canvas& c, const Item&) {
     drawPanel(c, 0, 0, c.w(), c.h(), 22);
-    c.text("SETTINGS", c.w() / 2 + 20, 40,
-           {Font::Display, 30, c.c("text_dark"), c.c("white"), 0, Align::Center, 180});
+    // Right of the back button the game puts at (45, 230).
+    c.text("SETTINGS", 168, 40, {Font::Display, 30, c.c("text_dark"), c.c("white"), 0, Align::Center, 150});
     // Labels sit above the two switches (music at y 150, sound at y 75 from the bottom).
     TextStyle lab{Font::Display, 20, c.c("text_dark"), c.c("white"), 0, Align::Left, 0};
     c.text("MUSIC", 70, c.h() - 150 - 36, lab);
@@ -133,22 +151,49 @@ void digit(Canvas& c, const Item& it) {
         st.size = c.h() * 1.05;
         st.outlineWidth = 3;
     }
-    st.maxWidth = c.w() + st.outlineWidth * 0.5;
-    c.text(s, c.w() / 2, c.h() / 2, st);
+    // Dosis digits are narrow; widen them so that a number reads as one block at its fixed step.
+    const double stretch = set == "gold" ? 1.15 : 1.3;
+    st.maxWidth = (c.w() + st.outlineWidth * 0.5) / stretch;
+    c.save();
+    c.translate(c.w() / 2, 0);
+    c.scale(stretch, 1);
+    c.text(s, 0, c.h() / 2, st);
+    c.restore();
 }
 
 void topBar(Canvas& c, const Item&) {
     const double w = c.w(), h = c.h();
-    // A wooden shelf along the top edge with a rounded lower rim.
+    // A wooden shelf along the top edge: planks, a darker lip, iron bands with rivets.
     c.roundRect(-10, -20, w + 20, h + 16, 18);
     c.fill(c.c("panel_wood").darker(0.35));
     c.newPath();
     c.roundRect(-10, -20, w + 20, h + 12, 18);
-    c.body(c.c("panel_wood"), line::kButton, false);
+    c.linearFill(c.c("panel_wood").lighter(0.08), c.c("panel_wood").darker(0.06), 0, h);
+    c.outline(line::kButton);
+    c.newPath();
     for (double x = 40; x < w; x += 120) c.line(x, 0, x, h - 10, c.c("panel_wood").darker(0.18), 2);
-    // Gold counter plate.
+    c.line(0, 8, w, 8, c.c("panel_wood").lighter(0.18), 2);
+    for (double x : {120.0, 330.0, 530.0, 725.0}) {
+        c.rect(x - 5, 0, 10, h - 8);
+        c.body(c.c("metal_dark"), 1.5, false);
+        for (double y : {10.0, h - 18}) {
+            c.circle(x, y, 2.2);
+            c.fill(c.c("metal"));
+            c.newPath();
+        }
+    }
+    // Sockets behind the controls every mode has: gold, secret weapon, pause, menu.
     c.roundRect(8, 14, 140, 40, 18);
     c.fill(c.c("panel_wood_dark"));
+    c.stroke(c.c("outline").alpha(0.6), 2);
+    c.newPath();
+    for (double x : {690.0, 760.0}) {
+        c.circle(x, h - 35, 28);
+        c.fill(c.c("panel_wood_dark").alpha(0.7));
+        c.newPath();
+    }
+    c.roundRect(180 - 33, h - 35 - 30, 66, 60, 14);
+    c.fill(c.c("panel_wood_dark").alpha(0.7));
     c.newPath();
     drawCoin(c, 28, 34, 14);
 }
@@ -156,7 +201,7 @@ void topBar(Canvas& c, const Item&) {
 void hudCard(Canvas& c, const Item& it) {
     const double w = c.w(), h = c.h();
     drawButtonShape(c, 3, 2, w - 6, h - 4, named(c, it, "color", "red"), 12);
-    drawIcon(c, it.str("icon"), w / 2, h * 0.36, h * 0.5);
+    drawIcon(c, it.str("icon"), w / 2, h * 0.36, h * 0.6);
     // Dark strip at the bottom for the stock number.
     c.roundRect(8, h - 19, w - 16, 14, 6);
     c.fill(c.c("outline").alpha(0.55));
@@ -209,7 +254,6 @@ void ringCover(Canvas& c, const Item&) {
     c.circle(s / 2, s / 2, s / 2 - 3);
     c.fill(c.c("cover_dark"));
     c.newPath();
-    drawLock(c, s / 2, s * 0.38, s * 0.4);
 }
 
 void switchKnob(Canvas& c, const Item& it) {
@@ -454,7 +498,8 @@ void slot(Canvas& c, const Item& it) {
     c.roundRect(9, 9, s - 18, s - 18, 10);
     c.fill(open ? c.c("panel_inset").darker(0.2) : c.c("grey").darker(0.5));
     c.newPath();
-    if (!open) drawIcon(c, "plus", s / 2, s / 2, s * 0.45);
+    // A closed slot is locked; the game offers the expand card on the first one.
+    if (!open) drawLock(c, s / 2, s / 2, s * 0.42);
 }
 
 void expandCard(Canvas& c, const Item&) {

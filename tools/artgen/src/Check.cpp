@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 
 namespace artgen {
@@ -130,6 +131,14 @@ int checkAssets(const Manifest& m, const std::string& assetDir, const CheckOptio
                 continue;
             }
             if (tw > 4096 || th > 4096) problem(atlas.plist + ": texture larger than 4096 px");
+            // Frames must not share pixels, or one would bleed into the other.
+            for (auto a1 = a.frames.begin(); a1 != a.frames.end(); ++a1)
+                for (auto a2 = std::next(a1); a2 != a.frames.end(); ++a2) {
+                    const Rect& p = a1->second;
+                    const Rect& q = a2->second;
+                    if (p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h)
+                        problem(atlas.plist + ": frames " + a1->first + " and " + a2->first + " overlap");
+                }
             for (std::size_t idx : atlas.frames) {
                 const Item& f = m.items[idx];
                 auto fr = a.frames.find(f.name);

@@ -26,6 +26,7 @@ Recipes Recipes::all() {
     addEffectRecipes(r);
     addSelectRecipes(r);
     addParticleRecipes(r);
+    addMockupRecipes(r);
     return r;
 }
 

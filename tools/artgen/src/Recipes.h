@@ -48,5 +48,6 @@ void addTileRecipes(Recipes& r);
 void addEffectRecipes(Recipes& r);
 void addSelectRecipes(Recipes& r);
 void addParticleRecipes(Recipes& r);
+void addMockupRecipes(Recipes& r);
 
 }  // namespace artgen
