@@ -130,19 +130,15 @@ def hidden_xml(levels):
 
 
 def grid_xml(levels):
-    x = Xml("MapGrid", NOTE)
-    x.comment("Per level: the map picture, the bottom fence, and the cells where nothing may be built.")
-    x.comment("Chapter 1..3 adventure, 4 challenge, 5 boss. Rows from row 6 (top) down to row 0, character")
-    x.comment("k is column k: '#' blocked (road, decoration, fence corner), '.' free to build on.")
-    for chapter in (1, 2, 3, 4, 5):
-        x.open("Chapter", [("ID", chapter)])
-        for lv in levels:
-            if lv.chapter != chapter:
-                continue
-            x.open("Level", [("ID", lv.num), ("Map", lv.map_file), ("Fence", 1 if lv.fence else 0)])
-            for row in cells_to_art(lv.blocked):
-                x.leaf("Row", text=row)
-            x.close()
+    x = Xml("Grids", NOTE)
+    x.comment("One Level per playable level: Chapter 1..3 adventure, 4 challenge, 5 boss; ID the level;")
+    x.comment("Map the tiled map; Fence 1 = the bottom fence (its six corner cells are blocked too).")
+    x.comment("Row Y (6 top .. 0 bottom), character k is column k: '#' nothing may be built, '.' buildable.")
+    for lv in levels:
+        x.open("Level", [("Chapter", lv.chapter), ("ID", lv.num), ("Map", lv.map_file),
+                         ("Fence", 1 if lv.fence else 0)])
+        for i, row in enumerate(cells_to_art(lv.blocked)):
+            x.leaf("Row", [("Y", 6 - i)], text=row)
         x.close()
     return x.text()
 
@@ -180,7 +176,7 @@ def main():
     for chapter, name in files.items():
         changed += write(name, scene_xml([lv for lv in levels if lv.chapter == chapter], chapter))
     changed += write("XML/HiddenBarriers.xml", hidden_xml(levels))
-    changed += write("XML/MapGrid.xml", grid_xml(levels))
+    changed += write("XML/Grid.xml", grid_xml(levels))
     for name, text in tmx.tileset_files().items():
         changed += write("Map/" + name, text)
     for lv in levels:

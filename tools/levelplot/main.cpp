@@ -8,6 +8,7 @@
 // their tile pictures from a built asset folder), so the pictures show the content as shipped.
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <tinyxml2.h>
 
 #include <algorithm>
@@ -492,5 +493,8 @@ int main(int argc, char** argv) {
     pine::Assets::setRoot(assets);
     int rc = mode == "curve" ? Curve(out, tuning) : mode == "maps" ? Maps(out) : One_Map(level, out);
     for (auto& [name, sheet] : Sheets()) cairo_surface_destroy(sheet);
+    // the font caches behind the text, so that leak checks stay quiet
+    cairo_debug_reset_static_data();
+    FcFini();
     return rc;
 }

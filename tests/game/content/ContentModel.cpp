@@ -147,27 +147,27 @@ void Read_Level_File(Content& c, int chapter) {
 
 void Read_Grid(Content& c) {
     tinyxml2::XMLDocument doc;
-    const XMLElement* root = Load_XmlRoot("XML/MapGrid.xml", doc);
+    const XMLElement* root = Load_XmlRoot("XML/Grid.xml", doc);
     if (!root) return;
-    for (const XMLElement* ch = root->FirstChildElement("Chapter"); ch;
-         ch = ch->NextSiblingElement("Chapter")) {
-        const int chapter = My_IntAttribute(*ch, "ID");
-        for (const XMLElement* e = ch->FirstChildElement("Level"); e; e = e->NextSiblingElement("Level")) {
-            ++c.Grid_Entries;
-            Level* lv = c.Find(chapter, My_IntAttribute(*e, "ID"));
-            if (!lv) continue;
-            lv->In_Grid = true;
-            lv->Map_File = My_TextAttribute(*e, "Map");
-            lv->Fence = My_IntAttribute(*e, "Fence") == 1;
-            for (const XMLElement* row = e->FirstChildElement("Row"); row;
-                 row = row->NextSiblingElement("Row"))
-                lv->Grid_Rows.emplace_back(row->GetText() ? row->GetText() : "");
-            for (std::size_t i = 0; i < lv->Grid_Rows.size(); ++i) {
-                const std::string& text = lv->Grid_Rows[i];
-                for (std::size_t col = 0; col < text.size(); ++col)
-                    if (text[col] == '#')
-                        lv->Blocked.emplace(static_cast<int>(col), Rows - 1 - static_cast<int>(i));
-            }
+    for (const XMLElement* e = root->FirstChildElement("Level"); e; e = e->NextSiblingElement("Level")) {
+        ++c.Grid_Entries;
+        Level* lv = c.Find(My_IntAttribute(*e, "Chapter"), My_IntAttribute(*e, "ID"));
+        if (!lv) continue;
+        lv->In_Grid = true;
+        lv->Map_File = My_TextAttribute(*e, "Map");
+        lv->Fence = My_IntAttribute(*e, "Fence") == 1;
+        // rows go from row 6 down; one that names another row is out of place
+        int expected = Rows - 1;
+        for (const XMLElement* row = e->FirstChildElement("Row"); row;
+             row = row->NextSiblingElement("Row"), --expected) {
+            const bool placed = !row->Attribute("Y") || My_IntAttribute(*row, "Y") == expected;
+            lv->Grid_Rows.emplace_back(!placed ? "out of place" : row->GetText() ? row->GetText() : "");
+        }
+        for (std::size_t i = 0; i < lv->Grid_Rows.size(); ++i) {
+            const std::string& text = lv->Grid_Rows[i];
+            for (std::size_t col = 0; col < text.size(); ++col)
+                if (text[col] == '#')
+                    lv->Blocked.emplace(static_cast<int>(col), Rows - 1 - static_cast<int>(i));
         }
     }
 }

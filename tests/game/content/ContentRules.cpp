@@ -161,9 +161,10 @@ Problems Check_Tables(const Content& c) {
                      "bullets do not move");
             r.Expect(l.Fire != Fire_Beam || l.Bullet_Remove, at,
                      "a beam must end with its target (BulletRemove 1)");
-            if (lv < 3) {
-                r.Expect(l.LevelUp > 0, at, "no upgrade price");
-            }
+            if (lv < 3) r.Expect(l.LevelUp > 0, at, "no upgrade price");
+            // the turret ring shows both with three small digits
+            r.Expect(l.LevelUp <= 999 && l.Sell <= 999, at,
+                     "upgrade price or refund has more than three digits");
             r.Expect(l.Sell > lastSell && l.Sell < invested, at,
                      "refund " + std::to_string(l.Sell) + " should grow and stay below the " +
                          std::to_string(invested) + " paid");
