@@ -8,14 +8,19 @@
 #include "battle/C_Fight.h"
 
 #include "common/AllGlobals.h"
+#include "common/C_SaveData.h"
 #include "common/GlobalsDump.h"
 #include "pine/App.h"
 #include "pine/Audio.h"
 #include "pine/ScriptDriver.h"
 #include "pine/Stage.h"
+#include "pine/Store.h"
 #include "pine/TextureCache.h"
+#include "screens/C_BatteryChouse.h"
+#include "screens/C_GuanQia_Chose.h"
 #include "screens/C_Kard_Layer.h"
 #include "screens/C_Set_Layer.h"
+#include "screens/C_ZhangJie_Chose.h"
 #include "screens/GalleryLayer.h"
 #include "screens/HelloWorld.h"
 
@@ -62,6 +67,44 @@ void dumpBattle(pine::JsonWriter& json) {
     fight->Dump(json);
 }
 
+// The front-end screen's own state: chapter select, level select or the loadout; null elsewhere.
+void dumpScreen(pine::JsonWriter& json) {
+    if (auto* z = C_ZhangJie_Chose::GetThis(); z && z->isRunning()) {
+        json.beginObject();
+        json.key("ZhangJie_Num").value(z->Page_Shown());
+        json.key("Touch_True").value(z->Is_Touch_True());
+        json.key("Strip_X").value(static_cast<double>(z->Strip_Position().x));
+        json.endObject();
+        return;
+    }
+    if (auto* g = C_GuanQia_Chose::GetThis(); g && g->isRunning()) {
+        json.beginObject();
+        json.key("GuanQia_Num").value(g->Level_Shown());
+        json.key("Levels").value(g->Level_Count());
+        json.key("Boss").value(g->Is_Boss());
+        json.key("Touch_True").value(g->Is_Touch_True());
+        json.key("Strip_X").value(static_cast<double>(g->Strip_Position().x));
+        json.key("Boss_Life").value(g->Boss_Life_Shown());
+        json.key("Boss_Time").value(g->Boss_Time_Shown());
+        json.endObject();
+        return;
+    }
+    if (auto* b = C_BatteryChouse::GetThis(); b && b->isRunning()) {
+        json.beginObject();
+        json.key("GrooveOpen_Num").value(b->Open_Slots());
+        json.key("Chouse_Num").value(b->Chosen_Count());
+        json.key("Groove_BatteryID").beginArray();
+        for (int s = 1; s <= C_BatteryChouse::Slot_Count; ++s) json.value(b->Slot_Kind(s));
+        json.endArray();
+        json.key("KuoJian_Show_True").value(b->Is_Offer_Open());
+        json.key("NewUser_True").value(b->Is_Tutorial());
+        json.key("NewUser_Step").value(b->Tutorial_Step());
+        json.endObject();
+        return;
+    }
+    json.null();
+}
+
 bool parseInt(const std::string& text, int& out) {
     try {
         std::size_t used = 0;
@@ -91,6 +134,30 @@ std::optional<std::string> battleCommand(const std::vector<std::string>& args) {
     return std::nullopt;
 }
 
+// progress KEY VALUE: one saved value changed in the store and read back, as if a battle had
+// written it (for scripts that start from a later point of the game).
+std::optional<std::string> progressCommand(const std::vector<std::string>& args) {
+    if (args.size() != 2) return "progress needs KEY VALUE";
+    int value = 0;
+    if (!parseInt(args[1], value)) return "progress: VALUE is a number";
+    bool found = false, isBool = false;
+    C_SaveData::For_Each_Key([&](const std::string& key, bool boolKey, int) {
+        if (key == args[0]) {
+            found = true;
+            isBool = boolKey;
+        }
+    });
+    if (!found) return "progress: no saved value " + args[0];
+    if (isBool) {
+        pine::Store::shared().setBool(args[0], value != 0);
+    } else {
+        pine::Store::shared().setInt(args[0], value);
+    }
+    C_SaveData::Flush();
+    C_SaveData::Save_Load();
+    return std::nullopt;
+}
+
 }  // namespace
 
 namespace GameEntry {
@@ -103,7 +170,9 @@ void start(pine::App& app) {
     app.driver().addDumpField("ALL", [](pine::JsonWriter& json) { GlobalsDump::write(json); });
     app.driver().addDumpField("menu", dumpMenu);
     app.driver().addDumpField("battle", dumpBattle);
+    app.driver().addDumpField("screen", dumpScreen);
     app.driver().addCommand("battle", battleCommand);
+    app.driver().addCommand("progress", progressCommand);
     pine::Stage::shared().runWithScene(HelloWorld::scene());
 }
 

@@ -1,0 +1,373 @@
+#include "screens/C_BatteryChouse.h"
+
+#include <string>
+
+#include "battle/C_Fight.h"
+#include "common/C_SaveData.h"
+#include "common/GameSound.h"
+#include "pine/Actions.h"
+#include "pine/FrameCache.h"
+#include "pine/Stage.h"
+#include "screens/C_GuanQia_Chose.h"
+
+namespace {
+
+pine::Handle<C_BatteryChouse> gThis;
+
+constexpr int kPulseTag = 7;
+constexpr pine::Color3 kChosenTint{102, 102, 102};
+constexpr pine::Color3 kNoStockTint{122, 122, 122};
+constexpr pine::Color3 kNormal{255, 255, 255};
+// The stock digit on the expand button; a second digit (never reached in play) sits beside it.
+constexpr DigitStyle kStockStyle{DigitStyles::kPlain, 99, 1, {30, 10}, {21, 10}, {27, 10}, 18};
+
+std::string kindPicture(int kind) {
+    return "BatteryChouse_" + std::to_string(kind) + ".png";
+}
+
+}  // namespace
+
+std::unique_ptr<pine::Scene> C_BatteryChouse::scene() {
+    auto scene = std::make_unique<pine::Scene>();
+    scene->add(std::make_unique<C_BatteryChouse>());
+    return scene;
+}
+
+C_BatteryChouse* C_BatteryChouse::GetThis() {
+    return gThis.get();
+}
+
+pine::Vec2 C_BatteryChouse::Kind_At(int kind) {
+    return {60.0f + 85.0f * static_cast<float>((kind - 1) % 9),
+            335.0f - 110.0f * static_cast<float>((kind - 1) / 9)};
+}
+
+pine::Vec2 C_BatteryChouse::Slot_At(int slot) {
+    return {60.0f + 85.0f * static_cast<float>(slot - 1), 110.0f};
+}
+
+C_BatteryChouse::C_BatteryChouse() : KuoJian_NumSprite(kStockStyle) {
+    gThis = pine::Handle<C_BatteryChouse>(handle());
+    setBackKeyEnabled(true);
+    MyInit();
+    if (!ALL_Battery_NewUser) New_User_Start();
+    GameSound::startMenuMusic();
+}
+
+void C_BatteryChouse::onEnter() {
+    pine::Layer::onEnter();
+    setTouchEnabled(true);
+}
+
+void C_BatteryChouse::MyInit() {
+    Chouse_Num = 0;
+    Groove_BatteryID.fill(-1);
+    Groove_SpriteIndex.fill(-1);
+    Groove_True.fill(false);
+    ALL_BatteryChouse_ID.fill(0);
+    GrooveOpen_Num = std::clamp(ALL_BatteryGrooveOpen_Num, 0, Slot_Count);
+
+    auto root = std::make_unique<pine::Node>();
+    root->setScale(ALL_w, ALL_h);
+    Root_Node = pine::Handle<pine::Node>(add(std::move(root), 0)->handle());
+    pine::FrameCache::shared().addAtlas("Plist/Battery_Chouse.plist");
+    auto back = pine::Sprite::fromFile("ZhangJie/Battery_Back.png");
+    back->setPosition(400, 240);
+    Root_Node->add(std::move(back), 0);
+    BTN_Init();
+}
+
+void C_BatteryChouse::BTN_Init() {
+    pine::Node& root = *Root_Node.get();
+    const pine::NodeHandle self = handle();
+    auto call = [self](void (C_BatteryChouse::*fn)()) {
+        return [self, fn](pine::MenuItem&) {
+            if (auto* s = static_cast<C_BatteryChouse*>(self.get())) (s->*fn)();
+        };
+    };
+    ImageButton::add(root, "OutSide/Back.png", {40, 432}, 2, call(&C_BatteryChouse::Menu_Back),
+                     ImageButton::Source::PictureFile);
+    KuoJian_Item = ImageButton::add(root, "KuoJian.png", {0, 170}, 3, call(&C_BatteryChouse::Menu_KuoJian));
+    KuoJian_Item.setVisible(false);
+    KuoJian_NumSprite.setParent(KuoJian_Item.item.get());
+    KuoJian_NumShow(ALL_KuoJianKard_Num);
+    Battery_Show_BtnInit();
+    Battery_Chouse();
+    ImageButton::add(root, "Sure.png", {400, 40}, 2, call(&C_BatteryChouse::Menu_Sure));
+    Refresh_Buttons();
+}
+
+void C_BatteryChouse::Battery_Show_BtnInit() {
+    const pine::NodeHandle self = handle();
+    for (int kind = 1; kind <= Kind_Count; ++kind) {
+        ImageButton b = ImageButton::add(*Root_Node.get(), "Battery_DiTu.png", Kind_At(kind), 2,
+                                         [self, kind](pine::MenuItem&) {
+                                             if (auto* s = static_cast<C_BatteryChouse*>(self.get()))
+                                                 s->Menu_Battery(kind);
+                                         });
+        auto picture = pine::Sprite::fromFrame(kind <= ALL_BatteryOpen_Num ? kindPicture(kind)
+                                                                           : std::string("Battery_Suo.png"));
+        picture->setPosition(41, 45);
+        Battery_Sprite[at(kind)] = pine::Handle<pine::Sprite>(b.item->add(std::move(picture), 1)->handle());
+        Battery_Item[at(kind)] = b;
+    }
+}
+
+void C_BatteryChouse::Groove_Button(int slot, bool open) {
+    if (pine::Menu* old = Groove_Item[at(slot)].menu.get()) old->removeFromParent();
+    const pine::NodeHandle self = handle();
+    Groove_Item[at(slot)] =
+        ImageButton::add(*Root_Node.get(), open ? "BTN_ChouseBattery.png" : "BTN_OpenBattery.png",
+                         Slot_At(slot), 2, [self, slot](pine::MenuItem&) {
+                             if (auto* s = static_cast<C_BatteryChouse*>(self.get()))
+                                 s->Menu_BatteryChouseOpen(slot);
+                         });
+}
+
+void C_BatteryChouse::Battery_Chouse() {
+    for (int slot = 1; slot <= Slot_Count; ++slot) Groove_Button(slot, slot <= GrooveOpen_Num);
+    Pulse_First_Closed();
+}
+
+void C_BatteryChouse::Pulse_First_Closed() {
+    for (const ImageButton& b : Groove_Item)
+        if (pine::MenuItem* item = b.item.get()) {
+            item->stopActionByTag(kPulseTag);
+            item->setScale(1.0f);
+        }
+    const int first = GrooveOpen_Num + 1;
+    if (first > Slot_Count) return;
+    pine::MenuItem* item = Groove_Item[at(first)].item.get();
+    auto pulse = [] { return pine::sequence(pine::scaleTo(0.1, 1.2f), pine::scaleTo(0.1, 1.0f)); };
+    item->runAction(pine::tagged(
+        pine::repeatForever(pine::sequence(pulse(), pine::delay(0.2), pulse(), pine::delay(5.0))),
+        kPulseTag));
+    if (pine::MenuItem* expand = KuoJian_Item.item.get()) expand->setPosition(Slot_At(first).x, 170);
+}
+
+bool C_BatteryChouse::Slot_Pulses(int slot) const {
+    const pine::MenuItem* item = Groove_Item[at(slot)].item.get();
+    return item && item->actionByTag(kPulseTag) != nullptr;
+}
+
+pine::Sprite* C_BatteryChouse::Slot_Sprite(int slot) const {
+    const int index = Groove_SpriteIndex[at(slot)];
+    return index < 0 ? nullptr : Chouse_Sprite[static_cast<std::size_t>(index)].get();
+}
+
+void C_BatteryChouse::KuoJian_NumShow(int n) {
+    Stock_Value = std::max(n, 0);
+    KuoJian_NumSprite.show(Stock_Value);
+    Refresh_Buttons();
+}
+
+bool C_BatteryChouse::In_Loadout(int kind) const {
+    for (int s = 0; s < Chouse_Num; ++s)
+        if (Groove_BatteryID[static_cast<std::size_t>(s)] == kind) return true;
+    return false;
+}
+
+// Every button's response follows from the state; the tutorial narrows it further.
+void C_BatteryChouse::Refresh_Buttons() {
+    for (int kind = 1; kind <= Kind_Count; ++kind) {
+        const ImageButton& b = Battery_Item[at(kind)];
+        if (!b.menu.get()) continue;
+        const bool chosen = In_Loadout(kind);
+        b.setTouchEnabled(!KuoJian_Show_True && kind <= ALL_BatteryOpen_Num && !chosen &&
+                          Chouse_Num < GrooveOpen_Num);
+        b.setColor(chosen ? kChosenTint : kNormal);
+    }
+    for (int slot = 1; slot <= Slot_Count; ++slot)
+        Groove_Item[at(slot)].setTouchEnabled(!KuoJian_Show_True &&
+                                              (Groove_True[at(slot)] || slot == GrooveOpen_Num + 1));
+    KuoJian_Item.setVisible(KuoJian_Show_True);
+    KuoJian_Item.setTouchEnabled(KuoJian_Show_True && Stock_Value >= 1);
+    KuoJian_Item.setColor(Stock_Value >= 1 ? kNormal : kNoStockTint);
+
+    if (!NewUser_True || KuoJian_Show_True) return;
+    const int shown = NewUser_Step - 1;
+    for (int kind = 1; kind <= Kind_Count; ++kind)
+        if (shown != 0 || kind != 1) Battery_Item[at(kind)].setTouchEnabled(false);
+    if (shown <= 1) {
+        if (Slot_Count >= 3) Groove_Item[at(3)].setTouchEnabled(false);
+    } else {
+        for (int slot = 1; slot <= Slot_Count; ++slot) Groove_Item[at(slot)].setTouchEnabled(slot == 3);
+    }
+}
+
+void C_BatteryChouse::Menu_Battery(int kind) {
+    GameSound::play(GameSound::kButton);
+    if (kind < 1 || kind > Kind_Count || kind > ALL_BatteryOpen_Num || In_Loadout(kind)) return;
+    if (Chouse_Num >= GrooveOpen_Num) return;
+    int free = -1;
+    for (int i = 0; i < Slot_Count && free < 0; ++i)
+        if (!Chouse_Sprite[static_cast<std::size_t>(i)].get()) free = i;
+    if (free < 0) return;
+    auto picture = pine::Sprite::fromFrame(kindPicture(kind));
+    picture->setPosition(Kind_At(kind));
+    picture->setScale(0.1f);
+    pine::Sprite* raw = Root_Node->add(std::move(picture), 3);
+    Chouse_Sprite[static_cast<std::size_t>(free)] = pine::Handle<pine::Sprite>(raw->handle());
+    BatteryMove(raw, free, kind);
+    Refresh_Buttons();
+    if (kind == 1 && NewUser_True) New_User();
+}
+
+void C_BatteryChouse::BatteryMove(pine::Sprite* picture, int spriteIndex, int kind) {
+    for (int s = 0; s < GrooveOpen_Num; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        if (Groove_True[i]) continue;
+        Groove_True[i] = true;
+        Groove_SpriteIndex[i] = spriteIndex;
+        Groove_BatteryID[i] = kind;
+        ++Chouse_Num;
+        picture->runAction(pine::sequence(pine::scaleTo(0.2, 1.0f), pine::moveTo(0.2, Slot_At(s + 1))));
+        return;
+    }
+}
+
+void C_BatteryChouse::BTN_HuanYuan() {
+    --Chouse_Num;
+}
+
+void C_BatteryChouse::Menu_BatteryChouseOpen(int slot) {
+    GameSound::play(GameSound::kButton);
+    if (slot < 1 || slot > Slot_Count) return;
+    if (slot >= 2 && GrooveOpen_Num == slot - 1) {
+        KuoJian_BTN_False();
+        if (slot == 3 && NewUser_True) New_User();
+        return;
+    }
+    const std::size_t s = at(slot);
+    if (Groove_True[s]) {
+        const int previous = Chouse_Num;
+        BTN_HuanYuan();
+        if (pine::Sprite* gone = Slot_Sprite(slot)) gone->removeFromParent();
+        Chouse_Sprite[static_cast<std::size_t>(Groove_SpriteIndex[s])].reset();
+        for (int j = slot; j < previous; ++j) {
+            const auto to = static_cast<std::size_t>(j - 1), from = static_cast<std::size_t>(j);
+            Groove_True[to] = Groove_True[from];
+            Groove_BatteryID[to] = Groove_BatteryID[from];
+            Groove_SpriteIndex[to] = Groove_SpriteIndex[from];
+            // A picture still flying to its old slot lands in the new one.
+            if (pine::Sprite* moved = Slot_Sprite(j)) {
+                moved->stopAllActions();
+                moved->setScale(1.0f);
+                moved->setPosition(Slot_At(j));
+            }
+        }
+        const auto last = static_cast<std::size_t>(previous - 1);
+        Groove_True[last] = false;
+        Groove_BatteryID[last] = -1;
+        Groove_SpriteIndex[last] = -1;
+        Refresh_Buttons();
+    }
+    if ((slot == 1 || slot == 3) && NewUser_True) New_User();
+}
+
+void C_BatteryChouse::KuoJian_BTN_False() {
+    if (GrooveOpen_Num >= Slot_Count) return;
+    KuoJian_Show_True = true;
+    Refresh_Buttons();
+}
+
+void C_BatteryChouse::KuoJian_BTN_True() {
+    KuoJian_Show_True = false;
+    Pulse_First_Closed();
+    Refresh_Buttons();
+}
+
+void C_BatteryChouse::Menu_KuoJian() {
+    if (!KuoJian_Show_True || ALL_KuoJianKard_Num < 1 || GrooveOpen_Num >= Slot_Count) return;
+    GameSound::play(GameSound::kButton);
+    Groove_Button(GrooveOpen_Num + 1, true);
+    ALL_BatteryGrooveOpen_Num = std::min(ALL_BatteryGrooveOpen_Num + 1, Slot_Count);
+    C_SaveData::Save_Value(ALL_BatteryGrooveOpen_Num);
+    GrooveOpen_Num = ALL_BatteryGrooveOpen_Num;
+    KuoJian_BTN_True();
+    --ALL_KuoJianKard_Num;
+    C_SaveData::Save_Now(ALL_KuoJianKard_Num);
+    KuoJian_NumShow(ALL_KuoJianKard_Num);
+    if (NewUser_True) New_User();
+}
+
+bool C_BatteryChouse::onTouchBegan(const pine::Touch&) {
+    if (!KuoJian_Show_True) return false;
+    KuoJian_BTN_True();
+    return true;
+}
+
+void C_BatteryChouse::Menu_Sure() {
+    if (NewUser_True || !Groove_True[0]) return;
+    GameSound::play(GameSound::kButton);
+    if (ALL_Music && ALL_Music_Play) GameSound::stopMenuMusic();
+    ALL_BatteryChouse_ID.fill(0);
+    for (int s = 0; s < Slot_Count; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        if (!Groove_True[i] || Groove_BatteryID[i] <= 0) break;
+        ALL_BatteryChouse_ID[i] = Groove_BatteryID[i];
+    }
+    ALL_TheScene = 5;
+    pine::Stage::shared().replaceScene(C_Fight::scene());
+}
+
+void C_BatteryChouse::Menu_Back() {
+    GameSound::play(GameSound::kButton);
+    ALL_TheScene = 3;
+    pine::Stage::shared().replaceScene(C_GuanQia_Chose::scene());
+}
+
+void C_BatteryChouse::New_User_Start() {
+    NewUser_True = true;
+    NewUser_Step = 0;
+    New_User();
+    ALL_Battery_NewUser = true;
+    C_SaveData::Save_Now(ALL_Battery_NewUser);
+}
+
+void C_BatteryChouse::New_User() {
+    if (pine::Node* old = NewUser_Node.get()) old->removeFromParent();
+    struct Hint {
+        pine::Vec2 hand;
+        const char* text;
+        pine::Vec2 textAt;
+    };
+    static constexpr Hint kHints[] = {
+        {{50, 350}, "NewUser/New_Battery_Chouse.png", {150, 370}},
+        {{50, 100}, "NewUser/New_QuXiao.png", {150, 120}},
+        {{220, 120}, "NewUser/New_KuoZhan.png", {320, 140}},
+        {{220, 180}, "NewUser/new_kuojian_2.png", {420, 200}},
+    };
+    const int step = NewUser_Step;
+    if (step < 4) {
+        const Hint& h = kHints[step];
+        auto node = std::make_unique<pine::Node>();
+        auto hand = pine::Sprite::fromFile("NewUser/Hand.png");
+        hand->setAnchorPoint({0.0f, 1.0f});
+        hand->setPosition(h.hand);
+        hand->runAction(
+            pine::repeatForever(pine::sequence(pine::scaleTo(0.2, 0.8f), pine::scaleTo(0.2, 1.0f))));
+        node->add(std::move(hand), 1);
+        auto text = pine::Sprite::fromFile(h.text);
+        text->setPosition(h.textAt);
+        node->add(std::move(text), 0);
+        NewUser_Node = pine::Handle<pine::Node>(Root_Node->add(std::move(node), 5)->handle());
+        ++NewUser_Step;
+    } else {
+        auto fight = pine::Sprite::fromFile("NewUser/NEW_Fight.png");
+        fight->setPosition(400, 240);
+        fight->runAction(pine::repeat(pine::sequence(pine::scaleTo(0.5, 0.8f), pine::scaleTo(0.5, 1.0f)), 3));
+        const pine::NodeHandle self = handle();
+        fight->runAction(pine::sequence(pine::delay(3.0), pine::callFunc([self](pine::Node& n) {
+                                            if (auto* s = static_cast<C_BatteryChouse*>(self.get()))
+                                                s->New_User_HuiDiao(n);
+                                        })));
+        NewUser_Node = pine::Handle<pine::Node>(Root_Node->add(std::move(fight), 5)->handle());
+        NewUser_True = false;
+    }
+    Refresh_Buttons();
+}
+
+void C_BatteryChouse::New_User_HuiDiao(pine::Node& hint) {
+    hint.removeFromParent();
+}
