@@ -133,6 +133,11 @@ bool C_ZhangJie_Chose::Page_Locked(int page) const {
     return page > ALL_ZhangJie;
 }
 
+int C_ZhangJie_Chose::Page_Lock_Count(int page) const {
+    const auto* s = ZhangJie_Sprite[static_cast<std::size_t>(page - 1)].get();
+    return s ? static_cast<int>(s->childCount()) : 0;
+}
+
 float C_ZhangJie_Chose::Page_Scale(int page) const {
     const auto* s = ZhangJie_Sprite[static_cast<std::size_t>(page - 1)].get();
     return s ? s->scale() : 0.0f;

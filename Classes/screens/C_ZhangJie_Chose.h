@@ -39,6 +39,8 @@ class C_ZhangJie_Chose : public pine::Layer {
     const ImageButton& Left_Button() const { return Left_Menu; }
     const ImageButton& Right_Button() const { return Right_Menu; }
     bool Page_Locked(int page) const;
+    // Lock pictures on the page (0 or 1).
+    int Page_Lock_Count(int page) const;
     float Page_Scale(int page) const;
 
   private:
