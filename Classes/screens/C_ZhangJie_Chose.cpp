@@ -122,7 +122,8 @@ void C_ZhangJie_Chose::ZhangJie_TU() {
     dot->setPosition(dotAt(ZhangJie_Num));
     XuanZhong_Sprite = pine::Handle<pine::Sprite>(Root_Node->add(std::move(dot), 2)->handle());
 
-    for (int i = 0; i < Page_Count - ALL_ZhangJie; ++i) {
+    const int locks = Page_Count - std::clamp(ALL_ZhangJie, 0, Page_Count);
+    for (int i = 0; i < locks; ++i) {
         auto lock = pine::Sprite::fromFrame("Suo.png");
         lock->setPosition(270, 50);
         ZhangJie_Sprite[static_cast<std::size_t>(Page_Count - 1 - i)]->add(std::move(lock), 0);
