@@ -25,6 +25,39 @@ void cellTurret(Canvas& c, int kind, int level, int col, int row, double angle) 
     c.restore();
 }
 
+// Every kind (columns) at every level on its base: resting, firing, turned, and at half size.
+void turretsMockup(Canvas& c, const Item& it) {
+    const int first = it.integer("first", 1), last = it.integer("last", 18);
+    c.rect(0, 0, c.w(), c.h());
+    c.fill(c.c("meadow_grass"));
+    c.newPath();
+    auto at = [&](int kind, int level, int frame, double x, double y, double s, double angle) {
+        c.save();
+        c.translate(x, y);
+        c.scale(s, s);
+        if (kind != 4) {
+            c.save();
+            c.translate(-28, -28);
+            drawTurretBase(c, kind);
+            c.restore();
+        }
+        c.rotate(angle);
+        c.translate(-32, -40);
+        drawTurretHead(c, kind, level, frame);
+        c.restore();
+    };
+    for (int k = first; k <= last; ++k) {
+        const double x = 40 + 62 * (k - first);
+        for (int l = 1; l <= 3; ++l) {
+            at(k, l, 1, x, 50 + 70 * (l - 1), 1, 0);
+            at(k, l, 2, x, 270 + 70 * (l - 1), 1, 0);
+            at(k, l, 1, x, 475 + 34 * (l - 1), 0.5, 0);
+        }
+        at(k, 2, 1, x, 570, 0.5, 135);
+        at(k, 3, 1, x, 615, 0.5, 60);
+    }
+}
+
 void walker(Canvas& c, int id, double x, double yUp, double scale, bool flip) {
     double w, h;
     monsterBox(id, w, h);
@@ -222,6 +255,7 @@ void addMockupRecipes(Recipes& r) {
     r.add("chapter_mockup", chapterMockup);
     r.add("battle_mockup", battleMockup);
     r.add("menu_mockup", menuMockup);
+    r.add("turrets_mockup", turretsMockup);
 }
 
 }  // namespace artgen
