@@ -1,5 +1,12 @@
 #include "GameEntry.h"
 
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/C_Fight.h"
+
 #include "common/AllGlobals.h"
 #include "common/GlobalsDump.h"
 #include "pine/App.h"
@@ -46,6 +53,44 @@ void dumpMenu(pine::JsonWriter& json) {
     json.endObject();
 }
 
+void dumpBattle(pine::JsonWriter& json) {
+    C_Fight* fight = C_Fight::GetFightThis();
+    if (!fight || !fight->isRunning()) {
+        json.null();
+        return;
+    }
+    fight->Dump(json);
+}
+
+bool parseInt(const std::string& text, int& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stoi(text, &used);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// battle MODE CHAPTER LEVEL KIND...: what the selection screens would set, then the battle.
+std::optional<std::string> battleCommand(const std::vector<std::string>& args) {
+    if (args.size() < 3) return "battle needs MODE CHAPTER LEVEL [KIND...]";
+    if (args.size() > 3 + ALL_BatteryChouse_ID.size()) return "battle takes at most 9 turret kinds";
+    int mode = 0, chapter = 0, level = 0;
+    if (!parseInt(args[0], mode) || !parseInt(args[1], chapter) || !parseInt(args[2], level))
+        return "battle: MODE, CHAPTER and LEVEL are numbers";
+    ALL_Array<int, ALL_Groove_Count> kinds{};
+    for (std::size_t i = 3; i < args.size(); ++i)
+        if (!parseInt(args[i], kinds[i - 3])) return "battle: turret kinds are numbers";
+    ALL_MoShi = mode;
+    ALL_ZhangJie_Num = chapter;
+    ALL_GuanQia_Num = level;
+    ALL_BatteryChouse_ID = kinds;
+    ALL_TheScene = 5;
+    pine::Stage::shared().replaceScene(C_Fight::scene());
+    return std::nullopt;
+}
+
 }  // namespace
 
 namespace GameEntry {
@@ -57,6 +102,8 @@ void start(pine::App& app) {
     app.onForeground = [] { pine::Audio::resumeMusic(); };
     app.driver().addDumpField("ALL", [](pine::JsonWriter& json) { GlobalsDump::write(json); });
     app.driver().addDumpField("menu", dumpMenu);
+    app.driver().addDumpField("battle", dumpBattle);
+    app.driver().addCommand("battle", battleCommand);
     pine::Stage::shared().runWithScene(HelloWorld::scene());
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/AllGlobals.h"
 #include "common/GameSound.h"
+#include "pine/FrameCache.h"
 #include "screens/HelloWorld.h"
 
 MenuOverlay::MenuOverlay(bool settingsBackdrop) : settingsBackdrop_(settingsBackdrop) {
@@ -9,6 +10,7 @@ MenuOverlay::MenuOverlay(bool settingsBackdrop) : settingsBackdrop_(settingsBack
     root->setScale(ALL_w, ALL_h);
     pine::Node* rootNode = add(std::move(root));
     Overlay_Root = pine::Handle<pine::Node>(rootNode->handle());
+    pine::FrameCache::shared().addAtlas("Plist/Help.plist");
     const pine::NodeHandle self = handle();
     ImageButton::add(*rootNode, "Back.png", {45, 430}, 1, [self](pine::MenuItem&) {
         if (auto* overlay = static_cast<MenuOverlay*>(self.get())) overlay->Menu_Back();

@@ -22,6 +22,7 @@ struct MainMenu : ::testing::Test {
         pine::Store::openShared(dir / "progress.sqlite");
         pine::Stage::shared().reset();
         pine::Stage::shared().setWindowSize({1200, 720});
+        ALL_TheScene = 1;  // as at launch; an earlier test may have left another screen
         pine::Stage::shared().runWithScene(HelloWorld::scene());
         hello = HelloWorld::GetHelloThis();
         ASSERT_NE(hello, nullptr);

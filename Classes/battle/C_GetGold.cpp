@@ -1,0 +1,61 @@
+#include "battle/C_GetGold.h"
+
+#include <cstddef>
+
+#include "battle/C_Fight.h"
+#include "common/DigitNumber.h"
+#include "pine/Actions.h"
+
+namespace {
+
+void Rise(pine::Sprite& s) {
+    s.runAction(pine::moveBy(0.5, {0, 30}));
+}
+
+}  // namespace
+
+void C_GetGold::Get_Gold(int amount, pine::Vec2 point, pine::Node& parent, int z) {
+    if (amount < 0 || amount > 9999) return;
+    const std::vector<int> digits = DigitNumber::digitsOf(amount);
+    const char* back = digits.size() <= 2   ? "GetGold/2point.png"
+                       : digits.size() == 3 ? "GetGold/3point.png"
+                                            : "GetGold/4point.png";
+    auto picture = pine::Sprite::fromFile(back);
+    picture->setPosition(point);
+    pine::Sprite* node = parent.add(std::move(picture), z);
+    GetGold_Node = pine::Handle<pine::Sprite>(node->handle());
+    if (digits.size() == 1) {
+        Gold_Count(digits[0], {38, 15});
+    } else {
+        for (std::size_t k = 0; k < digits.size(); ++k)
+            Gold_Count(digits[k], {35.0f + 10.0f * static_cast<float>(k), 15});
+    }
+    Rise(*node);
+}
+
+void C_GetGold::Gold_Count(int digit, pine::Vec2 point) {
+    pine::Sprite* node = GetGold_Node.get();
+    auto picture = DigitNumber::makeDigit(DigitStyles::kPopUp, digit);
+    if (!node || !picture) return;
+    picture->setPosition(point);
+    node->add(std::move(picture), 1);
+}
+
+void C_GetGold::Get_GetTime(pine::Vec2 point, pine::Node& parent, int z) {
+    auto picture = pine::Sprite::fromFile("GetGold/Time.png");
+    picture->setPosition(point);
+    pine::Sprite* node = parent.add(std::move(picture), z);
+    GetGold_Node = pine::Handle<pine::Sprite>(node->handle());
+    Rise(*node);
+}
+
+void C_Fight::GetGold_Update(float dt) {
+    std::erase_if(GetGold_List, [dt](const std::unique_ptr<C_GetGold>& popUp) {
+        if (popUp->GetGold_Time > 0) {
+            popUp->GetGold_Time -= dt;
+            return false;
+        }
+        if (pine::Sprite* node = popUp->GetGold_Node.get()) node->removeFromParent();
+        return true;
+    });
+}

@@ -1,0 +1,163 @@
+// One battle step: 100, 300 or 1000 monsters walking a loop past 50 turrets of every kind and
+// level, with the bullets, beams and blasts those turrets keep in the air. A boss-mode level keeps
+// the monsters on the field (they loop and never escape) and their life keeps them alive, so every
+// measured step carries the same load.
+//   build/bench/battle_step_bench --benchmark_counters_tabular=true
+//
+// BM_BattleStep is the game step alone (Stage::step: actions, the frame's update, timers);
+// BM_BattleStepDrawn adds drawing the frame in software on a 1200 x 720 surface, as headless runs do.
+// The real tables and pictures of the built assets are used; the level is written here.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "battle/C_Battery.h"
+#include "battle/C_Bullet.h"
+#include "battle/C_Fight.h"
+#include "battle/C_Monster.h"
+#include "common/AllGlobals.h"
+#include "data/C_XML_HiddenOpenLoad.h"
+#include "data/C_XML_MonsterLoad.h"
+#include "pine/Assets.h"
+#include "pine/Log.h"
+#include "pine/Renderer.h"
+#include "pine/Stage.h"
+#include "pine/TextureCache.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTurrets = 50;
+constexpr int kMonsterKind = 1;
+constexpr float kReleaseSpeed = 4800.0f;  // 80 units a step: one monster enters every step
+
+// The built assets with the bench's own level beside the real tables.
+struct Bench_Assets {
+    explicit Bench_Assets(int monsters) {
+        root = fs::temp_directory_path() / ("td-battle-bench-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "XML");
+        const fs::path built(TD_ASSET_DIR);
+        for (const auto& entry : fs::directory_iterator(built))
+            if (entry.path().filename() != "XML")
+                fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+        for (const char* table : {"Battery.xml", "Bullets.xml", "Buff.xml", "Monster.xml"})
+            fs::copy_file(built / "XML" / table, root / "XML" / table);
+        pine::Assets::setRoot(root);
+        ALL_LS_Monster_XML.Monster_XML_Load();
+        const float factor = kReleaseSpeed / ALL_LS_Monster_XML.Get_Monster_Speed(kMonsterKind);
+        std::ofstream(root / "XML" / "Scene_Boss.xml")
+            << "<Scene><ZhangJie ID=\"5\"><GuanQia ID=\"1\" background=\"2\" AllWave=\"1\" InitGold=\"0\" "
+               "BatteryIsTrue=\"0\"><Paths><Path ID=\"1\" Str=\"0,1|12,1|12,5|0,5\"/></Paths><Props/><Waves>"
+               "<Wave WaveID=\"1\"><Monster DeadGold=\"1\" MonsterID=\""
+            << kMonsterKind << "\" MonsterNum=\"" << monsters << "\" MonsterLife=\"1000000\" MonsterSpeed=\""
+            << factor
+            << "\" MonsterPath=\"1\" BOSS=\"0\" Elite=\"0\"/></Wave></Waves></GuanQia></ZhangJie></Scene>";
+        std::ofstream(root / "XML" / "HiddenBarriers.xml")
+            << "<HiddenBarriers><Chapters ID=\"5\"><Level ID=\"1\" OpenNum=\"4\" OpenNum_1=\"1\" "
+               "OpenNum_2=\"1\" "
+               "OpenNum_3=\"1\" OpenNum_4=\"1000000\"/></Chapters></HiddenBarriers>";
+        ALL_LS_Hiddens_XML.Hidden_XML_Load();
+    }
+    ~Bench_Assets() { fs::remove_all(root); }
+    fs::path root;
+};
+
+struct Software_Target {
+    Software_Target() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1200, 720, 32, SDL_PIXELFORMAT_RGBA32);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        pine::TextureCache::shared().setRenderer(sdl);
+        renderer = std::make_unique<pine::Renderer>(sdl, pine::Size{1200, 720});
+    }
+    ~Software_Target() {
+        renderer.reset();
+        pine::TextureCache::shared().clear();
+        pine::TextureCache::shared().setRenderer(nullptr);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    SDL_Surface* surface;
+    SDL_Renderer* sdl;
+    std::unique_ptr<pine::Renderer> renderer;
+};
+
+// Opens the battle, lets every monster in, slows them to their own speed and builds the turrets
+// on the cells inside the loop and around it.
+C_Fight& Battle_Ready() {
+    pine::Stage::shared().reset();
+    pine::Stage::shared().setWindowSize({1200, 720});
+    ALL_w = ALL_h = 1.5f;
+    ALL_Sound = false;
+    ALL_MoShi = 3;
+    ALL_ZhangJie_Num = 5;
+    ALL_GuanQia_Num = 1;
+    ALL_TheScene = 5;
+    pine::TextureCache::shared().setDeterministic(true);
+    pine::Stage::shared().runWithScene(C_Fight::scene());
+    C_Fight& fight = *C_Fight::GetFightThis();
+    while (!fight.Is_Begin) pine::Stage::shared().step();
+    auto released = [&] {
+        for (const auto& m : fight.Monster_List)
+            if (!m->Is_Move) return false;
+        return true;
+    };
+    while (!released()) pine::Stage::shared().step();
+    const float speed = ALL_LS_Monster_XML.Get_Monster_Speed(kMonsterKind);
+    for (const auto& m : fight.Monster_List) {
+        m->Monster_Speed = speed;
+        m->Monster_JianSu(1);
+    }
+    int built = 0;
+    for (int r : {2, 3, 4, 0, 6}) {
+        for (int c = 1; c <= 11 && built < kTurrets; ++c, ++built)
+            fight.ADD_Battery(built % Battery_Kinds + 1, C_Fight::Cell_Centre(c, r), built % 3 + 1, true);
+    }
+    // Into the steady state: turrets have picked targets, bullets and beams are out.
+    for (int i = 0; i < 120; ++i) pine::Stage::shared().step();
+    return fight;
+}
+
+void Battle_Run(benchmark::State& state, bool drawn) {
+    pine::setLogHook(nullptr);
+    const int monsters = static_cast<int>(state.range(0));
+    Bench_Assets assets(monsters);
+    // Pictures become textures only with a renderer, so both runs have one; only one draws.
+    Software_Target target;
+    C_Fight& fight = Battle_Ready();
+    double bullets = 0;
+    for (auto _ : state) {
+        pine::Stage::shared().step();
+        if (drawn) {
+            pine::Stage::shared().render(*target.renderer);
+            benchmark::DoNotOptimize(target.surface->pixels);
+        }
+        bullets += static_cast<double>(fight.Bullet_List.size());
+    }
+    state.counters["monsters"] = static_cast<double>(fight.Monster_List.size());
+    state.counters["turrets"] = static_cast<double>(fight.Battery_List.size());
+    state.counters["bullets"] = bullets / static_cast<double>(state.iterations());
+    pine::Stage::shared().reset();
+    pine::TextureCache::shared().pump();
+}
+
+void BM_BattleStep(benchmark::State& state) {
+    Battle_Run(state, false);
+}
+void BM_BattleStepDrawn(benchmark::State& state) {
+    Battle_Run(state, true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BattleStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleStepDrawn)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,714 @@
+// Monsters, turrets and bullets driven through the battle on small fixture levels. Pictures are
+// missing in the fixtures, so every picture is the 32 x 32 placeholder: an ordinary monster is
+// 16 x 16 on screen (half scale), a boss or elite 32 x 32.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "battle/C_Battery.h"
+#include "battle/C_Bullet.h"
+#include "battle/C_Fight.h"
+#include "battle/C_Monster.h"
+#include "battle/C_Prop.h"
+#include "common/AllGlobals.h"
+#include "data/C_XML_HiddenOpenLoad.h"
+#include "pine/Assets.h"
+#include "pine/Stage.h"
+#include "pine/TextureCache.h"
+
+namespace {
+
+constexpr float kDt = pine::kStepSecondsF;
+
+struct Entities : ::testing::Test {
+    void SetUp() override {
+        oldRoot = pine::Assets::root();
+        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "entities");
+        pine::TextureCache::shared().setDeterministic(true);
+        pine::TextureCache::shared().pump();
+        pine::Stage::shared().reset();
+        ALL_LS_Hiddens_XML.Hidden_XML_Load();
+        pine::Stage::shared().setWindowSize({1200, 720});
+        ALL_w = 1.5f;
+        ALL_h = 1.5f;
+        ALL_Sound = false;
+        ALL_GuanQia_1 = 5;  // no first-play lesson
+        ALL_PropKard_NewUser = true;
+        ALL_BatteryChouse_ID = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+        ALL_MoShi = 2;
+    }
+    void TearDown() override {
+        pine::Stage::shared().reset();
+        pine::TextureCache::shared().pump();
+        pine::Assets::setRoot(oldRoot);
+        ALL_MoShi = 2;
+    }
+    // Opens a battle and lets its pictures arrive: the battlefield stands, the countdown runs.
+    C_Fight& open(int level, int mode = 2, int chapter = 1) {
+        ALL_MoShi = mode;
+        ALL_ZhangJie_Num = chapter;
+        ALL_GuanQia_Num = level;
+        pine::Stage::shared().runWithScene(C_Fight::scene());
+        pine::Stage::shared().step();
+        return *C_Fight::GetFightThis();
+    }
+    // Opens a battle and waits for its first wave to stand at the path start.
+    C_Fight& begun(int level, int mode = 2, int chapter = 1) {
+        C_Fight& fight = open(level, mode, chapter);
+        EXPECT_GT(stepsUntil([&] { return fight.Is_Begin; }), 0);
+        return fight;
+    }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) pine::Stage::shared().step();
+    }
+    static int stepsUntil(const std::function<bool()>& done, int limit = 1200) {
+        for (int n = 1; n <= limit; ++n) {
+            pine::Stage::shared().step();
+            if (done()) return n;
+        }
+        return -1;
+    }
+    // A released monster standing still at `at` (no move issued).
+    static C_Monster& stand(C_Fight& fight, pine::Vec2 at, float life = 100.0f, bool boss = false) {
+        fight.ADD_Monster(1, boss, false, 1, 1.0f, 1.0f, 0, 1000);
+        C_Monster& monster = *fight.Monster_List.back();
+        monster.Is_Move = true;
+        monster.Monster_Sprite->setVisible(true);
+        monster.Monster_Sprite->setPosition(at);
+        monster.Monster_Life = life;
+        return monster;
+    }
+    // Feet of a half-scale monster whose body middle is at `middle`.
+    static pine::Vec2 feet(pine::Vec2 middle) { return {middle.x, middle.y - 0.4f * 16.0f}; }
+    static C_Battery& build(C_Fight& fight, int kind, int column = 3, int row = 3) {
+        C_Battery* battery = fight.ADD_Battery(kind, C_Fight::Cell_Centre(column, row), 1, true);
+        EXPECT_NE(battery, nullptr);
+        return *battery;
+    }
+    static void clear_monsters(C_Fight& fight) {
+        for (auto& monster : fight.Monster_List) monster->Remove_Monster();
+        fight.Monster_Dead();
+    }
+    std::filesystem::path oldRoot;
+};
+
+// --- release and walking --------------------------------------------------------------------
+
+TEST_F(Entities, EachMonsterFollowsOnceTheOneBeforeHasWalkedEightyUnits) {
+    C_Fight& fight = begun(3);
+    ASSERT_EQ(fight.Monster_List.size(), 3u);
+    std::vector<int> released(3, -1);
+    for (int n = 0; n < 400; ++n) {
+        for (std::size_t i = 0; i < 3; ++i)
+            if (released[i] < 0 && fight.Monster_List[i]->Is_Move) released[i] = n;
+        frames(1);
+    }
+    // Speed 70: 80 units take 69 frames of 1/60 s (68.6 would not do).
+    EXPECT_EQ(released[0], 0);
+    EXPECT_EQ(released[1] - released[0], 69);
+    EXPECT_EQ(released[2] - released[1], 69);
+    // All start hidden at the path start, drawn earlier above later.
+    EXPECT_EQ(fight.Monster_List[0]->Monster_Sprite->zOrder(), 1000);
+    EXPECT_EQ(fight.Monster_List[2]->Monster_Sprite->zOrder(), 998);
+}
+
+TEST_F(Entities, WhenTheHeadIsKilledTheNextWaitsOnlyForOneSecondSinceTheLastRelease) {
+    C_Fight& fight = begun(3);
+    stepsUntil([&] { return fight.Monster_List[0]->Is_Move; });
+    frames(10);
+    fight.Monster_List[0]->Monster_Life = 0.0f;
+    frames(1);
+    ASSERT_EQ(fight.Monster_List.size(), 2u);  // the kill is erased by the next monster pass
+    C_Monster& head = *fight.Monster_List[0];
+    float before = 0.0f;
+    while (!head.Is_Move) {
+        before = fight.Out_Time;
+        frames(1);
+    }
+    EXPECT_LT(before, 1.0f);
+    EXPECT_GE(before + kDt, 1.0f);
+    EXPECT_FALSE(fight.Monster_List[1]->Is_Move);
+}
+
+TEST_F(Entities, TheNextSegmentStartsInTheFrameTheMoveEnds) {
+    // Road (40, 210) -> (160, 210) -> (160, 90) -> (40, 90) at 60 units a second.
+    for (const bool jiaSu : {false, true}) {
+        SCOPED_TRACE(jiaSu);
+        C_Fight& fight = open(4);
+        fight.Is_JiaSu = jiaSu;
+        stepsUntil([&] { return !fight.Monster_List.empty() && fight.Monster_List[0]->Is_Move; });
+        C_Monster& monster = *fight.Monster_List[0];
+        EXPECT_EQ(monster.JiaSu_True, jiaSu);
+        EXPECT_FALSE(monster.Monster_Sprite->flipX());
+        const int corner = stepsUntil([&] { return monster.Path_Index == 2; });
+        EXPECT_EQ(corner, jiaSu ? 60 : 120);
+        EXPECT_EQ(monster.Monster_Sprite->position(), pine::Vec2(160, 210));
+        // Upwards with a turn to the left next: it faces left already.
+        EXPECT_TRUE(monster.Monster_Sprite->flipX());
+        frames(1);
+        EXPECT_FLOAT_EQ(monster.Monster_Sprite->position().x, 160.0f);
+        EXPECT_FLOAT_EQ(monster.Monster_Sprite->position().y, jiaSu ? 208.0f : 209.0f);
+        pine::Stage::shared().reset();
+    }
+}
+
+TEST_F(Entities, FacingFollowsTheColumnsAndVerticalSegmentsLookAhead) {
+    struct Case {
+        const char* name;
+        std::vector<_Scene_Point_Struct> path;
+        int index;
+        bool flippedBefore;
+        bool flipped;
+    };
+    const Case cases[] = {
+        {"right", {{0, 3}, {4, 3}}, 1, true, false},
+        {"left", {{4, 3}, {0, 3}}, 1, false, true},
+        {"up, then right", {{2, 3}, {2, 1}, {5, 1}}, 1, true, false},
+        {"up, then left", {{2, 3}, {2, 1}, {0, 1}}, 1, false, true},
+        {"up at the end keeps", {{2, 3}, {2, 1}}, 1, true, true},
+        {"up at the end keeps (2)", {{2, 3}, {2, 1}}, 1, false, false},
+        {"up, up keeps", {{2, 3}, {2, 1}, {2, 0}}, 1, true, true},
+        {"back to the start, leftwards", {{0, 3}, {4, 3}, {4, 1}}, 0, false, true},
+        {"back to the start, rightwards", {{6, 3}, {4, 3}, {2, 1}}, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _Scene_Path path;
+        for (std::size_t i = 0; i < c.path.size(); ++i) path[i] = c.path[i];
+        auto picture = std::make_unique<pine::Sprite>();
+        picture->setFlipX(c.flippedBefore);
+        C_Monster monster;
+        monster.Monster_Sprite = pine::Handle<pine::Sprite>(picture->handle());
+        monster.Path_Set(path);
+        monster.Path_Index = c.index;
+        monster.Monster_Turn();
+        EXPECT_EQ(picture->flipX(), c.flipped);
+    }
+}
+
+TEST_F(Entities, AFullPathOfFiftyPointsEndsAfterItsLastPoint) {
+    _Scene_Path path;
+    for (int i = 0; i < Scene_Path_Points; ++i) path[static_cast<std::size_t>(i)] = {i % 13, i / 13};
+    auto picture = std::make_unique<pine::Sprite>();
+    C_Monster monster;
+    monster.Monster_Sprite = pine::Handle<pine::Sprite>(picture->handle());
+    monster.Path_Set(path);
+    EXPECT_EQ(monster.Path_Length(), Scene_Path_Points);
+    EXPECT_FALSE(monster.Path_Has(Scene_Path_Points));
+    monster.Path_Index = Scene_Path_Points - 1;
+    monster.Monster_Turn();  // looks at the point after the last: there is none
+    monster.Is_Live = true;
+    monster.Is_Move = true;
+    monster.Monster_MoveEnd();
+    EXPECT_TRUE(monster.Out_True);
+    EXPECT_TRUE(monster.Is_Remove);
+}
+
+TEST_F(Entities, EscapesCostTheHeroALifeEachAndChangeItsPictureAtNine) {
+    C_Fight& fight = open(5);
+    auto digits = [&] {
+        std::vector<pine::Vec2> at;
+        for (const auto& child : fight.Hero_LifeShow->children()) at.push_back(child->position());
+        return at;
+    };
+    EXPECT_EQ(digits(), (std::vector<pine::Vec2>{{35, 15}, {45, 15}}));  // 10
+    const pine::Sprite* first = fight.Hero_Sprite.get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(fight.Hero_Sprite->position(), fight.Hero_Point);
+
+    stepsUntil([&] { return fight.Hero_Life == 9; });
+    EXPECT_EQ(digits(), (std::vector<pine::Vec2>{{38, 15}}));
+    EXPECT_NE(fight.Hero_Sprite.get(), first);
+    EXPECT_EQ(fight.Monster_List.size(), 1u);
+    const pine::Sprite* second = fight.Hero_Sprite.get();
+
+    stepsUntil([&] { return fight.Hero_Life == 8; });
+    EXPECT_EQ(fight.Hero_Sprite.get(), second);
+    EXPECT_TRUE(fight.Monster_List.empty());
+    // The only wave is beaten: the frame loop stops.
+    EXPECT_GT(stepsUntil([&] { return fight.Is_Pause; }, 5), 0);
+    EXPECT_FALSE(fight.isUpdateScheduled());
+    EXPECT_EQ(fight.Hero_Life, 8);
+}
+
+TEST_F(Entities, ABossModeMonsterWalksItsRoadRoundAndNeverEscapes) {
+    C_Fight& fight = begun(1, 3, 5);
+    ASSERT_EQ(fight.Monster_List.size(), 1u);
+    C_Monster& boss = *fight.Monster_List[0];
+    EXPECT_EQ(boss.Monster_Sprite->zOrder(), 1001);
+    int restarts = 0;
+    int last = boss.Path_Index;
+    for (int n = 0; n < 60 * 14; ++n) {
+        frames(1);
+        if (boss.Path_Index == 0 && last != 0) {
+            ++restarts;
+            // Straight back from the last point to the first, facing left.
+            EXPECT_EQ(boss.Monster_Sprite->position(), pine::Vec2(160, 210));
+            EXPECT_TRUE(boss.Monster_Sprite->flipX());
+        }
+        last = boss.Path_Index;
+    }
+    EXPECT_GE(restarts, 3);
+    ASSERT_EQ(fight.Monster_List.size(), 1u);
+    EXPECT_FALSE(boss.Out_True);
+    EXPECT_TRUE(boss.Is_Active());
+    EXPECT_EQ(fight.Hero_Life, 10);
+    EXPECT_FALSE(fight.Hero_Sprite);  // boss mode has no hero
+}
+
+// --- target choice and range ------------------------------------------------------------------
+
+TEST_F(Entities, TurretsTakeTheForcedTargetElseTheWeakestElseOneWithoutTheirEffect) {
+    struct Case {
+        const char* name;
+        int buff;
+        std::vector<float> lives;
+        std::vector<int> buffs;  // slot A effect of each monster
+        int forced;              // index, -1 none
+        int chosen;
+    };
+    const Case cases[] = {
+        {"weakest", 0, {50, 30, 40}, {-1, -1, -1}, -1, 1},
+        {"a tie keeps the earlier", 0, {40, 20, 20}, {-1, -1, -1}, -1, 1},
+        {"forced over weakest", 0, {10, 90, 20}, {-1, -1, -1}, 1, 1},
+        {"effect: the last without it", 4, {10, 50, 90}, {-1, 4, -1}, -1, 2},
+        {"effect: only the middle lacks it", 4, {10, 50, 90}, {4, -1, 4}, -1, 1},
+        {"effect: all carry it, the first stays", 4, {90, 50, 10}, {4, 4, 4}, -1, 0},
+    };
+    C_Fight& fight = open(6);
+    C_Battery& battery = build(fight, 1);  // (220, 210), range 100
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_monsters(fight);
+        battery.Battery_Buff = c.buff;
+        std::vector<int> serials;
+        for (std::size_t i = 0; i < c.lives.size(); ++i) {
+            C_Monster& m = stand(fight, feet({240.0f + 20.0f * static_cast<float>(i), 210.0f}), c.lives[i]);
+            m.Buff_ID = c.buffs[i];
+            m.Monster_Chouse = static_cast<int>(i) == c.forced;
+            serials.push_back(m.Monster_Num);
+        }
+        fight.Battery_MB_Chouse(battery);
+        EXPECT_EQ(battery.MB_Type, 1);
+        EXPECT_EQ(battery.MB_Monster, serials[static_cast<std::size_t>(c.chosen)]);
+    }
+}
+
+TEST_F(Entities, AForcedMonsterEnteringRangeIsTakenInThatFrame) {
+    C_Fight& fight = open(6);
+    C_Battery& battery = build(fight, 1);
+    const C_Monster& weak = stand(fight, feet({260, 210}), 5.0f);
+    C_Monster& forced = stand(fight, feet({500, 210}), 90.0f);
+    forced.Monster_Chouse = true;
+    fight.Battery_Update(kDt);
+    EXPECT_EQ(battery.MB_Monster, weak.Monster_Num);
+    forced.Monster_Sprite->setPosition(feet({300, 210}));
+    fight.Battery_Update(kDt);
+    EXPECT_EQ(battery.MB_Monster, forced.Monster_Num);
+    // Kept while in range even though a weaker one stands nearer.
+    fight.Battery_Update(kDt);
+    EXPECT_EQ(battery.MB_Monster, forced.Monster_Num);
+}
+
+TEST_F(Entities, RangeReachesTheBodyMiddlePlusHalfThePictureEdgesIncluded) {
+    struct Case {
+        float dx;
+        bool boss;
+        bool inRange;
+    };
+    // Range 100; half the picture is 8 (ordinary) or 16 (boss).
+    const Case cases[] = {{108.0f, false, true}, {108.01f, false, false}, {-108.0f, false, true},
+                          {116.0f, true, true},  {116.01f, true, false},  {0.0f, false, true}};
+    C_Fight& fight = open(6);
+    const C_Battery& battery = build(fight, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx);
+        clear_monsters(fight);
+        const float half = c.boss ? 32.0f : 16.0f;
+        C_Monster& m = stand(fight, {220.0f + c.dx, 210.0f - 0.4f * half}, 100.0f, c.boss);
+        EXPECT_EQ(fight.Battery_Fire_PD(battery, m), c.inRange);
+        m.Is_Move = false;  // waiting monsters are never in range
+        EXPECT_FALSE(fight.Battery_Fire_PD(battery, m));
+    }
+    C_Prop prop;
+    prop.Prop_HitW = 10.0f;
+    prop.Prop_HitH = 30.0f;
+    for (const auto& [dy, inRange] : std::vector<std::pair<float, bool>>{{130.0f, true}, {130.5f, false}}) {
+        prop.Prop_Point = {220.0f, 210.0f + dy};
+        EXPECT_EQ(fight.Battery_Fire_PD_Prop(battery, prop), inRange) << dy;
+    }
+}
+
+// --- aiming and firing ------------------------------------------------------------------------
+
+TEST_F(Entities, AimingTurnsTheHeadExceptKindTenAndSpinnersAndANanAngleKeepsTheLastOne) {
+    C_Fight& fight = open(6);
+    C_Battery& ordinary = build(fight, 1, 3, 3);
+    C_Battery& never = build(fight, 10, 3, 1);
+    const C_Monster& right = stand(fight, {320, 210});
+    for (C_Battery* b : {&ordinary, &never}) {
+        b->MB_Type = 1;
+        b->MB_Monster = right.Monster_Num;
+        b->Battery_XuanZhuan();
+    }
+    EXPECT_FLOAT_EQ(ordinary.Battery_Angle, 90.0f);
+    EXPECT_FLOAT_EQ(ordinary.Battery_Sprite->rotation(), 90.0f);
+    EXPECT_FLOAT_EQ(never.Battery_Angle, 0.0f);
+    EXPECT_FLOAT_EQ(never.Battery_Sprite->rotation(), 0.0f);
+
+    // A head that does not turn to targets keeps its rotation; only the angle follows.
+    ordinary.Is_NotRotate = true;
+    right.Monster_Sprite->setPosition({220, 310});
+    ordinary.Battery_XuanZhuan();
+    EXPECT_FLOAT_EQ(ordinary.Battery_Angle, 0.0f);
+    EXPECT_FLOAT_EQ(ordinary.Battery_Sprite->rotation(), 90.0f);
+
+    // A target on the head itself has no direction.
+    ordinary.Is_NotRotate = false;
+    ordinary.Battery_XuanZhuan_2({320, 210});
+    EXPECT_FLOAT_EQ(ordinary.Battery_XuanZhuan_2(ordinary.Head_Point()), 90.0f);
+    EXPECT_FLOAT_EQ(ordinary.Battery_Angle, 90.0f);
+    EXPECT_FLOAT_EQ(ordinary.Battery_Sprite->rotation(), 90.0f);
+}
+
+TEST_F(Entities, AShotOfSeveralBulletsSpreadsByWholeDegrees) {
+    struct Case {
+        int count;
+        std::vector<float> angles;
+    };
+    const Case cases[] = {{3, {10, 130, 250}}, {7, {10, 61, 112, 163, 214, 265, 316}}, {1, {10}}};
+    C_Fight& fight = open(6);
+    C_Battery& battery = build(fight, 4);  // straight shots
+    const C_Monster& target = stand(fight, {260, 210});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        fight.Bullet_List.clear();
+        battery.Bullet_Num = c.count;
+        battery.Battery_Angle = 10.0f;
+        battery.MB_Type = 1;
+        battery.MB_Monster = target.Monster_Num;
+        battery.Fire_Time = battery.CD_Time;
+        fight.Battery_Fire(battery);
+        EXPECT_FLOAT_EQ(battery.Fire_Time, 0.0f);
+        ASSERT_EQ(fight.Bullet_List.size(), c.angles.size());
+        for (std::size_t i = 0; i < c.angles.size(); ++i) {
+            const C_Bullet& bullet = *fight.Bullet_List[i];
+            EXPECT_FLOAT_EQ(bullet.Bullet_Angle, c.angles[i]);
+            EXPECT_FLOAT_EQ(bullet.Bullet_Sprite->rotation(), c.angles[i]);
+            EXPECT_EQ(bullet.MB_Type, 0);  // straight shots ignore the target
+        }
+    }
+    // Not before the cool-down.
+    fight.Bullet_List.clear();
+    battery.Fire_Time = battery.CD_Time - 0.01f;
+    fight.Battery_Fire(battery);
+    EXPECT_TRUE(fight.Bullet_List.empty());
+}
+
+TEST_F(Entities, AStraightBulletsStepDoublesOnceWithSpeedUpAndHalvesWithout) {
+    C_Fight& fight = open(6);
+    C_Battery& battery = build(fight, 4);
+    battery.Bullet_Num = 1;
+    battery.MB_Type = 1;
+    battery.Battery_Angle = 90.0f;
+    fight.ADD_Bullet(battery, 90.0f);
+    C_Bullet& bullet = *fight.Bullet_List.back();
+    EXPECT_NEAR(bullet.Speed_X, 8.0f, 1e-5f);
+    EXPECT_NEAR(bullet.Speed_Y, 0.0f, 1e-5f);
+    const float x0 = bullet.Position().x;  // the first step is taken at creation
+    EXPECT_NEAR(x0, 228.0f, 1e-4f);
+    std::vector<float> steps;
+    for (const bool jiaSu : {true, true, true, false, false}) {
+        fight.Is_JiaSu = jiaSu;
+        const float before = bullet.Position().x;
+        bullet.MoveToMB();
+        steps.push_back(bullet.Position().x - before);
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i], i < 3 ? 16.0f : 8.0f, 1e-4f) << i;
+}
+
+TEST_F(Entities, APiercingShotDamagesEachMonsterOnceOneAFrameThenLeavesTheScreen) {
+    C_Fight& fight = open(6);
+    C_Battery& battery = build(fight, 2);  // (220, 210), 10 units a frame, 7 damage
+    std::vector<C_Monster*> queue;
+    for (const float x : {280.0f, 330.0f, 330.0f, 400.0f}) queue.push_back(&stand(fight, feet({x, 210})));
+    battery.MB_Type = 1;
+    battery.MB_Monster = queue[0]->Monster_Num;
+    battery.Battery_Angle = 90.0f;
+    battery.Fire_Time = battery.CD_Time;
+    fight.Battery_Fire(battery);
+    ASSERT_EQ(fight.Bullet_List.size(), 1u);
+    EXPECT_FALSE(battery.Is_Follow);
+    const int serial = fight.Bullet_List[0]->Bullet_Num;
+    EXPECT_FALSE(fight.Bullet_List[0]->Hit_Remove);
+    int frame = 0;
+    while (!fight.Bullet_List.empty() && frame < 200) {
+        std::vector<float> before;
+        for (const C_Monster* m : queue) before.push_back(m->Monster_Life);
+        fight.Bullet_UpDate(kDt);
+        int hits = 0;
+        for (std::size_t i = 0; i < queue.size(); ++i) hits += queue[i]->Monster_Life != before[i];
+        EXPECT_LE(hits, 1) << frame;
+        ++frame;
+    }
+    EXPECT_TRUE(fight.Bullet_List.empty());
+    EXPECT_GT(frame, 50);  // it flew to the right edge
+    for (const C_Monster* m : queue) {
+        EXPECT_FLOAT_EQ(m->Monster_Life, 93.0f);
+        EXPECT_EQ(m->Hit_Bullet[0], serial);
+        EXPECT_EQ(m->Hit_Bullet[1], -1);
+    }
+}
+
+TEST_F(Entities, ABeamBurnsItsDamagePerSecondEachFrameAndGoesWithItsTarget) {
+    C_Fight& fight = open(6);
+    fight.scheduleUpdate();
+    C_Battery& battery = build(fight, 5);  // beam, 30 a second
+    C_Monster& monster = stand(fight, {320, 210});
+    fight.update(0.02f);
+    ASSERT_EQ(fight.Bullet_List.size(), 1u);
+    const C_Bullet& beam = *fight.Bullet_List[0];
+    EXPECT_TRUE(beam.Is_ChiXu);
+    EXPECT_NEAR(monster.Monster_Life, 100.0f - 0.6f, 1e-4f);
+    EXPECT_TRUE(fight.ChiXu_True[0]);
+    EXPECT_TRUE(monster.Editor_Sprite);
+    // Stands on the head and reaches the feet raised by a tenth of the unscaled picture.
+    EXPECT_EQ(beam.Position(), battery.Head_Point());
+    EXPECT_NEAR(beam.Bullet_Sprite->scaleY(), std::hypot(100.0f, 3.2f) / 32.0f, 1e-4f);
+
+    fight.Is_JiaSu = true;
+    fight.update(0.02f);
+    EXPECT_NEAR(monster.Monster_Life, 100.0f - 1.8f, 1e-4f);
+    EXPECT_EQ(fight.Bullet_List.size(), 1u);
+
+    // Upgraded: the beam of the old level makes way for one of the new.
+    const int first = beam.Bullet_Num;
+    battery.Battery_Level = 2;
+    fight.update(0.02f);
+    ASSERT_EQ(fight.Bullet_List.size(), 1u);
+    EXPECT_NE(fight.Bullet_List[0]->Bullet_Num, first);
+
+    // Out of range with nothing else about: the beam goes that frame, and so does the marker.
+    monster.Monster_Sprite->setPosition({700, 210});
+    fight.update(0.02f);
+    EXPECT_TRUE(fight.Bullet_List.empty());
+    EXPECT_EQ(battery.MB_Type, 0);
+    EXPECT_FALSE(fight.ChiXu_True[0]);
+    fight.update(0.02f);
+    EXPECT_FALSE(monster.Editor_Sprite);
+}
+
+TEST_F(Entities, AreaDamageLandsAQuarterSecondAfterTheBlastUnderSpeedUp) {
+    C_Fight& fight = open(6);
+    C_Battery& battery = build(fight, 3);  // area, 5 damage, 1 s cool-down, range 100
+    C_Monster& near = stand(fight, feet({260, 210}));
+    const C_Monster& far = stand(fight, feet({400, 210}));
+    fight.Is_JiaSu = true;
+    battery.Fire_Time = battery.CD_Time;
+    fight.scheduleUpdate();
+    frames(1);  // the blast
+    EXPECT_FLOAT_EQ(battery.Fire_Time, 0.0f);
+    EXPECT_TRUE(fight.Bullet_List.empty());  // a picture only
+    frames(14);
+    EXPECT_FLOAT_EQ(near.Monster_Life, 100.0f);
+    frames(1);  // 15 frames: 0.25 s
+    EXPECT_FLOAT_EQ(near.Monster_Life, 95.0f);
+    EXPECT_FLOAT_EQ(far.Monster_Life, 100.0f);
+    // The next blast comes a second of game time later: half a second.
+    const int next = stepsUntil([&] { return battery.Fire_Time == 0.0f; }, 60);
+    EXPECT_NEAR(next + 16, 31, 1);
+    // A turret sold meanwhile takes its pending damage with it.
+    fight.Battery_List.clear();
+    frames(20);
+    EXPECT_FLOAT_EQ(near.Monster_Life, 95.0f);
+}
+
+TEST_F(Entities, BulletsLeaveTheScreenWithTheirRadiusAddedOnBothSides) {
+    struct Case {
+        pine::Vec2 at;
+        bool out;
+    };
+    const Case cases[] = {{{791, 240}, true}, {{790, 240}, false}, {{-25, 240}, false}, {{-31, 240}, true},
+                          {{400, 471}, true}, {{400, 470}, false}, {{400, -30}, false}, {{400, -31}, true}};
+    for (const Case& c : cases) {
+        auto picture = std::make_unique<pine::Sprite>();
+        picture->setPosition(c.at);
+        C_Bullet bullet;
+        bullet.Bullet_Sprite = pine::Handle<pine::Sprite>(picture->handle());
+        bullet.Bullet_HitR = 20.0f;
+        EXPECT_EQ(bullet.Bullet_Out(), c.out) << c.at.x << ", " << c.at.y;
+    }
+}
+
+// --- targets that go ------------------------------------------------------------------------
+
+TEST_F(Entities, AHomingShotWhoseTargetDiesGoesAndNothingKeepsTheDeadMonster) {
+    C_Fight& fight = open(6);
+    C_Battery& battery = build(fight, 1);
+    C_Monster& target = stand(fight, feet({300, 210}));
+    const int serial = target.Monster_Num;
+    ASSERT_TRUE(fight.Chouse_Monster_PD({300, 210}));
+    EXPECT_EQ(fight.MB_Monster, serial);
+    EXPECT_TRUE(fight.MB_Sprite);
+    battery.Fire_Time = battery.CD_Time;
+    fight.update(kDt);
+    ASSERT_EQ(fight.Bullet_List.size(), 1u);
+    EXPECT_EQ(fight.Bullet_List[0]->MB_Monster, serial);
+
+    target.Monster_Life = 0.0f;
+    fight.update(kDt);
+    EXPECT_TRUE(fight.Monster_List.empty());
+    EXPECT_TRUE(fight.Bullet_List.empty());
+    EXPECT_EQ(battery.MB_Type, 0);
+    EXPECT_EQ(battery.MB_Monster, 0);
+    EXPECT_EQ(fight.MB_Monster, 0);
+    EXPECT_FALSE(fight.MB_Sprite);
+}
+
+TEST_F(Entities, AShotThatDoesNotEndAtAHitFliesOnStraightWhenItsTargetGoes) {
+    C_Fight& fight = open(6);
+    fight.scheduleUpdate();
+    C_Battery& battery = build(fight, 6);  // 4 units a frame, not ended by a hit
+    C_Monster& target = stand(fight, feet({340, 210}));
+    battery.Fire_Time = battery.CD_Time;
+    fight.update(kDt);
+    ASSERT_EQ(fight.Bullet_List.size(), 1u);
+    const C_Bullet& shot = *fight.Bullet_List[0];
+    EXPECT_EQ(shot.MB_Type, 1);
+    EXPECT_FALSE(shot.Hit_Remove);
+    const pine::Vec2 step{shot.Speed_X, shot.Speed_Y};
+
+    target.Monster_Life = 0.0f;
+    fight.update(kDt);
+    ASSERT_EQ(fight.Bullet_List.size(), 1u);
+    EXPECT_EQ(shot.MB_Type, 0);
+    EXPECT_EQ(shot.MB_Monster, 0);
+    const pine::Vec2 before = shot.Position();
+    fight.update(kDt);
+    EXPECT_NEAR(shot.Position().x - before.x, step.x, 1e-4f);
+    EXPECT_NEAR(shot.Position().y - before.y, step.y, 1e-4f);
+    stepsUntil([&] { return fight.Bullet_List.empty(); }, 300);
+    EXPECT_TRUE(fight.Bullet_List.empty());
+}
+
+TEST_F(Entities, APropThatGoesTakesItsShotsAndTurretTargetsAlong) {
+    C_Fight& fight = open(6);
+    C_Battery& battery = build(fight, 1);
+    auto prop = std::make_unique<C_Prop>();
+    prop->Prop_Num = 77;
+    prop->Prop_Point = {300, 250};
+    auto picture = std::make_unique<pine::Sprite>();
+    picture->setPosition(prop->Prop_Point);
+    prop->Prop_Sprite = pine::Handle<pine::Sprite>(fight.Game_Layer->add(std::move(picture))->handle());
+    fight.Prop_List.push_back(std::move(prop));
+    C_Prop& held = *fight.Prop_List.back();
+    battery.MB_Type = 2;
+    battery.MB_Prop = held.Prop_Num;
+    fight.MB_Prop = held.Prop_Num;
+    fight.ADD_Bullet(battery, 0.0f);
+    ASSERT_EQ(fight.Bullet_List.size(), 1u);
+    EXPECT_EQ(fight.Bullet_List[0]->MB_Type, 2);
+
+    fight.Prop_Dead_Bullet_Remove(held);
+    fight.Bullet_Dead();
+    EXPECT_TRUE(fight.Bullet_List.empty());
+    EXPECT_EQ(battery.MB_Type, 0);
+    EXPECT_EQ(battery.MB_Prop, 0);
+    EXPECT_EQ(fight.MB_Prop, 0);
+}
+
+TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone) {
+    C_Fight& fight = begun(7);
+    ASSERT_EQ(fight.Battery_List.size(), 8u);
+    int kills = 0;
+    bool tapped = false;
+    std::size_t monsters = fight.Monster_List.size();
+    for (int n = 0; n < 60 * 120 && !fight.Is_Pause; ++n) {
+        const int lives = fight.Hero_Life;
+        frames(1);
+        if (fight.Monster_List.size() < monsters)
+            kills += static_cast<int>(monsters - fight.Monster_List.size()) - (lives - fight.Hero_Life);
+        monsters = fight.Monster_List.size();
+        // Force the target now and then, on whoever walks in front.
+        if (n % 90 == 0) {
+            for (const auto& m : fight.Monster_List) {
+                if (!m->Is_Active()) continue;
+                const pine::Vec2 p = m->Monster_Sprite->position();
+                const float h = m->Monster_Sprite->contentSize().height * m->Monster_Sprite->scaleY();
+                tapped |= fight.Chouse_Monster_PD({p.x, p.y + 0.4f * h});
+                break;
+            }
+        }
+        for (const auto& b : fight.Bullet_List) {
+            EXPECT_TRUE(b->Is_Flying());
+            if (b->MB_Type == 1) {
+                EXPECT_NE(fight.Find_Monster(b->MB_Monster), nullptr) << n;
+            }
+        }
+        for (const auto& t : fight.Battery_List) {
+            if (t->MB_Type == 1) {
+                EXPECT_NE(fight.Find_Monster(t->MB_Monster), nullptr) << n;
+            }
+        }
+        if (fight.MB_Monster != 0) {
+            const C_Monster* forced = fight.Find_Monster(fight.MB_Monster);
+            ASSERT_NE(forced, nullptr) << n;
+            EXPECT_TRUE(forced->Monster_Chouse);
+        }
+    }
+    EXPECT_TRUE(tapped);
+    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_EQ(fight.The_BoCi, 2);
+    EXPECT_TRUE(fight.Monster_List.empty());
+    EXPECT_GT(kills, 0);
+    EXPECT_GT(fight.Bullet_Count, 20);
+}
+
+// --- tap-to-target ----------------------------------------------------------------------------
+
+TEST_F(Entities, ATapMarksTheEarlierOfTwoMonstersAndASecondTapCancelsIt) {
+    C_Fight& fight = open(6);
+    C_Battery& battery = build(fight, 1);
+    C_Monster& first = stand(fight, feet({300, 210}));
+    const C_Monster& second = stand(fight, feet({304, 210}));
+    battery.MB_Type = 2;
+    battery.MB_Prop = 5;
+    EXPECT_FALSE(fight.Chouse_Monster_PD({300, 240}));  // above both
+    ASSERT_TRUE(fight.Chouse_Monster_PD({302, 212}));
+    EXPECT_TRUE(first.Monster_Chouse);
+    EXPECT_FALSE(second.Monster_Chouse);
+    EXPECT_EQ(fight.MB_Monster, first.Monster_Num);
+    EXPECT_EQ(fight.MB_Num, first.Monster_Num);
+    EXPECT_EQ(battery.MB_Type, 0);  // a prop target is dropped
+    ASSERT_TRUE(fight.MB_Sprite);
+    EXPECT_EQ(fight.MB_Sprite->parent(), first.Monster_Sprite.get());
+    EXPECT_FLOAT_EQ(fight.MB_Sprite->scale(), 2.0f);
+    EXPECT_EQ(fight.MB_Sprite->position(), pine::Vec2(16, 32));
+
+    fight.Battery_MB_Chouse(battery);
+    EXPECT_EQ(battery.MB_Monster, first.Monster_Num);
+    ASSERT_TRUE(fight.Chouse_Monster_PD({302, 212}));
+    EXPECT_FALSE(first.Monster_Chouse);
+    EXPECT_EQ(fight.MB_Monster, 0);
+    EXPECT_EQ(fight.MB_Num, -1);
+    EXPECT_FALSE(fight.MB_Sprite);
+    EXPECT_EQ(battery.MB_Type, 0);
+}
+
+// --- piercing records -----------------------------------------------------------------------
+
+TEST_F(Entities, AFullHitRecordStoresNothingMore) {
+    C_Monster monster;
+    for (int serial = 1; serial <= Hit_Bullet_Slots + 5; ++serial) monster.Hit_Bullet_Add(serial);
+    EXPECT_TRUE(monster.Hit_Bullet_Has(1));
+    EXPECT_TRUE(monster.Hit_Bullet_Has(Hit_Bullet_Slots));
+    EXPECT_FALSE(monster.Hit_Bullet_Has(Hit_Bullet_Slots + 1));
+    EXPECT_EQ(monster.Hit_Bullet.back(), Hit_Bullet_Slots);
+}
+
+}  // namespace

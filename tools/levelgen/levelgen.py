@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Writes the game's content: the four tables, the five level files, the hidden-level and boss
+requirements, the per-level grid data and the 96 Tiled maps, under assets/data/.
+
+    python3 tools/levelgen/levelgen.py           # write everything from the stored tuning
+    python3 tools/levelgen/levelgen.py --tune    # re-tune every level's strength first (~2 min)
+
+Only the standard library is used; the output is committed and the build never runs this.
+"""
+
+import argparse
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import design  # noqa: E402
+import tables  # noqa: E402
+import tmx  # noqa: E402
+import tune  # noqa: E402
+import waves  # noqa: E402
+from grid import COLS, ROWS, cells_to_art, path_str  # noqa: E402
+from model import ADVENTURE, BOSS, CHALLENGE  # noqa: E402
+from tables import MONSTER, TURRET, fmt  # noqa: E402
+from xmlout import Xml  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+DATA = os.path.join(ROOT, "assets", "data")
+NOTE = tables.GENERATED
+
+
+def finish(levels, tuning):
+    """Waves, boss figures and prop life from the tuned strengths."""
+    missing = []
+    for lv in levels:
+        entry = tuning.get(lv.key)
+        if entry is None:
+            missing.append(lv.key)
+        strength = entry["strength"] if entry else 1.0
+        lv.waves = waves.make_waves(lv, strength)
+        if lv.mode == BOSS:
+            lv.time_limit = waves.boss_time(lv)
+            boss = next(g for g in lv.waves[0] if g.boss)
+            lv.boss_life = int(round(MONSTER[boss.monster].life * boss.life))
+            lv.opens_after = waves.boss_opening(lv.num)
+        design.set_prop_life(lv)
+    if missing:
+        print(f"warning: no tuning for {len(missing)} levels ({', '.join(missing[:5])}...); run --tune",
+              file=sys.stderr)
+
+
+def level_comment(lv):
+    roads = "two roads" if len(lv.paths) > 1 else ("a loop" if lv.loop else "one road")
+    waves_n = len(lv.waves)
+    kinds = sorted({g.monster for w in lv.waves for g in w})
+    names = ", ".join(MONSTER[k].name for k in kinds)
+    return f"level {lv.num}: {roads}, {waves_n} wave{'s' if waves_n > 1 else ''}; {names}"
+
+
+def scene_xml(levels, chapter_id):
+    x = Xml("Scene", NOTE)
+    x.open("ZhangJie", [("ID", chapter_id)])
+    for lv in levels:
+        x.comment(level_comment(lv))
+        x.open("GuanQia", [("ID", lv.num), ("background", lv.theme), ("AllWave", len(lv.waves)),
+                           ("InitGold", lv.init_gold), ("BatteryIsTrue", 1 if lv.presets else 0)])
+        x.open("Paths")
+        for i, pts in enumerate(lv.paths, start=1):
+            x.leaf("Path", [("ID", i), ("Str", path_str(pts))])
+        x.close()
+        if lv.presets:
+            x.open("Batterys")
+            for kind, level, (c, r) in lv.presets:
+                x.leaf("Battery", [("BatteryID", kind), ("Level", level), ("X", c), ("Y", r)])
+            x.close()
+        x.open("Props")
+        for p in lv.props:
+            px, py = p.point
+            hw, hh = p.half
+            attrs = [("ID", p.kind), ("X", p.anchor[0]), ("Y", p.anchor[1]), ("Gold", p.gold),
+                     ("Kard", fmt(p.chance)), ("KardID", ",".join(map(str, p.cards)) if p.cards else "0"),
+                     ("Life", fmt(p.life)), ("PointX", fmt(px)), ("PointY", fmt(py)), ("PictrueName", p.picture),
+                     ("HitH", fmt(hh)), ("HitW", fmt(hw)), ("Dead_Tag", p.dead_tag)]
+            if p.dead_tag == 1:
+                x.open("Prop", attrs)
+                x.open("Batterys")
+                for kind, level, (c, r) in p.turrets:
+                    x.leaf("Battery", [("BatteryID", kind), ("Level", level), ("X", c), ("Y", r)])
+                x.close()
+                x.close()
+            else:
+                x.leaf("Prop", attrs)
+        x.close()
+        x.open("Waves")
+        for w, groups in enumerate(lv.waves, start=1):
+            x.open("Wave", [("WaveID", w)])
+            for g in groups:
+                x.leaf("Monster", [("DeadGold", g.gold), ("MonsterID", g.monster), ("MonsterNum", g.count),
+                                   ("MonsterLife", fmt(g.life)), ("MonsterSpeed", fmt(g.speed)),
+                                   ("MonsterPath", g.path), ("BOSS", int(g.boss)), ("Elite", int(g.elite))])
+            x.close()
+        x.close()
+        x.close()
+    return x.text()
+
+
+def hidden_xml(levels):
+    x = Xml("HiddenBarriers", NOTE)
+    for ch in (1, 2, 3):
+        x.comment(f"chapter {ch}: monster cards that open the hidden levels")
+        x.open("Chapters", [("ID", ch)])
+        for n in (13, 14, 15):
+            cards = design.HIDDEN_CARDS[ch][n]
+            x.leaf("Level", [("ID", n), ("OpenNum", len(cards))] +
+                   [(f"OpenNum_{i}", c) for i, c in enumerate(cards, start=1)])
+        x.close()
+    x.comment("boss levels: adventure chapter and level to win first, boss life shown, seconds allowed")
+    x.open("Chapters", [("ID", 5)])
+    for lv in levels:
+        if lv.mode != BOSS:
+            continue
+        c, n = lv.opens_after
+        x.leaf("Level", [("ID", lv.num), ("OpenNum", 4), ("OpenNum_1", c), ("OpenNum_2", n),
+                         ("OpenNum_3", lv.boss_life), ("OpenNum_4", lv.time_limit)])
+    x.close()
+    return x.text()
+
+
+def grid_xml(levels):
+    x = Xml("Grids", NOTE)
+    x.comment("One Level per playable level: Chapter 1..3 adventure, 4 challenge, 5 boss; ID the level;")
+    x.comment("Map the tiled map; Fence 1 = the bottom fence (its six corner cells are blocked too).")
+    x.comment("Rows from row 6 (top) to row 0, column 0 first: '#' nothing may be built, '.' buildable.")
+    for lv in levels:
+        x.open("Level", [("Chapter", lv.chapter), ("ID", lv.num), ("Map", lv.map_file),
+                         ("Fence", 1 if lv.fence else 0)])
+        for i, row in enumerate(cells_to_art(lv.blocked)):
+            x.leaf("Row", [("Y", ROWS - 1 - i)], text=row)
+        x.close()
+    return x.text()
+
+
+def write(rel, text):
+    path = os.path.join(DATA, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    old = None
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            old = f.read()
+    if old != text:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        return 1
+    return 0
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--tune", action="store_true", help="re-tune every level with the reference player")
+    ap.add_argument("--jobs", type=int, default=8)
+    ap.add_argument("--report", action="store_true", help="print the tuning table")
+    args = ap.parse_args()
+    tuning = tune.tune_all(args.jobs) if args.tune else tune.load()
+    levels = design.build_levels()
+    finish(levels, tuning)
+    changed = 0
+    changed += write("XML/Battery.xml", tables.battery_xml())
+    changed += write("XML/Bullets.xml", tables.bullets_xml())
+    changed += write("XML/Buff.xml", tables.buff_xml())
+    changed += write("XML/Monster.xml", tables.monster_xml())
+    files = {1: "XML/Scene.xml", 2: "XML/Scene_2.xml", 3: "XML/Scene_3.xml", 4: "XML/Scene_4.xml",
+             5: "XML/Scene_Boss.xml"}
+    for chapter, name in files.items():
+        changed += write(name, scene_xml([lv for lv in levels if lv.chapter == chapter], chapter))
+    changed += write("XML/HiddenBarriers.xml", hidden_xml(levels))
+    changed += write("XML/Grid.xml", grid_xml(levels))
+    for name, text in tmx.tileset_files().items():
+        changed += write("Map/" + name, text)
+    for lv in levels:
+        if tmx.kept_by_hand(os.path.join(DATA, lv.map_file)):
+            print(f"{lv.map_file}: kept (finished by hand)")
+            continue
+        changed += write(lv.map_file, tmx.map_text(lv))
+    print(f"{len(levels)} levels; {changed} files changed under {os.path.relpath(DATA, ROOT)}")
+    if args.report:
+        for lv in levels:
+            e = tuning.get(lv.key, {})
+            top = e.get("limit")
+            print(f"{lv.key:5} strength {e.get('strength', 0):8.3f} margin {e.get('margin')} "
+                  f"limit {top if top is not None else '-'} lives {e.get('lives')} time left {e.get('time_left')}")
+
+
+if __name__ == "__main__":
+    main()
