@@ -169,31 +169,6 @@ void buffStun(Canvas& c, const Item& it) {
         if (s.depth >= 0) star(s);
 }
 
-// A fluffy cloud of overlapping puffs with one clean outline round all of them.
-void puffCloud(Canvas& c, const std::vector<Pt>& centres, const std::vector<double>& radii, const Color& col,
-               double lw) {
-    auto path = [&] {
-        c.newPath();
-        for (std::size_t i = 0; i < centres.size(); ++i) {
-            cairo_new_sub_path(c.cr());
-            cairo_arc(c.cr(), centres[i].x, centres[i].y, radii[i], 0, 2 * kPi);
-        }
-    };
-    path();
-    c.stroke(c.c("outline"), 2 * lw);
-    c.fill(col);
-    double x0, y0, x1, y1;
-    cairo_path_extents(c.cr(), &x0, &y0, &x1, &y1);
-    c.save();
-    c.clipPath();
-    c.ellipse((x0 + x1) / 2 + 4, y1 + (y1 - y0) * 0.12, (x1 - x0) * 0.62, (y1 - y0) * 0.45);
-    c.fill(col.shadow());
-    c.ellipse(x0 + (x1 - x0) * 0.32, y0 + (y1 - y0) * 0.3, (x1 - x0) * 0.14, (y1 - y0) * 0.1);
-    c.fill(c.c("white").alpha(0.45));
-    c.newPath();
-    c.restore();
-}
-
 void drop(Canvas& c, double x, double y, double s, const Color& col) {
     c.newPath();
     cairo_move_to(c.cr(), x, y - s);
@@ -208,7 +183,7 @@ void buffCloud(Canvas& c, const Item&) {
     // A small rain cloud over the head, dripping.
     const double w = c.w(), h = c.h();
     for (int i = 0; i < 3; ++i) drop(c, w * (0.3 + 0.2 * i), h * (0.8 - (i % 2) * 0.08), 5.5, c.c("water"));
-    puffCloud(c,
+    drawPuffs(c,
               {{w * 0.26, h * 0.46},
                {w * 0.45, h * 0.3},
                {w * 0.66, h * 0.34},
