@@ -48,11 +48,13 @@ void boulder(Canvas& c, double cx, double cy, double rx, double ry, const Color&
     c.blob(outline);
     c.outline(kLine);
     c.newPath();
+    // A hairline crack with a branch, low on the shaded side.
     c.poly(
-        {{cx + rx * 0.25, cy - ry * 0.1}, {cx + rx * 0.4, cy + ry * 0.25}, {cx + rx * 0.3, cy + ry * 0.55}},
+        {{cx + rx * 0.2, cy + ry * 0.05}, {cx + rx * 0.32, cy + ry * 0.35}, {cx + rx * 0.28, cy + ry * 0.7}},
         false);
-    c.stroke(col.darker(0.4), 2);
+    c.stroke(col.darker(0.4), 1.6);
     c.newPath();
+    c.line(cx + rx * 0.32, cy + ry * 0.35, cx + rx * 0.5, cy + ry * 0.45, col.darker(0.4), 1.3);
 }
 
 // Snow heaped along a top edge from x0 to x1 at y, `t` thick, drooping a little.
@@ -580,7 +582,6 @@ void desertProp(Canvas& c, const std::string& shape, int v, double w, double h) 
             c.body(clay.darker(0.1), 2.5);
         } else {
             boulder(c, cx, g - 16, w * 0.42, 15, c.c("desert_rock"));
-            c.line(cx - 14, g - 14, cx + 10, g - 12, c.c("desert_ochre"), 2);
         }
         return;
     }
