@@ -486,13 +486,15 @@ void hitSplash(Canvas& c, const Item& it) {
         case 11:
         case 13:  // zap
             c.glow(m, m, m, c.c("electric").alpha(0.6));
-            for (int i = 0; i < 4; ++i) {
+            // Five sparks of uneven length at uneven angles, jagged the same way.
+            for (int i = 0; i < 5; ++i) {
+                const double len = m * (i % 2 ? 0.62 : 0.9);
                 c.save();
                 c.translate(m, m);
-                c.rotate(90.0 * i + 20);
-                c.poly({{0, -4}, {-5, -12}, {1, -14}, {-3, -m + 3}}, false);
-                c.stroke(c.c("outline"), 4.5);
-                c.stroke(c.c("spark"), 2);
+                c.rotate(72.0 * i + (i % 3) * 9.0);
+                c.poly({{0, -5}, {3, -len * 0.45}, {-2, -len * 0.55}, {1, -len}}, false);
+                c.stroke(c.c("outline"), 5);
+                c.stroke(c.c("spark"), 2.5);
                 c.newPath();
                 c.restore();
             }
