@@ -260,12 +260,20 @@ void boar(M& m) {
               {w * 0.88, h * 0.62},
               {w * 0.72, h * 0.6}},
              fur.lighter(0.15));
+    m.c.poly(
+        {{w * 0.74, h * 0.38 + m.bob()}, {w * 0.76, h * 0.22 + m.bob()}, {w * 0.84, h * 0.36 + m.bob()}});
+    m.c.body(fur.darker(0.1), 2.5);
     m.c.ellipse(w * 0.94, h * 0.5 + m.bob(), 5, 6);
     m.c.body(m.col("m_cheek"), 2, false);
+    for (double dy : {-2.0, 2.0}) {
+        m.c.ellipse(w * 0.95, h * 0.5 + m.bob() + dy, 1.1, 1.5);
+        m.c.fill(m.col("m_mouth"));
+        m.c.newPath();
+    }
     m.c.poly({{w * 0.86, h * 0.58 + m.bob()}, {w * 0.9, h * 0.66 + m.bob()}, {w * 0.84, h * 0.62 + m.bob()}});
     m.c.body(m.col("white"), 1.5, false);
-    m.eye(w * 0.8, h * 0.4, 4.5);
-    m.angryBrow(w * 0.8, h * 0.4, 5);
+    m.eye(w * 0.81, h * 0.42, 5);
+    m.angryBrow(w * 0.81, h * 0.42, 5.5);
 }
 
 void scorpion(M& m) {
