@@ -157,7 +157,7 @@ void BM_BattleStepDrawn(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BattleStep)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleStep)->Arg(100)->Arg(300)->Arg(600)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleStepDrawn)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

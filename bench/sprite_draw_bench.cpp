@@ -96,7 +96,8 @@ void BM_EngineFourAtlases(benchmark::State& state) {
     engineSprites(state, 4);
 }
 
-// The same quads, built by hand and drawn in one SDL_RenderGeometry call per frame.
+// The same quads, split the way the engine splits them, built by hand and drawn in one
+// SDL_RenderGeometry call per frame.
 void BM_RawGeometry(benchmark::State& state) {
     Target target;
     const int n = static_cast<int>(state.range(0));
@@ -122,7 +123,7 @@ void BM_RawGeometry(benchmark::State& state) {
             vertices.push_back({{p.x + c - s, kH - (p.y - s - c)}, white, {u1, v1}});
             vertices.push_back({{p.x + c + s, kH - (p.y - s + c)}, white, {u1, v0}});
             vertices.push_back({{p.x - c + s, kH - (p.y + s + c)}, white, {u0, v0}});
-            for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+            for (int k : {3, 2, 1, 3, 1, 0}) indices.push_back(base + k);
         }
         SDL_RenderGeometry(target.sdl, texture, vertices.data(), static_cast<int>(vertices.size()),
                            indices.data(), static_cast<int>(indices.size()));

@@ -134,6 +134,13 @@ void C_Fight::Load_Init() {
 
     Load_All = ALL_MoShi == 2 ? 11 : 15;
     Load_Num = 0;
+}
+
+void C_Fight::Load_Start() {
+    // Only once the battle is on the stage: the screen it replaces has left by then, so emptying
+    // the caches cannot pull pictures from under it.
+    if (Load_Started) return;
+    Load_Started = true;
     pine::FrameCache::shared().clear();
     pine::TextureCache::shared().clear();
     // Failures complete too, so a missing picture never holds the battle back.
@@ -412,6 +419,7 @@ void C_Fight::update(float dt) {
 void C_Fight::onEnter() {
     pine::Layer::onEnter();
     ALL_TheScene = 5;
+    Load_Start();
 }
 
 void C_Fight::onEnterTransitionDidFinish() {

@@ -112,6 +112,10 @@ class C_Fight : public pine::Layer {
 
     // --- lifecycle and loading --------------------------------------------------------
     void Load_Init();
+    // Empties the caches and starts the picture loads; runs when the battle enters the stage.
+    void Load_Start();
+    bool Load_Started = false;
+    
     void Load_HuiDiao();
     void FightScene_Init();
     void MyInit();

@@ -51,11 +51,13 @@ struct Battle : ::testing::Test {
         ALL_w = size.width / 800;
         ALL_h = size.height / 480;
     }
-    // Opens the battle; its pictures arrive at the first step.
+    // Opens the battle as the first scene (a battle before it is ended); its pictures arrive
+    // at the first step.
     C_Fight& open(int mode, int chapter, int level) {
         ALL_MoShi = mode;
         ALL_ZhangJie_Num = chapter;
         ALL_GuanQia_Num = level;
+        pine::Stage::shared().reset();
         pine::Stage::shared().runWithScene(C_Fight::scene());
         return *C_Fight::GetFightThis();
     }

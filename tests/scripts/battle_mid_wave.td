@@ -10,4 +10,5 @@ shot battle_first_wave.png
 wait 21
 dump battle_mid_wave.json
 shot battle_mid_wave.png
+expect_complete
 quit

@@ -7,4 +7,5 @@ tap 300 405        # boss, on the left (design 200, 270)
 wait 0.7
 dump main_menu_turned.json
 shot main_menu_turned.png
+expect_complete
 quit

@@ -47,6 +47,9 @@ FIXED = {
 # the road passes by both.
 HAND_ROADS = {"1_2": ["0,4|2,4|2,1|6,1|6,5|11,5|11,1|9,1"]}
 
+# Decorated (blocked) cells chosen by hand, key -> cells; other levels get a few from the generator.
+DECOR_CELLS = {}
+
 CHALLENGE_FENCE = {8, 9, 10, 14, 15, 21, 22, 23, 29, 30}
 BOSS_FENCE = {1, 2, 10, 11, 12, 13, 14}
 
@@ -113,12 +116,11 @@ CHALLENGE_ROADS = [None, None,
 
 # Boss loops, levels 2..21: (box columns lo, rows lo, columns hi, rows hi, cells wanted), dents.
 BOSS_RINGS = [None, None,
-              ((1, 1, 11, 6, 28), 2), ((1, 0, 11, 6, 28), 2), ((2, 0, 10, 6, 26), 3), ((1, 0, 11, 6, 30), 2),
-              ((1, 1, 11, 6, 26), 3), ((2, 0, 11, 6, 28), 2), ((1, 0, 10, 6, 26), 3), ((1, 1, 11, 6, 24), 2),
-              ((1, 1, 11, 6, 26), 3), ((1, 1, 11, 6, 24), 2), ((2, 1, 11, 6, 24), 3), ((1, 1, 10, 6, 24), 2),
-              ((1, 1, 11, 6, 22), 3), ((1, 0, 11, 6, 24), 2), ((2, 0, 10, 6, 22), 3), ((1, 0, 11, 6, 22), 2),
-              ((1, 1, 11, 6, 22), 3), ((2, 0, 11, 6, 22), 2), ((1, 0, 11, 6, 22), 3),
-              ((1, 0, 11, 6, 20), 3)]
+              ((1, 1, 11, 6, 28), 2), ((0, 0, 8, 6, 24), 2), ((4, 0, 12, 6, 24), 2), ((1, 1, 11, 5, 26), 3),
+              ((2, 0, 10, 6, 28), 3), ((0, 1, 9, 6, 24), 2), ((3, 0, 12, 6, 26), 3), ((1, 0, 11, 6, 30), 2),
+              ((1, 1, 11, 6, 26), 3), ((0, 1, 8, 6, 22), 2), ((4, 1, 12, 6, 22), 2), ((2, 1, 10, 6, 24), 3),
+              ((1, 1, 11, 6, 28), 2), ((0, 0, 9, 6, 24), 3), ((3, 0, 12, 6, 24), 3), ((1, 0, 11, 5, 26), 2),
+              ((1, 1, 11, 6, 22), 3), ((0, 0, 10, 6, 26), 2), ((2, 0, 12, 6, 24), 3), ((1, 0, 11, 6, 20), 3)]
 
 # Layout seeds chosen after looking at the candidates (key -> seed); others use the key's hash.
 SEEDS = {}
@@ -245,7 +247,7 @@ def place_prop(level, road, rng, kind, spread=0.5):
 def prop_picture(theme, kind, rng, time=False):
     if time:
         return f"Prop{theme}_Time.png"
-    variants = {1: 3, 20: 2, 21: 2, 4: 2, 6: 1, 9: 1}[kind]
+    variants = {1: 2, 20: 2, 21: 2, 4: 2, 6: 1, 9: 1}[kind]  # 1x1 variant 3 is the card chest
     return f"Prop{theme}_{SHAPE_NAME[kind]}_{rng.randint(1, variants)}.png"
 
 
@@ -276,25 +278,44 @@ def build_levels():
     return levels
 
 
-# Monster cards: which cards the props of each adventure level may drop. Every card 1..20 is in
-# at least two levels of its chapter before level 12; card 21 comes with the dragon.
+# Monster cards: which cards the props of each adventure level may drop. Walking a chapter in
+# order, each level offers the cards of monsters met so far that have been offered least, so every
+# card 1..20 drops in two normal levels at least; card 21 comes with the dragon (3-12 on).
+_CARD_PLANS = {}
+
+
 def card_plan(level):
     if level.mode != ADVENTURE:
         return []
-    kinds = waves.roster(level)
-    kinds = [k for k in kinds if k != 21 or level.num >= 12]
-    if level.chapter == 3 and level.num >= 12 and 21 not in kinds:
-        kinds.append(21)
-    if level.chapter == 1 and level.num == 1:
-        return []  # the first lesson stays about building
-    newest = kinds[-1]
-    older = kinds[(level.num * 2) % max(1, len(kinds) - 1)] if len(kinds) > 1 else newest
-    plan = [[newest]]
-    if older != newest:
-        plan.append([older])
-    if level.num >= 12 and len(kinds) > 2:
-        plan.append([kinds[(level.num * 3) % len(kinds)], kinds[(level.num * 5 + 1) % len(kinds)]])
-    return plan
+    if level.chapter not in _CARD_PLANS:
+        _CARD_PLANS[level.chapter] = plan_chapter_cards(level.chapter)
+    return _CARD_PLANS[level.chapter].get(level.num, [])
+
+
+def plan_chapter_cards(chapter):
+    offered = {}
+    plans = {}
+    for n in range(1, 16):
+        if chapter == 1 and n == 1:
+            continue  # the first lesson stays about building
+        probe = Level(ADVENTURE, chapter, n, theme=chapter, fence=False, paths=[])
+        kinds = [k for k in waves.roster(probe) if k != 21]
+        if chapter == 3 and n >= 12:
+            kinds.append(21)
+        for k in kinds:
+            offered.setdefault(k, 0)
+        # least offered first; among equals the newest monster
+        ranked = sorted(kinds, key=lambda k: (offered[k], -kinds.index(k)))
+        plan = [[ranked[0]]]
+        if len(ranked) > 1:
+            plan.append([ranked[1]])
+        if n >= 12 and len(ranked) > 3:
+            plan.append([ranked[2], ranked[3]])
+        for cards in plan:
+            for k in cards:
+                offered[k] += 1
+        plans[n] = plan
+    return plans
 
 
 # Hidden levels 13..15 of each chapter ask for these cards (all dropped in levels 1..12).
@@ -325,7 +346,7 @@ def lay_out(level):
         level.blocked = art_to_cells(FIXED[level.key][1])
         level.decor = frozenset(level.blocked - road - fence)
     else:
-        level.decor = pick_decor(level, rng, road)
+        level.decor = frozenset(DECOR_CELLS[level.key]) if level.key in DECOR_CELLS else pick_decor(level, rng, road)
         level.blocked = frozenset(road | fence | set(level.decor))
     t = waves.tier(level)
     level.init_gold = waves.init_gold(level, t)
@@ -357,6 +378,8 @@ def lay_out(level):
         prop = Prop(kind, anchor, life=0.0, gold=gold, picture=prop_picture(level.theme, kind, rng))
         if i < len(cards):
             prop.cards = cards[i]
+            if kind == 1:
+                prop.picture = f"Prop{level.theme}_1x1_3.png"
             prop.chance = 0.5 if len(prop.cards) == 1 else 0.6
         elif level.mode != BOSS and len(cells) >= 2 and i == len(shapes) - 1 and t > 0.05:
             # a supply crate: turrets appear where it stood

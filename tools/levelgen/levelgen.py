@@ -22,9 +22,9 @@ import tables  # noqa: E402
 import tmx  # noqa: E402
 import tune  # noqa: E402
 import waves  # noqa: E402
-from grid import COLS, ROWS, cells_to_art, path_str  # noqa: E402
-from model import ADVENTURE, BOSS, CHALLENGE  # noqa: E402
-from tables import MONSTER, TURRET, fmt  # noqa: E402
+from grid import cells_to_art, path_str  # noqa: E402
+from model import BOSS  # noqa: E402
+from tables import MONSTER, fmt  # noqa: E402
 from xmlout import Xml  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -133,12 +133,12 @@ def grid_xml(levels):
     x = Xml("Grids", NOTE)
     x.comment("One Level per playable level: Chapter 1..3 adventure, 4 challenge, 5 boss; ID the level;")
     x.comment("Map the tiled map; Fence 1 = the bottom fence (its six corner cells are blocked too).")
-    x.comment("Rows from row 6 (top) to row 0, column 0 first: '#' nothing may be built, '.' buildable.")
+    x.comment("Row Y (6 top .. 0 bottom), character k is column k: '#' nothing may be built, '.' buildable.")
     for lv in levels:
         x.open("Level", [("Chapter", lv.chapter), ("ID", lv.num), ("Map", lv.map_file),
                          ("Fence", 1 if lv.fence else 0)])
         for i, row in enumerate(cells_to_art(lv.blocked)):
-            x.leaf("Row", [("Y", ROWS - 1 - i)], text=row)
+            x.leaf("Row", [("Y", 6 - i)], text=row)
         x.close()
     return x.text()
 

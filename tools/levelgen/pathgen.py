@@ -8,7 +8,7 @@ next to its first, so the walk back to the start stays on the road.
 
 import random
 
-from grid import COLS, DIRS, FENCE_CELLS, ROWS, cells_of, centre, corners, inside, neighbours
+from grid import COLS, DIRS, ROWS, cells_of, centre, corners, inside, neighbours
 
 LEFT = {"E": "N", "N": "W", "W": "S", "S": "E"}
 RIGHT = {v: k for k, v in LEFT.items()}

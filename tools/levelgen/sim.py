@@ -12,7 +12,7 @@ upgrades whatever adds the most damage per gold on the cells that see the most r
 import math
 import random
 
-from grid import centre, cells_of
+from grid import centre
 from tables import (BUFF, BUFF_BURN, BUFF_ICE, BUFF_STUN, FIRE_AREA, FIRE_BEAM, FIRE_PIERCE, FIRE_SHOT,
                     FIRE_STRAIGHT, MONSTER, TURRET)
 
@@ -81,13 +81,12 @@ class Mon:
 
 
 class Tur:
-    __slots__ = ("kind", "level", "x", "y", "cell", "atk", "cd", "r", "n", "fire", "buff", "wait", "target")
+    __slots__ = ("kind", "level", "x", "y", "cell", "atk", "cd", "r", "n", "fire", "buff", "wait")
 
     def __init__(self, kind, level, cell):
         self.kind, self.cell = kind, cell
         self.x, self.y = centre(cell)
         self.wait = 0.0
-        self.target = None
         self.set_level(level)
 
     def set_level(self, level):
@@ -121,8 +120,8 @@ def effective_dps(kind, level):
 
 
 # Strongest first: the player's order of preference when choosing three kinds.
-DAMAGE_ORDER = [16, 17, 9, 15, 7, 4, 14, 11, 3, 10, 1]
-SUPPORT_ORDER = [6, 13, 12, 5, 18, 2, 8]
+DAMAGE_ORDER = [16, 17, 15, 18, 9, 13, 7, 2, 11, 3, 10, 1]
+SUPPORT_ORDER = [6, 5, 12, 8, 14, 4]
 
 
 def loadout(unlocked, slots=3):
@@ -140,7 +139,7 @@ def loadout(unlocked, slots=3):
 
 
 class Battle:
-    def __init__(self, level, waves, kinds, seed=1, free_cells=None, boss_time=0, first_build=None):
+    def __init__(self, level, waves, kinds, seed=1, free_cells=(), boss_time=0, first_build=None):
         self.level = level
         self.waves = waves
         self.kinds = kinds
@@ -156,12 +155,9 @@ class Battle:
         self.boss_time = boss_time
         self.time = 0.0
         self.first_build = first_build
+        self.lost = []
         self.coverage = {}
-        share = self.road_share()
-        samples = [(r.samples(), w) for r, w in zip(self.roads, share)]
-        for cell in self.free:
-            self.coverage[cell] = {}
-        self.samples = samples
+        self.samples = [(r.samples(), w) for r, w in zip(self.roads, self.road_share())]
         self.built = {}
         for kind, lv, cell in level.presets:
             self.place(kind, cell, lv)
@@ -250,8 +246,7 @@ class Battle:
         self.lost = []
         for wi, wave in enumerate(self.waves):
             lives_before = self.lives
-            # 3.1 s between a wave's launch and its monsters
-            self.tick_idle(3.1)
+            self.play()  # the 3.1 s between a wave's launch and its monsters
             for g in wave:
                 for _ in range(g.count):
                     self.serial += 1
@@ -260,7 +255,7 @@ class Battle:
             since_play = 0.0
             wave_clock = 0.0
             while self.mons:
-                self.step(out_time)
+                self.step()
                 out_time = self.release(out_time) + DT
                 since_play += DT
                 wave_clock += DT
@@ -280,10 +275,7 @@ class Battle:
 
     def result(self, won, waves_done, time_left=None):
         return {"won": won, "lives": max(0, self.lives), "waves": waves_done, "gold": self.gold,
-                "time_left": time_left, "lost": list(getattr(self, "lost", [])), "turrets": [(t.kind, t.level) for t in self.turrets]}
-
-    def tick_idle(self, seconds):
-        self.play()
+                "time_left": time_left, "lost": list(self.lost), "turrets": [(t.kind, t.level) for t in self.turrets]}
 
     def release(self, out_time):
         prev = None
@@ -302,7 +294,7 @@ class Battle:
             return out_time
         return out_time
 
-    def step(self, _out):
+    def step(self):
         dt = DT
         roads = self.roads
         live = []

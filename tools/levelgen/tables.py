@@ -4,7 +4,9 @@ Build prices are fixed in the battle code (80 ... 140 below); upgrade prices and
 from them here so that every kind follows the same economy.
 """
 
-from dataclasses import dataclass, field
+import os
+import re
+from dataclasses import dataclass
 
 from xmlout import Xml
 
@@ -73,60 +75,60 @@ def round5(x):
 
 L = TurretLevel
 TURRETS = [
-    Turret(1, "Pea shooter", 80, FIRE_SHOT, BUFF_NONE,
-           [L(22, 0.8, 125, 1, 7, 10), L(40, 0.75, 135, 1, 7.5, 11), L(66, 0.7, 150, 1, 8, 12)],
-           role="cheap single shots, the backbone of chapter 1"),
-    Turret(2, "Bubble blower", 100, FIRE_SHOT, BUFF_PUDDLE,
-           [L(16, 1.0, 120, 1, 6, 12), L(28, 0.9, 130, 1, 6.5, 13), L(44, 0.8, 140, 1, 7, 14)],
-           role="soapy puddles slow what they hit"),
+    Turret(1, "Gatling", 80, FIRE_SHOT, BUFF_NONE,
+           [L(11, 0.4, 120, 1, 8, 9), L(20, 0.38, 130, 1, 8.5, 10), L(32, 0.35, 145, 1, 9, 11)],
+           role="cheap rattling single shots, the backbone of chapter 1"),
+    Turret(2, "Rocket", 100, FIRE_SHOT, BUFF_NONE,
+           [L(48, 1.5, 140, 1, 6, 14), L(85, 1.4, 150, 1, 6.5, 15), L(135, 1.3, 165, 1, 7, 16)],
+           boom=True, role="one homing rocket at a time, hard hitting"),
     Turret(3, "Star spinner", 120, FIRE_PIERCE, BUFF_NONE,
            [L(26, 1.3, 115, 3, 6, 14), L(44, 1.2, 125, 4, 6.5, 15), L(68, 1.1, 135, 6, 7, 16)],
-           pierce=True, role="spinning head throws piercing stars all round"),
-    Turret(4, "Mortar", 140, FIRE_SHOT, BUFF_NONE,
-           [L(95, 2.2, 150, 1, 6, 16), L(170, 2.1, 160, 1, 6.5, 17), L(280, 2.0, 175, 1, 7, 18)],
-           boom=True, role="slow, heavy explosive shells"),
-    Turret(5, "Water cannon", 140, FIRE_BEAM, BUFF_PUDDLE,
+           pierce=True, role="its spinning head throws piercing stars all round"),
+    Turret(4, "Frost crystal", 140, FIRE_SHOT, BUFF_ICE,
+           [L(20, 1.1, 125, 1, 6, 12), L(34, 1.0, 135, 1, 6.5, 13), L(54, 0.9, 145, 1, 7, 14)],
+           role="icy shots that may freeze a monster in a block of ice"),
+    Turret(5, "Water jet", 140, FIRE_BEAM, BUFF_PUDDLE,
            [L(34, 0.1, 115, 1, 0, 10), L(60, 0.1, 125, 1, 0, 11), L(100, 0.1, 135, 1, 0, 12)],
            role="a steady jet that soaks and slows its target"),
-    Turret(6, "Fire ring", 160, FIRE_AREA, BUFF_BURN,
-           [L(30, 1.8, 105, 1, 0, 0), L(52, 1.7, 115, 1, 0, 0), L(85, 1.6, 125, 1, 0, 0)],
-           role="a ring of flame around itself that sets monsters burning"),
-    Turret(7, "Crossbow", 160, FIRE_STRAIGHT, BUFF_NONE,
-           [L(60, 1.2, 170, 1, 12, 10), L(105, 1.1, 185, 1, 13, 11), L(170, 1.0, 200, 1, 14, 12)],
-           role="long straight bolts, fired where the target was"),
-    Turret(8, "Frost sprite", 140, FIRE_SHOT, BUFF_ICE,
-           [L(18, 1.1, 120, 1, 6, 12), L(30, 1.0, 130, 1, 6.5, 13), L(48, 0.9, 140, 1, 7, 14)],
-           role="icy shots that may freeze a monster in place"),
-    Turret(9, "Rocket pod", 180, FIRE_SHOT, BUFF_NONE,
-           [L(40, 1.6, 160, 2, 6, 12), L(65, 1.5, 170, 2, 6.5, 13), L(100, 1.4, 185, 3, 7, 14)],
-           boom=True, role="volleys of homing rockets"),
-    Turret(10, "Lance cross", 160, FIRE_STRAIGHT, BUFF_NONE,
-           [L(45, 1.2, 150, 4, 10, 12), L(80, 1.1, 160, 4, 10.5, 13), L(110, 1.0, 170, 8, 11, 14)],
-           pierce=True, role="never turns: lances fly out in four (then eight) fixed directions"),
-    Turret(11, "Tesla coil", 140, FIRE_BEAM, BUFF_NONE,
-           [L(45, 0.1, 110, 1, 0, 10), L(80, 0.1, 120, 1, 0, 11), L(130, 0.1, 130, 1, 0, 12)],
-           role="short-range lightning beam, strong per gold"),
-    Turret(12, "Goo launcher", 140, FIRE_SHOT, BUFF_GOO,
-           [L(20, 1.0, 125, 1, 6, 14), L(34, 0.9, 135, 1, 6.5, 15), L(54, 0.8, 145, 1, 7, 16)],
+    Turret(6, "Flame", 160, FIRE_SHOT, BUFF_BURN,
+           [L(24, 0.9, 110, 1, 6.5, 12), L(42, 0.85, 120, 1, 7, 13), L(68, 0.8, 130, 1, 7.5, 14)],
+           role="fireballs that set monsters burning"),
+    Turret(7, "Crossbow", 160, FIRE_PIERCE, BUFF_NONE,
+           [L(60, 1.3, 170, 1, 11, 10), L(105, 1.2, 185, 1, 12, 11), L(170, 1.1, 200, 1, 13, 12)],
+           pierce=True, role="long bolts that go through every monster in a line"),
+    Turret(8, "Goo", 140, FIRE_SHOT, BUFF_GOO,
+           [L(18, 1.0, 125, 1, 6, 14), L(30, 0.9, 135, 1, 6.5, 15), L(48, 0.8, 145, 1, 7, 16)],
            role="sticky goo that slows hard"),
-    Turret(13, "Thunder drum", 160, FIRE_AREA, BUFF_STUN,
-           [L(40, 2.0, 110, 1, 0, 0), L(70, 1.9, 120, 1, 0, 0), L(110, 1.8, 130, 1, 0, 0)],
-           role="a shock wave around itself that may stun"),
-    Turret(14, "Sniper", 140, FIRE_SHOT, BUFF_NONE,
-           [L(120, 2.6, 220, 1, 12, 10), L(210, 2.5, 240, 1, 13, 11), L(340, 2.4, 260, 1, 14, 12)],
-           role="huge range, slow and hard hitting"),
-    Turret(15, "Saw thrower", 200, FIRE_PIERCE, BUFF_NONE,
+    Turret(9, "Cannon", 180, FIRE_STRAIGHT, BUFF_NONE,
+           [L(110, 1.8, 160, 1, 9, 16), L(190, 1.7, 170, 1, 9.5, 17), L(300, 1.6, 185, 1, 10, 18)],
+           boom=True, role="heavy balls fired straight where the target was"),
+    Turret(10, "Hedgehog", 160, FIRE_STRAIGHT, BUFF_NONE,
+           [L(30, 1.1, 130, 8, 9, 12), L(52, 1.0, 140, 8, 9.5, 13), L(80, 0.9, 150, 8, 10, 14)],
+           pierce=True, role="never turns: eight spikes fly out straight, through whatever they meet"),
+    Turret(11, "Tesla", 140, FIRE_BEAM, BUFF_STUN,
+           [L(45, 0.1, 110, 1, 0, 10), L(80, 0.1, 120, 1, 0, 11), L(130, 0.1, 130, 1, 0, 12)],
+           role="short-range lightning that now and then stuns"),
+    Turret(12, "Acid", 140, FIRE_SHOT, BUFF_PUDDLE,
+           [L(22, 1.0, 125, 1, 6, 14), L(38, 0.9, 135, 1, 6.5, 15), L(60, 0.8, 145, 1, 7, 16)],
+           role="acid that leaves a slowing puddle"),
+    Turret(13, "Shock dome", 160, FIRE_AREA, BUFF_NONE,
+           [L(45, 1.6, 100, 1, 0, 0), L(80, 1.5, 115, 1, 0, 0), L(125, 1.4, 130, 1, 0, 0)],
+           role="a shock wave that hits everything around it"),
+    Turret(14, "Bubbles", 140, FIRE_SHOT, BUFF_CLOUD,
+           [L(16, 0.9, 130, 1, 6, 14), L(28, 0.8, 140, 1, 6.5, 15), L(44, 0.7, 150, 1, 7, 16)],
+           role="bubbles that hang a slowing cloud over the head"),
+    Turret(15, "Saw", 200, FIRE_PIERCE, BUFF_NONE,
            [L(80, 1.4, 150, 1, 7, 18), L(140, 1.3, 160, 1, 7.5, 19), L(220, 1.2, 175, 1, 8, 20)],
            pierce=True, role="spinning saw blades that cut through a whole line"),
-    Turret(16, "Gatling", 240, FIRE_SHOT, BUFF_NONE,
-           [L(18, 0.45, 140, 2, 10, 10), L(26, 0.45, 150, 3, 10.5, 11), L(34, 0.45, 160, 4, 11, 12)],
-           role="a hail of small homing bullets"),
+    Turret(16, "Missiles", 240, FIRE_SHOT, BUFF_NONE,
+           [L(30, 0.9, 160, 2, 7, 12), L(45, 0.85, 170, 3, 7.5, 13), L(62, 0.8, 185, 4, 8, 14)],
+           boom=True, role="volleys of homing missiles"),
     Turret(17, "Sun mirror", 220, FIRE_BEAM, BUFF_BURN,
            [L(60, 0.1, 125, 1, 0, 10), L(105, 0.1, 135, 1, 0, 11), L(170, 0.1, 150, 1, 0, 12)],
            role="focused sunlight that sets its target burning"),
-    Turret(18, "Snowball", 140, FIRE_SHOT, BUFF_CLOUD,
-           [L(30, 1.2, 130, 1, 6.5, 14), L(52, 1.1, 140, 1, 7, 15), L(84, 1.0, 155, 1, 7.5, 16)],
-           role="snowballs that leave a chilling cloud over the head"),
+    Turret(18, "Arcane orb", 140, FIRE_SHOT, BUFF_NONE,
+           [L(50, 1.3, 170, 1, 7, 14), L(88, 1.2, 185, 1, 7.5, 15), L(140, 1.1, 200, 1, 8, 16)],
+           role="slow magic orbs with a long reach"),
 ]
 TURRET = {t.kind: t for t in TURRETS}
 
@@ -151,16 +153,17 @@ class Buff:
     levels: list
 
 
-# Beams roll every frame, so the effects beams carry (burn, puddle) are ones where "always on while
-# the beam holds" is the intent; stops are carried only by shots and blasts.
+# Beams roll every frame: the burn and the puddle a beam carries are simply on while it holds, and
+# the Tesla's stun gets a chance per frame small enough to stay a surprise.
 BUFFS = [
     Buff(BUFF_BURN, "burn", [f"Buff_1_{i}.png" for i in range(1, 7)],
          [BuffLevel(60, 2.0, 1.0, 8), BuffLevel(70, 2.5, 1.0, 14), BuffLevel(80, 3.0, 1.0, 22)]),
     Buff(BUFF_ICE, "ice block", ["Buff_2_1.png"],
          [BuffLevel(22, 0.8, 0.0), BuffLevel(28, 1.0, 0.0), BuffLevel(35, 1.2, 0.0)]),
+    # carried only by the Tesla beam, which rolls every frame: a small chance is a stun now and then
     Buff(BUFF_STUN, "stun stars", [f"Buff_3_{i}.png" for i in range(1, 6)],
-         [BuffLevel(18, 0.6, 0.0), BuffLevel(24, 0.8, 0.0), BuffLevel(30, 1.0, 0.0)]),
-    Buff(BUFF_CLOUD, "chill cloud", ["Buff_4_1.png"],
+         [BuffLevel(1, 0.35, 0.0), BuffLevel(1, 0.45, 0.0), BuffLevel(2, 0.5, 0.0)]),
+    Buff(BUFF_CLOUD, "rain cloud", ["Buff_4_1.png"],
          [BuffLevel(35, 2.0, 0.6), BuffLevel(45, 2.5, 0.5), BuffLevel(55, 3.0, 0.4)]),
     Buff(BUFF_PUDDLE, "puddle", ["Buff_5_1.png"],
          [BuffLevel(40, 1.5, 0.65), BuffLevel(50, 2.0, 0.55), BuffLevel(60, 2.5, 0.45)]),
@@ -195,33 +198,50 @@ class Monster:
 
 
 M = Monster
+# Picture sizes are the drawn frames' (read from the art manifest when it is there, see sizes()).
 MONSTERS = [
     # chapter 1, meadow
-    M(1, "Sprout slime", 70, 38, 84, 76, 5, "plain walker"),
-    M(2, "Pebble beetle", 110, 34, 80, 96, 6, "a little tougher"),
-    M(3, "Hop rabbit", 60, 64, 84, 100, 5, "fast"),
-    M(4, "Cap mushroom", 240, 26, 100, 80, 11, "slow and tough"),
-    M(5, "Buzz bee", 45, 56, 96, 80, 3, "comes in swarms"),
-    M(6, "Hedge boar", 170, 46, 92, 84, 8, "tough and quick"),
-    M(7, "Moss golem", 520, 24, 110, 100, 22, "the chapter's heavy; its boss"),
+    M(1, "Slime", 70, 38, 84, 76, 5, "plain walker"),
+    M(2, "Mushroom", 110, 32, 80, 96, 6, "a little tougher"),
+    M(3, "Bunny", 60, 64, 84, 100, 5, "fast"),
+    M(4, "Snail", 240, 24, 100, 80, 11, "slow and tough"),
+    M(5, "Beetle", 45, 54, 96, 80, 3, "comes in swarms"),
+    M(6, "Frog", 170, 48, 92, 84, 8, "tough and quick"),
+    M(7, "Boar", 520, 30, 110, 100, 22, "the chapter's heavy; its boss"),
     # chapter 2, desert canyon
-    M(8, "Sand scorpion", 260, 40, 110, 80, 9, "plain walker"),
-    M(9, "Cactus walker", 360, 32, 80, 110, 11, "a little tougher"),
-    M(10, "Wrapped mummy", 430, 36, 84, 110, 13, "tough"),
-    M(11, "Dune lizard", 200, 72, 116, 76, 8, "fast"),
-    M(12, "Armour beetle", 820, 26, 100, 84, 22, "slow and very tough"),
-    M(13, "Dust wasp", 160, 62, 96, 100, 5, "comes in swarms"),
-    M(14, "Stone sphinx", 1600, 24, 112, 116, 45, "the chapter's heavy; its boss"),
+    M(8, "Scorpion", 260, 44, 110, 80, 9, "plain walker"),
+    M(9, "Cactus", 360, 35, 80, 110, 11, "a little tougher"),
+    M(10, "Mummy", 430, 40, 84, 110, 13, "tough"),
+    M(11, "Lizard", 200, 78, 116, 76, 8, "fast"),
+    M(12, "Scarab", 820, 29, 100, 84, 22, "slow and very tough"),
+    M(13, "Vulture", 160, 68, 96, 100, 5, "comes in flocks"),
+    M(14, "Sand golem", 1600, 25, 112, 116, 45, "the chapter's heavy; its boss"),
     # chapter 3, snow
-    M(15, "Snow penguin", 620, 40, 80, 96, 14, "plain walker"),
-    M(16, "Frost wolf", 480, 76, 84, 110, 12, "fast"),
-    M(17, "Yeti", 1500, 28, 110, 84, 32, "slow and very tough"),
-    M(18, "Ice bat", 380, 66, 110, 120, 8, "comes in swarms"),
-    M(19, "Frost knight", 1100, 36, 120, 100, 24, "tough"),
-    M(20, "Mammoth", 2900, 22, 112, 120, 55, "the chapter's heavy"),
-    M(21, "Ice dragon", 4000, 30, 128, 112, 80, "the last boss"),
+    M(15, "Penguin", 620, 48, 80, 96, 14, "plain walker"),
+    M(16, "Snowman", 1500, 32, 84, 110, 32, "slow and very tough"),
+    M(17, "Ice bat", 380, 80, 110, 84, 8, "comes in flocks"),
+    M(18, "Yeti", 1100, 44, 110, 120, 24, "tough"),
+    M(19, "Polar bear", 900, 72, 120, 100, 20, "fast and tough"),
+    M(20, "Ice golem", 2900, 28, 112, 120, 55, "the chapter's heavy"),
+    M(21, "Frost dragon", 4000, 36, 128, 112, 80, "the last boss"),
 ]
+
+
+def sizes_from_manifest(path):
+    """Frame sizes of the monsters as drawn (manifest lines "frame Monster_k_1.png W H ...")."""
+    if not os.path.exists(path):
+        return
+    pat = re.compile(r"^\s*frame Monster_(\d+)_1\.png (\d+(?:\.\d+)?) (\d+(?:\.\d+)?)")
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = pat.match(line)
+            if m and int(m.group(1)) in MONSTER_BY_KIND:
+                mon = MONSTER_BY_KIND[int(m.group(1))]
+                mon.w, mon.h = round(float(m.group(2))), round(float(m.group(3)))
+
+
 MONSTER = {m.kind: m for m in MONSTERS}
+MONSTER_BY_KIND = MONSTER
 
 
 def fmt(x):
@@ -293,3 +313,7 @@ def monster_xml():
 
 
 GENERATED = "Written by tools/levelgen (python3 tools/levelgen/levelgen.py); change the generator, not this file."
+
+
+sizes_from_manifest(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "manifest",
+                                 "pictures.txt"))

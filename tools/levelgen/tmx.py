@@ -50,7 +50,7 @@ def tsx_text(theme, dusk):
     name = tileset_name(theme, dusk)
     rows = TILE_COUNT // COLUMNS
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             f'<tileset version="1.10" tiledversion="1.10.2" name="{name}" tilewidth="{TILE}" '
+             f'<tileset version="1.8" tiledversion="1.8.2" name="{name}" tilewidth="{TILE}" '
              f'tileheight="{TILE}" tilecount="{TILE_COUNT}" columns="{COLUMNS}">',
              f' <image source="{image_name(theme, dusk)}" width="{TILE * COLUMNS}" height="{TILE * rows}"/>']
     for i in range(TILE_COUNT):
@@ -137,7 +137,7 @@ def map_text(level):
     tsx = tileset_name(level.theme, dusk) + ".tsx"
     ground, decor = layers(level)
     return f"""<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" width="{COLS}" height="{MAP_ROWS}" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" nextlayerid="3" nextobjectid="1">
+<map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" width="{COLS}" height="{MAP_ROWS}" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" nextlayerid="3" nextobjectid="1">
  <properties>
   <property name="level" value="{level.key}"/>
  </properties>

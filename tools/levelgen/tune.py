@@ -13,7 +13,7 @@ import os
 import design
 import sim
 import waves
-from model import ADVENTURE, BOSS, CHALLENGE
+from model import BOSS, CHALLENGE
 
 TUNING_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tuning.json")
 

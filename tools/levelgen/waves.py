@@ -6,10 +6,8 @@ every wave is then scaled by one number per level, the level's strength, which t
 that the reference player keeps the margin the curve asks for (see tune.py).
 """
 
-import math
-
 from model import ADVENTURE, BOSS, CHALLENGE, Group
-from tables import MONSTER, TURRET
+from tables import MONSTER
 
 CHAPTER_KINDS = {1: list(range(1, 8)), 2: list(range(8, 15)), 3: list(range(15, 22))}
 
@@ -18,7 +16,7 @@ CHAPTER_KINDS = {1: list(range(1, 8)), 2: list(range(8, 15)), 3: list(range(15, 
 ROLE = {
     1: {"plain": 1, "tough": 2, "fast": 3, "tank": 4, "swarm": 5, "brute": 6, "heavy": 7},
     2: {"plain": 8, "tough": 9, "brute": 10, "fast": 11, "tank": 12, "swarm": 13, "heavy": 14},
-    3: {"plain": 15, "fast": 16, "tank": 17, "swarm": 18, "brute": 19, "heavy": 20, "dragon": 21},
+    3: {"plain": 15, "tank": 16, "swarm": 17, "brute": 18, "fast": 19, "heavy": 20, "dragon": 21},
 }
 
 # Which kinds a chapter's level n has met so far (new kinds arrive one by one).
@@ -56,15 +54,13 @@ def roster(level):
         c, n = level.chapter, level.num
         return [ROLE[c][role] for role, first in INTRO[c] if n >= first]
     if level.mode == CHALLENGE:
-        # challenge mixes the chapters: the later the level, the later the chapters
-        t = (level.num - 1) / 29.0
-        kinds = []
-        if t < 0.7:
-            kinds += [2, 3, 4, 6, 7]
-        kinds += [8, 9, 10, 11, 12, 13, 14]
-        if t > 0.25:
-            kinds += [15, 16, 17, 18, 19, 20]
-        return kinds
+        # challenge opens late in chapter 3: desert and snow monsters, the snow ones taking over
+        n = level.num
+        if n <= 10:
+            return [9, 10, 11, 13, 15, 16, 17, 18, 19]
+        if n <= 20:
+            return [9, 10, 11, 12, 15, 16, 17, 18, 19]
+        return [15, 16, 17, 18, 19, 10, 12]
     c = (level.num - 1) // 7 + 1
     return [k for k in CHAPTER_KINDS[c] if k != level.num and k != 21] or [CHAPTER_KINDS[c][0]]
 
@@ -89,7 +85,7 @@ def wave_count(level, t):
     if level.mode == BOSS:
         return 1
     if level.mode == CHALLENGE:
-        return round(12 + 12 * (level.num - 1) / 29.0)
+        return round(16 + 12 * (level.num - 1) / 29.0)
     if level.chapter == 1 and level.num <= 2:
         return 6 + level.num - 1
     return round(6 + 14 * t) + (2 if level.num >= 13 else 0)
@@ -99,7 +95,7 @@ def init_gold(level, t):
     if level.mode == ADVENTURE and level.chapter == 1 and level.num == 1:
         return 260  # a turret, its upgrade in the lesson, and one more
     if level.mode == CHALLENGE:
-        return round10(900 + 700 * (level.num - 1) / 29.0)
+        return round10(1100 + 800 * (level.num - 1) / 29.0)
     if level.mode == BOSS:
         return round10(700 + 2100 * t)
     return round10(300 + 850 * t)

@@ -34,9 +34,6 @@ class Xml:
         else:
             self.lines.append(f"{self._pad()}<{name}{self._attrs(attrs)}>{text}</{name}>")
 
-    def raw(self, line):
-        self.lines.append(f"{self._pad()}{line}")
-
     def text(self):
         while self.stack:
             self.close()

@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.2" name="MeadowDusk" tilewidth="120" tileheight="120" tilecount="40" columns="8">
+<tileset version="1.8" tiledversion="1.8.2" name="MeadowDusk" tilewidth="120" tileheight="120" tilecount="40" columns="8">
  <image source="Tiles_MeadowDusk.png" width="960" height="600"/>
  <tile id="0">
   <properties>

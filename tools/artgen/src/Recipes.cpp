@@ -22,6 +22,7 @@ Recipes Recipes::all() {
     addMonsterRecipes(r);
     addHeroRecipes(r);
     addPropRecipes(r);
+    addTileRecipes(r);
     addEffectRecipes(r);
     addSelectRecipes(r);
     addParticleRecipes(r);

@@ -44,6 +44,7 @@ void addBulletRecipes(Recipes& r);
 void addMonsterRecipes(Recipes& r);
 void addHeroRecipes(Recipes& r);
 void addPropRecipes(Recipes& r);
+void addTileRecipes(Recipes& r);
 void addEffectRecipes(Recipes& r);
 void addSelectRecipes(Recipes& r);
 void addParticleRecipes(Recipes& r);

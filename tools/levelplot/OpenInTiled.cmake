@@ -1,0 +1,16 @@
+# Opens every map with Tiled's own reader (tmxrasterizer): cmake -DRASTERIZER=... -DMAPS=DIR -DOUT=DIR -P
+file(GLOB maps ${MAPS}/*.tmx)
+list(LENGTH maps count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no maps in ${MAPS}")
+endif()
+file(MAKE_DIRECTORY ${OUT})
+foreach(map ${maps})
+  get_filename_component(name ${map} NAME_WE)
+  execute_process(COMMAND ${RASTERIZER} --scale 0.1 ${map} ${OUT}/${name}.png
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "Tiled cannot open ${map}: ${err}")
+  endif()
+endforeach()
+message(STATUS "${count} maps open in Tiled")
