@@ -587,23 +587,34 @@ void desertProp(Canvas& c, const std::string& shape, int v, double w, double h) 
     }
     if (shape == "2x1") {
         c.dropShadow(cx, g - 2, w * 0.46, 6);
-        if (v == 1) {  // a fallen column, cracked in two
-            const Color stone = c.c("desert_bone").mix(c.c("desert_sand"), 0.4);
-            for (int i = 0; i < 2; ++i) {
-                const double x0 = i ? 56 : 8, x1 = i ? w - 8 : 52;
-                c.roundRect(x0, g - 30, x1 - x0, 28, 6);
+        if (v == 1) {  // a fallen column broken in two, its capital at one end, sand drifting on it
+            const Color stone = c.c("desert_bone").mix(c.c("desert_ochre"), 0.35);
+            const double top = g - 30, bottom = g - 3;
+            auto drum = [&](const std::vector<Pt>& outline) {
+                c.poly(outline);
                 c.shaded(stone, true);
                 c.save();
                 c.clipPath();
                 for (int k = 1; k < 4; ++k)
-                    c.line(x0, g - 30 + k * 7.0, x1, g - 30 + k * 7.0, stone.darker(0.3), 1.5);
+                    c.line(0, top + k * 6.8, w, top + k * 6.8, stone.darker(0.3), 1.5);
                 c.restore();
-                c.roundRect(x0, g - 30, x1 - x0, 28, 6);
+                c.poly(outline);
                 c.outline(kLine);
                 c.newPath();
-            }
-            c.roundRect(w - 16, g - 36, 10, 40 - 4, 2);
+            };
+            drum({{16, top}, {50, top}, {46, top + 9}, {52, top + 17}, {47, bottom}, {16, bottom}});
+            drum({{58, top + 2},
+                  {64, top + 10},
+                  {59, top + 19},
+                  {63, bottom},
+                  {w - 22, bottom},
+                  {w - 22, top + 2}});
+            c.roundRect(6, top - 5, 12, bottom - top + 8, 2);
             c.body(stone.darker(0.1), kLine);
+            c.roundRect(w - 24, top - 3, 14, bottom - top + 6, 2);
+            c.body(stone.darker(0.1), kLine);
+            c.blob({{24, top + 2}, {32, top - 3}, {42, top + 1}, {36, top + 4}});
+            c.body(c.c("desert_sand"), 1.5, false);
         } else {  // barrel cacti in a drift of sand
             c.ellipse(cx, g - 6, w * 0.46, 8);
             c.body(c.c("desert_sand_dark"), 2, false);
