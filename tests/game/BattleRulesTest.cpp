@@ -24,6 +24,7 @@
 #include "pine/Stage.h"
 #include "pine/Store.h"
 #include "pine/TextureCache.h"
+#include "screens/C_GuanQia_Chose.h"
 
 namespace {
 
@@ -375,6 +376,60 @@ TEST_F(Rules, TheLastKillWinsOnceAndWritesTheProgress) {
     frames(40);
     EXPECT_EQ(windows(fight), 1);
     EXPECT_EQ(ALL_GuanQian_ChengJiu[0][2], 2);
+}
+
+TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
+    auto won = [this](int level) -> C_Fight& {
+        C_Fight& fight = begun(level);
+        fight.Monster_List[0]->Is_Move = true;
+        fight.Monster_List[0]->Monster_Life = 0;
+        EXPECT_GT(stepsUntil([&] { return static_cast<bool>(fight.Vic_Sprite); }), 0);
+        return fight;
+    };
+    auto running_level_select = [] {
+        auto* scene = pine::Stage::shared().runningScene();
+        if (!scene) return false;
+        for (const auto& child : scene->children())
+            if (dynamic_cast<C_GuanQia_Chose*>(child.get())) return true;
+        return false;
+    };
+
+    ALL_GuanQia_1 = 2;
+    C_Fight& first = won(3);
+    first.Menu_Next();  // level 3 won: level 4 is open
+    frames(1);
+    ASSERT_NE(C_Fight::GetFightThis(), nullptr);
+    EXPECT_NE(C_Fight::GetFightThis(), &first);
+    EXPECT_EQ(ALL_GuanQia_Num, 4);
+
+    C_Fight& again = *C_Fight::GetFightThis();
+    frames(1);
+    again.Menu_Agin();
+    frames(1);
+    EXPECT_NE(C_Fight::GetFightThis(), &again);
+    EXPECT_EQ(ALL_GuanQia_Num, 4);
+
+    // Next leads to level select when the next level is not open.
+    ALL_GuanQia_1 = 5;
+    C_Fight& late = won(3);
+    ALL_GuanQia_1 = 2;
+    late.Menu_Next();
+    frames(1);
+    EXPECT_TRUE(running_level_select());
+    EXPECT_EQ(ALL_TheScene, 3);
+    EXPECT_EQ(ALL_GuanQia_Num, 3);
+}
+
+TEST_F(Rules, AfterTheFirstLessonTheHandPointsAtNext) {
+    C_Fight& fight = begun(6);
+    ALL_GuanQia_Num = 1;
+    fight.NewUser_Gift_Done = true;
+    fight.Victory();
+    EXPECT_FALSE(fight.Vic_GuanQia_BTN.isTouchEnabled());
+    EXPECT_TRUE(at_z(*fight.Vic_Sprite.get(), 2).empty());
+    frames(45);
+    EXPECT_EQ(at_z(*fight.Vic_Sprite.get(), 2), (std::set<std::pair<float, float>>{{145.0f, 50.0f}}));
+    EXPECT_TRUE(fight.Vic_Next_BTN.isTouchEnabled());
 }
 
 TEST_F(Rules, DefeatByLivesShowsTheWavesDoneAndSavesNothing) {
