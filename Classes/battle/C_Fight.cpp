@@ -468,17 +468,7 @@ void C_Fight::Victory_Begin() {
     runAction(pine::sequence(pine::delay(0.5), pine::callFunc([this](pine::Node&) { Victory(); })));
 }
 
-void C_Fight::Victory() {
-    GameSound::play("Music/Sound_Victory.mp3");
-    if (!Is_Pause) Menu_Pause();
-    setTouchEnabled(false);
-}
-
-void C_Fight::Defeated() {
-    GameSound::play("Music/Sound_Defetead.mp3");
-    if (!Is_Pause) Menu_Pause();
-    setTouchEnabled(false);
-}
+// Victory and Defeated, with the end window, are in C_Fight_End.cpp.
 
 // The lessons take over here once they exist; until then a lesson battle waits for its taps.
 void C_Fight::NewUser_Set() {}

@@ -227,6 +227,30 @@ class C_Fight : public pine::Layer {
     void Defeated();
     void NewUser_Set();
 
+    // --- end window and progress (C_Fight_End.cpp) -------------------------------------
+    // Stars of a won battle: lives left (adventure, challenge) or the share of the boss time
+    // left out of `bossLimit` (boss mode).
+    static int Victory_Stars(int moShi, int heroLife, float bossTime, float bossLimit);
+    // Records the won level (ALL_MoShi, ALL_ZhangJie_Num, ALL_GuanQia_Num) and its best stars,
+    // written and flushed at once.
+    static void Victory_Save(int stars);
+    // The mode has a level after the current one / that level can be played now.
+    static bool Next_Exists();
+    static bool Next_Open();
+    // 0..999 in the end window's digits, 18 units apart; larger numbers draw nothing.
+    void Victory_Num_Show(int number, pine::Vec2 point);
+    void Victory_Num_Show_2(int digit, pine::Vec2 point);
+    // Fireworks on the star picture, every second while the window shows.
+    void Victory_Editor(pine::Node& node);
+    void Menu_Next();
+    void Menu_Agin();
+    void Vic_GuanQiaChouse();
+    pine::Handle<pine::Sprite> Vic_Sprite;  // the end window, Game_Layer z 18
+    ImageButton Vic_Next_BTN;
+    ImageButton Vic_GuanQia_BTN;
+    ImageButton Vic_Agin_BTN;
+    int Vic_Stars = 0;
+
     // --- references by serial (null once erased) --------------------------------------
     C_Monster* Find_Monster(int serial) const;
     C_Prop* Find_Prop(int serial) const;
