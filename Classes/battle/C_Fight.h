@@ -115,7 +115,7 @@ class C_Fight : public pine::Layer {
     // Empties the caches and starts the picture loads; runs when the battle enters the stage.
     void Load_Start();
     bool Load_Started = false;
-    
+
     void Load_HuiDiao();
     void FightScene_Init();
     void MyInit();
@@ -391,7 +391,7 @@ class C_Fight : public pine::Layer {
     DigitNumber ShengJiKard_Number{DigitStyles::SmallCardStock};
     DigitNumber BanQianKard_Number{DigitStyles::SmallCardStock};
     bool Is_KeyPause = false;
-    pine::Handle<pine::Sprite> Menu_DiTu;   // the battle-menu window
+    pine::Handle<pine::Sprite> Menu_DiTu;    // the battle-menu window
     pine::Handle<pine::Sprite> DiTu_Sprite;  // backdrop under help or settings
     // Retry, help, settings, level select, close.
     std::array<ImageButton, 5> Menu_DiTu_BTN;
