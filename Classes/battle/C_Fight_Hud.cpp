@@ -170,6 +170,13 @@ void C_Fight::Menu_Menu() {
     Pause_BTN.setTouchEnabled(false);
     Menu_BTN.setTouchEnabled(false);
     setTouchEnabled(false);
+    // Their buttons would still take taps beside the window.
+    if (Is_Operation) Operation_Close();
+    if (Is_Battery_Creat) {
+        if (pine::Node* menu = Battery_Creat_Node.get()) menu->setVisible(false);
+        if (pine::Sprite* frame = Creat_Kuang.get()) frame->setVisible(false);
+        Is_Battery_Creat = false;
+    }
     if (pine::Sprite* window = Menu_DiTu.get()) window->setVisible(true);
 }
 

@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "battle/C_Battery.h"
+#include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
+#include "battle/C_Monster.h"
 #include "common/AllGlobals.h"
 #include "data/C_XML_HiddenOpenLoad.h"
 #include "pine/Assets.h"
@@ -521,4 +523,57 @@ TEST_F(Controls, LevelSelectLeavesTheBattle) {
     frames(1);
     EXPECT_EQ(ALL_TheScene, 3);
     EXPECT_EQ(C_Fight::GetFightThis(), nullptr);
+}
+
+TEST_F(Controls, TheBattleMenuClosesTheBuildMenuAndTheRingFirst) {
+    C_Fight& fight = ready();
+    for (auto [column, row] : {std::pair{6, 2}, std::pair{2, 5}}) {
+        tapCell(column, row);
+        EXPECT_EQ(opened(fight), 1);
+        fight.Menu_Menu();
+        EXPECT_EQ(opened(fight), 0);
+        EXPECT_FALSE(fight.Battery_Creat_Node->isVisible());
+        EXPECT_FALSE(fight.Sell_BTN.isVisible());
+        fight.Menu_BackGame();
+    }
+}
+
+TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
+    pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "entities");
+    C_Fight& fight = ready(2, 1, 6);
+    ALL_ChaiQianKard_Num = 1;
+    fight.unscheduleUpdate();  // stepped by hand
+    fight.Monster_List.clear();
+    fight.ADD_Monster(1, false, false, 1, 1.0f, 1.0f, 0, 1000);
+    C_Monster& monster = *fight.Monster_List.back();
+    monster.Is_Move = true;
+    monster.Monster_Sprite->setVisible(true);
+    monster.Monster_Sprite->setPosition({320, 210});
+    monster.Monster_Life = 1000;
+
+    for (bool sell : {false, true}) {
+        SCOPED_TRACE(sell ? "sell" : "relocate");
+        C_Battery* beamer = fight.ADD_Battery(5, C_Fight::Cell_Centre(3, 3), 1, true);
+        ASSERT_NE(beamer, nullptr);
+        fight.update(0.02f);
+        ASSERT_EQ(fight.Bullet_List.size(), 1u);
+        ASSERT_TRUE(fight.ChiXu_True[0]);
+        fight.Battery_Operation_Show(3, 3);
+        if (sell)
+            fight.Menu_Sell();
+        else
+            fight.Menu_BanQian();
+        EXPECT_FALSE(fight.ChiXu_True[0]);
+        const float life = monster.Monster_Life;
+        fight.update(0.02f);
+        EXPECT_TRUE(fight.Bullet_List.empty());
+        EXPECT_FLOAT_EQ(monster.Monster_Life, life);
+        if (!sell) {
+            fight.Battery_BanQian(3, 3);  // back where it stood
+            fight.Battery_Operation_Show(3, 3);
+            fight.Menu_Sell();
+            fight.update(0.02f);
+        }
+        EXPECT_EQ(fight.Battery_List.size(), 0u);
+    }
 }

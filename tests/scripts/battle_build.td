@@ -21,6 +21,24 @@ tap 960 405
 wait 1
 dump battle_upgraded.json
 shot battle_upgraded.png
+# Once more to the top: the ring then has no upgrade button.
+tap 960 315
+wait 0.5
+shot battle_ring_level2.png
+tap 960 405
+wait 1
+tap 960 315
+wait 0.5
+shot battle_ring_top.png
+dump battle_ring_top.json
+tap 960 315
+wait 0.2
+# 50 gold left: every build button of a new menu is covered.
+tap 1050 315
+wait 0.5
+shot battle_build_short.png
+tap 1050 315
+wait 0.2
 # Battle menu, then close.
 tap 1140 673
 wait 0.2
