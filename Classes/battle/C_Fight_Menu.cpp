@@ -127,7 +127,10 @@ void C_Fight::Menu_BackGame() {
 
 void C_Fight::Menu_Again() {
     GameSound::play(GameSound::kButton);
+    // Nothing of this attempt runs on until the new battle replaces it (a pending wave launch
+    // would read the emptied tables).
     unscheduleUpdate();
+    stopAllActions();
     for (const auto& battery : Battery_List)
         if (battery->Battery_Sprite) battery->Sell();
     Battery_List.clear();
@@ -178,6 +181,8 @@ void C_Fight::Menu_Overlay_Back() {
 
 void C_Fight::Menu_GuanQiaChouse() {
     GameSound::play(GameSound::kButton);
+    unscheduleUpdate();
+    stopAllActions();
     ALL_TheScene = 3;
     pine::Stage::shared().replaceScene(C_GuanQia_Chose::scene());
 }

@@ -310,10 +310,11 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     EXPECT_FALSE(fight.LevelUp_BTN.isVisible());
     EXPECT_TRUE(fight.Sell_BTN.isVisible());
 
+    const int serial = built->Battery_Num;
     tap(at(fight, fight.Sell_BTN));
     EXPECT_EQ(fight.Gold, 200);  // level 3's refund, not the 780 paid
     EXPECT_EQ(fight.Battery_List.size(), 1u);
-    EXPECT_EQ(fight.Find_Battery(built->Battery_Num), nullptr);
+    EXPECT_EQ(fight.Find_Battery(serial), nullptr);
     const _Map_ShuZu_Struct& freed = cell(fight, 6, 2);
     EXPECT_TRUE(freed.Empty_True);
     EXPECT_FALSE(freed.Battery_True);
