@@ -14,6 +14,7 @@
 #include "data/C_XML_Bullet.h"
 #include "data/C_XML_MonsterLoad.h"
 #include "pine/FrameCache.h"
+#include "pine/ProgressBar.h"
 #include "pine/Stage.h"
 #include "screens/C_GuanQia_Chose.h"
 #include "screens/C_Set_Layer.h"
@@ -43,6 +44,15 @@ void C_Fight::BTN_Init() {
         JiaSu_BTN =
             ImageButton::add(*top, "UIBTN_JiaSu.png", {JiaSu_X, 35}, 1, On(self, &C_Fight::Menu_JiaSu));
         JiaSu_BTN.setTouchEnabled(false);
+    }
+    if (ALL_MoShi == 3) {
+        auto bar = pine::ProgressBar::fromFile("Boss_Num/Boss_LifeBar.png");
+        bar->setPercentage(100);
+        bar->setPosition(480, 33);
+        auto frame = pine::Sprite::fromFile("Boss_Num/Boss_LifeBar_DiTu.png");
+        frame->setPosition(130, 9);
+        bar->add(std::move(frame), -1);
+        Boss_LifeBar = pine::Handle<pine::ProgressBar>(top->add(std::move(bar), 1)->handle());
     }
     Pause_BTN = ImageButton::add(*top, "UIBTN_Pause.png", {690, 35}, 1, On(self, &C_Fight::Menu_KeyPause));
     Pause_BTN.setTouchEnabled(false);

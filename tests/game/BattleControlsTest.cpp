@@ -13,6 +13,7 @@
 #include "common/AllGlobals.h"
 #include "data/C_XML_HiddenOpenLoad.h"
 #include "pine/Assets.h"
+#include "pine/ProgressBar.h"
 #include "pine/Stage.h"
 #include "pine/TextureCache.h"
 #include "screens/C_Set_Layer.h"
@@ -577,4 +578,17 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
         }
         EXPECT_EQ(fight.Battery_List.size(), 0u);
     }
+}
+
+TEST_F(Controls, TheBossTopBarHasNoSpeedUpButALifeBar) {
+    C_Fight& fight = ready(3, 5, 1);
+    EXPECT_FALSE(fight.JiaSu_BTN.menu);
+    EXPECT_FALSE(fight.JiaSu_X1);
+    ASSERT_TRUE(fight.Boss_LifeBar);
+    EXPECT_EQ(fight.Boss_LifeBar->parent(), fight.UI_Sprite.get());
+    EXPECT_FLOAT_EQ(fight.Boss_LifeBar->percentage(), 100.0f);
+    EXPECT_TRUE(fight.Pause_BTN.isTouchEnabled());
+    fight.Menu_KeyPause();
+    fight.Menu_KeyPause();  // no speed-up or repair holder to touch
+    EXPECT_FALSE(fight.Is_Pause);
 }
