@@ -66,6 +66,8 @@ class C_Battery {
 
     // One level up: stats and pictures from the table (beside the placement).
     void Level_Up();
+    // Sold or cleared away: its pictures and pending blast go, its targets are dropped; no gold.
+    void Sell();
 
     void Dump(pine::JsonWriter& json) const;
 };

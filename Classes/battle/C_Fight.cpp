@@ -208,6 +208,7 @@ void C_Fight::MyInit() {
     BackGround_ADD();
     Map_Show();
     Top_Bar_Init();
+    BTN_Init();
 
     MiMi_BTN.setTouchEnabled(false);
     if (ALL_MoShi == 3) {
@@ -247,6 +248,7 @@ void C_Fight::MyInit_2() {
     Battery_Price = kBatteryPrice;
     Battery_BTN_ID.fill(-1);
     Operation_Num = 0;
+    Is_KeyPause = false;
     Chouse_X = Chouse_Y = -1;
 
     for (int c = 0; c < Map_Columns; ++c) {
@@ -433,27 +435,10 @@ void C_Fight::onExit() {
     pine::Layer::onExit();
 }
 
+// The Back key is the battle-menu button: nothing before the first wave is launched, nothing
+// while paused or once the battle is ending.
 void C_Fight::onBackKey() {
-    if (!Is_Pause) Menu_Menu();
-}
-
-// The turret and prop branches of a tap come with building; here a tap can force a monster.
-bool C_Fight::onTouchBegan(const pine::Touch& touch) {
-    const pine::Vec2 point = WindowToLuoJi(touch.location);
-    int column = -1;
-    int row = -1;
-    ShuZu_Count(point, column, row);
-    if (NewUser_True) return true;
-    if (Is_Operation || Is_Battery_Creat || Is_BanQian || Is_Kard_Get || Is_Battery_Open) return true;
-    if (column < 0 || column >= Map_Columns || row < 0 || row >= Map_Rows) return true;
-    if (Chouse_Monster_PD(point)) {
-        GameSound::play(GameSound::kSlide);
-        return true;
-    }
-    if (!Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)].Map_True) return true;
-    Chouse_X = column;
-    Chouse_Y = row;
-    return true;
+    if (!Is_Pause && Menu_BTN.isTouchEnabled()) Menu_Menu();
 }
 
 // --- end of a battle ----------------------------------------------------------------------
@@ -468,17 +453,7 @@ void C_Fight::Victory_Begin() {
     runAction(pine::sequence(pine::delay(0.5), pine::callFunc([this](pine::Node&) { Victory(); })));
 }
 
-void C_Fight::Victory() {
-    GameSound::play("Music/Sound_Victory.mp3");
-    if (!Is_Pause) Menu_Pause();
-    setTouchEnabled(false);
-}
-
-void C_Fight::Defeated() {
-    GameSound::play("Music/Sound_Defetead.mp3");
-    if (!Is_Pause) Menu_Pause();
-    setTouchEnabled(false);
-}
+// Victory and Defeated, with the end window, are in C_Fight_End.cpp.
 
 // The lessons take over here once they exist; until then a lesson battle waits for its taps.
 void C_Fight::NewUser_Set() {}

@@ -227,6 +227,30 @@ class C_Fight : public pine::Layer {
     void Defeated();
     void NewUser_Set();
 
+    // --- end window and progress (C_Fight_End.cpp) -------------------------------------
+    // Stars of a won battle: lives left (adventure, challenge) or the share of the boss time
+    // left out of `bossLimit` (boss mode).
+    static int Victory_Stars(int moShi, int heroLife, float bossTime, float bossLimit);
+    // Records the won level (ALL_MoShi, ALL_ZhangJie_Num, ALL_GuanQia_Num) and its best stars,
+    // written and flushed at once.
+    static void Victory_Save(int stars);
+    // The mode has a level after the current one / that level can be played now.
+    static bool Next_Exists();
+    static bool Next_Open();
+    // 0..999 in the end window's digits, 18 units apart; larger numbers draw nothing.
+    void Victory_Num_Show(int number, pine::Vec2 point);
+    void Victory_Num_Show_2(int digit, pine::Vec2 point);
+    // Fireworks on the star picture, every second while the window shows.
+    void Victory_Editor(pine::Node& node);
+    void Menu_Next();
+    void Menu_Agin();
+    void Vic_GuanQiaChouse();
+    pine::Handle<pine::Sprite> Vic_Sprite;  // the end window, Game_Layer z 18
+    ImageButton Vic_Next_BTN;
+    ImageButton Vic_GuanQia_BTN;
+    ImageButton Vic_Agin_BTN;
+    int Vic_Stars = 0;
+
     // --- references by serial (null once erased) --------------------------------------
     C_Monster* Find_Monster(int serial) const;
     C_Prop* Find_Prop(int serial) const;
@@ -346,6 +370,55 @@ class C_Fight : public pine::Layer {
     int Operation_Num = 0;  // serial of the turret whose ring is (or was last) open
     int Chouse_X = -1, Chouse_Y = -1;
     bool Is_BanQian = false;
+
+    // --- building, the turret ring, relocation, the top-bar buttons, the battle menu -----
+    // (C_Fight_Controls.cpp, C_Fight_Menu.cpp)
+    void BTN_Init();
+    void Battery_BTN_Init();
+    void Battery_BTN_Init_2(int kind, int number, pine::Vec2 position);
+    void Battery_BTN_Init_3(const std::string& picture, int number, pine::Vec2 position);
+    void Operation_Init();
+    // Opens the build menu on a cell, or closes it when open.
+    void Battery_Creat(int column, int row);
+    // Build button `number` (1..9) pressed.
+    void Menu_Battery(int number);
+    void Battery_Operation_Show(int column, int row);
+    void Operation_Close();
+    void Menu_LevelUp();
+    void Menu_Sell();
+    void Menu_ShengJi();
+    void Menu_BanQian();
+    void Battery_BanQian(int column, int row);
+    void Level_Up_Editor(pine::Vec2 position);
+    void Battery_BanQina_Editor(pine::Vec2 position);
+    void LevelUp_Show(int price);
+    void Sell_Show(int refund);
+    void ShengJiKard_Show(int stock);
+    void BanQianKard_Show(int stock);
+    void Menu_Menu_Init();
+    void Menu_JiaSu();
+    void Menu_KeyPause();
+    void Menu_Again();
+    void Menu_Help();
+    void Menu_Set();
+    void Menu_GuanQiaChouse();
+    void Menu_BackGame();
+    // The help or settings overlay opened from the battle menu closed.
+    void Menu_Overlay_Back();
+
+    pine::Handle<pine::Sprite> Creat_Kuang;    // marks the cell the build menu is for
+    pine::Handle<pine::Sprite> BanQian_Kuang;  // over the turret being relocated
+    ImageButton LevelUp_BTN, Sell_BTN, ShengJi_BTN, BanQian_BTN;
+    pine::Handle<pine::Sprite> LevelUp_FG, ShengJi_FG, BanQian_FG;
+    DigitNumber LevelUp_Number{DigitStyles::UpgradePrice};
+    DigitNumber Sell_Number{DigitStyles::SellPrice};
+    DigitNumber ShengJiKard_Number{DigitStyles::SmallCardStock};
+    DigitNumber BanQianKard_Number{DigitStyles::SmallCardStock};
+    bool Is_KeyPause = false;
+    pine::Handle<pine::Sprite> Menu_DiTu;    // the battle-menu window
+    pine::Handle<pine::Sprite> DiTu_Sprite;  // backdrop under help or settings
+    // Retry, help, settings, level select, close.
+    std::array<ImageButton, 5> Menu_DiTu_BTN;
 
     // Prop rewards on screen.
     bool Is_Kard_Get = false;

@@ -65,11 +65,25 @@ void C_Fight::Menu_Init() {
         JiaSu_X2 = place("UI_X2.png", {600, 35}, 0, false);
     }
     Continue_Sprite = place("UIBTN_continue.png", {690, 35}, 2, false);
+    if (pine::Node* ui = UI_Layer.get()) {
+        auto window = pine::Sprite::fromFrame("Menu_DiTu.png");
+        window->setPosition(400, 240);
+        window->setVisible(false);
+        Menu_DiTu = pine::Handle<pine::Sprite>(ui->add(std::move(window), 3)->handle());
+    }
+    Menu_Menu_Init();
 }
 
 void C_Fight::Gold_Show(int gold) {
     Battery_Gold_True();
     Gold_Number.show(gold);
+    if (Is_Operation) {
+        const C_Battery* ringed = Find_Battery(Operation_Num);
+        if (ringed && gold >= ringed->LevelUp_Gold) {
+            if (pine::Sprite* cover = LevelUp_FG.get()) cover->setVisible(false);
+            LevelUp_BTN.setTouchEnabled(true);
+        }
+    }
     for (const auto& battery : Battery_List) {
         if (!battery->Is_Live || battery->Battery_Level > 2) continue;
         if (pine::Sprite* badge = battery->LevelUp_Sprite.get())
@@ -145,7 +159,6 @@ void C_Fight::Menu_UnPause() {
     }
 }
 
-// The window itself comes with the in-battle menus; opening it already stops the battle.
 void C_Fight::Menu_Menu() {
     GameSound::play(GameSound::kButton);
     if (!Is_Pause) Menu_Pause();
@@ -157,6 +170,14 @@ void C_Fight::Menu_Menu() {
     Pause_BTN.setTouchEnabled(false);
     Menu_BTN.setTouchEnabled(false);
     setTouchEnabled(false);
+    // Their buttons would still take taps beside the window.
+    if (Is_Operation) Operation_Close();
+    if (Is_Battery_Creat) {
+        if (pine::Node* menu = Battery_Creat_Node.get()) menu->setVisible(false);
+        if (pine::Sprite* frame = Creat_Kuang.get()) frame->setVisible(false);
+        Is_Battery_Creat = false;
+    }
+    if (pine::Sprite* window = Menu_DiTu.get()) window->setVisible(true);
 }
 
 void C_Fight::BOSS_Time_Show(float dt) {

@@ -1,12 +1,14 @@
 // The battle's monster share: spawning a wave, releasing and walking, escapes and the hero, kills,
 // and tap-to-target.
 
+#include <algorithm>
 #include <map>
 #include <string>
 
 #include "battle/C_Battery.h"
 #include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
+#include "battle/C_GetGold.h"
 #include "battle/C_Monster.h"
 #include "battle/C_Prop.h"
 #include "common/AllGlobals.h"
@@ -41,10 +43,27 @@ std::vector<pine::SpriteFramePtr> Frames(const std::string& stem, int first, int
     return frames;
 }
 
-// What a kill pays (gold and its pop-up) is settled by the rewards; here the monster only goes.
+constexpr float Kill_GetGold_Time = 0.7f;
+constexpr int Kill_GetGold_Z = 14;
+
+// A kill pays twice the level's gold for the monster, shown rising above its head.
 void Kill_Reward(C_Fight& fight, const C_Monster& monster) {
-    (void)fight;
-    (void)monster;
+    const int gold = 2 * monster.DeadGold;
+    if (pine::Node* layer = fight.Game_Layer.get()) {
+        pine::Vec2 at = monster.Dead_Point;
+        if (const pine::Sprite* picture = monster.Monster_Sprite.get()) {
+            at = picture->position();
+            at.y += picture->contentSize().height * picture->scaleY();
+        }
+        at.x = std::clamp(at.x, 40.0f, 760.0f);
+        at.y = std::clamp(at.y, 15.0f, 425.0f);
+        auto popUp = std::make_unique<C_GetGold>();
+        popUp->Get_Gold(gold, at, *layer, Kill_GetGold_Z);
+        popUp->GetGold_Time = Kill_GetGold_Time;
+        fight.GetGold_List.push_back(std::move(popUp));
+    }
+    fight.Gold += gold;
+    fight.Gold_Show(fight.Gold);
 }
 
 // The building lesson's end-of-battle card gift belongs to the lessons; until they give it, the

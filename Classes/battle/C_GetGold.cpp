@@ -15,8 +15,9 @@ void Rise(pine::Sprite& s) {
 }  // namespace
 
 void C_GetGold::Get_Gold(int amount, pine::Vec2 point, pine::Node& parent, int z) {
-    if (amount < 0 || amount > 9999) return;
-    const std::vector<int> digits = DigitNumber::digitsOf(amount);
+    if (amount < 0) return;
+    // The widest background holds four digits; a larger reward shows its top.
+    const std::vector<int> digits = DigitNumber::digitsOf(amount > 9999 ? 9999 : amount);
     const char* back = digits.size() <= 2   ? "GetGold/2point.png"
                        : digits.size() == 3 ? "GetGold/3point.png"
                                             : "GetGold/4point.png";

@@ -259,10 +259,7 @@ void C_Monster::Monster_JianSu(float factor) {
 
 // --- status effects -----------------------------------------------------------------------
 
-void C_Monster::BUFF(float dt) {
-    // The effects' frame arrives with the status effects; nothing runs on a monster yet.
-    (void)dt;
-}
+// BUFF, the frame of the effects, is in C_Buff.cpp beside their rolling.
 
 void C_Monster::Monster_Buff(int kind) {
     switch (kind) {

@@ -22,4 +22,5 @@ void MenuOverlay::Menu_Back() {
     setVisible(false);
     if (ALL_TheScene == 1)
         if (auto* hello = HelloWorld::GetHelloThis()) hello->Overlay_Closed(settingsBackdrop_);
+    if (ALL_TheScene == 5 && On_Battle_Back) On_Battle_Back();
 }

@@ -22,6 +22,7 @@ class JsonWriter {
     JsonWriter& value(long long i);
     JsonWriter& value(unsigned long long i);
     JsonWriter& value(double d);
+    JsonWriter& value(float f) { return value(static_cast<double>(f)); }
     JsonWriter& null();
 
     const std::string& str() const { return out_; }

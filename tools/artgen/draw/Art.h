@@ -3,6 +3,7 @@
 // on cards, portraits and help pages.
 
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "Manifest.h"
@@ -19,6 +20,10 @@ void drawPanel(Canvas& c, double x, double y, double w, double h, double radius 
 void drawButtonShape(Canvas& c, double x, double y, double w, double h, const Color& base, double radius);
 // A coin (gold disc with a rim).
 void drawCoin(Canvas& c, double cx, double cy, double r);
+// Overlapping circles filled as one shape with a single outline round the outside, shaded low
+// right and lit top left: clouds, bushes, tree crowns, smoke.
+void drawPuffs(Canvas& c, const std::vector<Pt>& centres, const std::vector<double>& radii, const Color& col,
+               double outline);
 // A padlock.
 void drawLock(Canvas& c, double cx, double cy, double size);
 

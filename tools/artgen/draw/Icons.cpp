@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "Art.h"
@@ -14,6 +15,41 @@ void drawStar(Canvas& c, double cx, double cy, double r, bool lit) {
         c.body(c.c("gold"), std::max(1.5, r * 0.16));
     else
         c.body(c.c("grey").darker(0.35), std::max(1.5, r * 0.16), false);
+}
+
+void drawPuffs(Canvas& c, const std::vector<Pt>& centres, const std::vector<double>& radii, const Color& col,
+               double outline) {
+    c.newPath();
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        cairo_new_sub_path(c.cr());
+        cairo_arc(c.cr(), centres[i].x, centres[i].y, radii[i], 0, 2 * kPi);
+    }
+    // The outline is stroked twice as wide under the fill, so only its outer half shows.
+    if (outline > 0) c.stroke(c.c("outline"), 2 * outline);
+    c.fill(col);
+    double x0, y0, x1, y1;
+    cairo_path_extents(c.cr(), &x0, &y0, &x1, &y1);
+    const double bw = x1 - x0, bh = y1 - y0;
+    c.save();
+    c.clipPath();
+    // Each puff's lower right, the part its own copy moved up-left does not cover.
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        const double r = radii[i], d = std::clamp(r * 0.22, 1.0, 8.0);
+        c.save();
+        c.circle(centres[i].x, centres[i].y, r);
+        c.clipPath();
+        c.rect(centres[i].x - r - 2, centres[i].y - r - 2, 2 * r + 4, 2 * r + 4);
+        cairo_new_sub_path(c.cr());
+        cairo_arc(c.cr(), centres[i].x - d, centres[i].y - d, r, 0, 2 * kPi);
+        cairo_set_fill_rule(c.cr(), CAIRO_FILL_RULE_EVEN_ODD);
+        c.fill(col.shadow());
+        c.newPath();
+        c.restore();
+    }
+    c.ellipse(x0 + bw * 0.32, y0 + bh * 0.24, bw * 0.14, bh * 0.08);
+    c.fill(c.c("white").alpha(0.4));
+    c.newPath();
+    c.restore();
 }
 
 void drawCoin(Canvas& c, double cx, double cy, double r) {

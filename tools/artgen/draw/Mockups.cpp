@@ -25,6 +25,39 @@ void cellTurret(Canvas& c, int kind, int level, int col, int row, double angle) 
     c.restore();
 }
 
+// Every kind (columns) at every level on its base: resting, firing, turned, and at half size.
+void turretsMockup(Canvas& c, const Item& it) {
+    const int first = it.integer("first", 1), last = it.integer("last", 18);
+    c.rect(0, 0, c.w(), c.h());
+    c.fill(c.c("meadow_grass"));
+    c.newPath();
+    auto at = [&](int kind, int level, int frame, double x, double y, double s, double angle) {
+        c.save();
+        c.translate(x, y);
+        c.scale(s, s);
+        if (kind != 4) {
+            c.save();
+            c.translate(-28, -28);
+            drawTurretBase(c, kind);
+            c.restore();
+        }
+        c.rotate(angle);
+        c.translate(-32, -40);
+        drawTurretHead(c, kind, level, frame);
+        c.restore();
+    };
+    for (int k = first; k <= last; ++k) {
+        const double x = 40 + 62 * (k - first);
+        for (int l = 1; l <= 3; ++l) {
+            at(k, l, 1, x, 50 + 70 * (l - 1), 1, 0);
+            at(k, l, 2, x, 270 + 70 * (l - 1), 1, 0);
+            at(k, l, 1, x, 475 + 34 * (l - 1), 0.5, 0);
+        }
+        at(k, 2, 1, x, 570, 0.5, 135);
+        at(k, 3, 1, x, 615, 0.5, 60);
+    }
+}
+
 void walker(Canvas& c, int id, double x, double yUp, double scale, bool flip) {
     double w, h;
     monsterBox(id, w, h);
@@ -55,6 +88,75 @@ void place(Canvas& c, const std::string& recipe, double w, double h, double cx, 
     cairo_paint(c.cr());
     c.restore();
     cairo_surface_destroy(s);
+}
+
+// A monster at half scale with an effect picture as its child: (fx, fy) are fractions of the
+// monster picture, y up, as the battle places them.
+void withEffect(Canvas& c, int id, double x, double yUp, const std::string& recipe, double ew, double eh,
+                double fx, double fy, std::map<std::string, std::string> params) {
+    double w, h;
+    monsterBox(id, w, h);
+    const double s = 0.5;
+    walker(c, id, x, yUp, s, false);
+    if (recipe.empty()) return;
+    const double left = x - w / 2 * s, bottomUp = yUp - 0.1 * h * s;
+    place(c, recipe, ew, eh, left + w * fx * s, bottomUp + h * fy * s, s, std::move(params));
+}
+
+// Status effects on monsters of the three lands, then the flip-books frame by frame.
+void effectsMockup(Canvas& c, const Item&) {
+    const char* themes[] = {"meadow_grass", "desert_sand", "snow_white"};
+    for (int row = 0; row < 3; ++row) {
+        c.rect(0, 160.0 * row, 800, 160);
+        c.fill(c.c(themes[row]));
+        c.newPath();
+    }
+    struct E {
+        const char* recipe;
+        double w, h, fx, fy;
+        const char* frame;
+    };
+    const E effects[] = {{"buff_burn", 60, 70, 0.5, 0.7, "1"},  {"buff_ice", 96, 80, 0.5, 0.1, ""},
+                         {"buff_stun", 72, 44, 0.5, 1.0, "1"},  {"buff_cloud", 64, 48, 0.5, 1.0, ""},
+                         {"buff_puddle", 96, 36, 0.5, 0.1, ""}, {"buff_goo", 96, 44, 0.5, 0.1, ""},
+                         {"buff_burn", 60, 70, 0.5, 0.7, "4"},  {"", 0, 0, 0, 0, ""}};
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 8; ++i) {
+            const E& e = effects[i];
+            std::map<std::string, std::string> p;
+            if (*e.frame) p["frame"] = e.frame;
+            const int id = row * 7 + 1 + i % 7;
+            const double yUp = 480 - 160.0 * row - 110;
+            withEffect(c, id, 55 + 98.0 * i, yUp, e.recipe, e.w, e.h, e.fx, e.fy, p);
+        }
+}
+
+void flipbookMockup(Canvas& c, const Item&) {
+    c.rect(0, 0, 800, 480);
+    c.fill(c.c("meadow_grass"));
+    c.newPath();
+    for (int f = 1; f <= 6; ++f) {
+        place(c, "buff_burn", 60, 70, 50 + 66.0 * (f - 1), 430, 1, {{"frame", std::to_string(f)}});
+        place(c, "death_puff", 80, 80, 50 + 84.0 * (f - 1), 340, 1, {{"frame", std::to_string(f)}});
+    }
+    for (int f = 1; f <= 5; ++f) {
+        place(c, "buff_stun", 72, 44, 460 + 68.0 * (f - 1), 440, 0.9, {{"frame", std::to_string(f)}});
+        place(c, "explosion", 64, 64, 560 + 56.0 * (f - 1), 340, 0.85, {{"frame", std::to_string(f)}});
+    }
+    for (int f = 1; f <= 8; ++f) {
+        const double x = 50 + 96.0 * (f - 1);
+        c.save();
+        c.translate(x - 28, 480 - 180 - 28);
+        drawTurretBase(c, 1);
+        c.restore();
+        c.save();
+        c.translate(x - 32, 480 - 180 - 40);
+        drawTurretHead(c, 1, 2, 1);
+        c.restore();
+        place(c, "levelup_flash", 90, 110, x, 200, 1, {{"frame", std::to_string(f)}});
+    }
+    for (int k = 1; k <= 18; ++k)
+        place(c, "hit_splash", 50, 50, 25 + 42.0 * (k - 1), 50, 0.8, {{"kind", std::to_string(k)}});
 }
 
 void battleMockup(Canvas& c, const Item& it) {
@@ -222,6 +324,9 @@ void addMockupRecipes(Recipes& r) {
     r.add("chapter_mockup", chapterMockup);
     r.add("battle_mockup", battleMockup);
     r.add("menu_mockup", menuMockup);
+    r.add("turrets_mockup", turretsMockup);
+    r.add("effects_mockup", effectsMockup);
+    r.add("flipbook_mockup", flipbookMockup);
 }
 
 }  // namespace artgen

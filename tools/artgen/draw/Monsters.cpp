@@ -260,12 +260,20 @@ void boar(M& m) {
               {w * 0.88, h * 0.62},
               {w * 0.72, h * 0.6}},
              fur.lighter(0.15));
+    m.c.poly(
+        {{w * 0.74, h * 0.38 + m.bob()}, {w * 0.76, h * 0.22 + m.bob()}, {w * 0.84, h * 0.36 + m.bob()}});
+    m.c.body(fur.darker(0.1), 2.5);
     m.c.ellipse(w * 0.94, h * 0.5 + m.bob(), 5, 6);
     m.c.body(m.col("m_cheek"), 2, false);
+    for (double dy : {-2.0, 2.0}) {
+        m.c.ellipse(w * 0.95, h * 0.5 + m.bob() + dy, 1.1, 1.5);
+        m.c.fill(m.col("m_mouth"));
+        m.c.newPath();
+    }
     m.c.poly({{w * 0.86, h * 0.58 + m.bob()}, {w * 0.9, h * 0.66 + m.bob()}, {w * 0.84, h * 0.62 + m.bob()}});
     m.c.body(m.col("white"), 1.5, false);
-    m.eye(w * 0.8, h * 0.4, 4.5);
-    m.angryBrow(w * 0.8, h * 0.4, 5);
+    m.eye(w * 0.81, h * 0.42, 5);
+    m.angryBrow(w * 0.81, h * 0.42, 5.5);
 }
 
 void scorpion(M& m) {
@@ -457,25 +465,47 @@ void vulture(M& m) {
 }
 
 void sandGolem(M& m) {
-    const double w = m.w, h = m.h;
+    // Stacked sandstone blocks, cracked and pebbly, looking right with glowing eyes; the front
+    // fist swings forward as it walks.
+    Canvas& c = m.c;
+    const double w = m.w, h = m.h, b = m.bob();
     const Color rock = m.col("m_golem");
-    m.shadow(w * 0.4);
-    m.leg(w * 0.34, h * 0.7, 18, 1, rock);
-    m.leg(w * 0.64, h * 0.7, 18, -1, rock);
-    m.c.roundRect(w * 0.16, h * 0.24 + m.bob(), w * 0.68, h * 0.5, 12);
-    m.c.body(rock, kLine);
-    m.c.roundRect(w * 0.34, h * 0.06 + m.bob(), w * 0.4, h * 0.22, 8);
-    m.c.body(rock.lighter(0.1), kLine);
-    m.c.roundRect(w * 0.74, h * 0.3 + m.bob() + 4 * m.swing(), w * 0.2, h * 0.36, 8);
-    m.c.body(rock.darker(0.1), kLine);
-    m.c.roundRect(w * 0.06, h * 0.3 + m.bob() - 4 * m.swing(), w * 0.18, h * 0.34, 8);
-    m.c.body(rock.darker(0.1), kLine);
-    m.c.line(w * 0.3, h * 0.4 + m.bob(), w * 0.44, h * 0.56 + m.bob(), rock.darker(0.4), 2.5);
-    for (double ex : {0.5, 0.64}) {
-        m.c.glow(w * ex, h * 0.16 + m.bob(), 7, m.col("fire_core").alpha(0.8));
-        m.c.circle(w * ex, h * 0.16 + m.bob(), 3);
-        m.c.fill(m.col("fire_core"));
-        m.c.newPath();
+    m.leg(w * 0.36, h * 0.7, 18, 1, rock);
+    m.leg(w * 0.62, h * 0.7, 18, -1, rock);
+    c.roundRect(w * 0.08, h * 0.3 + b + 4 * m.swing(), w * 0.18, h * 0.34, 8);
+    c.body(rock.darker(0.2), kLine);
+    c.roundRect(w * 0.16, h * 0.26 + b, w * 0.64, h * 0.46, 12);
+    c.body(rock, kLine);
+    // Strata and pebbles.
+    c.line(w * 0.18, h * 0.46 + b, w * 0.78, h * 0.44 + b, rock.darker(0.25), 2);
+    c.line(w * 0.18, h * 0.6 + b, w * 0.78, h * 0.62 + b, rock.darker(0.25), 2);
+    c.poly({{w * 0.36, h * 0.3 + b}, {w * 0.4, h * 0.38 + b}, {w * 0.36, h * 0.44 + b}}, false);
+    c.stroke(rock.darker(0.45), 2);
+    c.newPath();
+    for (Pt p : {Pt{0.28, 0.52}, Pt{0.56, 0.54}, Pt{0.66, 0.36}, Pt{0.44, 0.66}}) {
+        c.circle(w * p.x, h * p.y + b, 2.6);
+        c.body(rock.lighter(0.25), 1.2, false);
+    }
+    // Head, set forward.
+    c.roundRect(w * 0.46, h * 0.06 + b, w * 0.38, h * 0.23, 8);
+    c.body(rock.lighter(0.1), kLine);
+    c.line(w * 0.5, h * 0.2 + b, w * 0.82, h * 0.2 + b, rock.darker(0.3), 1.5);
+    for (double ex : {0.62, 0.76}) {
+        c.glow(w * ex, h * 0.14 + b, 7, m.col("fire_core").alpha(0.85));
+        c.circle(w * ex, h * 0.14 + b, 3);
+        c.fill(m.col("fire_core"));
+        c.newPath();
+    }
+    // Front arm and fist.
+    c.roundRect(w * 0.72, h * 0.3 + b - 4 * m.swing(), w * 0.2, h * 0.3, 8);
+    c.body(rock.darker(0.05), kLine);
+    c.roundRect(w * 0.7, h * 0.56 + b - 4 * m.swing(), w * 0.25, h * 0.16, 6);
+    c.body(rock.lighter(0.05), kLine);
+    for (int i = 0; i < 3; ++i) {
+        const double x = w * (0.3 + 0.2 * i) + 3 * m.swing();
+        c.circle(x, m.ground() - 2 - (i % 2) * 3, 1.4);
+        c.fill(m.col("desert_sand_dark"));
+        c.newPath();
     }
 }
 
@@ -512,26 +542,37 @@ void penguin(M& m) {
 }
 
 void snowman(M& m) {
+    // Hops along: three balls of snow, coal buttons, a carrot nose, a hat, twig arms waving.
+    Canvas& c = m.c;
     const double w = m.w, h = m.h;
     const Color snow = m.col("m_snowman");
-    m.shadow(w * 0.34);
     const double hop = m.frame == 2 ? -3 : 0;
-    m.c.save();
-    m.c.translate(0, hop);
-    m.c.circle(w * 0.5, h * 0.66, w * 0.34);
-    m.c.body(snow, kLine);
-    m.c.circle(w * 0.52, h * 0.3, w * 0.24);
-    m.c.body(snow, kLine);
-    m.c.roundRect(w * 0.26, h * 0.4, w * 0.52, 8, 4);
-    m.c.body(m.col("red"), 2.5);
-    m.c.poly({{w * 0.64, h * 0.3}, {w * 0.98, h * 0.34}, {w * 0.64, h * 0.38}});
-    m.c.body(m.col("orange"), 2);
-    m.eye(w * 0.54, h * 0.24, 3.8);
-    m.eye(w * 0.68, h * 0.24, 3.4);
-    m.c.roundRect(w * 0.32, h * 0.02, w * 0.36, h * 0.1, 2);
-    m.c.body(m.col("m_penguin"), 2.5);
-    m.c.restore();
-    m.c.line(w * 0.2, h * 0.56 + hop, w * 0.02, h * 0.42 + hop + 4 * m.swing(), m.col("meadow_trunk"), 3.5);
+    c.save();
+    c.translate(0, hop);
+    c.line(w * 0.22, h * 0.56, w * 0.03, h * 0.42 + 4 * m.swing(), m.col("meadow_trunk"), 3.5);
+    c.line(w * 0.1, h * 0.5 + 2 * m.swing(), w * 0.04, h * 0.54 + 2 * m.swing(), m.col("meadow_trunk"), 2.5);
+    c.circle(w * 0.5, h * 0.67, w * 0.34);
+    c.body(snow, kLine);
+    c.circle(w * 0.52, h * 0.33, w * 0.23);
+    c.body(snow, kLine);
+    for (double y : {0.58, 0.7}) c.circle(w * 0.56, h * y, 2.8), c.fill(m.col("outline")), c.newPath();
+    c.roundRect(w * 0.28, h * 0.45, w * 0.5, 7, 3.5);
+    c.body(m.col("red"), 2.5);
+    c.roundRect(w * 0.3, h * 0.45, 7, h * 0.14, 3);
+    c.body(m.col("red"), 2);
+    c.line(w * 0.74, h * 0.5, w * 0.95, h * 0.36 - 4 * m.swing(), m.col("meadow_trunk"), 3.5);
+    c.poly({{w * 0.66, h * 0.33}, {w * 0.97, h * 0.37}, {w * 0.66, h * 0.4}});
+    c.body(m.col("orange"), 2);
+    m.eye(w * 0.55, h * 0.27, 3.6);
+    m.eye(w * 0.69, h * 0.27, 3.2);
+    c.ellipse(w * 0.52, h * 0.14, w * 0.26, 3.5);
+    c.body(m.col("m_penguin"), 2.5);
+    c.roundRect(w * 0.36, h * 0.04, w * 0.32, h * 0.1, 2);
+    c.body(m.col("m_penguin"), 2.5);
+    c.rect(w * 0.36, h * 0.1, w * 0.32, 3);
+    c.fill(m.col("red"));
+    c.newPath();
+    c.restore();
 }
 
 void iceBat(M& m) {
@@ -563,29 +604,71 @@ void iceBat(M& m) {
 }
 
 void yeti(M& m) {
-    const double w = m.w, h = m.h;
+    // A hunched snow ape: white fur with tufts at the hem and crown, two short horns, a blue face
+    // and chest, fangs, looking right; long arms with claws swing as it stomps.
+    Canvas& c = m.c;
+    const double w = m.w, h = m.h, b = m.bob();
     const Color fur = m.col("m_yeti");
-    m.shadow(w * 0.4);
-    m.leg(w * 0.36, h * 0.7, 18, 1, fur);
-    m.leg(w * 0.62, h * 0.7, 18, -1, fur);
-    m.bodyAt({{w * 0.14, h * 0.74},
-              {w * 0.14, h * 0.3},
-              {w * 0.4, h * 0.1},
-              {w * 0.74, h * 0.14},
-              {w * 0.88, h * 0.42},
-              {w * 0.84, h * 0.76},
-              {w * 0.5, h * 0.82}},
+    const Color skin = m.col("snow_ice");
+    // Back arm.
+    c.roundRect(w * 0.1, h * 0.34 + b + 5 * m.swing(), w * 0.16, h * 0.36, 8);
+    c.body(fur.darker(0.15), kLine);
+    m.leg(w * 0.36, h * 0.72, 19, 1, fur);
+    m.leg(w * 0.6, h * 0.72, 19, -1, fur);
+    {
+        // The body: a smooth hunched back and a shaggy hem in tufts.
+        std::vector<Pt> p;
+        const double cx = w * 0.47, cy = h * 0.52, rx = w * 0.33, ry = h * 0.32;
+        for (int i = 0; i <= 24; ++i) {
+            const double a = 3.14159265358979 * (0.92 + 1.16 * i / 24.0);
+            p.push_back({cx + std::cos(a) * rx, cy + std::sin(a) * ry + b});
+        }
+        const int n = 7;
+        const double x0 = cx + std::cos(3.14159265358979 * 2.08) * rx,
+                     x1 = cx + std::cos(3.14159265358979 * 0.92) * rx;
+        for (int i = 0; i <= 2 * n; ++i)
+            p.push_back({x0 + (x1 - x0) * i / (2 * n), h * (i % 2 ? 0.84 : 0.77) + b});
+        c.poly(p);
+        c.body(fur, kLine);
+    }
+    for (Pt p : {Pt{0.3, 0.46}, Pt{0.42, 0.6}, Pt{0.28, 0.64}}) {
+        c.newPath();
+        cairo_move_to(c.cr(), w * p.x, h * p.y + b);
+        cairo_curve_to(c.cr(), w * p.x + 3, h * p.y + 4 + b, w * p.x + 6, h * p.y + 4 + b, w * p.x + 8,
+                       h * p.y + b);
+        c.stroke(fur.darker(0.2), 1.6);
+        c.newPath();
+    }
+    // Head with horns, a crown of tufts and the face.
+    for (double x : {0.5, 0.76}) {
+        c.poly({{w * x - 5, h * 0.15 + b}, {w * x - 3, h * 0.02 + b}, {w * x + 5, h * 0.12 + b}});
+        c.body(m.col("panel_cream"), 2);
+    }
+    m.bodyAt({{w * 0.48, h * 0.3},
+              {w * 0.5, h * 0.12},
+              {w * 0.7, h * 0.07},
+              {w * 0.88, h * 0.18},
+              {w * 0.9, h * 0.36},
+              {w * 0.7, h * 0.42}},
              fur);
-    m.c.roundRect(w * 0.76, h * 0.36 + m.bob() + 4 * m.swing(), w * 0.18, h * 0.38, 9);
-    m.c.body(fur.darker(0.05), kLine);
-    m.bodyAt({{w * 0.5, h * 0.2}, {w * 0.8, h * 0.2}, {w * 0.82, h * 0.44}, {w * 0.52, h * 0.46}},
-             m.col("snow_ice"), 2.5);
-    m.eye(w * 0.6, h * 0.28, 4.5);
-    m.eye(w * 0.74, h * 0.28, 4.2);
-    m.angryBrow(w * 0.67, h * 0.27, 7);
-    m.mouth(w * 0.68, h * 0.38, 6, true);
-    m.c.poly({{w * 0.34, h * 0.16 + m.bob()}, {w * 0.28, h * 0.0 + m.bob()}, {w * 0.42, h * 0.12 + m.bob()}});
-    m.c.body(m.col("panel_cream"), 2);
+    c.roundRect(w * 0.6, h * 0.16 + b, w * 0.28, h * 0.2, 9);
+    c.body(skin, 2.5);
+    m.eye(w * 0.67, h * 0.23, 4.2);
+    m.eye(w * 0.8, h * 0.23, 3.8);
+    m.angryBrow(w * 0.74, h * 0.22, 7);
+    m.mouth(w * 0.76, h * 0.31, 5.5, true);
+    c.poly({{w * 0.8, h * 0.31 + b}, {w * 0.82, h * 0.35 + b}, {w * 0.84, h * 0.31 + b}});
+    c.fill(m.col("white"));
+    c.newPath();
+    // Front arm with claws and a tufted cuff.
+    const double ay = h * 0.4 + b - 5 * m.swing();
+    c.roundRect(w * 0.72, ay, w * 0.17, h * 0.34, 8);
+    c.body(fur.darker(0.04), kLine);
+    for (int i = 0; i < 3; ++i) {
+        const double x = w * 0.74 + i * 5.0;
+        c.poly({{x, ay + h * 0.33}, {x + 2, ay + h * 0.33 + 6}, {x + 4, ay + h * 0.33}});
+        c.body(m.col("white"), 1.2, false);
+    }
 }
 
 void polarBear(M& m) {
@@ -621,49 +704,110 @@ void polarBear(M& m) {
 }
 
 void iceGolem(M& m) {
-    const double w = m.w, h = m.h;
+    // A hulk of ice chunks: faceted torso, crystal clusters on the shoulders, a small head set
+    // forward with a cold glowing eye, a big fist swinging; snow lies on its shoulders.
+    Canvas& c = m.c;
+    const double w = m.w, h = m.h, b = m.bob();
     const Color ice = m.col("m_icegolem");
-    m.shadow(w * 0.4);
-    m.leg(w * 0.36, h * 0.7, 18, 1, ice);
-    m.leg(w * 0.62, h * 0.7, 18, -1, ice);
-    m.c.poly({{w * 0.16, h * 0.7 + m.bob()},
-              {w * 0.2, h * 0.3 + m.bob()},
-              {w * 0.5, h * 0.18 + m.bob()},
-              {w * 0.8, h * 0.3 + m.bob()},
-              {w * 0.84, h * 0.7 + m.bob()}});
-    m.c.body(ice, kLine);
-    for (double x : {0.3, 0.5, 0.7}) {
-        m.c.poly(
-            {{w * x - 7, h * 0.24 + m.bob()}, {w * x, h * 0.02 + m.bob()}, {w * x + 7, h * 0.24 + m.bob()}});
-        m.c.body(ice.lighter(0.3), 2.5);
-    }
-    m.c.poly({{w * 0.8, h * 0.34 + m.bob()},
-              {w * 0.98, h * 0.44 + m.bob() + 4 * m.swing()},
-              {w * 0.86, h * 0.66 + m.bob()}});
-    m.c.body(ice.darker(0.1), kLine);
-    m.c.glow(w * 0.62, h * 0.4 + m.bob(), 10, m.col("white").alpha(0.9));
-    m.eye(w * 0.62, h * 0.4, 5);
+    auto chunk = [&](const std::vector<Pt>& p, const Color& col) {
+        std::vector<Pt> q = p;
+        for (auto& pt : q) pt.y += b;
+        c.poly(q);
+        c.shaded(col, true);
+        c.outline(kLine);
+        c.newPath();
+    };
+    auto spikes = [&](double x, double y, double s) {
+        for (int i = -1; i <= 1; ++i) {
+            const double hx = x + i * s * 0.45, len = s * (i == 0 ? 1.2 : 0.8);
+            c.poly({{hx - s * 0.22, y + b}, {hx + i * s * 0.15, y - len + b}, {hx + s * 0.22, y + b}});
+            c.body(ice.lighter(0.35), 2.2);
+        }
+    };
+    // Back arm.
+    chunk({{w * 0.06, h * 0.36 - 4 * m.swing()},
+           {w * 0.22, h * 0.32 - 4 * m.swing()},
+           {w * 0.24, h * 0.66 - 4 * m.swing()},
+           {w * 0.08, h * 0.68 - 4 * m.swing()}},
+          ice.darker(0.18));
+    m.leg(w * 0.36, h * 0.72, 19, 1, ice);
+    m.leg(w * 0.62, h * 0.72, 19, -1, ice);
+    spikes(w * 0.24, h * 0.3, 16);
+    chunk({{w * 0.16, h * 0.34},
+           {w * 0.3, h * 0.22},
+           {w * 0.7, h * 0.22},
+           {w * 0.84, h * 0.36},
+           {w * 0.78, h * 0.72},
+           {w * 0.24, h * 0.74}},
+          ice);
+    c.poly(
+        {{w * 0.3, h * 0.24 + b}, {w * 0.5, h * 0.26 + b}, {w * 0.42, h * 0.5 + b}, {w * 0.2, h * 0.4 + b}});
+    c.fill(m.col("white").alpha(0.35));
+    c.newPath();
+    c.poly({{w * 0.5, h * 0.36 + b}, {w * 0.56, h * 0.5 + b}, {w * 0.5, h * 0.6 + b}}, false);
+    c.stroke(ice.darker(0.4), 2);
+    c.newPath();
+    // Head, forward on the shoulders, a crystal crown behind it.
+    spikes(w * 0.6, h * 0.16, 12);
+    chunk({{w * 0.54, h * 0.12}, {w * 0.84, h * 0.1}, {w * 0.86, h * 0.3}, {w * 0.56, h * 0.32}},
+          ice.lighter(0.12));
+    c.glow(w * 0.74, h * 0.2 + b, 10, m.col("white").alpha(0.9));
+    m.eye(w * 0.74, h * 0.2, 4.5);
+    m.angryBrow(w * 0.74, h * 0.2, 5);
+    c.line(w * 0.66, h * 0.27 + b, w * 0.8, h * 0.27 + b, ice.darker(0.45), 2);
+    // Front arm with a big fist.
+    const double sw = 4 * m.swing();
+    chunk({{w * 0.7, h * 0.36 + sw},
+           {w * 0.86, h * 0.34 + sw},
+           {w * 0.9, h * 0.56 + sw},
+           {w * 0.74, h * 0.58 + sw}},
+          ice.darker(0.05));
+    chunk({{w * 0.7, h * 0.56 + sw},
+           {w * 0.94, h * 0.54 + sw},
+           {w * 0.96, h * 0.7 + sw},
+           {w * 0.72, h * 0.72 + sw}},
+          ice.lighter(0.05));
+    c.blob({{w * 0.22, h * 0.33 + b},
+            {w * 0.32, h * 0.22 + b},
+            {w * 0.5, h * 0.23 + b},
+            {w * 0.46, h * 0.28 + b},
+            {w * 0.3, h * 0.31 + b}});
+    c.body(m.col("snow_white"), 2);
 }
 
 void frostDragon(M& m) {
-    const double w = m.w, h = m.h;
+    // An ice dragon walking right: a ribbed wing beating over its back (the far wing darker),
+    // a pale belly, back spikes, a spaded tail, horns and a frosty snort.
+    Canvas& c = m.c;
+    const double w = m.w, h = m.h, b = m.bob();
     const Color scale = m.col("m_dragon");
-    m.shadow(w * 0.44);
-    const double flap = m.frame == 2 ? -8 : 0;
-    m.c.poly({{w * 0.36, h * 0.4 + m.bob()},
-              {w * 0.14, h * 0.06 + flap},
-              {w * 0.3, h * 0.16 + flap},
-              {w * 0.4, h * 0.08 + flap},
-              {w * 0.5, h * 0.38 + m.bob()}});
-    m.c.body(scale.lighter(0.25), 2.5);
+    const double flap = m.frame == 2 ? -6 : 0;
+    auto wing = [&](double dx, const Color& col) {
+        const Pt root{w * 0.38 + dx, h * 0.4 + b}, tip{w * 0.12 + dx, h * 0.1 + flap};
+        const Pt k1{w * 0.28 + dx, h * 0.14 + flap}, k2{w * 0.42 + dx, h * 0.1 + flap};
+        c.newPath();
+        cairo_move_to(c.cr(), root.x, root.y);
+        cairo_line_to(c.cr(), tip.x, tip.y);
+        cairo_curve_to(c.cr(), tip.x + 4, tip.y + 12, k1.x - 4, k1.y + 12, k1.x, k1.y);
+        cairo_curve_to(c.cr(), k1.x + 2, k1.y + 10, k2.x - 2, k2.y + 12, k2.x, k2.y);
+        cairo_curve_to(c.cr(), k2.x + 4, k2.y + 16, w * 0.52 + dx, h * 0.3 + b, w * 0.52 + dx, h * 0.38 + b);
+        cairo_close_path(c.cr());
+        c.body(col, 2.5);
+        for (const Pt& k : {tip, k1, k2}) c.line(root.x, root.y, k.x, k.y, col.darker(0.35), 1.8);
+    };
+    wing(10, scale.darker(0.2));
+    m.leg(w * 0.46, h * 0.62, 12, -1, scale.darker(0.15));
     m.leg(w * 0.3, h * 0.62, 13, 1, scale);
     m.leg(w * 0.58, h * 0.62, 13, -1, scale);
-    m.c.newPath();
-    cairo_move_to(m.c.cr(), w * 0.2, h * 0.62 + m.bob());
-    cairo_curve_to(m.c.cr(), w * 0.04, h * 0.7, w * 0.02, h * (0.5 + 0.05 * m.swing()), w * 0.06, h * 0.4);
-    m.c.stroke(m.col("outline"), 12);
-    m.c.stroke(scale, 8);
-    m.c.newPath();
+    // Tail with a spade at its tip.
+    c.newPath();
+    cairo_move_to(c.cr(), w * 0.22, h * 0.62 + b);
+    cairo_curve_to(c.cr(), w * 0.04, h * 0.7, w * 0.02, h * (0.5 + 0.05 * m.swing()), w * 0.07, h * 0.38);
+    c.stroke(m.col("outline"), 12);
+    c.stroke(scale, 8);
+    c.newPath();
+    c.poly({{w * 0.03, h * 0.4}, {w * 0.07, h * 0.28}, {w * 0.12, h * 0.4}, {w * 0.07, h * 0.44}});
+    c.body(m.col("snow_white"), 2);
     m.bodyAt({{w * 0.16, h * 0.62},
               {w * 0.24, h * 0.38},
               {w * 0.56, h * 0.34},
@@ -671,6 +815,23 @@ void frostDragon(M& m) {
               {w * 0.7, h * 0.68},
               {w * 0.4, h * 0.74}},
              scale);
+    m.bodyAt({{w * 0.34, h * 0.68},
+              {w * 0.46, h * 0.62},
+              {w * 0.62, h * 0.62},
+              {w * 0.64, h * 0.68},
+              {w * 0.46, h * 0.72}},
+             m.col("snow_pale"), 2);
+    // Back spikes.
+    c.poly({{w * 0.26, h * 0.38 + b},
+            {w * 0.31, h * 0.27 + b},
+            {w * 0.36, h * 0.36 + b},
+            {w * 0.42, h * 0.25 + b},
+            {w * 0.48, h * 0.35 + b},
+            {w * 0.54, h * 0.26 + b},
+            {w * 0.58, h * 0.36 + b}});
+    c.body(m.col("snow_white"), 2);
+    wing(0, scale.lighter(0.2));
+    // Head: horns, a snout, an angry eye, frost curling from the nostril.
     m.bodyAt({{w * 0.6, h * 0.4},
               {w * 0.7, h * 0.2},
               {w * 0.86, h * 0.18},
@@ -678,17 +839,22 @@ void frostDragon(M& m) {
               {w * 0.92, h * 0.4},
               {w * 0.72, h * 0.46}},
              scale.lighter(0.08));
-    m.c.poly(
-        {{w * 0.72, h * 0.22 + m.bob()}, {w * 0.68, h * 0.04 + m.bob()}, {w * 0.78, h * 0.18 + m.bob()}});
-    m.c.body(m.col("snow_white"), 2);
+    for (double x : {0.72, 0.8}) {
+        c.poly({{x * w, h * 0.22 + b}, {(x - 0.05) * w, h * 0.03 + b}, {(x + 0.05) * w, h * 0.18 + b}});
+        c.body(m.col("snow_white"), 2);
+    }
     m.eye(w * 0.84, h * 0.26, 4.5);
     m.angryBrow(w * 0.84, h * 0.26, 5);
-    m.c.poly({{w * 0.3, h * 0.36 + m.bob()},
-              {w * 0.36, h * 0.26 + m.bob()},
-              {w * 0.42, h * 0.35 + m.bob()},
-              {w * 0.48, h * 0.26 + m.bob()},
-              {w * 0.54, h * 0.35 + m.bob()}});
-    m.c.body(m.col("snow_white"), 2);
+    c.circle(w * 0.95, h * 0.3 + b, 1.6);
+    c.fill(m.col("outline"));
+    c.newPath();
+    if (m.frame != 2)
+        for (int i = 0; i < 2; ++i) {
+            c.circle(w * (0.96 - 0.02 * i), h * (0.2 - 0.06 * i) + b, 2.5 + i);
+            c.fill(m.col("ice_core").alpha(0.9));
+            c.stroke(m.col("snow_deep"), 1);
+            c.newPath();
+        }
 }
 
 }  // namespace

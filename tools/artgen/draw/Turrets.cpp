@@ -20,476 +20,731 @@ struct Head {
     bool firing;
     Color col;
 
+    const Color& k(const char* name) const { return c.c(name); }
     Color trim() const { return level >= 3 ? c.c("gold") : col.darker(0.35); }
-    // A barrel from the pivot up to `top`, `w` wide, recoiling when firing.
-    void barrel(double x, double top, double w, const Color& base, double r = 3) {
-        const double recoil = firing ? 3 : 0;
-        c.roundRect(x - w / 2, top + recoil, w, kCy - top, r);
-        c.body(base, kLine);
-        c.roundRect(x - w / 2 - 1.5, top + recoil, w + 3, 6, 2);
-        c.body(level >= 3 ? c.c("gold") : base.darker(0.3), 2);
+    // A part in the house look.
+    void part(const Color& base, double lw = kLine) {
+        c.shaded(base, true);
+        c.outline(lw);
+        c.newPath();
+    }
+    // The main body; at level 3 a thin gold line runs just inside its outline, so the silhouette
+    // and the kind's colour stay and the upgrade still shows.
+    void hull(const Color& base, double lw = kLine) {
+        c.shaded(base, true);
+        if (level >= 3) {
+            c.save();
+            cairo_clip_preserve(c.cr());
+            c.stroke(c.c("gold"), lw + 3.6);
+            c.restore();
+        }
+        c.outline(lw);
+        c.newPath();
+    }
+    // Level 3 glows: a warm halo behind the head, tinted by the kind.
+    void aura() {
+        if (level >= 3) c.glow(kCx, kCy, 31, c.c("gold").mix(col, 0.35).alpha(0.6));
+    }
+    // A band or collar: plain metal, gold at level 3.
+    void band(double x, double y, double w, double hgt) {
+        c.roundRect(x, y, w, hgt, std::min(hgt, w) / 2);
+        c.body(level >= 3 ? c.c("gold") : c.c("metal_dark"), 2, false);
+    }
+    void rivet(double x, double y, double r = 1.8) {
+        c.circle(x, y, r);
+        c.fill(level >= 3 ? c.c("gold") : c.c("metal").lighter(0.3));
+        c.outline(1);
+        c.newPath();
     }
     void flash(double x, double y, double s) {
         if (!firing) return;
-        c.glow(x, y, s * 1.4, c.c("fire_core").alpha(0.8));
+        c.glow(x, y, s * 1.5, c.c("fire_core").alpha(0.85));
         c.star(x, y, 7, s, s * 0.45, -90);
         c.body(c.c("fire_mid"), 2, false);
         c.star(x, y, 7, s * 0.55, s * 0.25, -90);
         c.fill(c.c("fire_core"));
         c.newPath();
     }
-    void hub(double r) {
-        c.circle(kCx, kCy, r);
-        c.body(col, kLine);
-        if (level >= 2) {
-            c.circle(kCx, kCy, r * 0.62);
-            c.stroke(trim(), 3);
-            c.newPath();
-        }
-        c.circle(kCx, kCy, r * 0.3);
-        c.body(level >= 3 ? c.c("gold") : col.darker(0.3), 2);
-    }
-    void glow3() {
-        if (level >= 3) c.glow(kCx, kCy, 30, c.c("gold").alpha(0.35));
-    }
 };
 
 void gatling(Head& h) {
-    const int n = h.level + 1;
-    const double spread = 7.5;
-    for (int i = 0; i < n; ++i) {
-        const double x = kCx + (i - (n - 1) / 2.0) * spread;
-        h.barrel(x, 6, 7, h.c.c("metal"));
+    Canvas& c = h.c;
+    h.aura();
+    const double rc = h.firing ? 2 : 0;
+    if (h.level >= 2) {
+        // An ammo box on the right feeds a brass belt into the receiver.
+        c.roundRect(46, 34, 13, 22, 3);
+        h.part(h.k("metal_dark"), 2.5);
+        c.roundRect(48.5, 38, 8, 4, 1.5);
+        c.fill(h.col);
+        c.newPath();
+        for (int i = 0; i < 3; ++i) {
+            c.roundRect(42 + i * 1.5, 36.5 + i * 4.0, 6, 3.2, 1.5);
+            c.body(h.k("gold_deep"), 1.2, false);
+        }
     }
-    for (int i = 0; i < n; ++i) h.flash(kCx + (i - (n - 1) / 2.0) * spread, 6, 6);
-    h.hub(15);
+    c.roundRect(16, 27, 32, 32, 9);
+    h.hull(h.col);
+    for (int i = 0; i < 3; ++i) {
+        c.roundRect(20 + i * 8.5, 51, 6, 3.5, 1.5);
+        c.fill(h.col.darker(0.45));
+        c.newPath();
+    }
+    // Three barrels held by two collars; the firing frame turns them (the middle one drops back).
+    for (int i = -1; i <= 1; ++i) {
+        const double top = 4 + rc + (h.firing && i == 0 ? 2 : 0);
+        c.roundRect(kCx + i * 5.2 - 2.6, top, 5.2, 33 - top, 2.6);
+        c.body(h.k("metal"), 2, i != 0);
+    }
+    h.band(22, 8 + rc, 20, 6);
+    h.band(22, 19 + rc, 20, 6);
+    c.circle(kCx, kCy, 7.5);
+    c.body(h.col.darker(0.2), 2.5);
+    c.circle(kCx, kCy, 2.6);
+    c.fill(h.level >= 3 ? h.k("gold") : h.k("outline"));
+    c.newPath();
+    h.flash(kCx, 4, 9);
 }
 
 void rocket(Head& h) {
-    const int n = h.level;
-    // Launcher box with one to three tubes, a rocket nose in each.
-    const double tw = 13, total = n * tw + (n - 1) * 2;
-    h.c.roundRect(kCx - total / 2 - 5, 22, total + 10, 34, 6);
-    h.c.body(h.col, kLine);
-    for (int i = 0; i < n; ++i) {
-        const double x = kCx - total / 2 + tw / 2 + i * (tw + 2);
-        h.c.roundRect(x - tw / 2, 8 + (h.firing ? 4 : 0), tw, 34, 4);
-        h.c.body(h.c.c("metal_dark"), 2.5);
-        if (!h.firing) {
-            h.c.poly({{x - 5, 16}, {x, 6}, {x + 5, 16}});
-            h.c.body(h.level >= 3 ? h.c.c("gold") : h.c.c("white"), 2);
-        } else {
-            h.flash(x, 10, 7);
+    // A bazooka: one fat launch tube with a rocket waiting in its mouth.
+    Canvas& c = h.c;
+    h.aura();
+    const double rc = h.firing ? 3 : 0;
+    if (h.level >= 2)
+        // Two short tubes clamped to its sides.
+        for (int side : {-1, 1}) {
+            const double x = kCx + side * 15.0;
+            c.roundRect(x - 5, 26 + rc, 10, 26, 4);
+            h.part(h.k("metal_dark"), 2.5);
+            if (!h.firing) {
+                c.poly({{x - 4, 28 + rc}, {x - 4, 24}, {x, 18}, {x + 4, 24}, {x + 4, 28 + rc}});
+                c.body(h.k("white"), 2);
+            }
+            h.flash(x, 24, 6);
+        }
+    c.poly({{24, 55}, {40, 55}, {44, 67}, {20, 67}});
+    c.body(h.k("metal_dark"), 2.5);
+    c.roundRect(22, 12 + rc, 20, 48, 7);
+    h.hull(h.col);
+    for (double y : {19.0, 47.0}) {
+        c.rect(23.5, y + rc, 17, 4);
+        c.fill(h.level >= 3 ? h.k("gold") : h.k("white").alpha(0.85));
+        c.newPath();
+    }
+    // The sight on its left side.
+    c.roundRect(13, 30, 10, 13, 3);
+    c.body(h.k("metal_dark"), 2);
+    c.circle(18, 36.5, 2.6);
+    c.fill(h.k("water_light"));
+    c.newPath();
+    if (!h.firing) {
+        c.poly({{25, 15}, {25, 9}, {32, 1}, {39, 9}, {39, 15}});
+        c.body(h.k("white"), 2.5);
+        c.poly({{28.5, 5}, {32, 1}, {35.5, 5}});
+        c.body(h.level >= 3 ? h.k("gold") : h.col, 1.5, false);
+    } else {
+        h.flash(kCx, 12, 11);
+        for (int i = 0; i < 3; ++i) {
+            c.circle(26 + i * 6.0, 70 + (i % 2) * 3.0, 4.5);
+            c.fill(h.k("smoke_light").alpha(0.85));
+            c.newPath();
         }
     }
-    h.c.roundRect(kCx - 12, 50, 24, 14, 4);
-    h.c.body(h.trim(), 2.5);
 }
 
 void starSpinner(Head& h) {
+    // Faceted blades round a hub: each blade has a lit and a shaded half, like a pinwheel.
+    Canvas& c = h.c;
+    h.aura();
     const int blades = 2 + 2 * h.level;
-    h.glow3();
-    for (int i = 0; i < blades; ++i) {
-        h.c.save();
-        h.c.translate(kCx, kCy);
-        h.c.rotate(360.0 * i / blades);
-        h.c.poly({{-7, 0}, {0, -28}, {7, 0}});
-        h.c.body(i % 2 ? h.col : h.col.lighter(0.3), 2.5);
-        h.c.restore();
+    if (h.level >= 2) {
+        c.circle(kCx, kCy, 18);
+        c.stroke(h.k("outline"), 7);
+        c.stroke(h.level >= 3 ? h.k("gold") : h.col.darker(0.3), 4);
+        c.newPath();
     }
-    h.c.star(kCx, kCy, 5, 12, 6);
-    h.c.body(h.level >= 3 ? h.c.c("gold") : h.col.darker(0.2), 2.5);
+    for (int i = 0; i < blades; ++i) {
+        const double len = i % 2 ? 23 : 29;
+        c.save();
+        c.translate(kCx, kCy);
+        c.rotate(360.0 * i / blades);
+        c.poly({{-7.5, 0}, {0, -len}, {7.5, 0}});
+        c.fill(h.col);
+        c.newPath();
+        c.poly({{0, 0}, {0, -len}, {7.5, 0}});
+        c.fill(h.col.darker(0.22));
+        c.newPath();
+        c.poly({{-7.5, 0}, {0, -len}, {7.5, 0}});
+        c.outline(2.5);
+        c.newPath();
+        c.restore();
+    }
+    c.circle(kCx, kCy, 10);
+    h.part(h.col.darker(0.15), 2.5);
+    c.star(kCx, kCy, 5, 6.5, 3);
+    c.fill(h.level >= 3 ? h.k("gold") : h.k("white").alpha(0.8));
+    c.newPath();
 }
 
 void frost(Head& h) {
     // No base of its own: an ice platform seen from above with a crystal spike forward.
-    if (h.firing) h.c.glow(kCx, 14, 20, h.c.c("ice_core").alpha(0.9));
-    const int arms = 6;
-    h.c.star(kCx, kCy + 4, arms, 27, 18, -90);
-    h.c.body(h.col.darker(0.08), kLine);
-    h.c.circle(kCx, kCy + 4, 14);
-    h.c.body(h.col.lighter(0.3), 2.5);
+    Canvas& c = h.c;
+    h.aura();
+    if (h.firing) c.glow(kCx, 14, 20, h.k("ice_core").alpha(0.9));
+    c.star(kCx, kCy + 4, 6, 27, 18, -90);
+    h.hull(h.col.darker(0.08));
+    c.circle(kCx, kCy + 4, 13);
+    c.body(h.col.lighter(0.3), 2.5);
+    c.star(kCx, kCy + 4, 6, 8, 3, -90);
+    c.fill(h.k("white").alpha(0.8));
+    c.newPath();
     if (h.level >= 2)
         for (int side : {-1, 1}) {
-            h.c.poly({{kCx + side * 8.0, kCy - 4}, {kCx + side * 15.0, 12}, {kCx + side * 14.0, kCy - 2}});
-            h.c.body(h.col, 2);
+            c.poly({{kCx + side * 7.0, kCy - 2}, {kCx + side * 16.0, 10}, {kCx + side * 15.0, kCy - 1}});
+            c.body(h.k("ice_mid"), 2);
         }
-    h.c.poly({{kCx - 7, kCy}, {kCx - 6, 14}, {kCx, h.firing ? 5.0 : 2.0}, {kCx + 6, 14}, {kCx + 7, kCy}});
-    h.c.body(h.firing ? h.c.c("ice_core") : h.c.c("ice_mid"), 2.5);
-    h.c.line(kCx, 6, kCx, kCy - 2, h.c.c("white").alpha(0.6), 1.5);
-    if (h.level >= 3) {
-        h.c.circle(kCx, kCy + 4, 20);
-        h.c.stroke(h.c.c("outline"), 5);
-        h.c.stroke(h.c.c("gold"), 3);
-        h.c.newPath();
-    }
+    c.poly({{kCx - 7, kCy}, {kCx - 6, 14}, {kCx, h.firing ? 5.0 : 2.0}, {kCx + 6, 14}, {kCx + 7, kCy}});
+    c.body(h.firing ? h.k("ice_core") : h.k("ice_mid"), 2.5);
+    c.line(kCx, 6, kCx, kCy - 2, h.k("white").alpha(0.7), 1.5);
+    if (h.level >= 3)
+        for (int side : {-1, 1}) h.rivet(kCx + side * 9.0, kCy + 13, 2.4);
 }
 
 void waterJet(Head& h) {
-    h.glow3();
-    // Tank with a long nozzle.
-    h.c.roundRect(kCx - 5, 6, 10, 34, 3);
-    h.c.body(h.c.c("metal"), kLine);
-    h.c.roundRect(kCx - 7, 4, 14, 7, 3);
-    h.c.body(h.trim(), 2);
-    if (h.level >= 2)
-        for (int side : {-1, 1}) {
-            h.c.circle(kCx + side * 17.0, kCy + 12, 8);
-            h.c.body(h.col.lighter(0.25), 2.5);
-            h.c.circle(kCx + side * 17.0, kCy + 12, 3);
-            h.c.fill(h.trim());
-            h.c.newPath();
-        }
-    h.c.ellipse(kCx, kCy + 4, 17, 15);
-    h.c.body(h.col, kLine);
-    if (h.level >= 2) {
-        h.c.ellipse(kCx, kCy + 4, 17, 5);
-        h.c.stroke(h.trim(), 3);
-        h.c.newPath();
+    // A water cannon: a fat tank across the back and a nozzle that narrows to a brass tip.
+    Canvas& c = h.c;
+    h.aura();
+    c.roundRect(8, 42, 48, 20, 10);
+    h.hull(h.col);
+    for (double x : {12.0, 47.0}) {
+        c.roundRect(x, 44.5, 5, 15, 2);
+        c.body(h.k("metal"), 1.5, false);
     }
-    h.c.circle(kCx - 5, kCy, 4);
-    h.c.fill(h.c.c("water_light"));
-    h.c.newPath();
+    c.circle(kCx + 11, 52, 5);
+    c.body(h.k("white"), 2, false);
+    c.line(kCx + 11, 52, kCx + 13.5, 49, h.k("red"), 1.5);
+    const double rc = h.firing ? 2 : 0;
+    c.poly({{26, 44}, {28.5, 12 + rc}, {35.5, 12 + rc}, {38, 44}});
+    h.part(h.k("metal"));
+    c.roundRect(27, 5 + rc, 10, 9, 3);
+    h.part(h.k("gold_deep"), 2.5);
+    if (h.level >= 2) {
+        // A red valve wheel on the nozzle.
+        c.circle(kCx, 29, 8);
+        c.stroke(h.k("outline"), 5.5);
+        c.stroke(h.level >= 3 ? h.k("gold") : h.k("red"), 3);
+        c.newPath();
+        c.line(kCx - 7, 29, kCx + 7, 29, h.k("outline"), 2);
+        c.line(kCx, 22, kCx, 36, h.k("outline"), 2);
+        c.circle(kCx, 29, 3);
+        c.body(h.k("red"), 1.5, false);
+    }
+    if (h.firing) {
+        c.blob({{kCx - 7, 6}, {kCx - 5, -3}, {kCx, 1}, {kCx + 5, -3}, {kCx + 7, 6}});
+        c.body(h.k("water_light"), 2, false);
+    } else {
+        c.blob({{kCx, 4}, {kCx + 2.5, 1}, {kCx, -2}, {kCx - 2.5, 1}});
+        c.fill(h.k("water"));
+        c.newPath();
+    }
 }
 
 void flame(Head& h) {
-    // Seen from above: fuel tanks at the back, a flared nozzle forward.
+    // Seen from above: two fuel tanks at the back, a flared bell forward with a pilot flame.
+    Canvas& c = h.c;
+    h.aura();
     for (int side : {-1, 1}) {
-        h.c.roundRect(kCx + side * 10.0 - 6, kCy + 2, 12, 24, 6);
-        h.c.body(h.level >= 2 ? h.c.c("red") : h.c.c("metal_dark"), 2.5);
+        c.roundRect(kCx + side * 10.5 - 6.5, kCy + 1, 13, 26, 6.5);
+        h.part(h.k("red"), 2.5);
+        c.rect(kCx + side * 10.5 - 5.5, kCy + 14, 11, 3.5);
+        c.fill(h.k("yellow"));
+        c.newPath();
     }
-    h.c.circle(kCx, kCy, 15);
-    h.c.body(h.col, kLine);
-    h.c.poly({{kCx - 6, kCy - 8}, {kCx - 12, 10}, {kCx + 12, 10}, {kCx + 6, kCy - 8}});
-    h.c.body(h.c.c("metal"), kLine);
-    h.c.roundRect(kCx - 13, 7, 26, 6, 3);
-    h.c.body(h.trim(), 2);
-    if (h.level >= 3) h.c.glow(kCx, 10, 14, h.c.c("fire_core").alpha(0.5));
+    c.circle(kCx, kCy, 14);
+    h.hull(h.col);
+    c.roundRect(kCx - 3.5, 14, 7, kCy - 24, 2);
+    c.body(h.k("metal_dark"), 2);
+    if (h.level >= 2)
+        // Cooling fins on the pipe.
+        for (double y : {20.0, 25.5}) {
+            c.roundRect(kCx - 9, y, 18, 3.5, 1.5);
+            c.body(h.k("metal"), 1.5);
+        }
+    c.poly({{kCx - 5, 16}, {kCx - 12, 5}, {kCx + 12, 5}, {kCx + 5, 16}});
+    h.part(h.k("metal"));
+    c.roundRect(kCx - 13, 3, 26, 5, 2.5);
+    c.body(h.trim(), 2);
     if (h.firing) {
-        h.c.blob({{kCx - 11, 10},
-                  {kCx - 9, 0},
-                  {kCx - 3, 4},
-                  {kCx, -2},
-                  {kCx + 3, 4},
-                  {kCx + 9, 0},
-                  {kCx + 11, 10}});
-        h.c.body(h.c.c("fire_mid"), 2, false);
-        h.c.blob({{kCx - 5, 10}, {kCx, 2}, {kCx + 5, 10}});
-        h.c.fill(h.c.c("fire_core"));
-        h.c.newPath();
+        c.glow(kCx, 2, 16, h.k("fire_core").alpha(0.8));
+        c.blob({{kCx - 12, 5},
+                {kCx - 10, -4},
+                {kCx - 3, 0},
+                {kCx, -7},
+                {kCx + 3, 0},
+                {kCx + 10, -4},
+                {kCx + 12, 5}});
+        c.body(h.k("fire_mid"), 2, false);
+        c.blob({{kCx - 6, 5}, {kCx, -3}, {kCx + 6, 5}});
+        c.fill(h.k("fire_core"));
+        c.newPath();
+    } else {
+        c.blob({{kCx - 3, 4}, {kCx, -2}, {kCx + 3, 4}});
+        c.body(h.k("fire_mid"), 1.2, false);
     }
-    h.c.circle(kCx, kCy, 5);
-    h.c.body(h.c.c("fire_mid"), 2);
+    c.circle(kCx, kCy, 5);
+    c.body(h.k("fire_mid"), 2);
 }
 
 void crossbow(Head& h) {
+    Canvas& c = h.c;
+    h.aura();
     const Color wood = h.col;
     // Stock along the aim, bow arms across.
-    h.c.roundRect(kCx - 5, 14, 10, 48, 4);
-    h.c.body(wood, kLine);
+    c.roundRect(kCx - 5, 14, 10, 48, 4);
+    h.hull(wood);
+    c.roundRect(kCx - 7, 52, 14, 8, 3);
+    c.body(wood.darker(0.3), 2);
     const int bows = h.level >= 2 ? 2 : 1;
     for (int b = 0; b < bows; ++b) {
         const double y = 22 + b * 12;
         const double pull = h.firing ? 0 : 8;
-        h.c.newPath();
-        cairo_move_to(h.c.cr(), kCx - 26, y + 8);
-        cairo_curve_to(h.c.cr(), kCx - 16, y - 8, kCx + 16, y - 8, kCx + 26, y + 8);
-        h.c.stroke(h.c.c("outline"), 7);
-        h.c.stroke(wood.lighter(0.15), 4);
-        h.c.newPath();
-        h.c.line(kCx - 26, y + 8, kCx, y + 8 + pull, h.c.c("panel_cream"), 1.5);
-        h.c.line(kCx + 26, y + 8, kCx, y + 8 + pull, h.c.c("panel_cream"), 1.5);
+        c.newPath();
+        cairo_move_to(c.cr(), kCx - 26, y + 8);
+        cairo_curve_to(c.cr(), kCx - 16, y - 8, kCx + 16, y - 8, kCx + 26, y + 8);
+        c.stroke(h.k("outline"), 7);
+        c.stroke(wood.lighter(0.15), 4);
+        c.newPath();
+        c.line(kCx - 26, y + 8, kCx, y + 8 + pull, h.k("panel_cream"), 1.5);
+        c.line(kCx + 26, y + 8, kCx, y + 8 + pull, h.k("panel_cream"), 1.5);
         if (h.level >= 3) {
-            h.c.circle(kCx - 26, y + 8, 3.5);
-            h.c.body(h.c.c("gold"), 1.5);
-            h.c.circle(kCx + 26, y + 8, 3.5);
-            h.c.body(h.c.c("gold"), 1.5);
+            c.circle(kCx - 26, y + 8, 3.5);
+            c.body(h.k("gold"), 1.5);
+            c.circle(kCx + 26, y + 8, 3.5);
+            c.body(h.k("gold"), 1.5);
         }
     }
     if (!h.firing) {
-        h.c.roundRect(kCx - 1.5, 4, 3, 30, 1.5);
-        h.c.body(h.c.c("metal"), 1.5);
-        h.c.poly({{kCx - 4, 9}, {kCx, 2}, {kCx + 4, 9}});
-        h.c.body(h.c.c("metal_dark"), 1.5);
+        c.roundRect(kCx - 1.5, 4, 3, 30, 1.5);
+        c.body(h.k("metal"), 1.5);
+        c.poly({{kCx - 4, 9}, {kCx, 2}, {kCx + 4, 9}});
+        c.body(h.level >= 3 ? h.k("gold") : h.k("metal_dark"), 1.5);
     }
 }
 
 void goo(Head& h) {
     // A slime blob with a wide mouth forward; drips at its sides.
-    h.glow3();
-    h.c.blob({{kCx - 19, kCy + 12},
-              {kCx - 20, kCy - 4},
-              {kCx - 10, kCy - 14},
-              {kCx + 10, kCy - 14},
-              {kCx + 20, kCy - 4},
-              {kCx + 19, kCy + 12},
-              {kCx, kCy + 20}});
-    h.c.body(h.col, kLine);
-    h.c.poly({{kCx - 7, kCy - 10},
-              {kCx - 10, h.firing ? 13.0 : 10.0},
-              {kCx + 10, h.firing ? 13.0 : 10.0},
-              {kCx + 7, kCy - 10}});
-    h.c.body(h.c.c("metal"), kLine);
-    h.c.roundRect(kCx - 12, h.firing ? 10.0 : 7.0, 24, 6, 3);
-    h.c.body(h.trim(), 2);
+    Canvas& c = h.c;
+    h.aura();
     if (h.level >= 2)
         for (int side : {-1, 1}) {
-            h.c.roundRect(kCx + side * 15.0 - 3.5, kCy - 20, 7, 22, 3);
-            h.c.body(h.c.c("metal"), 2);
+            c.roundRect(kCx + side * 15.0 - 3.5, kCy - 20, 7, 22, 3);
+            c.body(h.k("metal"), 2);
+            c.circle(kCx + side * 15.0, kCy - 20, 4);
+            c.body(h.k("goo").lighter(0.2), 1.5);
         }
+    c.blob({{kCx - 19, kCy + 12},
+            {kCx - 20, kCy - 4},
+            {kCx - 10, kCy - 14},
+            {kCx + 10, kCy - 14},
+            {kCx + 20, kCy - 4},
+            {kCx + 19, kCy + 12},
+            {kCx, kCy + 20}});
+    h.hull(h.col);
+    for (int side : {-1, 1}) {
+        c.blob({{kCx + side * 18.0, kCy + 6}, {kCx + side * 21.0, kCy + 14}, {kCx + side * 18.0, kCy + 18}});
+        c.body(h.col, 2, false);
+    }
+    c.poly({{kCx - 7, kCy - 10},
+            {kCx - 10, h.firing ? 13.0 : 10.0},
+            {kCx + 10, h.firing ? 13.0 : 10.0},
+            {kCx + 7, kCy - 10}});
+    h.part(h.k("metal"));
+    c.roundRect(kCx - 12, h.firing ? 10.0 : 7.0, 24, 6, 3);
+    c.body(h.trim(), 2);
     const int spots = h.level + 1;
     for (int i = 0; i < spots; ++i) {
-        h.c.circle(kCx - 10 + i * (20.0 / std::max(1, spots - 1)), kCy + 8 - (i % 2) * 6, 3.5);
-        h.c.fill(h.c.c("goo").lighter(0.45));
-        h.c.newPath();
+        c.circle(kCx - 10 + i * (20.0 / std::max(1, spots - 1)), kCy + 8 - (i % 2) * 6, 3.5);
+        c.fill(h.k("goo").lighter(0.45));
+        c.newPath();
     }
     if (h.firing) {
-        h.c.blob({{kCx - 8, 8}, {kCx - 5, 0}, {kCx, 2}, {kCx + 5, 0}, {kCx + 8, 8}});
-        h.c.body(h.c.c("goo").lighter(0.2), 2);
+        c.blob({{kCx - 8, 8}, {kCx - 5, 0}, {kCx, 2}, {kCx + 5, 0}, {kCx + 8, 8}});
+        c.body(h.k("goo").lighter(0.2), 2);
     }
 }
 
 void cannon(Head& h) {
-    h.glow3();
-    h.c.roundRect(kCx - 9, 6 + (h.firing ? 4 : 0), 18, 40, 6);
-    h.c.body(h.col, kLine);
-    for (int i = 0; i < h.level; ++i) {
-        h.c.roundRect(kCx - 11, 10 + i * 10 + (h.firing ? 4 : 0), 22, 5, 2);
-        h.c.body(h.level >= 3 ? h.c.c("gold") : h.col.darker(0.3), 2);
+    // A field gun from above: wheels on both sides, a tapered barrel, a knob at the breech.
+    Canvas& c = h.c;
+    h.aura();
+    const double rc = h.firing ? 4 : 0;
+    for (int side : {-1, 1}) {
+        const double x = kCx + side * 18.0;
+        c.roundRect(x - 5, 36, 10, 26, 4);
+        c.body(h.k("panel_wood_dark"), 2.5);
+        for (double y : {42.0, 49.0, 56.0}) c.line(x - 4, y, x + 4, y, h.k("outline").alpha(0.7), 1.5);
     }
-    h.flash(kCx, 6, 10);
-    h.c.circle(kCx, kCy + 8, 16);
-    h.c.body(h.col.darker(0.15), kLine);
-    h.c.circle(kCx, kCy + 8, 6);
-    h.c.body(h.c.c("metal_dark"), 2);
+    c.roundRect(13, 46, 38, 6, 3);
+    c.body(h.k("metal_dark"), 2);
+    if (h.level >= 2) {
+        // A curved gun shield in front of the wheels.
+        c.newPath();
+        cairo_move_to(c.cr(), 11, 38);
+        cairo_curve_to(c.cr(), 18, 26, 46, 26, 53, 38);
+        cairo_line_to(c.cr(), 53, 42);
+        cairo_curve_to(c.cr(), 46, 32, 18, 32, 11, 42);
+        cairo_close_path(c.cr());
+        h.part(h.k("metal"), 2.5);
+    }
+    c.poly({{22, 57}, {25.5, 10 + rc}, {38.5, 10 + rc}, {42, 57}});
+    h.hull(h.col);
+    c.roundRect(22, 5 + rc, 20, 9, 4.5);
+    h.part(h.col.darker(0.15), 2.5);
+    c.roundRect(23.5, 30 + rc, 17, 5, 2);
+    c.body(h.trim(), 2, false);
+    c.circle(kCx, 59, 6.5);
+    h.part(h.col.darker(0.1), 2.5);
+    h.flash(kCx, 5, 12);
+    if (h.firing)
+        for (int side : {-1, 1}) {
+            c.circle(kCx + side * 11.0, 7, 4.5);
+            c.fill(h.k("smoke_light").alpha(0.9));
+            c.newPath();
+        }
 }
 
 void hedgehog(Head& h) {
+    Canvas& c = h.c;
+    h.aura();
     const int spikes = 6 + 2 * h.level;
     const double len = h.firing ? 30 : 24;
     for (int i = 0; i < spikes; ++i) {
-        h.c.save();
-        h.c.translate(kCx, kCy);
-        h.c.rotate(360.0 * i / spikes);
-        h.c.poly({{-4, -10}, {0, -len}, {4, -10}});
-        h.c.body(h.level >= 3 ? h.c.c("gold") : h.c.c("panel_cream"), 2);
-        h.c.restore();
+        c.save();
+        c.translate(kCx, kCy);
+        c.rotate(360.0 * i / spikes);
+        c.poly({{-4, -10}, {0, -len}, {4, -10}});
+        c.body(h.level >= 3 ? h.k("gold") : h.k("panel_cream"), 2);
+        c.restore();
     }
-    h.c.circle(kCx, kCy, 16);
-    h.c.body(h.col, kLine);
+    if (h.level >= 2) {
+        // A studded iron collar round the body.
+        c.circle(kCx, kCy, 18.5);
+        c.stroke(h.k("outline"), 7);
+        c.stroke(h.k("metal"), 4);
+        c.newPath();
+    }
+    c.circle(kCx, kCy, 16);
+    h.hull(h.col);
+    if (h.level >= 2)
+        for (int i = 0; i < 8; ++i) {
+            const double a = kPi / 4 * i + kPi / 8;
+            h.rivet(kCx + 18.5 * std::cos(a), kCy + 18.5 * std::sin(a), 1.5);
+        }
     // A friendly face looking up.
-    h.c.circle(kCx - 6, kCy - 5, 3);
-    h.c.fill(h.c.c("outline"));
-    h.c.circle(kCx + 6, kCy - 5, 3);
-    h.c.fill(h.c.c("outline"));
-    h.c.circle(kCx, kCy - 11, 3.5);
-    h.c.fill(h.c.c("outline"));
-    h.c.newPath();
+    c.circle(kCx - 6, kCy - 5, 3);
+    c.fill(h.k("outline"));
+    c.circle(kCx + 6, kCy - 5, 3);
+    c.fill(h.k("outline"));
+    c.circle(kCx, kCy - 11, 3.5);
+    c.fill(h.k("outline"));
+    c.newPath();
 }
 
 void tesla(Head& h) {
     // A coil seen from above with two electrodes forward; the beam leaves between them.
-    if (h.level >= 3) h.c.glow(kCx, 14, 22, h.c.c("electric").alpha(0.6));
-    h.c.circle(kCx, kCy + 4, 19);
-    h.c.body(h.col, kLine);
-    for (int i = 0; i < h.level + 1; ++i) {
-        h.c.circle(kCx, kCy + 4, 15 - i * 4.0);
-        h.c.stroke(i % 2 ? h.c.c("metal") : h.c.c("gold_deep"), 2.5);
-        h.c.newPath();
+    Canvas& c = h.c;
+    h.aura();
+    if (h.level >= 3) c.glow(kCx, 12, 20, h.k("electric").alpha(0.6));
+    if (h.level >= 2)
+        // Two capacitor pods behind the coil.
+        for (int side : {-1, 1}) {
+            const double x = kCx + side * 17.0;
+            c.roundRect(x - 6, kCy + 8, 12, 20, 5);
+            h.part(h.k("metal_dark"), 2.5);
+            c.circle(x, kCy + 10, 4);
+            c.body(h.k("electric"), 1.5, false);
+        }
+    c.circle(kCx, kCy + 4, 19);
+    h.hull(h.col);
+    for (int i = 0; i < 3; ++i) {
+        c.circle(kCx, kCy + 4, 15 - i * 4.0);
+        c.stroke(i % 2 ? h.k("metal") : h.k("gold_deep"), 2.5);
+        c.newPath();
     }
     for (int side : {-1, 1}) {
-        h.c.roundRect(kCx + side * 7.0 - 3, 8, 6, kCy - 8, 3);
-        h.c.body(h.c.c("metal_dark"), 2);
-        h.c.circle(kCx + side * 7.0, 8, 5);
-        h.c.body(h.level >= 3 ? h.c.c("gold") : h.c.c("electric"), 2);
+        c.roundRect(kCx + side * 7.0 - 3, 8, 6, kCy - 8, 3);
+        c.body(h.k("metal_dark"), 2);
+        c.circle(kCx + side * 7.0, 8, 5);
+        c.body(h.level >= 3 ? h.k("gold") : h.k("electric"), 2);
     }
-    h.c.poly({{kCx - 5, 10}, {kCx - 1, 6}, {kCx + 1, 11}, {kCx + 5, 7}}, false);
-    h.c.stroke(h.c.c("spark"), 2);
-    h.c.newPath();
-    h.c.circle(kCx, kCy + 4, 5);
-    h.c.body(h.c.c("spark"), 2);
+    c.poly({{kCx - 5, 10}, {kCx - 1, 6}, {kCx + 1, 11}, {kCx + 5, 7}}, false);
+    c.stroke(h.k("spark"), h.firing ? 3 : 2);
+    c.newPath();
+    c.circle(kCx, kCy + 4, 5);
+    c.body(h.k("spark"), 2);
 }
 
 void acid(Head& h) {
-    // A round tank with a window on its green brew and a spout forward.
-    h.glow3();
-    h.c.roundRect(kCx - 4, 8, 8, kCy - 12, 3);
-    h.c.body(h.c.c("metal"), kLine);
-    h.c.roundRect(kCx - 7, 6, 14, 6, 3);
-    h.c.body(h.trim(), 2);
+    // A tall glass tube of green brew in a metal frame, spout forward, a drop at its tip.
+    Canvas& c = h.c;
+    h.aura();
     if (h.level >= 2)
+        // Two side vials piped into the tube.
         for (int side : {-1, 1}) {
-            h.c.circle(kCx + side * 17.0, kCy + 16, 8);
-            h.c.body(h.c.c("metal_dark"), 2.5);
-            h.c.circle(kCx + side * 17.0, kCy + 16, 4.5);
-            h.c.fill(h.col);
-            h.c.newPath();
+            const double x = kCx + side * 17.0;
+            c.line(x, 44, kCx, 44, h.k("outline"), 5);
+            c.line(x, 44, kCx, 44, h.k("metal"), 2.5);
+            c.roundRect(x - 5, 30, 10, 28, 5);
+            c.fill(h.k("white").alpha(0.5));
+            c.newPath();
+            c.roundRect(x - 5, 38, 10, 20, 5);
+            c.fill(h.col);
+            c.newPath();
+            c.roundRect(x - 5, 30, 10, 28, 5);
+            c.outline(2.5);
+            c.newPath();
+            c.roundRect(x - 6, 27, 12, 5, 2);
+            c.body(h.level >= 3 ? h.k("gold") : h.k("metal_dark"), 2, false);
         }
-    h.c.circle(kCx, kCy + 4, 18);
-    h.c.body(h.c.c("metal_dark"), kLine);
-    h.c.circle(kCx, kCy + 4, 12);
-    h.c.fill(h.col);
-    h.c.stroke(h.c.c("outline"), 2);
-    h.c.newPath();
-    for (int i = 0; i < h.level + 1; ++i) {
-        h.c.circle(kCx - 5 + i * 4.5, kCy + 6 - (i % 2) * 5, 2.5);
-        h.c.fill(h.c.c("white").alpha(0.75));
-        h.c.newPath();
+    // Glass first (pale), then the brew with its wavy top and bubbles, then the outline.
+    c.roundRect(21, 18, 22, 44, 10);
+    c.fill(h.k("white").alpha(0.55));
+    c.save();
+    c.clipPath();
+    c.newPath();
+    cairo_move_to(c.cr(), 18, 30);
+    cairo_curve_to(c.cr(), 24, 26, 28, 34, 32, 30);
+    cairo_curve_to(c.cr(), 36, 26, 40, 34, 46, 30);
+    cairo_line_to(c.cr(), 46, 64);
+    cairo_line_to(c.cr(), 18, 64);
+    cairo_close_path(c.cr());
+    c.fill(h.col);
+    c.newPath();
+    c.rect(36, 18, 8, 46);
+    c.fill(h.col.darker(0.25));
+    c.newPath();
+    for (int i = 0; i < 2 + h.level; ++i) {
+        c.circle(26 + (i * 7) % 12, 56 - i * 6.5, 1.8 + (i % 2));
+        c.fill(h.k("white").alpha(0.8));
+        c.newPath();
     }
-    if (h.firing) {
-        h.c.blob({{kCx, 0}, {kCx + 5, 6}, {kCx, 10}, {kCx - 5, 6}});
-        h.c.body(h.c.c("acid"), 2);
-    }
+    c.restore();
+    c.rect(24, 22, 3, 30);
+    c.fill(h.k("white").alpha(0.6));
+    c.newPath();
+    c.roundRect(21, 18, 22, 44, 10);
+    c.outline(kLine);
+    c.newPath();
+    for (double y : {26.0, 50.0}) h.band(18, y, 28, 5);
+    // Spout.
+    c.roundRect(26, 12, 12, 8, 3);
+    c.body(h.k("metal_dark"), 2.5);
+    c.roundRect(29, 4 + (h.firing ? 2 : 0), 6, 10, 2);
+    c.body(h.k("metal"), 2);
+    c.blob({{kCx, h.firing ? -2.0 : 1.0}, {kCx + 3, 4}, {kCx, 7}, {kCx - 3, 4}});
+    c.body(h.k("acid"), 1.5, false);
 }
 
 void shockDome(Head& h) {
-    if (h.firing) h.c.glow(kCx, kCy, 30, h.col.lighter(0.4).alpha(0.8));
-    h.c.newPath();
-    cairo_arc(h.c.cr(), kCx, kCy + 10, 22, kPi, 2 * kPi);
-    cairo_close_path(h.c.cr());
-    h.c.body(h.col, kLine);
-    h.c.roundRect(kCx - 24, kCy + 8, 48, 8, 3);
-    h.c.body(h.c.c("metal"), 2.5);
-    for (int i = 0; i < h.level; ++i) {
-        h.c.newPath();
-        cairo_arc(h.c.cr(), kCx, kCy + 10, 13 - i * 4.0, kPi, 2 * kPi);
-        h.c.stroke(h.level >= 3 ? h.c.c("gold") : h.c.c("white").alpha(0.7), 2);
-        h.c.newPath();
+    Canvas& c = h.c;
+    h.aura();
+    if (h.firing) c.glow(kCx, kCy, 30, h.col.lighter(0.4).alpha(0.8));
+    if (h.level >= 2)
+        // Two short side antennas.
+        for (int side : {-1, 1}) {
+            const double x = kCx + side * 15.0;
+            c.line(x, kCy + 2, x + side * 3.0, 17, h.k("outline"), 4.5);
+            c.line(x, kCy + 2, x + side * 3.0, 17, h.k("metal"), 2);
+            c.circle(x + side * 3.0, 16, 3.5);
+            c.body(h.firing ? h.k("spark") : h.k("yellow"), 1.5);
+        }
+    c.newPath();
+    cairo_arc(c.cr(), kCx, kCy + 10, 22, kPi, 2 * kPi);
+    cairo_close_path(c.cr());
+    h.hull(h.col);
+    c.roundRect(kCx - 24, kCy + 8, 48, 8, 3);
+    h.part(h.k("metal"), 2.5);
+    for (int i = 0; i < 2; ++i) {
+        c.newPath();
+        cairo_arc(c.cr(), kCx, kCy + 10, 13 - i * 5.0, kPi, 2 * kPi);
+        c.stroke(h.level >= 3 ? h.k("gold") : h.k("white").alpha(0.7), 2);
+        c.newPath();
     }
-    h.c.line(kCx, kCy - 12, kCx, 8, h.c.c("outline"), 5);
-    h.c.line(kCx, kCy - 12, kCx, 8, h.c.c("metal"), 2.5);
-    h.c.circle(kCx, 8, 5);
-    h.c.body(h.firing ? h.c.c("spark") : h.c.c("red"), 2);
+    c.line(kCx, kCy - 12, kCx, 8, h.k("outline"), 5);
+    c.line(kCx, kCy - 12, kCx, 8, h.k("metal"), 2.5);
+    c.circle(kCx, 8, 5);
+    c.body(h.firing ? h.k("spark") : h.k("red"), 2);
 }
 
 void bubbles(Head& h) {
-    h.glow3();
+    // A wide tub of suds with a bubble wand forward.
+    Canvas& c = h.c;
+    h.aura();
     if (h.level >= 2)
         for (int side : {-1, 1}) {
-            h.c.line(kCx + side * 8.0, kCy, kCx + side * 17.0, 18, h.c.c("outline"), 5);
-            h.c.line(kCx + side * 8.0, kCy, kCx + side * 17.0, 18, h.c.c("panel_tan"), 2.5);
-            h.c.circle(kCx + side * 18.0, 15, 5.5);
-            h.c.stroke(h.c.c("outline"), 4.5);
-            h.c.stroke(h.level >= 3 ? h.c.c("gold") : h.col.lighter(0.4), 2.5);
-            h.c.newPath();
+            c.line(kCx + side * 8.0, kCy, kCx + side * 17.0, 18, h.k("outline"), 5);
+            c.line(kCx + side * 8.0, kCy, kCx + side * 17.0, 18, h.k("panel_tan"), 2.5);
+            c.circle(kCx + side * 18.0, 14, 5.5);
+            c.fill(h.k("water_light").alpha(0.45));
+            c.stroke(h.k("outline"), 4.5);
+            c.stroke(h.level >= 3 ? h.k("gold") : h.col.lighter(0.4), 2.5);
+            c.newPath();
         }
-    h.c.ellipse(kCx, kCy + 6, 16, 15);
-    h.c.body(h.col, kLine);
-    h.c.roundRect(kCx - 3, 14, 6, 22, 3);
-    h.c.body(h.c.c("panel_tan"), 2);
-    h.c.circle(kCx, 12, 8);
-    h.c.stroke(h.c.c("outline"), 5);
-    h.c.stroke(h.level >= 3 ? h.c.c("gold") : h.c.c("turret_14").lighter(0.4), 3);
-    h.c.newPath();
+    c.ellipse(kCx, kCy + 9, 21, 15);
+    h.hull(h.col);
+    c.ellipse(kCx, kCy + 6, 15, 9);
+    c.fill(h.col.darker(0.3));
+    c.newPath();
+    // Suds heaped in the tub.
+    for (Pt p : {Pt{-8, 5}, Pt{0, 3}, Pt{8, 6}, Pt{-3, 10}, Pt{5, 11}}) {
+        c.circle(kCx + p.x, kCy + p.y, 4.2);
+        c.body(h.k("white"), 1.2, false);
+    }
+    c.roundRect(kCx - 2.5, 18, 5, 22, 2.5);
+    c.body(h.k("panel_tan"), 2);
+    c.circle(kCx, 12, 8.5);
+    c.fill(h.k("water_light").alpha(0.45));
+    c.stroke(h.k("outline"), 5);
+    c.stroke(h.level >= 3 ? h.k("gold") : h.col.lighter(0.4), 3);
+    c.newPath();
     if (h.firing) {
-        h.c.circle(kCx, 6, 8);
-        h.c.fill(h.c.c("water_light").alpha(0.6));
-        h.c.stroke(h.c.c("white"), 2);
-        h.c.newPath();
+        c.circle(kCx + 1, 5, 8);
+        c.fill(h.k("water_light").alpha(0.6));
+        c.stroke(h.k("white"), 2);
+        c.newPath();
     }
 }
 
 void saw(Head& h) {
     // A launcher body seen from above with the saw blades ready at its front.
-    h.glow3();
+    Canvas& c = h.c;
+    h.aura();
     const int blades = h.level >= 2 ? 2 : 1;
+    const double spin = h.firing ? 18 : 0;
     for (int b = 0; b < blades; ++b) {
         const double x = blades == 1 ? kCx : kCx + (b == 0 ? -9 : 9);
-        h.c.star(x, 16, 10, 13, 9, 0);
-        h.c.body(h.c.c("metal"), 2);
-        h.c.circle(x, 16, 4);
-        h.c.body(h.level >= 3 ? h.c.c("gold") : h.c.c("red"), 1.5);
+        c.star(x, 16, 10, 13, 9, spin);
+        c.body(h.k("metal"), 2);
+        c.circle(x, 16, 4);
+        c.body(h.level >= 3 ? h.k("gold") : h.k("red"), 1.5);
     }
-    h.c.roundRect(kCx - 17, 22, 34, 36, 8);
-    h.c.body(h.col, kLine);
-    for (int i = 0; i < 3; ++i) {
-        h.c.poly({{kCx - 17, 30 + i * 9.0},
-                  {kCx - 9, 26 + i * 9.0},
-                  {kCx - 9, 31 + i * 9.0},
-                  {kCx - 17, 35 + i * 9.0}});
-        h.c.fill(h.c.c("red"));
-        h.c.newPath();
-        h.c.poly({{kCx + 17, 30 + i * 9.0},
-                  {kCx + 9, 26 + i * 9.0},
-                  {kCx + 9, 31 + i * 9.0},
-                  {kCx + 17, 35 + i * 9.0}});
-        h.c.fill(h.c.c("red"));
-        h.c.newPath();
-    }
-    h.c.circle(kCx, kCy + 2, 6);
-    h.c.body(h.level >= 3 ? h.c.c("gold") : h.c.c("metal_dark"), 2);
+    c.roundRect(kCx - 17, 22, 34, 36, 8);
+    h.hull(h.col);
+    for (int i = 0; i < 3; ++i)
+        for (int side : {-1, 1}) {
+            c.poly({{kCx + side * 15.5, 30 + i * 9.0},
+                    {kCx + side * 9.0, 26 + i * 9.0},
+                    {kCx + side * 9.0, 31 + i * 9.0},
+                    {kCx + side * 15.5, 35 + i * 9.0}});
+            c.fill(h.k("red"));
+            c.newPath();
+        }
+    c.circle(kCx, kCy + 2, 6);
+    c.body(h.level >= 3 ? h.k("gold") : h.k("metal_dark"), 2);
 }
 
 void missiles(Head& h) {
-    const int per = h.level;  // missiles per side
-    h.c.roundRect(kCx - 7, 16, 14, 44, 4);
-    h.c.body(h.col.darker(0.1), kLine);
-    for (int side : {-1, 1})
-        for (int i = 0; i < per; ++i) {
-            const double x = kCx + side * (12 + i * 8.0);
-            const bool gone = h.firing && i == 0;
-            if (gone) {
-                h.flash(x, 14, 6);
-                continue;
-            }
-            h.c.roundRect(x - 3.5, 14, 7, 34, 3);
-            h.c.body(h.c.c("white"), 2);
-            h.c.poly({{x - 3.5, 18}, {x, 8}, {x + 3.5, 18}});
-            h.c.body(h.level >= 3 ? h.c.c("gold") : h.c.c("red"), 2);
+    // A rack of four slim missiles, noses out; level 2 adds a radar dish at the back.
+    Canvas& c = h.c;
+    h.aura();
+    if (h.level >= 2) {
+        c.circle(kCx, 62, 10);
+        h.part(h.k("metal").lighter(0.2), 2.5);
+        c.circle(kCx, 62, 6);
+        c.stroke(h.k("metal_dark"), 1.5);
+        c.newPath();
+        c.line(kCx - 6, 56, kCx, 62, h.k("outline"), 1.5);
+        c.line(kCx + 6, 56, kCx, 62, h.k("outline"), 1.5);
+        c.circle(kCx, 62, 2.5);
+        c.fill(h.k("red"));
+        c.outline(1);
+        c.newPath();
+    }
+    c.roundRect(11, 26, 42, 32, 7);
+    h.hull(h.col);
+    for (int i = 0; i < 4; ++i) {
+        const double x = 17 + i * 10.0;
+        if (h.firing && (i == 1 || i == 2)) {
+            c.roundRect(x - 3.5, 24, 7, 26, 3);
+            c.fill(h.k("outline").alpha(0.85));
+            c.newPath();
+            h.flash(x, 20, 6);
+            continue;
         }
-    h.c.roundRect(kCx - 10, 50, 20, 12, 4);
-    h.c.body(h.col, kLine);
+        c.roundRect(x - 3.5, 15, 7, 36, 3);
+        c.body(h.k("white"), 2);
+        c.poly({{x - 3.5, 20}, {x, 8}, {x + 3.5, 20}});
+        c.body(h.level >= 3 ? h.k("gold") : h.k("red"), 2);
+    }
+    c.roundRect(8, 40, 48, 8, 3);
+    h.part(h.col.darker(0.15), 2.5);
+    for (double x : {12.0, 52.0}) h.rivet(x, 44);
 }
 
 void sunMirror(Head& h) {
-    h.c.glow(kCx, 22, 18 + h.level * 5, h.c.c("fire_core").alpha(0.55));
-    const int petals = 4 + 2 * h.level;
+    Canvas& c = h.c;
+    h.aura();
+    c.glow(kCx, 22, 18 + h.level * 5, h.k("fire_core").alpha(0.55));
+    const int petals = 8;
+    if (h.level >= 2)
+        // A second, darker crown of longer petals behind the first.
+        for (int i = 0; i < petals; ++i) {
+            c.save();
+            c.translate(kCx, kCy);
+            c.rotate(360.0 * i / petals);
+            c.ellipse(0, -21, 4.5, 9);
+            c.body(h.level >= 3 ? h.k("gold_deep") : h.col.darker(0.3), 2);
+            c.restore();
+        }
     for (int i = 0; i < petals; ++i) {
-        h.c.save();
-        h.c.translate(kCx, kCy);
-        h.c.rotate(360.0 * i / petals + 180.0 / petals);
-        h.c.ellipse(0, -17, 5, 9);
-        h.c.body(h.level >= 3 ? h.c.c("gold") : h.col.darker(0.1), 2);
-        h.c.restore();
+        c.save();
+        c.translate(kCx, kCy);
+        c.rotate(360.0 * i / petals + 180.0 / petals);
+        c.ellipse(0, -17, 5, 9);
+        c.body(h.level >= 3 ? h.k("gold") : h.col.darker(0.1), 2);
+        c.restore();
     }
-    h.c.circle(kCx, kCy, 15);
-    h.c.body(h.col, kLine);
-    h.c.circle(kCx, kCy, 9);
-    h.c.radialFill(kCx - 3, kCy - 3, 10, h.c.c("white"), h.c.c("snow_ice"));
-    h.c.outline(2);
-    h.c.newPath();
-    h.c.line(kCx, kCy - 9, kCx, 6, h.c.c("outline"), 4);
-    h.c.line(kCx, kCy - 9, kCx, 6, h.c.c("gold"), 2);
+    c.circle(kCx, kCy, 15);
+    h.hull(h.col);
+    c.circle(kCx, kCy, 9);
+    c.radialFill(kCx - 3, kCy - 3, 10, h.k("white"), h.k("snow_ice"));
+    c.outline(2);
+    c.newPath();
+    c.line(kCx, kCy - 9, kCx, 6, h.k("outline"), 4);
+    c.line(kCx, kCy - 9, kCx, 6, h.k("gold"), 2);
 }
 
 void arcane(Head& h) {
     // A rune stone seen from above with a floating orb at its front.
-    if (h.firing || h.level >= 3) h.c.glow(kCx, 16, 24, h.c.c("magic").alpha(h.firing ? 0.9 : 0.4));
+    Canvas& c = h.c;
+    h.aura();
+    if (h.firing || h.level >= 3) c.glow(kCx, 16, 24, h.k("magic").alpha(h.firing ? 0.9 : 0.4));
     std::vector<Pt> p;
     for (int i = 0; i < 5; ++i)
         p.push_back({kCx + 19 * std::cos(-kPi / 2 + i * 2 * kPi / 5),
                      kCy + 6 + 19 * std::sin(-kPi / 2 + i * 2 * kPi / 5)});
-    h.c.poly(p);
-    h.c.body(h.col.darker(0.2), kLine);
-    h.c.circle(kCx, kCy + 6, 11);
-    h.c.stroke(h.level >= 2 ? h.c.c("gold") : h.col.lighter(0.35), 2.5);
-    h.c.newPath();
-    h.c.star(kCx, kCy + 6, 5, 8, 3.5);
-    h.c.fill(h.col.lighter(0.4));
-    h.c.newPath();
+    c.poly(p);
+    h.hull(h.col.darker(0.2));
+    c.circle(kCx, kCy + 6, 11);
+    c.stroke(h.level >= 2 ? h.k("gold") : h.col.lighter(0.35), 2.5);
+    c.newPath();
+    c.star(kCx, kCy + 6, 5, 8, 3.5);
+    c.fill(h.col.lighter(0.4));
+    c.newPath();
     if (h.level >= 2) {
-        h.c.ellipse(kCx, 16, 17, 5);
-        h.c.stroke(h.c.c("outline"), 5);
-        h.c.stroke(h.level >= 3 ? h.c.c("gold") : h.col.lighter(0.3), 3);
-        h.c.newPath();
+        c.ellipse(kCx, 16, 17, 5);
+        c.stroke(h.k("outline"), 5);
+        c.stroke(h.level >= 3 ? h.k("gold") : h.col.lighter(0.3), 3);
+        c.newPath();
     }
-    h.c.circle(kCx, 16, 10);
-    h.c.radialFill(kCx - 3, 13, 12, h.c.c("white"), h.c.c("magic"));
-    h.c.outline(kLine);
-    h.c.newPath();
-    h.c.star(kCx, 16, 4, 5, 1.8, -90);
-    h.c.fill(h.c.c("white"));
-    h.c.newPath();
+    c.circle(kCx, 16, 10);
+    c.radialFill(kCx - 3, 13, 12, h.k("white"), h.k("magic"));
+    c.outline(kLine);
+    c.newPath();
+    c.star(kCx, 16, 4, 5, 1.8, -90);
+    c.fill(h.k("white"));
+    c.newPath();
 }
 
 }  // namespace

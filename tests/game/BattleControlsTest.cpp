@@ -1,0 +1,594 @@
+// Taps on the battlefield (build menu, turret ring, relocation) and the top bar's buttons and
+// battle menu, on the fixture levels, tapped through the stage like a player.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "battle/C_Battery.h"
+#include "battle/C_Bullet.h"
+#include "battle/C_Fight.h"
+#include "battle/C_Monster.h"
+#include "common/AllGlobals.h"
+#include "data/C_XML_HiddenOpenLoad.h"
+#include "pine/Assets.h"
+#include "pine/ProgressBar.h"
+#include "pine/Stage.h"
+#include "pine/TextureCache.h"
+#include "screens/C_Set_Layer.h"
+#include "screens/GalleryLayer.h"
+
+namespace {
+
+constexpr float kScale = 1.5f;  // 1200 x 720 over 800 x 480
+
+struct Controls : ::testing::Test {
+    void SetUp() override {
+        oldRoot = pine::Assets::root();
+        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "battle");
+        pine::TextureCache::shared().setDeterministic(true);
+        pine::TextureCache::shared().pump();
+        pine::Stage::shared().reset();
+        ALL_LS_Hiddens_XML.Hidden_XML_Load();
+        pine::Stage::shared().setWindowSize({1200, 720});
+        ALL_w = ALL_h = kScale;
+        ALL_Sound = false;
+        ALL_GuanQia_1 = 5;
+        ALL_PropKard_NewUser = true;
+        ALL_BattTopKard_Num = 0;
+        ALL_ChaiQianKard_Num = 0;
+        ALL_BatteryChouse_ID = {1, 2, 3, 0, 0, 0, 0, 0, 0};
+        ALL_TheScene = 5;
+    }
+    void TearDown() override {
+        pine::Stage::shared().reset();
+        pine::TextureCache::shared().pump();
+        pine::Assets::setRoot(oldRoot);
+        ALL_TheScene = 1;
+    }
+    // Chapter 1 level 3 of the fixtures (500 gold, a preset turret on (2, 5)), right after its
+    // first wave was launched: the battlefield takes taps, no monster is out yet.
+    static C_Fight& ready(int mode = 2, int chapter = 1, int level = 3) {
+        ALL_MoShi = mode;
+        ALL_ZhangJie_Num = chapter;
+        ALL_GuanQia_Num = level;
+        pine::Stage::shared().reset();
+        pine::Stage::shared().runWithScene(C_Fight::scene());
+        C_Fight& fight = *C_Fight::GetFightThis();
+        for (int n = 0; n < 600 && fight.The_BoCi == 0; ++n) pine::Stage::shared().step();
+        return fight;
+    }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) pine::Stage::shared().step();
+    }
+    // A tap at a design point, then the pop-ups' growing time.
+    static void tap(pine::Vec2 design, int settle = 20) {
+        const pine::Vec2 window{design.x * kScale, design.y * kScale};
+        pine::Stage::shared().touchBegan(window);
+        pine::Stage::shared().touchEnded(window);
+        frames(settle);
+    }
+    static void tapCell(int column, int row) { tap(C_Fight::Cell_Centre(column, row)); }
+    // Where a button sits on the battlefield, in design units.
+    static pine::Vec2 at(const C_Fight& fight, const ImageButton& button) {
+        const pine::Vec2 p = button.item->position();
+        if (button.menu->parent() == fight.Battery_Creat_Node.get())
+            return fight.Battery_Creat_Node->position() + p;
+        return p;
+    }
+    // A tap on a button wherever it is drawn.
+    static void press(const ImageButton& button, int settle = 1) {
+        const pine::MenuItem& item = *button.item.get();
+        const pine::Vec2 window = item.parent()->toWorldSpace(item.position());
+        pine::Stage::shared().touchBegan(window);
+        pine::Stage::shared().touchEnded(window);
+        frames(settle);
+    }
+    static const _Map_ShuZu_Struct& cell(const C_Fight& f, int c, int r) {
+        return f.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+    }
+    static int opened(const C_Fight& f) {
+        return (f.Is_Battery_Creat ? 1 : 0) + (f.Is_Operation ? 1 : 0) + (f.Is_BanQian ? 1 : 0);
+    }
+    std::filesystem::path oldRoot;
+};
+
+}  // namespace
+
+TEST_F(Controls, AFreeCellOpensTheBuildMenuWhoseButtonBuildsForThePriceAndBlocksTheCell) {
+    C_Fight& fight = ready();
+    EXPECT_FALSE(fight.Battery_Creat_Node->isVisible());
+    tapCell(6, 2);
+    ASSERT_TRUE(fight.Is_Battery_Creat);
+    EXPECT_TRUE(fight.Battery_Creat_Node->isVisible());
+    EXPECT_EQ(fight.Creat_Kuang->position(), C_Fight::Cell_Centre(6, 2));
+    EXPECT_EQ(fight.Chouse_X, 6);
+    EXPECT_EQ(fight.Chouse_Y, 2);
+    // Three buttons centred one row above the cell.
+    EXPECT_EQ(at(fight, fight.Battery_BTN[0]), C_Fight::Cell_Centre(6, 2) + pine::Vec2(-70, 60));
+    EXPECT_EQ(at(fight, fight.Battery_BTN[2]), C_Fight::Cell_Centre(6, 2) + pine::Vec2(70, 60));
+    EXPECT_FALSE(fight.Battery_BTN[3].menu);
+
+    tap(at(fight, fight.Battery_BTN[1]));  // kind 2, 100 gold
+    EXPECT_FALSE(fight.Is_Battery_Creat);
+    EXPECT_FALSE(fight.Battery_Creat_Node->isVisible());
+    EXPECT_FALSE(fight.Creat_Kuang->isVisible());
+    EXPECT_EQ(fight.Gold, 400);
+    ASSERT_EQ(fight.Battery_List.size(), 2u);
+    EXPECT_EQ(fight.Battery_List.back()->Battery_ID, 2);
+    EXPECT_TRUE(cell(fight, 6, 2).Battery_True);
+    EXPECT_FALSE(cell(fight, 6, 2).Empty_True);
+    // The same cell now opens the turret's ring, not a second build.
+    tapCell(6, 2);
+    EXPECT_TRUE(fight.Is_Operation);
+    EXPECT_FALSE(fight.Is_Battery_Creat);
+    EXPECT_EQ(fight.Battery_List.size(), 2u);
+}
+
+TEST_F(Controls, TapsOffTheGridOnRoadsAndBeforeTheFirstWaveDoNothing) {
+    C_Fight& fight = ready();
+    tap({5, 200});    // left of the grid
+    tapCell(0, 3);    // road
+    tap({400, 450});  // top bar band, no button there
+    EXPECT_EQ(opened(fight), 0);
+    EXPECT_EQ(fight.Chouse_X, -1);
+
+    // Still counting down: the layer takes no taps yet.
+    pine::Stage::shared().reset();
+    pine::Stage::shared().runWithScene(C_Fight::scene());
+    C_Fight& early = *C_Fight::GetFightThis();
+    frames(30);
+    tapCell(6, 2);
+    EXPECT_FALSE(early.Is_Battery_Creat);
+}
+
+TEST_F(Controls, AnyTapFirstClosesWhatIsOpenSoAtMostOneIsOpen) {
+    C_Fight& fight = ready();
+    // Build menu open: a tap on the preset turret only closes it.
+    tapCell(6, 2);
+    ASSERT_TRUE(fight.Is_Battery_Creat);
+    tapCell(2, 5);
+    EXPECT_EQ(opened(fight), 0);
+    EXPECT_FALSE(fight.Battery_Creat_Node->isVisible());
+    // Ring open: a tap on a free cell only closes it, range circle included.
+    tapCell(2, 5);
+    ASSERT_TRUE(fight.Is_Operation);
+    C_Battery& preset = *fight.Battery_List.front();
+    EXPECT_TRUE(preset.FanWei_Sprite->isVisible());
+    tapCell(6, 2);
+    EXPECT_EQ(opened(fight), 0);
+    EXPECT_FALSE(preset.FanWei_Sprite->isVisible());
+    EXPECT_FALSE(fight.Sell_BTN.isVisible());
+    // Idle again: the free cell opens its menu.
+    tapCell(6, 2);
+    EXPECT_EQ(opened(fight), 1);
+    EXPECT_TRUE(fight.Is_Battery_Creat);
+}
+
+TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWhatItShows) {
+    ALL_BatteryChouse_ID = {1, 0, 3, 0, 2, 0, 0, 0, 0};  // empty slots between the kinds
+    C_Fight& fight = ready();
+    EXPECT_EQ(fight.Battery_BTN_ID[0], 1);
+    EXPECT_EQ(fight.Battery_BTN_ID[1], 3);
+    EXPECT_EQ(fight.Battery_BTN_ID[2], 2);
+    EXPECT_EQ(fight.Battery_BTN_ID[3], -1);
+
+    fight.Gold = 100;
+    fight.Gold_Show(fight.Gold);
+    struct Look {
+        std::size_t button;
+        bool greyed;
+    };
+    for (const Look& l : {Look{0, false}, Look{1, true}, Look{2, false}}) {  // 80, 120, 100
+        EXPECT_EQ(fight.Battery_FG[l.button]->isVisible(), l.greyed) << l.button;
+        EXPECT_EQ(fight.Battery_BTN[l.button].isTouchEnabled(), !l.greyed) << l.button;
+    }
+    // A greyed button takes no tap: the tap falls through and only closes the menu.
+    tapCell(6, 2);
+    tap(at(fight, fight.Battery_BTN[1]));
+    EXPECT_FALSE(fight.Is_Battery_Creat);
+    EXPECT_EQ(fight.Battery_List.size(), 1u);
+    EXPECT_EQ(fight.Gold, 100);
+    // Exactly the price: built, nothing left, every button greyed.
+    tapCell(6, 2);
+    tap(at(fight, fight.Battery_BTN[2]));
+    EXPECT_EQ(fight.Battery_List.back()->Battery_ID, 2);
+    EXPECT_EQ(fight.Gold, 0);
+    for (std::size_t j = 0; j < 3; ++j) EXPECT_TRUE(fight.Battery_FG[j]->isVisible()) << j;
+    // A stale press with too little gold builds nothing.
+    tapCell(9, 6);
+    fight.Menu_Battery(1);
+    EXPECT_EQ(fight.Gold, 0);
+    EXPECT_EQ(fight.Battery_List.size(), 2u);
+}
+
+TEST_F(Controls, TheBuildMenuStaysOnScreenAndOpensBelowTheTopRow) {
+    ALL_BatteryChouse_ID = {1, 2, 3, 1, 2, 3, 0, 0, 0};
+    C_Fight& fight = ready();
+    // Five in row 1 and one in row 2, both centred on the menu's origin.
+    for (std::size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(fight.Battery_BTN[k].item->position(),
+                  pine::Vec2(-140.0f + 70.0f * static_cast<float>(k), 60));
+    EXPECT_EQ(fight.Battery_BTN[5].item->position(), pine::Vec2(0, 120));
+
+    struct Case {
+        int column, row;
+        std::function<void(pine::Vec2 first, pine::Vec2 last, pine::Vec2 top)> check;
+    };
+    const Case cases[] = {
+        // Column 0: pushed right until the first button is beyond x 30.
+        {0, 6 - 1,
+         [](pine::Vec2 first, pine::Vec2, pine::Vec2) {
+             EXPECT_GT(first.x, 30.0f);
+             EXPECT_LE(first.x, 31.0f);
+         }},
+        // Column 12: pushed left until the last of row 1 is short of x 770.
+        {12, 2, [](pine::Vec2, pine::Vec2 last, pine::Vec2) { EXPECT_LT(last.x, 770.0f); }},
+        // Row 6: the two rows open below the cell.
+        {3, 6, [](pine::Vec2, pine::Vec2, pine::Vec2 top) { EXPECT_LT(top.y, 390.0f - 60.0f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        fight.Battery_Creat(c.column, c.row);
+        ASSERT_TRUE(fight.Is_Battery_Creat);
+        c.check(at(fight, fight.Battery_BTN[0]), at(fight, fight.Battery_BTN[4]),
+                at(fight, fight.Battery_BTN[5]));
+        fight.Battery_Creat(c.column, c.row);  // open: closes
+        EXPECT_FALSE(fight.Is_Battery_Creat);
+    }
+}
+
+TEST_F(Controls, TheRingSitsAroundItsCellAndStaysInsideTheScreen) {
+    C_Fight& fight = ready();
+    struct Case {
+        int column, row;
+        pine::Vec2 up, card, sell, move;
+    };
+    const Case cases[] = {
+        {6, 3, {0, 60}, {60, 0}, {0, -60}, {-60, 0}},
+        {1, 2, {0, 60}, {60, 0}, {0, -60}, {-60, 0}},
+        {6, 6, {-125, 0}, {-55, 0}, {55, 0}, {125, 0}},
+        {0, 6, {125, 0}, {55, 0}, {125, -60}, {55, -60}},
+        {1, 6, {125, 0}, {55, 0}, {125, -60}, {55, -60}},
+        {0, 0, {125, 60}, {55, 60}, {125, 0}, {55, 0}},
+        {12, 3, {-125, 0}, {-55, 0}, {-125, -60}, {-55, -60}},
+        {12, 0, {-125, 60}, {-55, 60}, {-125, 0}, {-55, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << "," << c.row);
+        const pine::Vec2 centre = C_Fight::Cell_Centre(c.column, c.row);
+        ASSERT_NE(fight.ADD_Battery(1, centre, 1, true), nullptr);
+        fight.Battery_Operation_Show(c.column, c.row);
+        ASSERT_TRUE(fight.Is_Operation);
+        EXPECT_EQ(at(fight, fight.LevelUp_BTN), centre + c.up);
+        EXPECT_EQ(at(fight, fight.ShengJi_BTN), centre + c.card);
+        EXPECT_EQ(at(fight, fight.Sell_BTN), centre + c.sell);
+        EXPECT_EQ(at(fight, fight.BanQian_BTN), centre + c.move);
+        fight.Operation_Close();
+    }
+    // A cell whose turret is not in the list opens nothing.
+    fight.Map_ShuZu[6][5].Battery_Num = 999;
+    fight.Battery_Operation_Show(6, 5);
+    EXPECT_FALSE(fight.Is_Operation);
+}
+
+TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurrentLevel) {
+    C_Fight& fight = ready();
+    tapCell(6, 2);
+    tap(at(fight, fight.Battery_BTN[0]));  // kind 1, 80: 420 left
+    C_Battery* built = fight.Battery_List.back().get();
+    ASSERT_EQ(built->Battery_ID, 1);
+    tapCell(6, 2);
+    ASSERT_TRUE(fight.Is_Operation);
+    // Price 100 and refund 40 drawn on their buttons; enough gold: no cover.
+    EXPECT_EQ(fight.LevelUp_Number.head()->parent(), fight.LevelUp_BTN.item.get());
+    EXPECT_EQ(fight.Sell_Number.head()->parent(), fight.Sell_BTN.item.get());
+    EXPECT_FALSE(fight.LevelUp_FG->isVisible());
+    EXPECT_TRUE(fight.LevelUp_BTN.isTouchEnabled());
+    tap(at(fight, fight.LevelUp_BTN));
+    EXPECT_FALSE(fight.Is_Operation);
+    EXPECT_EQ(built->Battery_Level, 2);
+    EXPECT_EQ(fight.Gold, 320);
+
+    // Level 2 costs 600: covered and off until the gold is there.
+    tapCell(6, 2);
+    EXPECT_TRUE(fight.LevelUp_FG->isVisible());
+    EXPECT_FALSE(fight.LevelUp_BTN.isTouchEnabled());
+    tap(at(fight, fight.LevelUp_BTN));  // falls through: closes the ring
+    EXPECT_EQ(built->Battery_Level, 2);
+    EXPECT_FALSE(fight.Is_Operation);
+    tapCell(6, 2);
+    fight.Gold = 600;
+    fight.Gold_Show(fight.Gold);
+    EXPECT_FALSE(fight.LevelUp_FG->isVisible());
+    EXPECT_TRUE(fight.LevelUp_BTN.isTouchEnabled());
+    tap(at(fight, fight.LevelUp_BTN));
+    EXPECT_EQ(built->Battery_Level, 3);
+    EXPECT_EQ(fight.Gold, 0);
+    // Top level: no upgrade button.
+    tapCell(6, 2);
+    EXPECT_FALSE(fight.LevelUp_BTN.isVisible());
+    EXPECT_TRUE(fight.Sell_BTN.isVisible());
+
+    const int serial = built->Battery_Num;
+    tap(at(fight, fight.Sell_BTN));
+    EXPECT_EQ(fight.Gold, 200);  // level 3's refund, not the 780 paid
+    EXPECT_EQ(fight.Battery_List.size(), 1u);
+    EXPECT_EQ(fight.Find_Battery(serial), nullptr);
+    const _Map_ShuZu_Struct& freed = cell(fight, 6, 2);
+    EXPECT_TRUE(freed.Empty_True);
+    EXPECT_FALSE(freed.Battery_True);
+    EXPECT_TRUE(freed.Map_True);
+    tapCell(6, 2);
+    EXPECT_TRUE(fight.Is_Battery_Creat);  // buildable at once
+}
+
+TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
+    ALL_BattTopKard_Num = 0;
+    C_Fight& fight = ready();
+    tapCell(2, 5);  // preset, level 2
+    EXPECT_TRUE(fight.ShengJi_FG->isVisible());
+    EXPECT_FALSE(fight.ShengJi_BTN.isTouchEnabled());
+    fight.Menu_ShengJi();  // empty stock
+    C_Battery& preset = *fight.Battery_List.front();
+    EXPECT_EQ(preset.Battery_Level, 2);
+
+    ALL_BattTopKard_Num = 2;
+    C_Battery* fresh = fight.ADD_Battery(1, C_Fight::Cell_Centre(6, 2), 1, true);
+    tapCell(6, 2);
+    EXPECT_FALSE(fight.ShengJi_FG->isVisible());
+    tap(at(fight, fight.ShengJi_BTN));
+    EXPECT_EQ(fresh->Battery_Level, 3);
+    EXPECT_EQ(fight.Gold, 500);
+    EXPECT_EQ(ALL_BattTopKard_Num, 1);
+    // On a top turret the button is greyed; a press anyway spends nothing.
+    tapCell(6, 2);
+    EXPECT_FALSE(fight.ShengJi_BTN.isTouchEnabled());
+    fight.Menu_ShengJi();
+    EXPECT_EQ(ALL_BattTopKard_Num, 1);
+    ALL_BattTopKard_Num = 0;
+}
+
+TEST_F(Controls, RelocationSpendsTheCardFreesTheCellAndWaitsForAFreeBuildableCell) {
+    ALL_ChaiQianKard_Num = 1;
+    C_Fight& fight = ready();
+    C_Battery& preset = *fight.Battery_List.front();
+    tapCell(2, 5);
+    tap(at(fight, fight.BanQian_BTN));
+    EXPECT_TRUE(fight.Is_BanQian);
+    EXPECT_EQ(opened(fight), 1);
+    EXPECT_EQ(ALL_ChaiQianKard_Num, 0);
+    EXPECT_FALSE(preset.Is_Live);
+    EXPECT_TRUE(cell(fight, 2, 5).Empty_True);
+    EXPECT_FALSE(cell(fight, 2, 5).Battery_True);
+    ASSERT_TRUE(fight.BanQian_Kuang);
+    // A road, a prop, off the grid: ignored, the mode stays.
+    tapCell(0, 3);
+    tapCell(10, 3);
+    tap({5, 5});
+    EXPECT_TRUE(fight.Is_BanQian);
+    EXPECT_EQ(preset.Battery_Sprite->position(), C_Fight::Cell_Centre(2, 5));
+    tapCell(6, 2);
+    EXPECT_FALSE(fight.Is_BanQian);
+    EXPECT_TRUE(preset.Is_Live);
+    EXPECT_EQ(preset.Battery_Level, 2);
+    EXPECT_EQ(preset.Battery_Sprite->position(), C_Fight::Cell_Centre(6, 2));
+    EXPECT_EQ(preset.LevelUp_Sprite->position(), C_Fight::Cell_Centre(6, 2) + pine::Vec2(0, 35));
+    EXPECT_TRUE(cell(fight, 6, 2).Battery_True);
+    EXPECT_EQ(cell(fight, 6, 2).Battery_Num, preset.Battery_Num);
+    EXPECT_FALSE(fight.BanQian_Kuang);
+    // With no card left the button is greyed and a press does nothing.
+    tapCell(6, 2);
+    EXPECT_TRUE(fight.BanQian_FG->isVisible());
+    fight.Menu_BanQian();
+    EXPECT_FALSE(fight.Is_BanQian);
+    EXPECT_TRUE(preset.Is_Live);
+}
+
+TEST_F(Controls, TopBarButtonsWaitForTheWaveLaunchAndPauseStopsTheFrame) {
+    ALL_MoShi = 2;
+    ALL_ZhangJie_Num = 1;
+    ALL_GuanQia_Num = 3;
+    pine::Stage::shared().reset();
+    pine::Stage::shared().runWithScene(C_Fight::scene());
+    C_Fight& fight = *C_Fight::GetFightThis();
+    frames(1);
+    EXPECT_FALSE(fight.Pause_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Menu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.JiaSu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.MiMi_BTN.menu);  // the cards' buttons are not there yet
+    pine::Stage::shared().backKey();    // counting down: no menu
+    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Menu_DiTu->isVisible());
+
+    for (int n = 0; n < 600 && fight.The_BoCi == 0; ++n) frames(1);
+    EXPECT_TRUE(fight.Pause_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Menu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.JiaSu_BTN.isTouchEnabled());
+    for (int n = 0; n < 600 && !fight.Is_Begin; ++n) frames(1);
+    EXPECT_TRUE(fight.JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.isUpdateScheduled());
+
+    press(fight.Pause_BTN, 1);
+    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Is_KeyPause);
+    EXPECT_FALSE(fight.isUpdateScheduled());
+    EXPECT_TRUE(fight.Continue_Sprite->isVisible());
+    EXPECT_FALSE(fight.JiaSu_BTN.isTouchEnabled());
+    const float still = fight.Out_Time;
+    frames(30);
+    EXPECT_FLOAT_EQ(fight.Out_Time, still);
+    press(fight.Pause_BTN, 1);  // the same button resumes
+    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_TRUE(fight.isUpdateScheduled());
+    EXPECT_FALSE(fight.Continue_Sprite->isVisible());
+}
+
+TEST_F(Controls, SpeedUpMovesItsSwitchAndDoublesTheFrame) {
+    C_Fight& fight = ready();
+    for (int n = 0; n < 600 && !fight.Is_Begin; ++n) frames(1);
+    press(fight.JiaSu_BTN, 0);
+    EXPECT_TRUE(fight.Is_JiaSu);
+    EXPECT_EQ(fight.JiaSu_BTN.item->position(), pine::Vec2(630, 35));
+    EXPECT_FALSE(fight.JiaSu_X1->isVisible());
+    EXPECT_TRUE(fight.JiaSu_X2->isVisible());
+    const float before = fight.Out_Time;
+    frames(30);
+    EXPECT_NEAR(fight.Out_Time - before, 1.0f, 1e-3f);
+    press(fight.JiaSu_BTN, 0);
+    EXPECT_FALSE(fight.Is_JiaSu);
+    EXPECT_EQ(fight.JiaSu_BTN.item->position(), pine::Vec2(570, 35));
+    EXPECT_TRUE(fight.JiaSu_X1->isVisible());
+}
+
+TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
+    C_Fight& fight = ready();
+    for (int n = 0; n < 600 && !fight.Is_Begin; ++n) frames(1);
+    const ImageButton& close = fight.Menu_DiTu_BTN[4];
+    // Opened while running: pauses, everything else off; closing resumes.
+    press(fight.Menu_BTN, 1);
+    EXPECT_TRUE(fight.Menu_DiTu->isVisible());
+    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_FALSE(fight.isTouchEnabled());
+    EXPECT_FALSE(fight.Pause_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Menu_BTN.isTouchEnabled());
+    pine::Stage::shared().backKey();  // paused: nothing
+    fight.Menu_BackGame();
+    EXPECT_FALSE(fight.Menu_DiTu->isVisible());
+    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_TRUE(fight.isUpdateScheduled());
+    EXPECT_TRUE(fight.isTouchEnabled());
+    EXPECT_TRUE(fight.JiaSu_BTN.isTouchEnabled());
+    ASSERT_TRUE(close.item);
+
+    // Paused by the button first: the menu's close leaves it paused; the button resumes.
+    fight.Menu_KeyPause();
+    pine::Stage::shared().backKey();  // paused: the Back key opens nothing
+    EXPECT_FALSE(fight.Menu_DiTu->isVisible());
+    fight.Menu_Menu();
+    fight.Menu_BackGame();
+    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_FALSE(fight.isUpdateScheduled());
+    EXPECT_TRUE(fight.Pause_BTN.isTouchEnabled());
+    fight.Menu_KeyPause();
+    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_TRUE(fight.isUpdateScheduled());
+
+    // The Back key opens the same menu while running.
+    pine::Stage::shared().backKey();
+    EXPECT_TRUE(fight.Menu_DiTu->isVisible());
+    EXPECT_TRUE(fight.Is_Pause);
+}
+
+TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
+    C_Fight& fight = ready();
+    fight.Menu_Menu();
+    fight.Menu_Set();
+    EXPECT_TRUE(C_Fight::GetSetLayer()->isVisible());
+    EXPECT_FALSE(fight.Menu_DiTu->isVisible());
+    EXPECT_TRUE(fight.DiTu_Sprite);
+    C_Fight::GetSetLayer()->Menu_Back();
+    EXPECT_FALSE(C_Fight::GetSetLayer()->isVisible());
+    EXPECT_TRUE(fight.Menu_DiTu->isVisible());
+    frames(1);
+    EXPECT_FALSE(fight.DiTu_Sprite);
+
+    fight.Menu_Help();
+    EXPECT_TRUE(C_Fight::GetHelpLayer()->isVisible());
+    C_Fight::GetHelpLayer()->Menu_Back();
+    EXPECT_TRUE(fight.Menu_DiTu->isVisible());
+    EXPECT_TRUE(fight.Is_Pause);
+}
+
+TEST_F(Controls, RetryRebuildsTheLevelFromItsStart) {
+    C_Fight& fight = ready();
+    fight.ADD_Battery(2, C_Fight::Cell_Centre(6, 2), 1, false);
+    EXPECT_EQ(fight.Gold, 400);
+    fight.Menu_Menu();
+    fight.Menu_Again();
+    frames(2);
+    C_Fight* again = C_Fight::GetFightThis();
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(pine::Stage::shared().runningScene()->children().front().get(), again);
+    EXPECT_EQ(again->Gold, 500);
+    EXPECT_EQ(again->Battery_List.size(), 1u);  // the preset turret only
+    EXPECT_EQ(again->Prop_List.size(), 2u);
+    EXPECT_EQ(again->The_BoCi, 0);
+    EXPECT_EQ(ALL_TheScene, 5);
+}
+
+TEST_F(Controls, LevelSelectLeavesTheBattle) {
+    C_Fight& fight = ready();
+    fight.Menu_Menu();
+    fight.Menu_GuanQiaChouse();
+    frames(1);
+    EXPECT_EQ(ALL_TheScene, 3);
+    EXPECT_EQ(C_Fight::GetFightThis(), nullptr);
+}
+
+TEST_F(Controls, TheBattleMenuClosesTheBuildMenuAndTheRingFirst) {
+    C_Fight& fight = ready();
+    for (auto [column, row] : {std::pair{6, 2}, std::pair{2, 5}}) {
+        tapCell(column, row);
+        EXPECT_EQ(opened(fight), 1);
+        fight.Menu_Menu();
+        EXPECT_EQ(opened(fight), 0);
+        EXPECT_FALSE(fight.Battery_Creat_Node->isVisible());
+        EXPECT_FALSE(fight.Sell_BTN.isVisible());
+        fight.Menu_BackGame();
+    }
+}
+
+TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
+    pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "entities");
+    C_Fight& fight = ready(2, 1, 6);
+    ALL_ChaiQianKard_Num = 1;
+    fight.unscheduleUpdate();  // stepped by hand
+    fight.Monster_List.clear();
+    fight.ADD_Monster(1, false, false, 1, 1.0f, 1.0f, 0, 1000);
+    C_Monster& monster = *fight.Monster_List.back();
+    monster.Is_Move = true;
+    monster.Monster_Sprite->setVisible(true);
+    monster.Monster_Sprite->setPosition({320, 210});
+    monster.Monster_Life = 1000;
+
+    for (bool sell : {false, true}) {
+        SCOPED_TRACE(sell ? "sell" : "relocate");
+        C_Battery* beamer = fight.ADD_Battery(5, C_Fight::Cell_Centre(3, 3), 1, true);
+        ASSERT_NE(beamer, nullptr);
+        fight.update(0.02f);
+        ASSERT_EQ(fight.Bullet_List.size(), 1u);
+        ASSERT_TRUE(fight.ChiXu_True[0]);
+        fight.Battery_Operation_Show(3, 3);
+        if (sell)
+            fight.Menu_Sell();
+        else
+            fight.Menu_BanQian();
+        EXPECT_FALSE(fight.ChiXu_True[0]);
+        const float life = monster.Monster_Life;
+        fight.update(0.02f);
+        EXPECT_TRUE(fight.Bullet_List.empty());
+        EXPECT_FLOAT_EQ(monster.Monster_Life, life);
+        if (!sell) {
+            fight.Battery_BanQian(3, 3);  // back where it stood
+            fight.Battery_Operation_Show(3, 3);
+            fight.Menu_Sell();
+            fight.update(0.02f);
+        }
+        EXPECT_EQ(fight.Battery_List.size(), 0u);
+    }
+}
+
+TEST_F(Controls, TheBossTopBarHasNoSpeedUpButALifeBar) {
+    C_Fight& fight = ready(3, 5, 1);
+    EXPECT_FALSE(fight.JiaSu_BTN.menu);
+    EXPECT_FALSE(fight.JiaSu_X1);
+    ASSERT_TRUE(fight.Boss_LifeBar);
+    EXPECT_EQ(fight.Boss_LifeBar->parent(), fight.UI_Sprite.get());
+    EXPECT_FLOAT_EQ(fight.Boss_LifeBar->percentage(), 100.0f);
+    EXPECT_TRUE(fight.Pause_BTN.isTouchEnabled());
+    fight.Menu_KeyPause();
+    fight.Menu_KeyPause();  // no speed-up or repair holder to touch
+    EXPECT_FALSE(fight.Is_Pause);
+}
