@@ -13,6 +13,7 @@
 #include "pine/ColorLayer.h"
 #include "pine/ParticleSystem.h"
 #include "pine/Stage.h"
+#include "screens/C_BatteryChouse.h"
 #include "screens/C_GuanQia_Chose.h"
 
 namespace {
@@ -288,9 +289,8 @@ void C_Fight::Menu_Next() {
         return;
     }
     ALL_GuanQia_Num += 1;
-    // The loadout screen is not in the game yet: the next battle starts with the same turrets.
-    ALL_TheScene = 5;
-    pine::Stage::shared().replaceScene(C_Fight::scene());
+    ALL_TheScene = 4;
+    pine::Stage::shared().replaceScene(C_BatteryChouse::scene());
 }
 
 void C_Fight::Menu_Agin() {

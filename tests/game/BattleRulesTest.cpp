@@ -24,6 +24,7 @@
 #include "pine/Stage.h"
 #include "pine/Store.h"
 #include "pine/TextureCache.h"
+#include "screens/C_BatteryChouse.h"
 #include "screens/C_GuanQia_Chose.h"
 
 namespace {
@@ -396,13 +397,15 @@ TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
 
     ALL_GuanQia_1 = 2;
     C_Fight& first = won(3);
-    first.Menu_Next();  // level 3 won: level 4 is open
+    first.Menu_Next();  // level 3 won: level 4 is open, its loadout comes first
     frames(1);
-    ASSERT_NE(C_Fight::GetFightThis(), nullptr);
-    EXPECT_NE(C_Fight::GetFightThis(), &first);
+    auto* scene = pine::Stage::shared().runningScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(dynamic_cast<C_BatteryChouse*>(scene->children().front().get()), nullptr);
+    EXPECT_EQ(ALL_TheScene, 4);
     EXPECT_EQ(ALL_GuanQia_Num, 4);
 
-    C_Fight& again = *C_Fight::GetFightThis();
+    C_Fight& again = begun(4);
     frames(1);
     again.Menu_Agin();
     frames(1);
