@@ -115,7 +115,7 @@ class C_Fight : public pine::Layer {
     // Empties the caches and starts the picture loads; runs when the battle enters the stage.
     void Load_Start();
     bool Load_Started = false;
-    
+
     void Load_HuiDiao();
     void FightScene_Init();
     void MyInit();

@@ -32,7 +32,6 @@ std::vector<NodeHandle>& tickers() {
     return t;
 }
 
-
 std::uint8_t mul8(std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127u) / 255u);
 }

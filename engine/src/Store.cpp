@@ -92,7 +92,9 @@ Store::Store(const std::filesystem::path& file) : file_(file) {
     }
 }
 
-Store::~Store() { closeDatabase(); }
+Store::~Store() {
+    closeDatabase();
+}
 
 void Store::closeDatabase() {
     if (db_) sqlite3_close(db_);
