@@ -513,6 +513,8 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("Is_Wave_Wait").value(Is_Wave_Wait);
     json.key("Is_Defeated").value(Is_Defeated);
     json.key("Is_Over").value(Is_Over);
+    json.key("Is_MiMi").value(Is_MiMi);
+    json.key("Is_ZhenDong").value(Is_ZhenDong);
     json.key("Path1_Show").value(Path1_Show);
     json.key("Path2_Show").value(Path2_Show);
     json.key("NewUser_True").value(NewUser_True);
