@@ -209,6 +209,8 @@ void C_Fight::MyInit() {
     Map_Show();
     Top_Bar_Init();
     BTN_Init();
+    MiMiWuQiKard_Show(ALL_MiMiKard_Num);
+    if (ALL_MoShi != 3) XiuFuKard_Show(ALL_XiuFuKard_Num);
 
     MiMi_BTN.setTouchEnabled(false);
     if (ALL_MoShi == 3) {
@@ -398,8 +400,9 @@ void C_Fight::Game_Begin_2() {
     if (Is_Begin) return;
     Is_Begin = true;
     if (!NewUser_Prop) {
-        MiMi_BTN.setTouchEnabled(true);
-        if (ALL_MoShi != 3) XiuFu_BTN.setTouchEnabled(true);
+        // A card without stock stays greyed and untouchable.
+        MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
+        if (ALL_MoShi != 3) XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
     }
     if (ALL_MoShi != 3) JiaSu_BTN.setTouchEnabled(true);
     if (!Is_Pause) scheduleUpdate();
@@ -510,6 +513,8 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("Is_Wave_Wait").value(Is_Wave_Wait);
     json.key("Is_Defeated").value(Is_Defeated);
     json.key("Is_Over").value(Is_Over);
+    json.key("Is_MiMi").value(Is_MiMi);
+    json.key("Is_ZhenDong").value(Is_ZhenDong);
     json.key("Path1_Show").value(Path1_Show);
     json.key("Path2_Show").value(Path2_Show);
     json.key("NewUser_True").value(NewUser_True);

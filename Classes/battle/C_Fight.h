@@ -420,6 +420,29 @@ class C_Fight : public pine::Layer {
     // Retry, help, settings, level select, close.
     std::array<ImageButton, 5> Menu_DiTu_BTN;
 
+    // --- item cards on the top bar: repair and the meteor shower (C_Fight_Cards.cpp) ---
+    // The two card buttons on the bar (repair not in boss mode); called by BTN_Init.
+    void Kard_BTN_Init();
+    // Stock on the button; grey and untouchable with none. XiuFuKard_Show: not in boss mode.
+    void MiMiWuQiKard_Show(int stock);
+    void XiuFuKard_Show(int stock);
+    void Menu_MiMi();
+    void Menu_XiuFu();
+    void MiMi_HuiDiao(pine::Node& node);
+    void LiuXingYu();
+    void Bullet_FanWei_Remove(pine::Node& meteor);
+    void ZhenDong();
+    void LiuXingYu_HuiDiao();
+    // Every holder of the bar the shower locks (card, repair, speed-up, pause, menu).
+    void MiMi_Lock_BTN(bool locked);
+    DigitNumber MiMiKard_Number{DigitStyles::CardStock};
+    DigitNumber XiuFuKard_Number{DigitStyles::CardStock};
+    pine::Handle<pine::Node> MiMi_Node;  // the cut-in
+    int LiuXingYu_Struck = 0;            // meteors landed of the running shower
+    bool Is_MiMi = false;
+    bool Is_ZhenDong = false;
+    static constexpr int ZhenDong_Tag = 10;
+
     // Prop rewards on screen.
     bool Is_Kard_Get = false;
     bool Is_Battery_Open = false;

@@ -34,12 +34,12 @@ pine::MenuItem::Callback On(const pine::Handle<C_Fight>& self, Action action) {
 
 }  // namespace
 
-// Every holder starts touch-disabled: the wave launch enables them. The card buttons come
-// with the cards.
+// Every holder starts touch-disabled: the wave launch enables them.
 void C_Fight::BTN_Init() {
     pine::Sprite* top = UI_Sprite.get();
     if (!top) return;
     const pine::Handle<C_Fight> self(handle());
+    Kard_BTN_Init();
     if (ALL_MoShi != 3) {
         JiaSu_BTN =
             ImageButton::add(*top, "UIBTN_JiaSu.png", {JiaSu_X, 35}, 1, On(self, &C_Fight::Menu_JiaSu));
@@ -124,9 +124,9 @@ void C_Fight::Menu_BackGame() {
     // stopped.
     if (Is_Pause && !Is_KeyPause && !Is_Over) Menu_UnPause();
     if (Is_Begin) {
-        if (!NewUser_Prop) MiMi_BTN.setTouchEnabled(true);
+        if (!NewUser_Prop) MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
         if (ALL_MoShi != 3) {
-            XiuFu_BTN.setTouchEnabled(true);
+            XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
             JiaSu_BTN.setTouchEnabled(!Is_Pause);
         }
     }

@@ -397,8 +397,8 @@ TEST_F(Controls, TopBarButtonsWaitForTheWaveLaunchAndPauseStopsTheFrame) {
     EXPECT_FALSE(fight.Pause_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.Menu_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.JiaSu_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.MiMi_BTN.menu);  // the cards' buttons are not there yet
-    pine::Stage::shared().backKey();    // counting down: no menu
+    EXPECT_FALSE(fight.MiMi_BTN.isTouchEnabled());
+    pine::Stage::shared().backKey();  // counting down: no menu
     EXPECT_FALSE(fight.Is_Pause);
     EXPECT_FALSE(fight.Menu_DiTu->isVisible());
 

@@ -1,0 +1,257 @@
+// The top bar's item cards: repair and the meteor shower, their stock displays and greying, and
+// their stocks in the store, on the cards fixture levels, pressed through the stage.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "battle/C_Fight.h"
+#include "battle/C_Monster.h"
+#include "common/AllGlobals.h"
+#include "data/C_XML_HiddenOpenLoad.h"
+#include "pine/Assets.h"
+#include "pine/ParticleSystem.h"
+#include "pine/ProgressBar.h"
+#include "pine/Stage.h"
+#include "pine/Store.h"
+#include "pine/TextureCache.h"
+
+namespace {
+
+constexpr float kScale = 1.5f;
+constexpr pine::Color3 kGrey{140, 140, 140};
+constexpr pine::Color3 kWhite{255, 255, 255};
+
+struct Cards : ::testing::Test {
+    void SetUp() override {
+        File = std::filesystem::temp_directory_path() /
+               ("td-cards-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(::getpid()) + ".db");
+        std::filesystem::remove(File);
+        pine::Store::openShared(File);
+        oldRoot = pine::Assets::root();
+        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "cards");
+        pine::TextureCache::shared().setDeterministic(true);
+        pine::TextureCache::shared().pump();
+        pine::Stage::shared().reset();
+        ALL_LS_Hiddens_XML.Hidden_XML_Load();
+        pine::Stage::shared().setWindowSize({1200, 720});
+        ALL_w = ALL_h = kScale;
+        ALL_Sound = false;
+        ALL_GuanQia_1 = 5;
+        ALL_PropKard_NewUser = true;
+        ALL_MiMiKard_Num = 0;
+        ALL_XiuFuKard_Num = 0;
+        ALL_BatteryChouse_ID = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+        ALL_TheScene = 5;
+    }
+    void TearDown() override {
+        pine::Stage::shared().reset();
+        pine::TextureCache::shared().pump();
+        pine::Assets::setRoot(oldRoot);
+        ALL_TheScene = 1;
+        ALL_MiMiKard_Num = 0;
+        ALL_XiuFuKard_Num = 0;
+        pine::Store::closeShared();
+        std::filesystem::remove(File);
+    }
+    // The battle once its first wave is walking (the card buttons are live from then on).
+    static C_Fight& ready(int mode = 2, int chapter = 1, int level = 3) {
+        ALL_MoShi = mode;
+        ALL_ZhangJie_Num = chapter;
+        ALL_GuanQia_Num = level;
+        pine::Stage::shared().reset();
+        pine::Stage::shared().runWithScene(C_Fight::scene());
+        C_Fight& fight = *C_Fight::GetFightThis();
+        for (int n = 0; n < 900 && !fight.Is_Begin; ++n) pine::Stage::shared().step();
+        return fight;
+    }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) pine::Stage::shared().step();
+    }
+    static void press(const ImageButton& button, int settle = 1) {
+        const pine::MenuItem& item = *button.item.get();
+        const pine::Vec2 window = item.parent()->toWorldSpace(item.position());
+        pine::Stage::shared().touchBegan(window);
+        pine::Stage::shared().touchEnded(window);
+        frames(settle);
+    }
+    static int particles(const C_Fight& fight) {
+        int n = 0;
+        for (const auto& child : fight.Game_Layer->children())
+            if (dynamic_cast<const pine::ParticleSystem*>(child.get())) ++n;
+        return n;
+    }
+    // Frames until the shower is over; -1 when it never ends.
+    static int until_shower_over(C_Fight& fight, int limit = 600) {
+        for (int n = 0; n < limit; ++n) {
+            if (!fight.Is_MiMi) return n;
+            frames(1);
+        }
+        return -1;
+    }
+    int saved(const char* key) const {
+        pine::Store::closeShared();
+        pine::Store::openShared(File);
+        return pine::Store::shared().getInt(key, -1);
+    }
+    std::filesystem::path File;
+    std::filesystem::path oldRoot;
+};
+
+}  // namespace
+
+TEST_F(Cards, RepairHealsToTenSpendsACardEvenAtFullLifeAndGreysOutWhenEmpty) {
+    ALL_XiuFuKard_Num = 2;
+    C_Fight& fight = ready();
+    ASSERT_TRUE(fight.XiuFu_BTN.menu);
+    EXPECT_EQ(fight.XiuFu_BTN.item->position(), pine::Vec2(250, 35));
+    EXPECT_EQ(fight.MiMi_BTN.item->position(), pine::Vec2(180, 35));
+    ASSERT_NE(fight.XiuFuKard_Number.head(), nullptr);
+    EXPECT_EQ(fight.XiuFuKard_Number.head()->position(), pine::Vec2(28, 8));
+    EXPECT_TRUE(fight.XiuFu_BTN.isTouchEnabled());
+    EXPECT_EQ(fight.XiuFu_BTN.menu->color(), kWhite);
+
+    fight.Hero_Life = 4;
+    press(fight.XiuFu_BTN);
+    EXPECT_EQ(fight.Hero_Life, 10);
+    EXPECT_EQ(ALL_XiuFuKard_Num, 1);
+    EXPECT_TRUE(fight.XiuFu_BTN.isTouchEnabled());
+
+    press(fight.XiuFu_BTN);  // already at 10: still spent
+    EXPECT_EQ(fight.Hero_Life, 10);
+    EXPECT_EQ(ALL_XiuFuKard_Num, 0);
+    EXPECT_FALSE(fight.XiuFu_BTN.isTouchEnabled());
+    EXPECT_EQ(fight.XiuFu_BTN.menu->color(), kGrey);
+
+    // A stale press on the empty card changes nothing; a pause and resume keep it off.
+    fight.Hero_Life = 3;
+    fight.Menu_XiuFu();
+    EXPECT_EQ(fight.Hero_Life, 3);
+    EXPECT_EQ(ALL_XiuFuKard_Num, 0);
+    fight.Menu_KeyPause();
+    fight.Menu_KeyPause();
+    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.XiuFu_BTN.isTouchEnabled());
+    EXPECT_EQ(saved("ALL_XiuFuKard_Num"), 0);
+}
+
+TEST_F(Cards, WithoutStockBothCardsStayDisabledAndTheirPressesDoNothing) {
+    C_Fight& fight = ready();
+    EXPECT_FALSE(fight.MiMi_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.XiuFu_BTN.isTouchEnabled());
+    EXPECT_EQ(fight.MiMi_BTN.menu->color(), kGrey);
+    EXPECT_EQ(fight.XiuFu_BTN.menu->color(), kGrey);
+    fight.Menu_Menu();
+    fight.Menu_BackGame();
+    EXPECT_FALSE(fight.MiMi_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.XiuFu_BTN.isTouchEnabled());
+    fight.Menu_MiMi();
+    EXPECT_FALSE(fight.Is_MiMi);
+    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_EQ(ALL_MiMiKard_Num, 0);
+}
+
+// Monster 0 normal, 1 and 2 bosses, 3.. normal and still queued when the shower lands; no
+// turret, so the meteors are the only damage.
+TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
+    ALL_MiMiKard_Num = 2;
+    C_Fight& fight = ready();
+    ASSERT_GE(fight.Monster_List.size(), 8u);
+    for (int n = 0; n < 900 && !fight.Monster_List[2]->Is_Move; ++n) frames(1);
+    ASSERT_TRUE(fight.Monster_List[2]->Is_Move);
+    ASSERT_TRUE(fight.MiMi_BTN.isTouchEnabled());
+    C_Monster& boss60 = *fight.Monster_List[1];
+    C_Monster& boss40 = *fight.Monster_List[2];
+    ASSERT_TRUE(boss60.Is_BOSS);
+    boss60.Monster_Life = 0.6f * boss60.Monster_LifeMax;
+    boss40.Monster_Life = 0.4f * boss40.Monster_LifeMax;
+    ASSERT_FALSE(fight.Monster_List[3]->Is_Move);
+    const int serial0 = fight.Monster_List[0]->Monster_Num;
+    const int serial60 = boss60.Monster_Num;
+    std::vector<int> queued;
+    for (std::size_t i = 3; i < fight.Monster_List.size(); ++i)
+        queued.push_back(fight.Monster_List[i]->Monster_Num);
+    const int gold = fight.Gold;
+    const int serial40 = boss40.Monster_Num;
+
+    press(fight.MiMi_BTN, 0);
+    EXPECT_TRUE(fight.Is_MiMi);
+    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_EQ(ALL_MiMiKard_Num, 1);
+    EXPECT_EQ(pine::Store::shared().getInt("ALL_MiMiKard_Num", -1), 1);
+    fight.Menu_MiMi();  // a second press is ignored
+    EXPECT_EQ(ALL_MiMiKard_Num, 1);
+    for (const ImageButton* b :
+         {&fight.MiMi_BTN, &fight.XiuFu_BTN, &fight.JiaSu_BTN, &fight.Pause_BTN, &fight.Menu_BTN})
+        EXPECT_FALSE(b->isTouchEnabled());
+
+    // The cut-in: 2.4 s paused, then five meteors with the battle running and the bar locked.
+    frames(140);
+    EXPECT_TRUE(fight.MiMi_Node);
+    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_EQ(particles(fight), 0);
+    frames(6);
+    EXPECT_FALSE(fight.MiMi_Node);
+    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_EQ(particles(fight), 5);
+    EXPECT_FALSE(fight.Menu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Pause_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.JiaSu_BTN.isTouchEnabled());
+    frames(45);  // 0.75 s after the cut-in: the first meteor has struck and the field shakes
+    EXPECT_TRUE(fight.Is_ZhenDong);
+    EXPECT_EQ(particles(fight), 4);
+
+    // About 1.1 s after the cut-in.
+    const int left = until_shower_over(fight);
+    EXPECT_GE(left, 15);
+    EXPECT_LE(left, 25);
+    EXPECT_FALSE(fight.Is_ZhenDong);
+    EXPECT_EQ(particles(fight), 0);
+    EXPECT_EQ(fight.position(), pine::Vec2(0, 0));
+    EXPECT_FLOAT_EQ(boss60.Monster_Life, 0.1f * boss60.Monster_LifeMax);
+    EXPECT_TRUE(boss60.Life_Bar->isVisible() || boss60.Life_Bar_Time > 1.9f);
+    frames(1);  // the ordinary death processing, with the normal rewards
+    EXPECT_EQ(fight.Gold, gold + 2 * 5 + 2 * 50);
+    EXPECT_EQ(fight.Find_Monster(serial0), nullptr);
+    for (int serial : queued) {
+        const C_Monster* m = fight.Find_Monster(serial);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->Monster_Life, m->Monster_LifeMax);
+    }
+    EXPECT_NE(fight.Find_Monster(serial60), nullptr);
+    EXPECT_EQ(fight.Find_Monster(serial40), nullptr);
+    EXPECT_TRUE(fight.MiMi_BTN.isTouchEnabled());  // one card left
+    EXPECT_TRUE(fight.Pause_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Menu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.JiaSu_BTN.isTouchEnabled());
+    EXPECT_EQ(saved("ALL_MiMiKard_Num"), 1);
+}
+
+TEST_F(Cards, BossModeHasNoRepairButtonAndTheShowerHalvesTheBossOnTheBar) {
+    ALL_MiMiKard_Num = 1;
+    ALL_XiuFuKard_Num = 3;
+    C_Fight& fight = ready(3, 5, 1);
+    EXPECT_FALSE(fight.XiuFu_BTN.menu);
+    EXPECT_FALSE(fight.JiaSu_BTN.menu);
+    fight.Menu_XiuFu();
+    EXPECT_EQ(ALL_XiuFuKard_Num, 3);
+    ASSERT_FALSE(fight.Monster_List.empty());
+    C_Monster& boss = *fight.Monster_List[0];
+    for (int n = 0; n < 300 && !boss.Is_Move; ++n) frames(1);
+    ASSERT_TRUE(boss.Is_Move);
+
+    press(fight.MiMi_BTN, 0);
+    ASSERT_TRUE(fight.Is_MiMi);
+    EXPECT_GT(until_shower_over(fight), 0);
+    EXPECT_FLOAT_EQ(boss.Monster_Life, 0.5f * boss.Monster_LifeMax);
+    EXPECT_FLOAT_EQ(fight.Boss_LifeBar->percentage(), 50.0f);
+    EXPECT_FALSE(fight.MiMi_BTN.isTouchEnabled());  // spent the only card
+    EXPECT_EQ(fight.MiMi_BTN.menu->color(), kGrey);
+    EXPECT_TRUE(fight.Pause_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Menu_BTN.isTouchEnabled());
+    EXPECT_EQ(ALL_MiMiKard_Num, 0);
+}
