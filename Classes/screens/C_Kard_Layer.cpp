@@ -71,7 +71,10 @@ void C_Kard_Layer::BTN_Init() {
     Left_Menu = ImageButton::add(panel, "Left.png", {40, 160}, 2, call(&C_Kard_Layer::Menu_Left));
     Left_Menu.setVisible(false);
     Right_Menu = ImageButton::add(panel, "Left.png", {380, 160}, 2, call(&C_Kard_Layer::Menu_Right));
-    if (auto* item = Right_Menu.item.get()) item->setFlipX(true);
+    // The right arrow is the left one mirrored; the item's pictures carry the flip.
+    if (auto* item = Right_Menu.item.get())
+        for (pine::Sprite* picture : {item->normalSprite(), item->pressedSprite()})
+            if (picture) picture->setFlipX(true);
 
     auto slash = pine::Sprite::fromFrame("XieGang.png");
     slash->setPosition(210, 297);

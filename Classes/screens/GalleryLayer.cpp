@@ -97,7 +97,10 @@ void GalleryLayer::BTN_Init() {
     ImageButton::add(panel, "Battery.png", {kTabX[2], 332}, 2, call(&GalleryLayer::Menu_Battery));
     Left_Menu = ImageButton::add(panel, "Left.png", {40, 160}, 2, call(&GalleryLayer::Menu_Left));
     Right_Menu = ImageButton::add(panel, "Left.png", {380, 160}, 2, call(&GalleryLayer::Menu_Right));
-    if (auto* item = Right_Menu.item.get()) item->setFlipX(true);
+    // The right arrow is the left one mirrored; the item's pictures carry the flip.
+    if (auto* item = Right_Menu.item.get())
+        for (pine::Sprite* picture : {item->normalSprite(), item->pressedSprite()})
+            if (picture) picture->setFlipX(true);
     auto slash = pine::Sprite::fromFrame("XieGang.png");
     slash->setPosition(210, 35);
     panel.add(std::move(slash), 2);

@@ -119,6 +119,7 @@ TEST_F(CardCollection, ArrowsPageThroughFourPagesAndStopAtTheEnds) {
     EXPECT_FALSE(hello->Ring_Button(HelloWorld::Ring_Kard).isVisible());
     EXPECT_FALSE(kard->Left_Button().isVisible());
     EXPECT_EQ(frameOf(kard->Page_Digit()), "Help_Num/1.png");
+    EXPECT_TRUE(kard->Right_Button().item->normalSprite()->flipX());
 
     const float stripX[] = {210, -210, -630, -1050};
     for (int page = 2; page <= 4; ++page) {

@@ -101,6 +101,10 @@ TEST_F(Gallery, HowToPagesOneToThreeWithTheArrowsAtTheEnds) {
     EXPECT_TRUE(help->Right_Button().isVisible());
     EXPECT_EQ(counterOf(*help), "|Help_Num/1.png");
     EXPECT_EQ(help->Page_Node(GalleryLayer::Section_Work)->children().size(), 3u);
+    // One arrow picture for both; the right one is mirrored, pressed look included.
+    EXPECT_TRUE(help->Right_Button().item->normalSprite()->flipX());
+    EXPECT_TRUE(help->Right_Button().item->pressedSprite()->flipX());
+    EXPECT_FALSE(help->Left_Button().item->normalSprite()->flipX());
     for (int page = 2; page <= 3; ++page) {
         tapRight();
         EXPECT_EQ(help->YeShu(GalleryLayer::Section_Work), page);
