@@ -47,6 +47,9 @@ class HelloWorld : public pine::Layer {
     bool Is_About_Shown() const { return Us_Sprite.get() != nullptr; }
     const ImageButton& Ring_Button(Ring r) const { return Ring_BTN[r]; }
     static const char* Ring_Name(Ring r);
+    // The overlays' backdrop and the title, which an overlay swaps.
+    bool Is_Backdrop_Shown() const { return DiTu_Sprite.get() && DiTu_Sprite->isVisible(); }
+    bool Is_Title_Shown() const { return Title_Sprite.get() && Title_Sprite->isVisible(); }
 
   private:
     void MyInit();
