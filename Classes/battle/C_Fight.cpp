@@ -443,11 +443,12 @@ void C_Fight::onBackKey() {
 
 // --- end of a battle ----------------------------------------------------------------------
 
-// Once the battle is ending (a defeat under way included) there is no second ending. The
-// new-turret window of the props goes first once props pay their rewards.
+// Once the battle is ending (a defeat under way included) there is no second ending. A level
+// that unlocks a turret kind shows it first; the tap that dismisses it brings the victory.
 void C_Fight::Victory_Begin() {
     if (Is_Over) return;
     Is_Over = true;
+    if (Battery_Open()) return;
     if (!Is_Pause) Menu_Pause();
     setTouchEnabled(false);
     runAction(pine::sequence(pine::delay(0.5), pine::callFunc([this](pine::Node&) { Victory(); })));
