@@ -229,6 +229,7 @@ void C_Fight::MyInit_2() {
     NewUser_Ready = true;
     Is_Battery_Creat = Is_Operation = Is_BanQian = false;
     Is_Kard_Get = Is_Battery_Open = false;
+    Kard_Get_ID = 0;
     ChiXu_True = {};
     ChiXu_Play = {};
     ChiXu_Sound = {};
@@ -527,6 +528,9 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("MB_Prop").value(MB_Prop);
     json.key("MB_Num").value(MB_Num);
     json.key("MB_Prop_True").value(MB_Prop_True);
+    json.key("Is_Kard_Get").value(Is_Kard_Get);
+    json.key("Kard_Get_ID").value(Kard_Get_ID);
+    json.key("Is_Battery_Open").value(Is_Battery_Open);
     real("Scale_W", Scale_W);
     real("Offset_Len", Offset_Len);
     json.key("Offset_X_True").value(Offset_X_True);

@@ -313,3 +313,20 @@ TEST_F(Props, ANewTurretWindowComesBeforeTheVictoryAndItsTapBringsIt) {
     EXPECT_FALSE(again.Is_Battery_Open);
     EXPECT_EQ(ALL_BatteryOpen_Num, 3);
 }
+
+TEST_F(Props, ACardDroppedAsTheVictoryBeginsIsKeptWithoutAWindow) {
+    C_Fight& fight = begun(7);
+    fight.Monster_List[0]->Is_Move = true;
+    fight.Monster_List[0]->Monster_Life = 0;
+    frames(1);  // the kill; the next frame finds no monster left and begins the victory
+    ASSERT_FALSE(fight.Is_Over);
+    prop(fight, 2).Prop_Life = 0;
+    frames(1);
+    ASSERT_TRUE(fight.Is_Over);
+    const int id = fight.Kard_Get_ID;
+    ASSERT_TRUE(id == 3 || id == 5) << id;
+    EXPECT_TRUE(ALL_Monster_Open[static_cast<std::size_t>(id - 1)]);
+    EXPECT_FALSE(fight.Is_Kard_Get);
+    EXPECT_GT(stepsUntil([&] { return static_cast<bool>(fight.Vic_Sprite); }, 60), 0);
+    EXPECT_EQ(windows(fight), 1);
+}
