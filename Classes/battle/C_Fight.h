@@ -427,6 +427,7 @@ class C_Fight : public pine::Layer {
     void Prop_Dead_Time(const C_Prop& prop);
     // The monster-card drop of a destroyed prop, with its window.
     void Prop_Dead_KardGet(const C_Prop& prop);
+    // Records the cleared level and shows its banner.
     void Prop_Clear_Show();
     // The card window has flown away: the battle goes on.
     void Prop_GetKard_HuiDiao(pine::Node& node);
@@ -441,7 +442,7 @@ class C_Fight : public pine::Layer {
     void Battery_Open_Dismiss();
     bool Is_Kard_Get = false;            // a monster card's window is on screen
     bool Is_Battery_Open = false;        // the new-turret window is on screen
-    int Kard_Get_ID = 0;                 // the card the window shows
+    int Kard_Get_ID = 0;                 // the last card a prop dropped, 0 none
     pine::Handle<pine::Node> Kard_Node;  // the dimmed card window, Game_Layer z 18
     pine::Handle<pine::Sprite> Kard_Sprite;
     pine::Handle<pine::Sprite> Battery_Open_Sprite;
