@@ -231,6 +231,7 @@ void C_Fight::MyInit_2() {
     NewUser_Ready = true;
     Is_Battery_Creat = Is_Operation = Is_BanQian = false;
     Is_Kard_Get = Is_Battery_Open = false;
+    Kard_Get_ID = 0;
     ChiXu_True = {};
     ChiXu_Play = {};
     ChiXu_Sound = {};
@@ -446,11 +447,12 @@ void C_Fight::onBackKey() {
 
 // --- end of a battle ----------------------------------------------------------------------
 
-// Once the battle is ending (a defeat under way included) there is no second ending. The
-// new-turret window of the props goes first once props pay their rewards.
+// Once the battle is ending (a defeat under way included) there is no second ending. A level
+// that unlocks a turret kind shows it first; the tap that dismisses it brings the victory.
 void C_Fight::Victory_Begin() {
     if (Is_Over) return;
     Is_Over = true;
+    if (Battery_Open()) return;
     if (!Is_Pause) Menu_Pause();
     setTouchEnabled(false);
     runAction(pine::sequence(pine::delay(0.5), pine::callFunc([this](pine::Node&) { Victory(); })));
@@ -531,6 +533,9 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("MB_Prop").value(MB_Prop);
     json.key("MB_Num").value(MB_Num);
     json.key("MB_Prop_True").value(MB_Prop_True);
+    json.key("Is_Kard_Get").value(Is_Kard_Get);
+    json.key("Kard_Get_ID").value(Kard_Get_ID);
+    json.key("Is_Battery_Open").value(Is_Battery_Open);
     real("Scale_W", Scale_W);
     real("Offset_Len", Offset_Len);
     json.key("Offset_X_True").value(Offset_X_True);

@@ -443,9 +443,32 @@ class C_Fight : public pine::Layer {
     bool Is_ZhenDong = false;
     static constexpr int ZhenDong_Tag = 10;
 
-    // Prop rewards on screen.
-    bool Is_Kard_Get = false;
-    bool Is_Battery_Open = false;
+    // --- prop rewards, forced props, new turret kinds (C_Fight_Prop.cpp) -----------------
+    // The tapped prop becomes the forced target of every turret in range; a second tap on it
+    // drops it.
+    void FireToProp(int serial);
+    void Prop_Dead_Time(const C_Prop& prop);
+    // The monster-card drop of a destroyed prop, with its window.
+    void Prop_Dead_KardGet(const C_Prop& prop);
+    // Records the cleared level and shows its banner.
+    void Prop_Clear_Show();
+    // The card window has flown away: the battle goes on.
+    void Prop_GetKard_HuiDiao(pine::Node& node);
+    // The tap that dismisses the card window.
+    void Kard_Dismiss();
+    // The kind an adventure level unlocks, 0 none.
+    static int Battery_Open_Kind(int chapter, int level);
+    // True when the level unlocked a new turret kind and its window shows; the victory then
+    // waits for the tap that dismisses it.
+    bool Battery_Open();
+    void Battery_Open_Show(int kind);
+    void Battery_Open_Dismiss();
+    bool Is_Kard_Get = false;            // a monster card's window is on screen
+    bool Is_Battery_Open = false;        // the new-turret window is on screen
+    int Kard_Get_ID = 0;                 // the last card a prop dropped, 0 none
+    pine::Handle<pine::Node> Kard_Node;  // the dimmed card window, Game_Layer z 18
+    pine::Handle<pine::Sprite> Kard_Sprite;
+    pine::Handle<pine::Sprite> Battery_Open_Sprite;
 
   private:
     void Root_Init();

@@ -116,8 +116,8 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
             GameSound::play(GameSound::kSlide);
             Battery_Creat(column, row);
         } else if (cell.Prop_True) {
-            // Forcing a prop as the target comes with the props' rewards.
             GameSound::play(GameSound::kSlide);
+            FireToProp(cell.Prop_Num);
         } else if (cell.Battery_True) {
             GameSound::play(GameSound::kSlide);
             Battery_Operation_Show(column, row);
@@ -127,8 +127,14 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
         return true;
     }
 
-    // The reward windows of the props close on their own taps.
-    if (Is_Battery_Open || Is_Kard_Get) return true;
+    if (Is_Battery_Open) {
+        Battery_Open_Dismiss();
+        return true;
+    }
+    if (Is_Kard_Get) {
+        Kard_Dismiss();
+        return true;
+    }
     if (Is_Operation) {
         Operation_Close();
         return true;

@@ -1,10 +1,12 @@
 // Turrets and props put on the grid: built, preset by the level, or covering cells.
 
+#include <algorithm>
 #include <cstddef>
 
 #include "battle/C_Battery.h"
 #include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
+#include "battle/C_GetGold.h"
 #include "battle/C_Prop.h"
 #include "common/AllGlobals.h"
 #include "common/GameSound.h"
@@ -232,9 +234,20 @@ void C_Fight::Remove_Prop(int kind, int column, int row) {
     }
 }
 
-// Bars, burns and destruction. The rewards of a destroyed prop (gold, cards, time, the cleared
-// banner) come with the prop rewards; destroying frees the cells and every reference to it.
+// Bars, burns and destruction. Destroying frees the cells and every reference to the prop and
+// pays its rewards; the cleared banner waits for the frame after the last prop went.
 void C_Fight::Prop_Update(float dt) {
+    pine::Node* game = Game_Layer.get();
+    if (Prop_List.empty() && ALL_MoShi == 2 && ALL_ZhangJie_Num >= 1 &&
+        ALL_ZhangJie_Num <= ALL_Chapter_Count && ALL_GuanQia_Num >= 1 &&
+        ALL_GuanQia_Num <= ALL_ChapterLevel_Count) {
+        bool& cleared =
+            ALL_GaunQia_DaoJuClear[Cell_Index(ALL_ZhangJie_Num - 1)][Cell_Index(ALL_GuanQia_Num - 1)];
+        if (!cleared) {
+            Prop_Clear_Show();
+            cleared = true;
+        }
+    }
     for (std::size_t i = 0; i < Prop_List.size();) {
         C_Prop& prop = *Prop_List[i];
         pine::Sprite* picture = prop.Prop_Sprite.get();
@@ -284,9 +297,27 @@ void C_Fight::Prop_Update(float dt) {
         }
         Editor_MonsterDead(picture->position());
         Remove_Prop(prop.Prop_ID, prop.Prop_X, prop.Prop_Y);
+        if (!Is_Kard_Get) Prop_Dead_KardGet(prop);
         if (prop.Dead_Tag == 1) {
             for (const auto& [key, entry] : prop.Dead_Batterys)
                 Prop_Dead_AddBattery(entry.BatteryID, entry.Level, entry.X, entry.Y);
+        } else if (prop.Dead_Tag == 2) {
+            Prop_Dead_Time(prop);
+        }
+        if (prop.Prop_Gold > 0) {
+            // Prop gold is doubled like kill gold.
+            const int gold = 2 * prop.Prop_Gold;
+            if (game) {
+                pine::Vec2 at = picture->position();
+                at.y += picture->contentSize().height / 2.0f;
+                at = {std::clamp(at.x, 40.0f, 760.0f), std::clamp(at.y, 15.0f, 425.0f)};
+                auto popUp = std::make_unique<C_GetGold>();
+                popUp->Get_Gold(gold, at, *game, 14);
+                popUp->GetGold_Time = 0.7f;
+                GetGold_List.push_back(std::move(popUp));
+            }
+            Gold += gold;
+            Gold_Show(Gold);
         }
         picture->removeFromParent();
         prop.Prop_Sprite.reset();

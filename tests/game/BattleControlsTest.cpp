@@ -36,6 +36,7 @@ struct Controls : ::testing::Test {
         ALL_Sound = false;
         ALL_GuanQia_1 = 5;
         ALL_PropKard_NewUser = true;
+        ALL_BatteryOpen_Num = Battery_Kinds;  // every kind open: no new-turret window before a victory
         ALL_BattTopKard_Num = 0;
         ALL_ChaiQianKard_Num = 0;
         ALL_BatteryChouse_ID = {1, 2, 3, 0, 0, 0, 0, 0, 0};

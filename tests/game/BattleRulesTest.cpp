@@ -53,6 +53,8 @@ struct Rules : ::testing::Test {
         ALL_TiaoZhan_ChengJiu.fill(0);
         ALL_BOSS_ChengJiu.fill(0);
         ALL_PropKard_NewUser = true;
+        ALL_BatteryOpen_Num = Battery_Kinds;  // every kind open: no new-turret window before a victory
+        for (auto& chapter : ALL_GaunQia_DaoJuClear) chapter.fill(true);  // no cleared banner either
         ALL_BatteryChouse_ID = {1, 0, 0, 0, 0, 0, 0, 0, 0};
         ALL_MoShi = 2;
         srand48(7);

@@ -37,6 +37,7 @@ struct Battle : ::testing::Test {
         ALL_Sound = false;
         ALL_GuanQia_1 = 5;  // no first-play lesson
         ALL_PropKard_NewUser = true;
+        ALL_BatteryOpen_Num = Battery_Kinds;  // every kind open: no new-turret window before a victory
         ALL_BatteryChouse_ID = {1, 0, 0, 0, 0, 0, 0, 0, 0};
         ALL_TheScene = 5;
     }
