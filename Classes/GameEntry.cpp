@@ -73,7 +73,7 @@ void dumpScreen(pine::JsonWriter& json) {
         json.beginObject();
         json.key("ZhangJie_Num").value(z->Page_Shown());
         json.key("Touch_True").value(z->Is_Touch_True());
-        json.key("Strip_X").value(static_cast<double>(z->Strip_Position().x));
+        json.key("Strip_X").value(z->Strip_Position().x);
         json.endObject();
         return;
     }
@@ -83,7 +83,7 @@ void dumpScreen(pine::JsonWriter& json) {
         json.key("Levels").value(g->Level_Count());
         json.key("Boss").value(g->Is_Boss());
         json.key("Touch_True").value(g->Is_Touch_True());
-        json.key("Strip_X").value(static_cast<double>(g->Strip_Position().x));
+        json.key("Strip_X").value(g->Strip_Position().x);
         json.key("Boss_Life").value(g->Boss_Life_Shown());
         json.key("Boss_Time").value(g->Boss_Time_Shown());
         json.endObject();

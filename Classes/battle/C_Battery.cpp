@@ -75,18 +75,18 @@ void C_Battery::Dump(pine::JsonWriter& json) const {
     json.key("MB_Type").value(MB_Type);
     json.key("MB_Monster").value(MB_Monster);
     json.key("MB_Prop").value(MB_Prop);
-    json.key("Battery_ATK").value(static_cast<double>(Battery_ATK));
-    json.key("Battery_R").value(static_cast<double>(Battery_R));
-    json.key("Battery_Angle").value(static_cast<double>(Battery_Angle));
-    json.key("Fire_Time").value(static_cast<double>(Fire_Time));
-    json.key("CD_Time").value(static_cast<double>(CD_Time));
+    json.key("Battery_ATK").value(Battery_ATK);
+    json.key("Battery_R").value(Battery_R);
+    json.key("Battery_Angle").value(Battery_Angle);
+    json.key("Fire_Time").value(Fire_Time);
+    json.key("CD_Time").value(CD_Time);
     json.key("LevelUp_Gold").value(LevelUp_Gold);
     json.key("Is_Follow").value(Is_Follow);
     json.key("Is_NotRotate").value(Is_NotRotate);
     json.key("Is_Rotate_Bullet").value(Is_Rotate_Bullet);
     json.key("Is_Fire_DH").value(Is_Fire_DH);
     json.key("Is_Live").value(Is_Live);
-    json.key("x").value(static_cast<double>(at.x));
-    json.key("y").value(static_cast<double>(at.y));
+    json.key("x").value(at.x);
+    json.key("y").value(at.y);
     json.endObject();
 }

@@ -173,17 +173,17 @@ void C_Bullet::Dump(pine::JsonWriter& json) const {
     json.key("MB_Type").value(MB_Type);
     json.key("MB_Monster").value(MB_Monster);
     json.key("MB_Prop").value(MB_Prop);
-    json.key("Bullet_ATK").value(static_cast<double>(Bullet_ATK));
-    json.key("Bullet_Angle").value(static_cast<double>(Bullet_Angle));
-    json.key("Speed_X").value(static_cast<double>(Speed_X));
-    json.key("Speed_Y").value(static_cast<double>(Speed_Y));
+    json.key("Bullet_ATK").value(Bullet_ATK);
+    json.key("Bullet_Angle").value(Bullet_Angle);
+    json.key("Speed_X").value(Speed_X);
+    json.key("Speed_Y").value(Speed_Y);
     json.key("Hit_Remove").value(Hit_Remove);
     json.key("Is_Live").value(Is_Live);
     json.key("Is_Show").value(Is_Show);
     json.key("Is_Dead").value(Is_Dead);
     json.key("Is_ChiXu").value(Is_ChiXu);
     json.key("JiaSu_True").value(JiaSu_True);
-    json.key("x").value(static_cast<double>(at.x));
-    json.key("y").value(static_cast<double>(at.y));
+    json.key("x").value(at.x);
+    json.key("y").value(at.y);
     json.endObject();
 }

@@ -501,7 +501,6 @@ void Dump_Path(pine::JsonWriter& json, const _Scene_Path& path) {
 }  // namespace
 
 void C_Fight::Dump(pine::JsonWriter& json) const {
-    auto real = [&json](const char* k, float v) { json.key(k).value(static_cast<double>(v)); };
     json.beginObject();
     json.key("Gold").value(Gold);
     json.key("Hero_Life").value(Hero_Life);
@@ -523,8 +522,8 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("NewUser_Prop").value(NewUser_Prop);
     json.key("NewUser_Step").value(NewUser_Step);
     json.key("Update_Scheduled").value(isUpdateScheduled());
-    real("Out_Time", Out_Time);
-    real("Boss_Time", Boss_Time);
+    json.key("Out_Time").value(Out_Time);
+    json.key("Boss_Time").value(Boss_Time);
     json.key("Battery_Count").value(Battery_Count);
     json.key("Prop_Count").value(Prop_Count);
     json.key("Monster_Count").value(Monster_Count);
@@ -536,8 +535,8 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("Is_Kard_Get").value(Is_Kard_Get);
     json.key("Kard_Get_ID").value(Kard_Get_ID);
     json.key("Is_Battery_Open").value(Is_Battery_Open);
-    real("Scale_W", Scale_W);
-    real("Offset_Len", Offset_Len);
+    json.key("Scale_W").value(Scale_W);
+    json.key("Offset_Len").value(Offset_Len);
     json.key("Offset_X_True").value(Offset_X_True);
     json.key("Path_1");
     Dump_Path(json, Path_1);

@@ -341,11 +341,11 @@ void C_Monster::Dump(pine::JsonWriter& json) const {
     json.beginObject();
     json.key("Monster_Num").value(Monster_Num);
     json.key("Monster_ID").value(Monster_ID);
-    json.key("Monster_Life").value(static_cast<double>(Monster_Life));
-    json.key("Monster_LifeMax").value(static_cast<double>(Monster_LifeMax));
-    json.key("Monster_Speed").value(static_cast<double>(Monster_Speed));
+    json.key("Monster_Life").value(Monster_Life);
+    json.key("Monster_LifeMax").value(Monster_LifeMax);
+    json.key("Monster_Speed").value(Monster_Speed);
     json.key("Path_Index").value(Path_Index);
-    json.key("Move_All_Time").value(static_cast<double>(Move_All_Time));
+    json.key("Move_All_Time").value(Move_All_Time);
     json.key("DeadGold").value(DeadGold);
     json.key("Buff_ID").value(Buff_ID);
     json.key("Buff1_True").value(Buff1_True);
@@ -358,7 +358,7 @@ void C_Monster::Dump(pine::JsonWriter& json) const {
     json.key("JiaSu_True").value(JiaSu_True);
     json.key("Out_True").value(Out_True);
     json.key("Flip_X").value(sprite ? sprite->flipX() : false);
-    json.key("x").value(static_cast<double>(at.x));
-    json.key("y").value(static_cast<double>(at.y));
+    json.key("x").value(at.x);
+    json.key("y").value(at.y);
     json.endObject();
 }

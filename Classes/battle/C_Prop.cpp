@@ -131,23 +131,22 @@ void C_Prop::Hit_Bullet_Add(int bulletNum) {
 
 void C_Prop::Dump(pine::JsonWriter& json) const {
     const pine::Sprite* picture = Prop_Sprite.get();
-    auto real = [&json](const char* k, float v) { json.key(k).value(static_cast<double>(v)); };
     json.beginObject();
     json.key("Prop_Num").value(Prop_Num);
     json.key("Prop_ID").value(Prop_ID);
-    real("Prop_Life", Prop_Life);
-    real("Prop_LifeMax", Prop_LifeMax);
+    json.key("Prop_Life").value(Prop_Life);
+    json.key("Prop_LifeMax").value(Prop_LifeMax);
     json.key("Prop_X").value(Prop_X);
     json.key("Prop_Y").value(Prop_Y);
     json.key("Prop_Gold").value(Prop_Gold);
     json.key("Prop_Chouse").value(Prop_Chouse);
     json.key("Buff_ID").value(Buff_ID);
     json.key("Buff_Level").value(Buff_Level);
-    real("Buff_Time", Buff_Time);
-    real("Life_Bar_Time", Life_Bar_Time);
+    json.key("Buff_Time").value(Buff_Time);
+    json.key("Life_Bar_Time").value(Life_Bar_Time);
     json.key("Dead_Tag").value(Dead_Tag);
     json.key("Is_Shown").value(picture != nullptr);
-    real("x", picture ? picture->position().x : Prop_Point.x);
-    real("y", picture ? picture->position().y : Prop_Point.y);
+    json.key("x").value(picture ? picture->position().x : Prop_Point.x);
+    json.key("y").value(picture ? picture->position().y : Prop_Point.y);
     json.endObject();
 }

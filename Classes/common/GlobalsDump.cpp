@@ -64,8 +64,8 @@ void write(pine::JsonWriter& json) {
     TD_FIELD(ALL_Music);
     TD_FIELD(ALL_Sound);
     TD_FIELD(ALL_Music_Play);
-    json.key("ALL_w").value(static_cast<double>(ALL_w));
-    json.key("ALL_h").value(static_cast<double>(ALL_h));
+    json.key("ALL_w").value(ALL_w);
+    json.key("ALL_h").value(ALL_h);
 #undef TD_FIELD
 #undef TD_ARRAY
 #undef TD_TABLE

@@ -183,13 +183,7 @@ std::string C_GuanQia_Chose::Boss_Time_Shown() const {
     return Boss_TimeBar.get() ? Boss_Time_Text : std::string();
 }
 
-void C_GuanQia_Chose::MyInit() {
-    Move_Len = 0;
-    Touch_True = true;
-    Boss_True = false;
-    Levels = ALL_ZhangJie_Num == 4 ? ALL_TiaoZhan_Count : ALL_ChapterLevel_Count;
-    GuanQia_Num = progressValue();
-
+pine::Node* C_GuanQia_Chose::Base_Init() {
     auto root = std::make_unique<pine::Node>();
     root->setScale(ALL_w, ALL_h);
     pine::Node* rootNode = add(std::move(root), 0);
@@ -200,6 +194,17 @@ void C_GuanQia_Chose::MyInit() {
     auto back = pine::Sprite::fromFile("ZhangJie/Back.png");
     back->setPosition(400, 240);
     BackGround = pine::Handle<pine::Sprite>(rootNode->add(std::move(back), 0)->handle());
+    return rootNode;
+}
+
+void C_GuanQia_Chose::MyInit() {
+    Move_Len = 0;
+    Touch_True = true;
+    Boss_True = false;
+    Levels = ALL_ZhangJie_Num == 4 ? ALL_TiaoZhan_Count : ALL_ChapterLevel_Count;
+    GuanQia_Num = progressValue();
+
+    Base_Init();
 
     // Whatever earlier screens cached is not needed here; the pictures on the stage keep
     // their own textures alive.
@@ -297,16 +302,7 @@ void C_GuanQia_Chose::MyInit_Boss() {
     Boss_True = true;
     Levels = ALL_BOSS_Count;
 
-    auto root = std::make_unique<pine::Node>();
-    root->setScale(ALL_w, ALL_h);
-    pine::Node* rootNode = add(std::move(root), 0);
-    Root_Node = pine::Handle<pine::Node>(rootNode->handle());
-    auto strip = std::make_unique<pine::Node>();
-    strip->setPosition(400, 240);
-    GuanQia_Node = pine::Handle<pine::Node>(rootNode->add(std::move(strip), 1)->handle());
-    auto back = pine::Sprite::fromFile("ZhangJie/Back.png");
-    back->setPosition(400, 240);
-    BackGround = pine::Handle<pine::Sprite>(rootNode->add(std::move(back), 0)->handle());
+    pine::Node* rootNode = Base_Init();
 
     const int before = ALL_BOSS;
     while (BOSS_OpenNum_Count(ALL_BOSS)) ++ALL_BOSS;

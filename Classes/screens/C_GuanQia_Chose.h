@@ -52,6 +52,8 @@ class C_GuanQia_Chose : public pine::Layer {
   private:
     void MyInit();
     void MyInit_Boss();
+    // The root, the page strip and the backdrop both variants stand on; returns the root.
+    pine::Node* Base_Init();
     void MoveInit();
     void MoveInit_Boss();
     void BTN_Init();
