@@ -6,6 +6,7 @@
 #include "battle/C_Bullet.h"
 #include "battle/C_GetGold.h"
 #include "battle/C_Monster.h"
+#include "battle/C_NewUser.h"
 #include "battle/C_Prop.h"
 #include "common/AllGlobals.h"
 #include "common/DesignScale.h"
@@ -175,6 +176,8 @@ void C_Fight::MyInit() {
     // Lessons: the first level until it is won once, the second until the prop-card lesson ran.
     NewUser_Gift = false;
     NewUser_Gift_Done = false;
+    NewUser_Gift_Show = false;
+    NewUser_Node.reset();
     if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && ALL_GuanQia_1 == 0) {
         NewUser_True = true;
         NewUser_Gift = true;
@@ -400,11 +403,9 @@ void C_Fight::Game_Begin_2() {
     Monster_Creat();
     if (Is_Begin) return;
     Is_Begin = true;
-    if (!NewUser_Prop) {
-        // A card without stock stays greyed and untouchable.
-        MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
-        if (ALL_MoShi != 3) XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
-    }
+    // A card without stock stays greyed and untouchable; the card lesson unlocks its own.
+    MiMi_BTN.setTouchEnabled(!MiMi_Lesson_Lock() && ALL_MiMiKard_Num > 0);
+    if (!NewUser_Prop && ALL_MoShi != 3) XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
     if (ALL_MoShi != 3) JiaSu_BTN.setTouchEnabled(true);
     if (!Is_Pause) scheduleUpdate();
 }
@@ -460,8 +461,13 @@ void C_Fight::Victory_Begin() {
 
 // Victory and Defeated, with the end window, are in C_Fight_End.cpp.
 
-// The lessons take over here once they exist; until then a lesson battle waits for its taps.
-void C_Fight::NewUser_Set() {}
+void C_Fight::NewUser_Set() {
+    C_NewUser::Set(*this);
+}
+
+void C_Fight::NewUser_HuiDiao(pine::Node& node) {
+    node.removeFromParent();
+}
 
 // --- references ----------------------------------------------------------------------------
 
@@ -521,6 +527,16 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("NewUser_True").value(NewUser_True);
     json.key("NewUser_Prop").value(NewUser_Prop);
     json.key("NewUser_Step").value(NewUser_Step);
+    json.key("NewUser_Gift").value(NewUser_Gift);
+    json.key("NewUser_Gift_Done").value(NewUser_Gift_Done);
+    // The lesson overlay's pictures, by name.
+    json.key("NewUser_Node").beginArray();
+    if (pine::Node* overlay = NewUser_Node.get())
+        for (const auto& child : overlay->children())
+            if (const auto* picture = dynamic_cast<const pine::Sprite*>(child.get());
+                picture && picture->frame())
+                json.value(picture->frame()->name);
+    json.endArray();
     json.key("Update_Scheduled").value(isUpdateScheduled());
     json.key("Out_Time").value(Out_Time);
     json.key("Boss_Time").value(Boss_Time);
