@@ -434,9 +434,11 @@ void C_Fight::onEnterTransitionDidFinish() {
     ALL_TheScene = 5;
 }
 
+// Only the picture cache: the next screen was built before this one leaves, and emptying the
+// frame cache would take the atlases it has just loaded (the loadout after Next lost its slot
+// buttons). The next battle empties both when it starts.
 void C_Fight::onExit() {
     pine::TextureCache::shared().clear();
-    pine::FrameCache::shared().clear();
     pine::Layer::onExit();
 }
 
@@ -529,6 +531,7 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("NewUser_Step").value(NewUser_Step);
     json.key("NewUser_Gift").value(NewUser_Gift);
     json.key("NewUser_Gift_Done").value(NewUser_Gift_Done);
+    json.key("NewUser_Gift_Show").value(NewUser_Gift_Show);
     // The lesson overlay's pictures, by name.
     json.key("NewUser_Node").beginArray();
     if (pine::Node* overlay = NewUser_Node.get())
@@ -548,6 +551,10 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("MB_Prop").value(MB_Prop);
     json.key("MB_Num").value(MB_Num);
     json.key("MB_Prop_True").value(MB_Prop_True);
+    json.key("Is_Battery_Creat").value(Is_Battery_Creat);
+    json.key("Is_Operation").value(Is_Operation);
+    json.key("Is_BanQian").value(Is_BanQian);
+    json.key("Is_KeyPause").value(Is_KeyPause);
     json.key("Is_Kard_Get").value(Is_Kard_Get);
     json.key("Kard_Get_ID").value(Kard_Get_ID);
     json.key("Is_Battery_Open").value(Is_Battery_Open);
