@@ -1,4 +1,5 @@
 #include "FrontEndFixture.h"
+#include "GameEntry.h"
 #include "battle/C_Fight.h"
 #include "pine/Store.h"
 #include "screens/C_BatteryChouse.h"
@@ -148,6 +149,17 @@ TEST_F(Loadout, ConfirmHandsTheKindsOverAndBackLeavesNone) {
     EXPECT_TRUE(running<C_GuanQia_Chose>());
     EXPECT_EQ(ALL_TheScene, 3);
     EXPECT_EQ(ALL_BatteryChouse_ID, (ALL_Array<int, ALL_Groove_Count>{}));
+}
+
+TEST_F(Loadout, TheDriversBattleCommandStopsTheMenuMusicAsConfirmDoes) {
+    open(2, 2, 0);
+    ASSERT_TRUE(ALL_Music_Play);
+    EXPECT_EQ(GameEntry::Battle_Command({"2", "1", "3", "2", "1"}), std::nullopt);
+    frames(1);
+    EXPECT_TRUE(running<C_Fight>());
+    EXPECT_FALSE(ALL_Music_Play);
+    EXPECT_EQ(ALL_TheScene, 5);
+    EXPECT_EQ(ALL_BatteryChouse_ID, (ALL_Array<int, ALL_Groove_Count>{2, 1, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(Loadout, FirstVisitLessonWalksThroughChoosingRemovingAndExpanding) {
