@@ -18,9 +18,9 @@ constexpr int kPulseTag = 7;
 constexpr pine::Color3 kChosenTint{102, 102, 102};
 constexpr pine::Color3 kNoStockTint{122, 122, 122};
 constexpr pine::Color3 kNormal{255, 255, 255};
-// The stock digit on the expand button; a second digit (never reached in play) sits beside it.
-// The expand button is a flat plate between the slot row and the grid (it must cover neither):
-// the stock digit sits in its round inset on the right.
+// The expand button is a flat plate between the slot row and the grid (it must cover neither).
+// The stock digit sits in its round inset on the right; a second digit (never reached in play)
+// goes beside it.
 constexpr DigitStyle kStockStyle{DigitStyles::kPlain, 99, 1, {75, 15}, {68, 15}, {27, 10}, 18};
 constexpr float kExpandY = 164.0f;
 
