@@ -106,6 +106,19 @@ void dumpScreen(pine::JsonWriter& json) {
     json.null();
 }
 
+// Every saved key with the value the progress store holds for it (what the next start reads).
+void dumpStore(pine::JsonWriter& json) {
+    json.beginObject();
+    C_SaveData::For_Each_Key([&json](const std::string& key, bool isBool, int) {
+        json.key(key);
+        if (isBool)
+            json.value(pine::Store::shared().getBool(key, false));
+        else
+            json.value(pine::Store::shared().getInt(key, 0));
+    });
+    json.endObject();
+}
+
 bool parseInt(const std::string& text, int& out) {
     try {
         std::size_t used = 0;
@@ -173,6 +186,7 @@ void start(pine::App& app) {
     app.driver().addDumpField("menu", dumpMenu);
     app.driver().addDumpField("battle", dumpBattle);
     app.driver().addDumpField("screen", dumpScreen);
+    app.driver().addDumpField("store", dumpStore);
     app.driver().addCommand("battle", Battle_Command);
     app.driver().addCommand("progress", progressCommand);
     pine::Stage::shared().runWithScene(HelloWorld::scene());

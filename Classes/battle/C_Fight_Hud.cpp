@@ -142,7 +142,7 @@ void C_Fight::Menu_Pause() {
 void C_Fight::Menu_UnPause() {
     if (pine::Sprite* s = Continue_Sprite.get()) s->setVisible(false);
     Is_Pause = false;
-    if (!NewUser_Prop) MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
+    if (!MiMi_Lesson_Lock()) MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
     if (ALL_MoShi != 3) {
         XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
         JiaSu_BTN.setTouchEnabled(true);

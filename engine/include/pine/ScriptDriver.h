@@ -1,7 +1,8 @@
 #pragma once
 // The scripted driver: one command per line, '#' starts a comment.
 //   seed N | frames N | wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 STEPS | back
-//   shot FILE.png | dump [FILE] | expect_complete | quit
+//   shot FILE.png | dump [FILE] | expect PATH OP VALUE | wait_until SECONDS PATH OP VALUE
+//   expect_complete | quit
 // Coordinates are window units, origin bottom-left. An error names the line and stops the run.
 // The game adds its own commands and dump fields.
 
@@ -46,6 +47,7 @@ class ScriptDriver {
 
   private:
     std::optional<std::string> execute(const std::vector<std::string>& words);
+    std::optional<std::string> expect(const std::vector<std::string>& words) const;
     void steps(long n);
 
     App& app_;

@@ -27,8 +27,11 @@ void caption(Canvas& c, const Item& it) {
 }
 
 // A speech-bubble tip in sentence case.
+// `box=N`: the bubble takes the top N pixels only, so that a caption placed over a button keeps
+// clear of it below.
 void tip(Canvas& c, const Item& it) {
-    const double w = c.w(), h = c.h();
+    const double w = c.w(),
+                 h = std::min(c.h(), static_cast<double>(it.integer("box", static_cast<int>(c.h()))));
     c.roundRect(2, 2, w - 4, h - 4, 14);
     c.body(c.c("panel_cream"), line::kSmall + 1, false);
     const auto ls = lines(it.str("text"));
