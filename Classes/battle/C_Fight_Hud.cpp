@@ -98,6 +98,8 @@ void C_Fight::The_BoCi_Show(int wave) {
 void C_Fight::all_BoCi_Show(int count) {
     if (ALL_MoShi == 3) return;
     All_BoCi_Number.show(count);
+    // Before the first wave the counter reads 0 / N rather than a blank before the slash.
+    if (!BoCi_Number.head()) The_BoCi_Show(The_BoCi);
 }
 
 void C_Fight::Battery_Gold_True() {

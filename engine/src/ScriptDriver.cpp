@@ -64,6 +64,12 @@ void ScriptDriver::addDumpField(const std::string& name, DumpField field) {
     dumpFields_.emplace_back(name, std::move(field));
 }
 
+std::filesystem::path ScriptDriver::outputPath(const std::string& name) const {
+    const std::filesystem::path path(name);
+    if (outputFolder_.empty() || path.is_absolute()) return path;
+    return outputFolder_ / path;
+}
+
 void ScriptDriver::steps(long n) {
     for (long i = 0; i < n && !Stage::shared().isEndRequested(); ++i) Stage::shared().step();
 }
@@ -144,7 +150,8 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
     }
     if (cmd == "shot") {
         if (auto e = want(1)) return e;
-        if (!app_.screenshot(w[1])) return "cannot write screenshot " + w[1];
+        const std::filesystem::path file = outputPath(w[1]);
+        if (!app_.screenshot(file)) return "cannot write screenshot " + file.string();
         return std::nullopt;
     }
     if (cmd == "dump") {
@@ -154,8 +161,13 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
             std::cout << text << std::endl;
             return std::nullopt;
         }
-        std::ofstream out(w[1]);
-        if (!(out << text << '\n')) return "cannot write " + w[1];
+        const std::filesystem::path file = outputPath(w[1]);
+        if (file.has_parent_path()) {
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+        }
+        std::ofstream out(file);
+        if (!(out << text << '\n')) return "cannot write " + file.string();
         return std::nullopt;
     }
     if (cmd == "expect_complete") {

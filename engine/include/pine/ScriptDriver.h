@@ -6,6 +6,7 @@
 // Coordinates are window units, origin bottom-left. An error names the line and stops the run.
 // The game adds its own commands and dump fields.
 
+#include <filesystem>
 #include <functional>
 #include <istream>
 #include <map>
@@ -31,6 +32,11 @@ class ScriptDriver {
     // Adds "name": value to every dump, in the order added.
     void addDumpField(const std::string& name, DumpField field);
 
+    // Where relative names given to `shot` and `dump` go (made when first written); empty: the
+    // current folder.
+    void setOutputFolder(const std::filesystem::path& folder) { outputFolder_ = folder; }
+    std::filesystem::path outputPath(const std::string& name) const;
+
     // Runs the script; returns the exit code (0, or 1 after an error).
     int run(std::istream& in, const std::string& sourceName);
     // The state as JSON (what `dump` writes).
@@ -47,6 +53,7 @@ class ScriptDriver {
     App& app_;
     std::map<std::string, Command> commands_;
     std::vector<std::pair<std::string, DumpField>> dumpFields_;
+    std::filesystem::path outputFolder_;
     bool quit_ = false;
 };
 
