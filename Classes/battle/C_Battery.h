@@ -49,6 +49,7 @@ class C_Battery {
     bool Is_NotRotate = false;  // neither head nor bullets turn; only the angle is kept
     bool Is_Fire_DH = true;
     bool Is_Live = true;
+    bool Is_Sold = false;                       // the next sweep erases it
     std::vector<pine::SpriteFramePtr> Fire_DH;  // firing frames, once at 0.05 s each
     int Battery_Editor = 0;                     // 1: its hits show no hit picture
 

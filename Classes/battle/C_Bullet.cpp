@@ -91,8 +91,7 @@ void C_Bullet::MoveToMB() {
 bool C_Bullet::Hit_Monster(const C_Monster& monster) const {
     const pine::Sprite* picture = monster.Monster_Sprite.get();
     if (!picture || !Bullet_Sprite) return false;
-    const pine::Vec2 m = picture->position();
-    const pine::Vec2 centre{m.x, m.y + 0.4f * picture->contentSize().height * picture->scaleY()};
+    const pine::Vec2 centre = C_Monster::Body_Centre(*picture);
     const pine::Vec2 b = Position();
     return My_abs_Float(centre.x - b.x) <= Bullet_HitR + monster.Monster_HitW &&
            My_abs_Float(centre.y - b.y) <= Bullet_HitR + monster.Monster_HitH;

@@ -53,16 +53,6 @@ std::vector<std::string> Atlas_Names(int chapter) {
     return names;
 }
 
-// Binary search by serial: lists are appended in serial order and erasing keeps the order.
-template <class T, class Serial>
-T* Find_By_Serial(const C_Entity_List<T>& list, int serial, Serial serialOf) {
-    if (serial <= 0) return nullptr;
-    auto it = std::lower_bound(list.begin(), list.end(), serial,
-                               [&](const std::unique_ptr<T>& e, int s) { return serialOf(*e) < s; });
-    if (it == list.end() || serialOf(**it) != serial) return nullptr;
-    return it->get();
-}
-
 }  // namespace
 
 // --- scene and access ------------------------------------------------------------------
@@ -238,11 +228,7 @@ void C_Fight::MyInit_2() {
     ChiXu_True = {};
     ChiXu_Play = {};
     ChiXu_Sound = {};
-    MB_Num = -1;
-    MB_Monster = 0;
-    MB_Prop = 0;
-    MB_Prop_True = false;
-    MB_Sprite.reset();
+    Target = C_MB_Target{};
     Hero_Sprite.reset();
     Hero_LifeShow.reset();
     Boss_Time_Sprite.reset();
@@ -469,21 +455,6 @@ void C_Fight::NewUser_Set() {
 
 void C_Fight::NewUser_HuiDiao(pine::Node& node) {
     node.removeFromParent();
-}
-
-// --- references ----------------------------------------------------------------------------
-
-C_Monster* C_Fight::Find_Monster(int serial) const {
-    return Find_By_Serial(Monster_List, serial, [](const C_Monster& m) { return m.Monster_Num; });
-}
-C_Prop* C_Fight::Find_Prop(int serial) const {
-    return Find_By_Serial(Prop_List, serial, [](const C_Prop& p) { return p.Prop_Num; });
-}
-C_Battery* C_Fight::Find_Battery(int serial) const {
-    return Find_By_Serial(Battery_List, serial, [](const C_Battery& b) { return b.Battery_Num; });
-}
-C_Bullet* C_Fight::Find_Bullet(int serial) const {
-    return Find_By_Serial(Bullet_List, serial, [](const C_Bullet& b) { return b.Bullet_Num; });
 }
 
 // --- driver dump -----------------------------------------------------------------------------

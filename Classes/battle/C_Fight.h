@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/C_Battle_World.h"
+#include "battle/C_MB_Target.h"
 #include "common/DigitNumber.h"
 #include "common/ImageButton.h"
 #include "data/C_XML_SceneLoad.h"
@@ -89,9 +91,6 @@ struct _Map_ShuZu_Struct {
 
 // Indexed [column][row].
 using _Map_ShuZu = std::array<std::array<_Map_ShuZu_Struct, Map_Rows>, Map_Columns>;
-
-template <class T>
-using C_Entity_List = std::vector<std::unique_ptr<T>>;
 
 // The three beam kinds with a loop sound each: 5, 11, 17.
 inline constexpr int ChiXu_Kinds = 3;
@@ -165,6 +164,7 @@ class C_Fight : public pine::Layer {
     void Init_Battery();
     void Remove_Prop(int kind, int column, int row);
     void Prop_Update(float dt);
+    void Prop_End(C_Prop& prop, pine::Sprite& picture);
 
     // --- top bar ----------------------------------------------------------------------
     void Window_Show();
@@ -186,6 +186,7 @@ class C_Fight : public pine::Layer {
     void Monster_Update(float dt);
     void Monster_MoveOut();
     void Monster_Dead();
+    void Monster_End(C_Monster& monster, bool killed);
     void Hero_DH(int life);
     void Hero_LifeCount(int life);
     void Hero_LifeCount_2(int digit, pine::Vec2 position);
@@ -194,7 +195,6 @@ class C_Fight : public pine::Layer {
     void Editor_MonsterDead(pine::Vec2 point);
     // Design point; true when an active monster was tapped.
     bool Chouse_Monster_PD(pine::Vec2 point);
-    void MB_Chouse_Show(pine::Sprite& picture, float scale);
 
     // --- turrets (C_Fight_Battery.cpp) ---------------------------------------------------
     void Battery_Update(float dt);
@@ -259,12 +259,12 @@ class C_Fight : public pine::Layer {
     int Vic_Stars = 0;
 
     // --- references by serial (null once erased) --------------------------------------
-    C_Monster* Find_Monster(int serial) const;
-    C_Prop* Find_Prop(int serial) const;
-    C_Battery* Find_Battery(int serial) const;
-    C_Bullet* Find_Bullet(int serial) const;
-    C_Monster* MB_Monster_Get() const { return Find_Monster(MB_Monster); }
-    C_Prop* MB_Prop_Get() const { return Find_Prop(MB_Prop); }
+    C_Monster* Find_Monster(int serial) const { return World.Find_Monster(serial); }
+    C_Prop* Find_Prop(int serial) const { return World.Find_Prop(serial); }
+    C_Battery* Find_Battery(int serial) const { return World.Find_Battery(serial); }
+    C_Bullet* Find_Bullet(int serial) const { return World.Find_Bullet(serial); }
+    C_Monster* MB_Monster_Get() const { return Target.Monster(World); }
+    C_Prop* MB_Prop_Get() const { return Target.Prop(World); }
 
     // The "battle" object of the driver's dump.
     void Dump(pine::JsonWriter& json) const;
@@ -287,22 +287,29 @@ class C_Fight : public pine::Layer {
     float Offset_Len = 0.0f;     // letterbox margin, screen units
     pine::Size Win_Size;
 
-    // Entities.
-    C_Entity_List<C_Battery> Battery_List;
-    C_Entity_List<C_Monster> Monster_List;
-    C_Entity_List<C_Prop> Prop_List;
-    C_Entity_List<C_Bullet> Bullet_List;
-    C_Entity_List<C_GetGold> GetGold_List;
+    // Entities, and the forced target, under their old names too.
+    C_Battle_World World;
+    C_MB_Target Target;
+    C_Entity_List<C_Battery>& Battery_List = World.Battery_List;
+    C_Entity_List<C_Monster>& Monster_List = World.Monster_List;
+    C_Entity_List<C_Prop>& Prop_List = World.Prop_List;
+    C_Entity_List<C_Bullet>& Bullet_List = World.Bullet_List;
+    C_Entity_List<C_GetGold>& GetGold_List = World.GetGold_List;
+    int& Battery_Count = World.Battery_Count;
+    int& Prop_Count = World.Prop_Count;
+    int& Monster_Count = World.Monster_Count;
+    int& Bullet_Count = World.Bullet_Count;
+    int& MB_Monster = Target.MB_Monster;
+    int& MB_Prop = Target.MB_Prop;
+    int& MB_Num = Target.MB_Num;
+    bool& MB_Prop_True = Target.MB_Prop_True;
+    pine::Handle<pine::Sprite>& MB_Sprite = Target.MB_Sprite;
 
     // Counters and economy.
     int Gold = 0;
     int Hero_Life = 10;
     int The_BoCi = 0;
     int All_BoCi = 0;
-    int Battery_Count = 1;
-    int Prop_Count = 1;
-    int Monster_Count = 1;
-    int Bullet_Count = 0;                                // incremented before a bullet takes it
     std::array<int, Battery_Kinds + 1> Battery_Price{};  // [kind], 0 unused
     float Out_Time = 1.0f;                               // game seconds since the last release
 
@@ -326,19 +333,16 @@ class C_Fight : public pine::Layer {
     bool NewUser_Gift_Show = false;         // the gift's caption is on screen
     pine::Handle<pine::Node> NewUser_Node;  // the lesson overlay, on the layer at z 18
 
+    // Scratch of the turrets' and the bullets' passes, kept to save their allocations.
+    std::vector<C_Monster_Box> Battery_Targets;
+    std::vector<C_Monster_Box> Bullet_Hit_Boxes;
+
     // Level geometry.
     _Scene_Path Path_1;
     _Scene_Path Path_2;
     pine::Vec2 Hero_Point;
     bool Hero_Point_True = false;  // path 1 ends inside its 50 points
     _Map_ShuZu Map_ShuZu;
-
-    // Forced target: serials (0 none), looked up through MB_Monster_Get / MB_Prop_Get.
-    int MB_Monster = 0;
-    int MB_Prop = 0;
-    int MB_Num = -1;
-    bool MB_Prop_True = false;
-    pine::Handle<pine::Sprite> MB_Sprite;
 
     // Hero, boss, loading.
     pine::Handle<pine::Sprite> Hero_Sprite;

@@ -21,54 +21,25 @@ constexpr const char* ChiXu_Sound_Name[ChiXu_Kinds] = {
     "Music/Sound_JingZi_CX.mp3",    // kind 17
 };
 
-C_Bullet* First_Beam_Of(const C_Fight& fight, int batteryNum) {
-    for (const auto& bullet : fight.Bullet_List)
-        if (bullet->Is_Flying() && bullet->Battery_Num == batteryNum) return bullet.get();
-    return nullptr;
-}
-
-// What target choice reads of an active monster, gathered once a frame so that 50 turrets do
-// not each walk the monster pictures again.
-struct Target_Info {
-    const C_Monster* Monster;
-    pine::Vec2 Aim;  // middle of the body
-    float W, H;      // picture size as drawn
-};
-
-std::vector<Target_Info>& Targets_Of(const C_Fight& fight, std::vector<Target_Info>& out) {
-    out.clear();
-    for (const auto& entry : fight.Monster_List) {
-        const C_Monster& monster = *entry;
-        if (!monster.Is_Active()) continue;
-        const pine::Sprite* picture = monster.Monster_Sprite.get();
-        if (!picture) continue;
-        const pine::Vec2 m = picture->position();
-        const float w = picture->contentSize().width * picture->scaleX();
-        const float h = picture->contentSize().height * picture->scaleY();
-        out.push_back({&monster, {m.x, m.y + 0.4f * h}, w, h});
-    }
-    return out;
-}
-
 // The range test of Battery_Fire_PD on gathered values, same result: a box reject first (the
 // distance is never below either difference), then the same distance and sums.
-bool In_Range(pine::Vec2 head, double r, const Target_Info& t) {
+bool In_Range(pine::Vec2 head, double r, const C_Monster_Box& t) {
     const double reach = r + static_cast<double>(t.W > t.H ? t.W : t.H) / 2.0 + 1.0;
-    if (std::fabs(static_cast<double>(head.x - t.Aim.x)) > reach ||
-        std::fabs(static_cast<double>(head.y - t.Aim.y)) > reach)
+    if (std::fabs(static_cast<double>(head.x - t.Centre.x)) > reach ||
+        std::fabs(static_cast<double>(head.y - t.Centre.y)) > reach)
         return false;
-    const double d = static_cast<double>(Apoint_Bpoint_Count(head, t.Aim));
+    const double d = static_cast<double>(Apoint_Bpoint_Count(head, t.Centre));
     return d <= r + static_cast<double>(t.W) / 2.0 || d <= r + static_cast<double>(t.H) / 2.0;
 }
 
-void Choose_Target(C_Battery& battery, const std::vector<Target_Info>& targets) {
+void Choose_Target(C_Battery& battery, const std::vector<C_Monster_Box>& targets) {
     if (battery.MB_Type == 2) return;
     battery.MB_Type = 0;
     battery.MB_Monster = 0;
     const pine::Vec2 head = battery.Head_Point();
     const double r = static_cast<double>(battery.Battery_R);
     const C_Monster* best = nullptr;
-    for (const Target_Info& t : targets) {
+    for (const C_Monster_Box& t : targets) {
         if (!In_Range(head, r, t)) continue;
         const C_Monster& monster = *t.Monster;
         if (!best || monster.Monster_Chouse) {
@@ -94,15 +65,15 @@ void Choose_Target(C_Battery& battery, const std::vector<Target_Info>& targets) 
 
 void C_Fight::Battery_Update(float dt) {
     // Monsters stand still and keep their state through the turrets' pass.
-    static std::vector<Target_Info> targets;
-    Targets_Of(*this, targets);
+    World.Gather_Boxes(Battery_Targets);
+    const auto walk = World.Walk(Battery_List);
     for (std::size_t i = 0; i < Battery_List.size(); ++i) {
         C_Battery& battery = *Battery_List[i];
         if (!battery.Is_Live) continue;
         battery.Fire_Time += dt;
         const C_Monster* held = battery.MB_Type == 1 ? Find_Monster(battery.MB_Monster) : nullptr;
         const bool keep = held && held->Monster_Chouse && Battery_Fire_PD(battery, *held);
-        if (!keep) Choose_Target(battery, targets);
+        if (!keep) Choose_Target(battery, Battery_Targets);
         if (battery.Fire_Type != Fire_FanWei && battery.MB_Type == 1 && battery.MB_Monster != 0)
             battery.Battery_XuanZhuan();
         Battery_Fire(battery);
@@ -110,19 +81,18 @@ void C_Fight::Battery_Update(float dt) {
 }
 
 void C_Fight::Battery_MB_Chouse(C_Battery& battery) {
-    std::vector<Target_Info> targets;
-    Choose_Target(battery, Targets_Of(*this, targets));
+    std::vector<C_Monster_Box> targets;
+    World.Gather_Boxes(targets);
+    Choose_Target(battery, targets);
 }
 
 bool C_Fight::Battery_Fire_PD(const C_Battery& battery, const C_Monster& monster) const {
     if (!monster.Is_Active()) return false;
     const pine::Sprite* picture = monster.Monster_Sprite.get();
     if (!picture) return false;
-    const pine::Vec2 m = picture->position();
     const float w = picture->contentSize().width * picture->scaleX();
     const float h = picture->contentSize().height * picture->scaleY();
-    // Aim at the middle of the body: the picture stands on its anchor at a tenth of its height.
-    const pine::Vec2 aim{m.x, m.y + 0.4f * h};
+    const pine::Vec2 aim = C_Monster::Body_Centre(*picture);
     const double d = static_cast<double>(Apoint_Bpoint_Count(battery.Head_Point(), aim));
     const double r = static_cast<double>(battery.Battery_R);
     return d <= r + static_cast<double>(w) / 2.0 || d <= r + static_cast<double>(h) / 2.0;
@@ -138,7 +108,7 @@ bool C_Fight::Battery_Fire_PD_Prop(const C_Battery& battery, const C_Prop& prop)
 
 void C_Fight::Battery_Fire(C_Battery& battery) {
     if (battery.Fire_Type == Fire_ChiXu) {
-        C_Bullet* beam = First_Beam_Of(*this, battery.Battery_Num);
+        C_Bullet* beam = World.Beam_Of(battery.Battery_Num);
         if (battery.MB_Type != 0) {
             if (beam && beam->Battery_Level == battery.Battery_Level) {
                 beam->MB_Type = battery.MB_Type;

@@ -70,33 +70,13 @@ void Prop_Hit(C_Fight& fight, C_Bullet& bullet, C_Prop& prop) {
         prop.Hit_Bullet_Add(bullet.Bullet_Num);
 }
 
-// The hit boxes of the active monsters, gathered once for the bullets' pass: nothing moves a
-// monster or takes it off the field while bullets fly.
-struct Hit_Box {
-    C_Monster* Monster;
-    pine::Vec2 Centre;  // feet raised by 0.4 of the drawn height
-};
-
-std::vector<Hit_Box>& Hit_Boxes_Of(const C_Fight& fight, std::vector<Hit_Box>& out) {
-    out.clear();
-    for (const auto& entry : fight.Monster_List) {
-        C_Monster& monster = *entry;
-        if (!monster.Is_Active()) continue;
-        const pine::Sprite* picture = monster.Monster_Sprite.get();
-        if (!picture) continue;
-        const pine::Vec2 m = picture->position();
-        out.push_back({&monster, {m.x, m.y + 0.4f * picture->contentSize().height * picture->scaleY()}});
-    }
-    return out;
-}
-
 // C_Bullet::Hit_Monster on a gathered box.
-bool Hit_Box_Test(const C_Bullet& bullet, pine::Vec2 b, const Hit_Box& box) {
+bool Hit_Box_Test(const C_Bullet& bullet, pine::Vec2 b, const C_Monster_Box& box) {
     return My_abs_Float(box.Centre.x - b.x) <= bullet.Bullet_HitR + box.Monster->Monster_HitW &&
            My_abs_Float(box.Centre.y - b.y) <= bullet.Bullet_HitR + box.Monster->Monster_HitH;
 }
 
-void Bullet_Hit_Test(C_Fight& fight, C_Bullet& bullet, const std::vector<Hit_Box>& boxes) {
+void Bullet_Hit_Test(C_Fight& fight, C_Bullet& bullet, const std::vector<C_Monster_Box>& boxes) {
     if (bullet.MB_Type == 1) {
         C_Monster* monster = fight.Find_Monster(bullet.MB_Monster);
         if (!monster || !monster->Is_Active() || !bullet.Hit_Monster(*monster)) return;
@@ -117,7 +97,7 @@ void Bullet_Hit_Test(C_Fight& fight, C_Bullet& bullet, const std::vector<Hit_Box
         // A piercing shot at a prop hits whatever it passes on the way.
     }
     const pine::Vec2 at = bullet.Position();
-    for (const Hit_Box& box : boxes) {
+    for (const C_Monster_Box& box : boxes) {
         if (!Hit_Box_Test(bullet, at, box)) continue;
         C_Monster& monster = *box.Monster;
         if (!bullet.Hit_Remove && fight.ChuanTouBullet_IsHit_TheMonst(monster, bullet)) continue;
@@ -227,43 +207,48 @@ void C_Fight::ADD_Bullet(C_Battery& battery, float angle) {
     bullet->MoveToMB();
     Bullet_Count += 1;
     bullet->Bullet_Num = Bullet_Count;
-    Bullet_List.push_back(std::move(bullet));
+    World.Add_Bullet(std::move(bullet));
 }
 
 // --- the frame ----------------------------------------------------------------------------
 
 void C_Fight::Bullet_UpDate(float dt) {
-    static std::vector<Hit_Box> boxes;
-    Hit_Boxes_Of(*this, boxes);
-    for (std::size_t i = 0; i < Bullet_List.size(); ++i) {
-        C_Bullet& bullet = *Bullet_List[i];
-        if (!bullet.Is_Flying()) continue;
-        bullet.MoveToMB();
-        if (!bullet.Is_ChiXu) {
-            Bullet_Hit_Test(*this, bullet, boxes);
-            continue;
-        }
-        // A beam burns its target every frame by its damage per second.
-        if (bullet.MB_Type == 1) {
-            C_Monster* monster = Find_Monster(bullet.MB_Monster);
-            if (!monster || monster->Is_Remove) continue;
-            Monster_Damage(*this, *monster, bullet.Bullet_ATK * dt);
-            Buff_To_Them(nullptr, monster, bullet.Bullet_Buff, bullet.Battery_Level);
-            if (!monster->Editor_Sprite) monster->Monster_Editor();
-        } else if (bullet.MB_Type == 2) {
-            C_Prop* prop = Find_Prop(bullet.MB_Prop);
-            if (!prop || !prop->Prop_Sprite) continue;
-            Prop_Damage(*prop, bullet.Bullet_ATK * dt);
-            Buff_To_Them(prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
-            if (!prop->Editor_Sprite) prop->Prop_Editor();
+    // The hit boxes are gathered once: nothing moves a monster or takes it off the field while
+    // bullets fly.
+    World.Gather_Boxes(Bullet_Hit_Boxes);
+    {
+        const auto walk = World.Walk(Bullet_List);
+        for (std::size_t i = 0; i < Bullet_List.size(); ++i) {
+            C_Bullet& bullet = *Bullet_List[i];
+            if (!bullet.Is_Flying()) continue;
+            bullet.MoveToMB();
+            if (!bullet.Is_ChiXu) {
+                Bullet_Hit_Test(*this, bullet, Bullet_Hit_Boxes);
+                continue;
+            }
+            // A beam burns its target every frame by its damage per second.
+            if (bullet.MB_Type == 1) {
+                C_Monster* monster = Find_Monster(bullet.MB_Monster);
+                if (!monster || monster->Is_Remove) continue;
+                Monster_Damage(*this, *monster, bullet.Bullet_ATK * dt);
+                Buff_To_Them(nullptr, monster, bullet.Bullet_Buff, bullet.Battery_Level);
+                if (!monster->Editor_Sprite) monster->Monster_Editor();
+            } else if (bullet.MB_Type == 2) {
+                C_Prop* prop = Find_Prop(bullet.MB_Prop);
+                if (!prop || !prop->Prop_Sprite) continue;
+                Prop_Damage(*prop, bullet.Bullet_ATK * dt);
+                Buff_To_Them(prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
+                if (!prop->Editor_Sprite) prop->Prop_Editor();
+            }
         }
     }
     Bullet_Dead();
 }
 
 void C_Fight::Bullet_Hit_Updata(C_Bullet& bullet) {
-    std::vector<Hit_Box> boxes;
-    Bullet_Hit_Test(*this, bullet, Hit_Boxes_Of(*this, boxes));
+    std::vector<C_Monster_Box> boxes;
+    World.Gather_Boxes(boxes);
+    Bullet_Hit_Test(*this, bullet, boxes);
 }
 
 bool C_Fight::ChuanTouBullet_IsHit_TheMonst(const C_Monster& monster, const C_Bullet& bullet) const {
@@ -297,19 +282,11 @@ void C_Fight::FanWei_Fire_HuiDiao(int batteryNum) {
 
 // --- removal ------------------------------------------------------------------------------
 
+// Shots that left the field end here; the sweep erases them with the finished ones.
 void C_Fight::Bullet_Dead() {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < Bullet_List.size(); ++i) {
-        C_Bullet& bullet = *Bullet_List[i];
-        if (bullet.Is_Finished()) continue;
-        if (bullet.Bullet_Out()) {
-            bullet.Bullet_Remove();
-            continue;
-        }
-        if (kept != i) Bullet_List[kept] = std::move(Bullet_List[i]);
-        ++kept;
-    }
-    Bullet_List.resize(kept);
+    for (const auto& bullet : Bullet_List)
+        if (!bullet->Is_Finished() && bullet->Bullet_Out()) bullet->Bullet_Remove();
+    World.Sweep();
 }
 
 void C_Fight::Monster_Dead_Bullet_Remove(C_Monster& monster) {

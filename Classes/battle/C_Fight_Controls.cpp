@@ -61,16 +61,9 @@ std::array<pine::Vec2, 4> Ring_Offsets(int column, int row) {
     return {{{0, 60}, {60, 0}, {0, -60}, {-60, 0}}};
 }
 
-// The beam a turret keeps firing, if any.
-C_Bullet* Beam_Of(const C_Fight& fight, int batteryNum) {
-    for (const auto& bullet : fight.Bullet_List)
-        if (bullet->Is_ChiXu && bullet->Is_Flying() && bullet->Battery_Num == batteryNum) return bullet.get();
-    return nullptr;
-}
-
 void Drop_Beam(C_Fight& fight, const C_Battery& battery) {
     if (battery.Fire_Type != Fire_ChiXu) return;
-    if (C_Bullet* beam = Beam_Of(fight, battery.Battery_Num)) {
+    if (C_Bullet* beam = fight.World.Beam_Of(battery.Battery_Num)) {
         ChiXu_Beam_Lost(fight, *beam);
         beam->Bullet_Remove();
     }
@@ -93,6 +86,7 @@ void C_Battery::Sell() {
     MB_Type = 0;
     MB_Monster = 0;
     MB_Prop = 0;
+    Is_Sold = true;
 }
 
 // --- the tap -------------------------------------------------------------------------------
@@ -374,10 +368,9 @@ void C_Fight::Menu_LevelUp() {
 
 void C_Fight::Menu_Sell() {
     Operation_Close();
-    const auto it = std::find_if(Battery_List.begin(), Battery_List.end(),
-                                 [this](const auto& b) { return b->Battery_Num == Operation_Num; });
-    if (it == Battery_List.end()) return;
-    C_Battery& battery = **it;
+    C_Battery* sold = Find_Battery(Operation_Num);
+    if (!sold) return;
+    C_Battery& battery = *sold;
     GameSound::play("Music/Sound_SellBattery.mp3");
     int column = -1;
     int row = -1;
@@ -393,7 +386,7 @@ void C_Fight::Menu_Sell() {
     Gold += ALL_LS_Battery_XML.Get_Battery_Sell_Gold(battery.Battery_ID, battery.Battery_Level);
     Gold_Show(Gold);
     battery.Sell();
-    Battery_List.erase(it);
+    World.Sweep();
 }
 
 void C_Fight::Menu_ShengJi() {

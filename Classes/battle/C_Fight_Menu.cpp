@@ -143,11 +143,7 @@ void C_Fight::Menu_Again() {
     stopAllActions();
     for (const auto& battery : Battery_List)
         if (battery->Battery_Sprite) battery->Sell();
-    Battery_List.clear();
-    Monster_List.clear();
-    Prop_List.clear();
-    Bullet_List.clear();
-    GetGold_List.clear();
+    World.Clear();
     ALL_LS_Battery_XML.Clear_V_Battery();
     ALL_LS_Monster_XML.Clear_V_Monster();
     ALL_LS_Bullet_XML.Clear_V_Bullet();

@@ -44,9 +44,6 @@ std::vector<pine::SpriteFramePtr> Frames(const std::string& stem, int first, int
     return frames;
 }
 
-constexpr float Kill_GetGold_Time = 0.7f;
-constexpr int Kill_GetGold_Z = 14;
-
 // A kill pays twice the level's gold for the monster, shown rising above its head.
 void Kill_Reward(C_Fight& fight, const C_Monster& monster) {
     const int gold = 2 * monster.DeadGold;
@@ -56,12 +53,7 @@ void Kill_Reward(C_Fight& fight, const C_Monster& monster) {
             at = picture->position();
             at.y += picture->contentSize().height * picture->scaleY();
         }
-        at.x = std::clamp(at.x, 40.0f, 760.0f);
-        at.y = std::clamp(at.y, 15.0f, 425.0f);
-        auto popUp = std::make_unique<C_GetGold>();
-        popUp->Get_Gold(gold, at, *layer, Kill_GetGold_Z);
-        popUp->GetGold_Time = Kill_GetGold_Time;
-        fight.GetGold_List.push_back(std::move(popUp));
+        C_GetGold::PopUp(fight.World, *layer, at, gold);
     }
     fight.Gold += gold;
     fight.Gold_Show(fight.Gold);
@@ -105,7 +97,7 @@ void C_Fight::ADD_Monster(int monsterId, bool boss, bool elite, int monsterPath,
     monster->Monster_HitH = ALL_LS_Monster_XML.Get_Monster_HitH(monsterId) * scale;
     monster->Monster_HitW = ALL_LS_Monster_XML.Get_Monster_HitW(monsterId) * scale;
 
-    Monster_List.push_back(std::move(monster));
+    World.Add_Monster(std::move(monster));
     Monster_Count += 1;
 }
 
@@ -114,20 +106,13 @@ void C_Fight::ADD_Monster(int monsterId, bool boss, bool elite, int monsterPath,
 void C_Fight::Monster_Update(float dt) {
     Monster_MoveOut();
     Monster_Dead();
-    for (std::size_t i = 0; i < Monster_List.size(); ++i) {
-        C_Monster& monster = *Monster_List[i];
+    const auto walk = World.Walk(Monster_List);
+    for (const auto& entry : Monster_List) {
+        C_Monster& monster = *entry;
         if (!monster.Is_Active()) continue;
         monster.Monster_UpDate(dt);
-        if (!monster.Editor_Sprite) continue;
-        bool beamed = false;
-        for (const auto& bullet : Bullet_List) {
-            if (bullet->Is_ChiXu && bullet->Is_Flying() && bullet->MB_Type == 1 &&
-                bullet->MB_Monster == monster.Monster_Num) {
-                beamed = true;
-                break;
-            }
-        }
-        if (!beamed) monster.Monster_Editor_Remove();
+        if (monster.Editor_Sprite && !World.Is_Beamed(1, monster.Monster_Num))
+            monster.Monster_Editor_Remove();
     }
 }
 
@@ -170,6 +155,7 @@ void C_Fight::Monster_MoveOut() {
                           monster.Is_Elite);
         Out_Time = 0.0f;
     };
+    const auto walk = World.Walk(Monster_List);
     for (std::size_t i = 0; i < Monster_List.size(); ++i) {
         C_Monster& monster = *Monster_List[i];
         if (!monster.Is_Live || monster.Is_Remove || monster.Is_Move) continue;
@@ -187,44 +173,36 @@ void C_Fight::Monster_MoveOut() {
 }
 
 void C_Fight::Monster_Dead() {
-    for (std::size_t i = 0; i < Monster_List.size();) {
-        C_Monster& monster = *Monster_List[i];
-        const bool killed = monster.Is_Active() && monster.Monster_Life <= 0.0f;
-        const bool escaped = monster.Is_Remove && !monster.Is_Move && !monster.Is_Live;
-        if (!killed && !escaped) {
-            ++i;
-            continue;
+    {
+        const auto walk = World.Walk(Monster_List);
+        for (const auto& entry : Monster_List) {
+            C_Monster& monster = *entry;
+            if (monster.Is_Finished) continue;
+            const bool killed = monster.Is_Active() && monster.Monster_Life <= 0.0f;
+            const bool escaped = monster.Is_Remove && !monster.Is_Move && !monster.Is_Live;
+            if (killed || escaped) Monster_End(monster, killed);
         }
-        // The forced target goes with it.
-        if (monster.Monster_Chouse) {
-            MB_Monster = 0;
-            MB_Num = 0;
-            if (killed) {
-                if (auto* marker = MB_Sprite.get()) marker->removeFromParent();
-                MB_Sprite.reset();
-            }
-        }
-        if (MB_Num > 0 && !MB_Prop_True && MB_Num == monster.Monster_Num) {
-            MB_Sprite.reset();
-            MB_Num = -1;
-        }
-        if (MB_Monster == monster.Monster_Num) MB_Monster = 0;
-
-        if (killed) {
-            Kill_Reward(*this, monster);
-            Monster_Dead_Bullet_Remove(monster);
-            monster.Remove_Monster();
-            Editor_MonsterDead(monster.Dead_Point);
-        } else {
-            Monster_Dead_Bullet_Remove(monster);
-            Editor_MonsterDead(monster.Dead_Point);
-            if (monster.Out_True) {
-                Hero_Life -= 1;
-                Hero_DH(Hero_Life);
-            }
-        }
-        Monster_List.erase(Monster_List.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    World.Sweep();
+}
+
+// The forced target goes with it; a kill pays, an escape costs the hero a life.
+void C_Fight::Monster_End(C_Monster& monster, bool killed) {
+    Target.Monster_Gone(monster);
+    if (killed) {
+        Kill_Reward(*this, monster);
+        Monster_Dead_Bullet_Remove(monster);
+        monster.Remove_Monster();
+        Editor_MonsterDead(monster.Dead_Point);
+    } else {
+        Monster_Dead_Bullet_Remove(monster);
+        Editor_MonsterDead(monster.Dead_Point);
+        if (monster.Out_True) {
+            Hero_Life -= 1;
+            Hero_DH(Hero_Life);
+        }
+    }
+    monster.Is_Finished = true;
 }
 
 // --- the hero -----------------------------------------------------------------------------
@@ -340,20 +318,15 @@ bool C_Fight::Chouse_Monster_PD(pine::Vec2 point) {
         if (!monster.Is_Active()) continue;
         pine::Sprite* picture = monster.Monster_Sprite.get();
         if (!picture) continue;
-        const pine::Vec2 p = picture->position();
         const float w = picture->contentSize().width * picture->scaleX();
         const float h = picture->contentSize().height * picture->scaleY();
-        const pine::Vec2 centre{p.x, p.y + 0.4f * h};
+        const pine::Vec2 centre = C_Monster::Body_Centre(*picture);
         if (My_abs_Float(point.x - centre.x) > w / 2.0f || My_abs_Float(point.y - centre.y) > h / 2.0f)
             continue;
 
         if (monster.Monster_Chouse) {
             // A second tap on the marked monster cancels the forced target altogether.
-            if (auto* marker = MB_Sprite.get()) marker->removeFromParent();
-            MB_Sprite.reset();
-            monster.Monster_Chouse = false;
-            MB_Monster = 0;
-            MB_Num = -1;
+            Target.clear(World);
             for (auto& battery : Battery_List) {
                 if (battery->Is_Live && battery->MB_Type == 1 && battery->MB_Monster == monster.Monster_Num) {
                     battery->MB_Type = 0;
@@ -362,24 +335,7 @@ bool C_Fight::Chouse_Monster_PD(pine::Vec2 point) {
             }
             return true;
         }
-        for (auto& prop : Prop_List) {
-            if (prop->Prop_Chouse) {
-                prop->Prop_Chouse = false;
-                break;
-            }
-        }
-        MB_Prop = 0;
-        for (auto& other : Monster_List) {
-            if (other->Monster_Chouse) {
-                other->Monster_Chouse = false;
-                break;
-            }
-        }
-        MB_Prop_True = false;
-        MB_Num = monster.Monster_Num;
-        monster.Monster_Chouse = true;
-        MB_Monster = monster.Monster_Num;
-        MB_Chouse_Show(*picture, monster.Is_BOSS || monster.Is_Elite ? 1.0f : 2.0f);
+        Target.Choose_Monster(World, monster, monster.Is_BOSS || monster.Is_Elite ? 1.0f : 2.0f);
         for (auto& battery : Battery_List) {
             if (battery->MB_Type == 2) {
                 battery->MB_Type = 0;
@@ -389,13 +345,4 @@ bool C_Fight::Chouse_Monster_PD(pine::Vec2 point) {
         return true;
     }
     return false;
-}
-
-void C_Fight::MB_Chouse_Show(pine::Sprite& picture, float scale) {
-    if (auto* old = MB_Sprite.get()) old->removeFromParent();
-    auto marker = pine::Sprite::fromFile("Help_Num/MB_Tu.png");
-    const pine::Size size = picture.contentSize();
-    marker->setPosition(size.width / 2.0f, size.height);
-    marker->setScale(scale);
-    MB_Sprite = pine::Handle<pine::Sprite>(picture.add(std::move(marker), 0)->handle());
 }

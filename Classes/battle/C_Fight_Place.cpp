@@ -148,7 +148,7 @@ C_Battery* C_Fight::ADD_Battery(int kind, pine::Vec2 position, int level, bool f
     Battery_FanWei_Show(b);
     Battery_MB_Set(b);
 
-    Battery_List.push_back(std::move(battery));
+    World.Add_Battery(std::move(battery));
     if (!free) {
         Gold -= Battery_Price[static_cast<std::size_t>(kind)];
         Gold_Show(Gold);
@@ -218,7 +218,7 @@ void C_Fight::ADD_Prop() {
         prop->Prop_Y = record.Y;
         prop->Prop_Num = Prop_Count;
         prop->ADD_Prop(*game, 2, pine::Sprite::fromFrame(record.PictrueName));
-        Prop_List.push_back(std::move(prop));
+        World.Add_Prop(std::move(prop));
         Prop_Count += 1;
     }
 }
@@ -237,7 +237,6 @@ void C_Fight::Remove_Prop(int kind, int column, int row) {
 // Bars, burns and destruction. Destroying frees the cells and every reference to the prop and
 // pays its rewards; the cleared banner waits for the frame after the last prop went.
 void C_Fight::Prop_Update(float dt) {
-    pine::Node* game = Game_Layer.get();
     if (Prop_List.empty() && ALL_MoShi == 2 && ALL_ZhangJie_Num >= 1 &&
         ALL_ZhangJie_Num <= ALL_Chapter_Count && ALL_GuanQia_Num >= 1 &&
         ALL_GuanQia_Num <= ALL_ChapterLevel_Count) {
@@ -248,80 +247,55 @@ void C_Fight::Prop_Update(float dt) {
             cleared = true;
         }
     }
-    for (std::size_t i = 0; i < Prop_List.size();) {
-        C_Prop& prop = *Prop_List[i];
-        pine::Sprite* picture = prop.Prop_Sprite.get();
-        if (!picture) {
-            ++i;
-            continue;
-        }
-        prop.Prop_Buff(dt);
-        if (pine::ProgressBar* bar = prop.Life_Bar.get()) {
-            if (prop.Life_Bar_Time > 0) {
-                prop.Life_Bar_Time -= dt;
-                bar->setVisible(true);
-            } else {
-                bar->setVisible(false);
-            }
-        }
-        if (prop.Editor_Sprite) {
-            bool beamed = false;
-            for (const auto& bullet : Bullet_List) {
-                if (bullet->Is_ChiXu && bullet->Is_Show && bullet->Is_Live && !bullet->Is_Dead &&
-                    bullet->MB_Type == 2 && bullet->MB_Prop == prop.Prop_Num) {
-                    beamed = true;
-                    break;
+    {
+        const auto walk = World.Walk(Prop_List);
+        for (const auto& entry : Prop_List) {
+            C_Prop& prop = *entry;
+            pine::Sprite* picture = prop.Prop_Sprite.get();
+            if (!picture || prop.Is_Finished) continue;
+            prop.Prop_Buff(dt);
+            if (pine::ProgressBar* bar = prop.Life_Bar.get()) {
+                if (prop.Life_Bar_Time > 0) {
+                    prop.Life_Bar_Time -= dt;
+                    bar->setVisible(true);
+                } else {
+                    bar->setVisible(false);
                 }
             }
-            if (!beamed) prop.Prop_Editor_Remove();
+            if (prop.Editor_Sprite && !World.Is_Beamed(2, prop.Prop_Num)) prop.Prop_Editor_Remove();
+            if (prop.Prop_Life <= 0) Prop_End(prop, *picture);
         }
-        if (prop.Prop_Life > 0) {
-            ++i;
-            continue;
-        }
-
-        GameSound::play("Music/Sound_SellBattery.mp3");
-        if (MB_Prop == prop.Prop_Num) {
-            MB_Prop = 0;
-            MB_Num = 0;
-            if (pine::Sprite* marker = MB_Sprite.get()) marker->removeFromParent();
-            MB_Sprite.reset();
-        }
-        if (MB_Num > 0 && MB_Prop_True && MB_Num == prop.Prop_Num) {
-            MB_Sprite.reset();
-            MB_Num = -1;
-        }
-        if (prop.Prop_Chouse) {
-            prop.Prop_Chouse = false;
-            MB_Prop = 0;
-        }
-        Editor_MonsterDead(picture->position());
-        Remove_Prop(prop.Prop_ID, prop.Prop_X, prop.Prop_Y);
-        if (!Is_Kard_Get) Prop_Dead_KardGet(prop);
-        if (prop.Dead_Tag == 1) {
-            for (const auto& [key, entry] : prop.Dead_Batterys)
-                Prop_Dead_AddBattery(entry.BatteryID, entry.Level, entry.X, entry.Y);
-        } else if (prop.Dead_Tag == 2) {
-            Prop_Dead_Time(prop);
-        }
-        if (prop.Prop_Gold > 0) {
-            // Prop gold is doubled like kill gold.
-            const int gold = 2 * prop.Prop_Gold;
-            if (game) {
-                pine::Vec2 at = picture->position();
-                at.y += picture->contentSize().height / 2.0f;
-                at = {std::clamp(at.x, 40.0f, 760.0f), std::clamp(at.y, 15.0f, 425.0f)};
-                auto popUp = std::make_unique<C_GetGold>();
-                popUp->Get_Gold(gold, at, *game, 14);
-                popUp->GetGold_Time = 0.7f;
-                GetGold_List.push_back(std::move(popUp));
-            }
-            Gold += gold;
-            Gold_Show(Gold);
-        }
-        picture->removeFromParent();
-        prop.Prop_Sprite.reset();
-        Prop_Dead_Bullet_Remove(prop);
-        Prop_List.erase(Prop_List.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    World.Sweep();
+}
+
+// The forced target goes with it; its cells are free again; it pays its rewards.
+void C_Fight::Prop_End(C_Prop& prop, pine::Sprite& picture) {
+    pine::Node* game = Game_Layer.get();
+    GameSound::play("Music/Sound_SellBattery.mp3");
+    Target.Prop_Gone(prop);
+    Editor_MonsterDead(picture.position());
+    Remove_Prop(prop.Prop_ID, prop.Prop_X, prop.Prop_Y);
+    if (!Is_Kard_Get) Prop_Dead_KardGet(prop);
+    if (prop.Dead_Tag == 1) {
+        for (const auto& [key, entry] : prop.Dead_Batterys)
+            Prop_Dead_AddBattery(entry.BatteryID, entry.Level, entry.X, entry.Y);
+    } else if (prop.Dead_Tag == 2) {
+        Prop_Dead_Time(prop);
+    }
+    if (prop.Prop_Gold > 0) {
+        // Prop gold is doubled like kill gold.
+        const int gold = 2 * prop.Prop_Gold;
+        if (game) {
+            pine::Vec2 at = picture.position();
+            at.y += picture.contentSize().height / 2.0f;
+            C_GetGold::PopUp(World, *game, at, gold);
+        }
+        Gold += gold;
+        Gold_Show(Gold);
+    }
+    picture.removeFromParent();
+    prop.Prop_Sprite.reset();
+    Prop_Dead_Bullet_Remove(prop);
+    prop.Is_Finished = true;
 }

@@ -21,16 +21,10 @@
 namespace {
 
 constexpr int Reward_Z = 18;
-constexpr int PopUp_Z = 14;
-constexpr float PopUp_Time = 0.7f;
 constexpr float Prop_Time_Bonus = 5.0f;
 constexpr int Cards_For_TiaoZhan = 20;
 constexpr int Kard_Fly_Tag = 4301;
 constexpr const char* kOpenSound = "Music/Sound_Open.mp3";
-
-pine::Vec2 Clamp_PopUp(pine::Vec2 at) {
-    return {std::clamp(at.x, 40.0f, 760.0f), std::clamp(at.y, 15.0f, 425.0f)};
-}
 
 bool Card_Owned(int id) {
     return ALL_Monster_Open[static_cast<std::size_t>(id - 1)];
@@ -41,42 +35,22 @@ bool Card_Owned(int id) {
 // --- the prop as forced target ---------------------------------------------------------------
 
 void C_Fight::FireToProp(int serial) {
-    for (auto& monster : Monster_List) {
-        if (monster->Monster_Chouse) {
-            monster->Monster_Chouse = false;
-            break;
-        }
-    }
-    MB_Monster = 0;
-
     C_Prop* prop = Find_Prop(serial);
-    if (!prop || !prop->Prop_Sprite) return;
-
+    if (!prop || !prop->Prop_Sprite) {
+        Target.clear(World);
+        return;
+    }
     if (prop->Prop_Chouse) {
+        Target.clear(World);
         for (auto& battery : Battery_List) {
             if (battery->MB_Type == 2) {
                 battery->MB_Type = 0;
                 battery->MB_Prop = 0;
             }
         }
-        prop->Prop_Chouse = false;
-        MB_Prop = 0;
-        if (pine::Sprite* marker = MB_Sprite.get()) marker->removeFromParent();
-        MB_Sprite.reset();
         return;
     }
-
-    for (auto& other : Prop_List) {
-        if (other->Prop_Chouse) {
-            other->Prop_Chouse = false;
-            break;
-        }
-    }
-    MB_Prop_True = true;
-    MB_Num = serial;
-    prop->Prop_Chouse = true;
-    MB_Prop = serial;
-    MB_Chouse_Show(*prop->Prop_Sprite.get(), 1.0f);
+    Target.Choose_Prop(World, *prop);
 
     for (auto& entry : Battery_List) {
         C_Battery& battery = *entry;
@@ -102,10 +76,7 @@ void C_Fight::Prop_Dead_Time(const C_Prop& prop) {
             at = picture->position();
             at.x += picture->contentSize().width / 2.0f;
         }
-        auto popUp = std::make_unique<C_GetGold>();
-        popUp->Get_GetTime(Clamp_PopUp(at), *layer, PopUp_Z);
-        popUp->GetGold_Time = PopUp_Time;
-        GetGold_List.push_back(std::move(popUp));
+        C_GetGold::PopUp(World, *layer, at, -1);
     }
     Boss_Time += Prop_Time_Bonus;
 }
