@@ -12,6 +12,7 @@
 
 class C_Fight;
 class C_Bullet;
+class C_Battle_World;
 
 // Fire kinds (Fire_Type); any other value fires ordinary shots.
 inline constexpr int Fire_FanWei = 1;    // area blast around the turret
@@ -55,8 +56,8 @@ class C_Battery {
 
     // Head position, design units.
     pine::Vec2 Head_Point() const;
-    // Aims at the current target (looked up in the running battle).
-    void Battery_XuanZhuan();
+    // Aims at the current target, looked up in the world.
+    void Battery_XuanZhuan(const C_Battle_World& world);
     // Turns the head to the point and keeps the angle; returns it. A point on the head itself
     // has no direction: head and angle stay as they were.
     float Battery_XuanZhuan_2(pine::Vec2 point);
@@ -65,10 +66,13 @@ class C_Battery {
     // Plays the firing frames once, after stopping the head's actions.
     void Fire_DH_Play();
 
-    // One level up: stats and pictures from the table (beside the placement).
-    void Level_Up();
-    // Sold or cleared away: its pictures and pending blast go, its targets are dropped; no gold.
-    void Sell();
+    // The hidden range circle, centred on the head and behind it, scaled to the range.
+    void FanWei_Show();
+    // One level up: stats and pictures from the table; aims again at its target in the world.
+    void Level_Up(const C_Battle_World& world);
+    // Sold or cleared away: its pictures go, and its pending area blast, an action of the battle
+    // layer under FanWei_Tag; its targets are dropped; no gold. The next sweep erases it.
+    void Sell(pine::Node& battle);
 
     void Dump(pine::JsonWriter& json) const;
 };

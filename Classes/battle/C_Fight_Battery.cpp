@@ -75,7 +75,7 @@ void C_Fight::Battery_Update(float dt) {
         const bool keep = held && held->Monster_Chouse && Battery_Fire_PD(battery, *held);
         if (!keep) Choose_Target(battery, Battery_Targets);
         if (battery.Fire_Type != Fire_FanWei && battery.MB_Type == 1 && battery.MB_Monster != 0)
-            battery.Battery_XuanZhuan();
+            battery.Battery_XuanZhuan(World);
         Battery_Fire(battery);
     }
 }

@@ -204,7 +204,7 @@ void C_Fight::ADD_Bullet(C_Battery& battery, float angle) {
     }
 
     bullet->Is_NotEditor = battery.Battery_Editor != 0;
-    bullet->MoveToMB();
+    bullet->MoveToMB(World, Is_JiaSu);
     Bullet_Count += 1;
     bullet->Bullet_Num = Bullet_Count;
     World.Add_Bullet(std::move(bullet));
@@ -221,7 +221,7 @@ void C_Fight::Bullet_UpDate(float dt) {
         for (std::size_t i = 0; i < Bullet_List.size(); ++i) {
             C_Bullet& bullet = *Bullet_List[i];
             if (!bullet.Is_Flying()) continue;
-            bullet.MoveToMB();
+            bullet.MoveToMB(World, Is_JiaSu);
             if (!bullet.Is_ChiXu) {
                 Bullet_Hit_Test(*this, bullet, Bullet_Hit_Boxes);
                 continue;

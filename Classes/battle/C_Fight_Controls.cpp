@@ -71,24 +71,6 @@ void Drop_Beam(C_Fight& fight, const C_Battery& battery) {
 
 }  // namespace
 
-// Pictures go, actions with them; the pending area blast is the battle's and goes by its tag.
-void C_Battery::Sell() {
-    for (pine::Handle<pine::Sprite>* picture :
-         {&LevelUp_Sprite, &FanWei_Sprite, &Battery_DiTu, &Battery_Sprite}) {
-        if (pine::Sprite* s = picture->get()) {
-            s->stopAllActions();
-            s->removeFromParent();
-        }
-        picture->reset();
-    }
-    Fire_DH.clear();
-    if (C_Fight* fight = C_Fight::GetFightThis()) fight->stopActionByTag(FanWei_Tag);
-    MB_Type = 0;
-    MB_Monster = 0;
-    MB_Prop = 0;
-    Is_Sold = true;
-}
-
 // --- the tap -------------------------------------------------------------------------------
 
 bool C_Fight::onTouchBegan(const pine::Touch& touch) {
@@ -357,7 +339,7 @@ void C_Fight::Menu_LevelUp() {
     GameSound::play(kLevelUpSound);
     Gold -= battery->LevelUp_Gold;
     if (const pine::Sprite* head = battery->Battery_Sprite.get()) Level_Up_Editor(head->position());
-    battery->Level_Up();
+    battery->Level_Up(World);
     Battery_MB_Set(*battery);
     Gold_Show(Gold);
     if (NewUser_True && NewUser_Step == 5) {
@@ -385,7 +367,7 @@ void C_Fight::Menu_Sell() {
     Drop_Beam(*this, battery);
     Gold += ALL_LS_Battery_XML.Get_Battery_Sell_Gold(battery.Battery_ID, battery.Battery_Level);
     Gold_Show(Gold);
-    battery.Sell();
+    battery.Sell(*this);
     World.Sweep();
 }
 
@@ -398,7 +380,7 @@ void C_Fight::Menu_ShengJi() {
     ALL_BattTopKard_Num -= 1;
     C_SaveData::Save_Now(ALL_BattTopKard_Num);
     battery->Battery_Level = 2;
-    battery->Level_Up();
+    battery->Level_Up(World);
     if (const pine::Sprite* head = battery->Battery_Sprite.get()) Level_Up_Editor(head->position());
     if (NewUser_Prop) NewUser_Set();
     Battery_MB_Set(*battery);

@@ -142,7 +142,7 @@ void C_Fight::Menu_Again() {
     unscheduleUpdate();
     stopAllActions();
     for (const auto& battery : Battery_List)
-        if (battery->Battery_Sprite) battery->Sell();
+        if (battery->Battery_Sprite) battery->Sell(*this);
     World.Clear();
     ALL_LS_Battery_XML.Clear_V_Battery();
     ALL_LS_Monster_XML.Clear_V_Monster();

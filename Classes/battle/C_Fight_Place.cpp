@@ -64,13 +64,7 @@ pine::Handle<pine::Sprite> Hold(pine::Sprite* s) {
 }  // namespace
 
 void C_Fight::Battery_FanWei_Show(C_Battery& battery) {
-    pine::Sprite* head = battery.Battery_Sprite.get();
-    if (!head) return;
-    auto circle = pine::Sprite::fromFile("Help_Num/Fire_FanWei.png");
-    circle->setPosition(head->contentSize().width / 2, head->contentSize().height / 2);
-    circle->setScale(battery.Battery_R / 150.0f);
-    circle->setVisible(false);
-    battery.FanWei_Sprite = Hold(head->add(std::move(circle), -1));
+    battery.FanWei_Show();
 }
 
 C_Battery* C_Fight::ADD_Battery(int kind, pine::Vec2 position, int level, bool free) {
@@ -170,7 +164,7 @@ void C_Fight::Battery_MB_Set(C_Battery& battery) {
         battery.MB_Prop = MB_Prop;
         battery.MB_Monster = 0;
         if (!battery.Is_NotRotate && battery.Fire_Type != 1 && battery.Battery_ID != 10)
-            battery.Battery_XuanZhuan();
+            battery.Battery_XuanZhuan(World);
     }
 }
 
@@ -185,7 +179,7 @@ void C_Fight::Init_Battery() {
 void C_Fight::Prop_Dead_AddBattery(int kind, int level, int column, int row) {
     C_Battery* battery = ADD_Battery(kind, Cell_Centre(column, row), 1, true);
     if (!battery) return;
-    for (int l = 1; l < level; ++l) battery->Level_Up();
+    for (int l = 1; l < level; ++l) battery->Level_Up(World);
 }
 
 void C_Fight::ADD_Prop() {

@@ -59,7 +59,7 @@ void C_Fight::FireToProp(int serial) {
             battery.MB_Type = 2;
             battery.MB_Prop = serial;
             battery.MB_Monster = 0;
-            if (!battery.Is_NotRotate && battery.Fire_Type != Fire_FanWei) battery.Battery_XuanZhuan();
+            if (!battery.Is_NotRotate && battery.Fire_Type != Fire_FanWei) battery.Battery_XuanZhuan(World);
         } else if (battery.MB_Type == 2) {
             battery.MB_Type = 0;
             battery.MB_Prop = 0;

@@ -355,7 +355,7 @@ TEST_F(Entities, AimingTurnsTheHeadExceptKindTenAndSpinnersAndANanAngleKeepsTheL
     for (C_Battery* b : {&ordinary, &never}) {
         b->MB_Type = 1;
         b->MB_Monster = right.Monster_Num;
-        b->Battery_XuanZhuan();
+        b->Battery_XuanZhuan(fight.World);
     }
     EXPECT_FLOAT_EQ(ordinary.Battery_Angle, 90.0f);
     EXPECT_FLOAT_EQ(ordinary.Battery_Sprite->rotation(), 90.0f);
@@ -365,7 +365,7 @@ TEST_F(Entities, AimingTurnsTheHeadExceptKindTenAndSpinnersAndANanAngleKeepsTheL
     // A head that does not turn to targets keeps its rotation; only the angle follows.
     ordinary.Is_NotRotate = true;
     right.Monster_Sprite->setPosition({220, 310});
-    ordinary.Battery_XuanZhuan();
+    ordinary.Battery_XuanZhuan(fight.World);
     EXPECT_FLOAT_EQ(ordinary.Battery_Angle, 0.0f);
     EXPECT_FLOAT_EQ(ordinary.Battery_Sprite->rotation(), 90.0f);
 
@@ -427,7 +427,7 @@ TEST_F(Entities, AStraightBulletsStepDoublesOnceWithSpeedUpAndHalvesWithout) {
     for (const bool jiaSu : {true, true, true, false, false}) {
         fight.Is_JiaSu = jiaSu;
         const float before = bullet.Position().x;
-        bullet.MoveToMB();
+        bullet.MoveToMB(fight.World, fight.Is_JiaSu);
         steps.push_back(bullet.Position().x - before);
     }
     for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i], i < 3 ? 16.0f : 8.0f, 1e-4f) << i;

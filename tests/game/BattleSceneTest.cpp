@@ -509,15 +509,15 @@ TEST_F(Battle, BuildingPaysAndRaisingStopsAtLevelThree) {
     EXPECT_EQ(fight.Find_Battery(2), built);
 
     const pine::NodeHandle oldHead = built->Battery_Sprite.raw();
-    built->Level_Up();
-    built->Level_Up();
+    built->Level_Up(fight.World);
+    built->Level_Up(fight.World);
     EXPECT_EQ(built->Battery_Level, 3);
     EXPECT_FLOAT_EQ(built->Battery_R, 150);
     EXPECT_EQ(built->Bullet_Num, 3);
     EXPECT_FALSE(built->LevelUp_Sprite->isVisible());
     EXPECT_EQ(built->Battery_Sprite->position(), C_Fight::Cell_Centre(3, 6));
     EXPECT_EQ(built->Battery_Sprite->zOrder(), 4);
-    built->Level_Up();
+    built->Level_Up(fight.World);
     EXPECT_EQ(built->Battery_Level, 3);
     frames(1);
     EXPECT_FALSE(oldHead.alive());
