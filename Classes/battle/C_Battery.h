@@ -14,6 +14,8 @@ class C_Fight;
 class C_Bullet;
 class C_Battle_World;
 
+inline constexpr int Battery_Kinds = 18;
+
 // Fire kinds (Fire_Type); any other value fires ordinary shots.
 inline constexpr int Fire_FanWei = 1;    // area blast around the turret
 inline constexpr int Fire_ChuanTou = 3;  // piercing
@@ -76,7 +78,3 @@ class C_Battery {
 
     void Dump(pine::JsonWriter& json) const;
 };
-
-// A beam lost its target and goes: its kind's loop sound stops unless another beam of that kind
-// still fires.
-void ChiXu_Beam_Lost(C_Fight& fight, const C_Bullet& beam);

@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "battle/C_Battle_World.h"
-#include "battle/C_Fight.h"
 #include "common/DigitNumber.h"
 #include "pine/Actions.h"
 
@@ -64,19 +63,4 @@ void C_GetGold::PopUp(C_Battle_World& world, pine::Node& layer, pine::Vec2 at, i
         popUp->Get_GetTime(at, layer, PopUp_Z);
     popUp->GetGold_Time = PopUp_Time;
     world.Add_GetGold(std::move(popUp));
-}
-
-void C_Fight::GetGold_Update(float dt) {
-    {
-        const auto walk = World.Walk(GetGold_List);
-        for (const auto& popUp : GetGold_List) {
-            if (popUp->GetGold_Time > 0) {
-                popUp->GetGold_Time -= dt;
-                continue;
-            }
-            if (pine::Sprite* node = popUp->GetGold_Node.get()) node->removeFromParent();
-            popUp->Is_Finished = true;
-        }
-    }
-    World.Sweep();
 }

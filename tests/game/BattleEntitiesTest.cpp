@@ -76,7 +76,7 @@ struct Entities : ::testing::Test {
     }
     // A released monster standing still at `at` (no move issued).
     static C_Monster& stand(C_Fight& fight, pine::Vec2 at, float life = 100.0f, bool boss = false) {
-        fight.ADD_Monster(1, boss, false, 1, 1.0f, 1.0f, 0, 1000);
+        fight.Wave.ADD_Monster(1, boss, false, 1, 1.0f, 1.0f, 0, 1000);
         C_Monster& monster = *fight.Monster_List.back();
         monster.Is_Move = true;
         monster.Monster_Sprite->setVisible(true);
@@ -87,13 +87,13 @@ struct Entities : ::testing::Test {
     // Feet of a half-scale monster whose body middle is at `middle`.
     static pine::Vec2 feet(pine::Vec2 middle) { return {middle.x, middle.y - 0.4f * 16.0f}; }
     static C_Battery& build(C_Fight& fight, int kind, int column = 3, int row = 3) {
-        C_Battery* battery = fight.ADD_Battery(kind, C_Fight::Cell_Centre(column, row), 1, true);
+        C_Battery* battery = fight.Map.ADD_Battery(kind, C_Fight::Cell_Centre(column, row), 1, true);
         EXPECT_NE(battery, nullptr);
         return *battery;
     }
     static void clear_monsters(C_Fight& fight) {
         for (auto& monster : fight.Monster_List) monster->Remove_Monster();
-        fight.Monster_Dead();
+        fight.Wave.Monster_Dead();
     }
     std::filesystem::path oldRoot;
 };
@@ -214,22 +214,22 @@ TEST_F(Entities, EscapesCostTheHeroALifeEachAndChangeItsPictureAtNine) {
     C_Fight& fight = open(5);
     auto digits = [&] {
         std::vector<pine::Vec2> at;
-        for (const auto& child : fight.Hero_LifeShow->children()) at.push_back(child->position());
+        for (const auto& child : fight.Wave.Hero_LifeShow->children()) at.push_back(child->position());
         return at;
     };
     EXPECT_EQ(digits(), (std::vector<pine::Vec2>{{35, 15}, {45, 15}}));  // 10
-    const pine::Sprite* first = fight.Hero_Sprite.get();
+    const pine::Sprite* first = fight.Wave.Hero_Sprite.get();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(fight.Hero_Sprite->position(), fight.Hero_Point);
+    EXPECT_EQ(fight.Wave.Hero_Sprite->position(), fight.Hero_Point);
 
     stepsUntil([&] { return fight.Hero_Life == 9; });
     EXPECT_EQ(digits(), (std::vector<pine::Vec2>{{38, 15}}));
-    EXPECT_NE(fight.Hero_Sprite.get(), first);
+    EXPECT_NE(fight.Wave.Hero_Sprite.get(), first);
     EXPECT_EQ(fight.Monster_List.size(), 1u);
-    const pine::Sprite* second = fight.Hero_Sprite.get();
+    const pine::Sprite* second = fight.Wave.Hero_Sprite.get();
 
     stepsUntil([&] { return fight.Hero_Life == 8; });
-    EXPECT_EQ(fight.Hero_Sprite.get(), second);
+    EXPECT_EQ(fight.Wave.Hero_Sprite.get(), second);
     EXPECT_TRUE(fight.Monster_List.empty());
     // The only wave is beaten: the frame loop stops.
     EXPECT_GT(stepsUntil([&] { return fight.Is_Pause; }, 5), 0);
@@ -259,7 +259,7 @@ TEST_F(Entities, ABossModeMonsterWalksItsRoadRoundAndNeverEscapes) {
     EXPECT_FALSE(boss.Out_True);
     EXPECT_TRUE(boss.Is_Active());
     EXPECT_EQ(fight.Hero_Life, 10);
-    EXPECT_FALSE(fight.Hero_Sprite);  // boss mode has no hero
+    EXPECT_FALSE(fight.Wave.Hero_Sprite);  // boss mode has no hero
 }
 
 // --- target choice and range ------------------------------------------------------------------
@@ -294,7 +294,7 @@ TEST_F(Entities, TurretsTakeTheForcedTargetElseTheWeakestElseOneWithoutTheirEffe
             m.Monster_Chouse = static_cast<int>(i) == c.forced;
             serials.push_back(m.Monster_Num);
         }
-        fight.Battery_MB_Chouse(battery);
+        fight.Fire.Battery_MB_Chouse(battery);
         EXPECT_EQ(battery.MB_Type, 1);
         EXPECT_EQ(battery.MB_Monster, serials[static_cast<std::size_t>(c.chosen)]);
     }
@@ -306,13 +306,13 @@ TEST_F(Entities, AForcedMonsterEnteringRangeIsTakenInThatFrame) {
     const C_Monster& weak = stand(fight, feet({260, 210}), 5.0f);
     C_Monster& forced = stand(fight, feet({500, 210}), 90.0f);
     forced.Monster_Chouse = true;
-    fight.Battery_Update(kDt);
+    fight.Fire.Battery_Update(kDt);
     EXPECT_EQ(battery.MB_Monster, weak.Monster_Num);
     forced.Monster_Sprite->setPosition(feet({300, 210}));
-    fight.Battery_Update(kDt);
+    fight.Fire.Battery_Update(kDt);
     EXPECT_EQ(battery.MB_Monster, forced.Monster_Num);
     // Kept while in range even though a weaker one stands nearer.
-    fight.Battery_Update(kDt);
+    fight.Fire.Battery_Update(kDt);
     EXPECT_EQ(battery.MB_Monster, forced.Monster_Num);
 }
 
@@ -332,16 +332,16 @@ TEST_F(Entities, RangeReachesTheBodyMiddlePlusHalfThePictureEdgesIncluded) {
         clear_monsters(fight);
         const float half = c.boss ? 32.0f : 16.0f;
         C_Monster& m = stand(fight, {220.0f + c.dx, 210.0f - 0.4f * half}, 100.0f, c.boss);
-        EXPECT_EQ(fight.Battery_Fire_PD(battery, m), c.inRange);
+        EXPECT_EQ(fight.Fire.Battery_Fire_PD(battery, m), c.inRange);
         m.Is_Move = false;  // waiting monsters are never in range
-        EXPECT_FALSE(fight.Battery_Fire_PD(battery, m));
+        EXPECT_FALSE(fight.Fire.Battery_Fire_PD(battery, m));
     }
     C_Prop prop;
     prop.Prop_HitW = 10.0f;
     prop.Prop_HitH = 30.0f;
     for (const auto& [dy, inRange] : std::vector<std::pair<float, bool>>{{130.0f, true}, {130.5f, false}}) {
         prop.Prop_Point = {220.0f, 210.0f + dy};
-        EXPECT_EQ(fight.Battery_Fire_PD_Prop(battery, prop), inRange) << dy;
+        EXPECT_EQ(fight.Fire.Battery_Fire_PD_Prop(battery, prop), inRange) << dy;
     }
 }
 
@@ -394,7 +394,7 @@ TEST_F(Entities, AShotOfSeveralBulletsSpreadsByWholeDegrees) {
         battery.MB_Type = 1;
         battery.MB_Monster = target.Monster_Num;
         battery.Fire_Time = battery.CD_Time;
-        fight.Battery_Fire(battery);
+        fight.Fire.Battery_Fire(battery);
         EXPECT_FLOAT_EQ(battery.Fire_Time, 0.0f);
         ASSERT_EQ(fight.Bullet_List.size(), c.angles.size());
         for (std::size_t i = 0; i < c.angles.size(); ++i) {
@@ -407,7 +407,7 @@ TEST_F(Entities, AShotOfSeveralBulletsSpreadsByWholeDegrees) {
     // Not before the cool-down.
     fight.Bullet_List.clear();
     battery.Fire_Time = battery.CD_Time - 0.01f;
-    fight.Battery_Fire(battery);
+    fight.Fire.Battery_Fire(battery);
     EXPECT_TRUE(fight.Bullet_List.empty());
 }
 
@@ -417,7 +417,7 @@ TEST_F(Entities, AStraightBulletsStepDoublesOnceWithSpeedUpAndHalvesWithout) {
     battery.Bullet_Num = 1;
     battery.MB_Type = 1;
     battery.Battery_Angle = 90.0f;
-    fight.ADD_Bullet(battery, 90.0f);
+    fight.Fly.ADD_Bullet(battery, 90.0f);
     C_Bullet& bullet = *fight.Bullet_List.back();
     EXPECT_NEAR(bullet.Speed_X, 8.0f, 1e-5f);
     EXPECT_NEAR(bullet.Speed_Y, 0.0f, 1e-5f);
@@ -442,7 +442,7 @@ TEST_F(Entities, APiercingShotDamagesEachMonsterOnceOneAFrameThenLeavesTheScreen
     battery.MB_Monster = queue[0]->Monster_Num;
     battery.Battery_Angle = 90.0f;
     battery.Fire_Time = battery.CD_Time;
-    fight.Battery_Fire(battery);
+    fight.Fire.Battery_Fire(battery);
     ASSERT_EQ(fight.Bullet_List.size(), 1u);
     EXPECT_FALSE(battery.Is_Follow);
     const int serial = fight.Bullet_List[0]->Bullet_Num;
@@ -451,7 +451,7 @@ TEST_F(Entities, APiercingShotDamagesEachMonsterOnceOneAFrameThenLeavesTheScreen
     while (!fight.Bullet_List.empty() && frame < 200) {
         std::vector<float> before;
         for (const C_Monster* m : queue) before.push_back(m->Monster_Life);
-        fight.Bullet_UpDate(kDt);
+        fight.Fly.Bullet_UpDate(kDt);
         int hits = 0;
         for (std::size_t i = 0; i < queue.size(); ++i) hits += queue[i]->Monster_Life != before[i];
         EXPECT_LE(hits, 1) << frame;
@@ -476,7 +476,7 @@ TEST_F(Entities, ABeamBurnsItsDamagePerSecondEachFrameAndGoesWithItsTarget) {
     const C_Bullet& beam = *fight.Bullet_List[0];
     EXPECT_TRUE(beam.Is_ChiXu);
     EXPECT_NEAR(monster.Monster_Life, 100.0f - 0.6f, 1e-4f);
-    EXPECT_TRUE(fight.ChiXu_True[0]);
+    EXPECT_TRUE(fight.Fire.ChiXu_True[0]);
     EXPECT_TRUE(monster.Editor_Sprite);
     // Stands on the head and reaches the feet raised by a tenth of the unscaled picture.
     EXPECT_EQ(beam.Position(), battery.Head_Point());
@@ -499,7 +499,7 @@ TEST_F(Entities, ABeamBurnsItsDamagePerSecondEachFrameAndGoesWithItsTarget) {
     fight.update(0.02f);
     EXPECT_TRUE(fight.Bullet_List.empty());
     EXPECT_EQ(battery.MB_Type, 0);
-    EXPECT_FALSE(fight.ChiXu_True[0]);
+    EXPECT_FALSE(fight.Fire.ChiXu_True[0]);
     fight.update(0.02f);
     EXPECT_FALSE(monster.Editor_Sprite);
 }
@@ -553,7 +553,7 @@ TEST_F(Entities, AHomingShotWhoseTargetDiesGoesAndNothingKeepsTheDeadMonster) {
     C_Battery& battery = build(fight, 1);
     C_Monster& target = stand(fight, feet({300, 210}));
     const int serial = target.Monster_Num;
-    ASSERT_TRUE(fight.Chouse_Monster_PD({300, 210}));
+    ASSERT_TRUE(fight.Wave.Chouse_Monster_PD({300, 210}));
     EXPECT_EQ(fight.MB_Monster, serial);
     EXPECT_TRUE(fight.MB_Sprite);
     battery.Fire_Time = battery.CD_Time;
@@ -611,12 +611,12 @@ TEST_F(Entities, APropThatGoesTakesItsShotsAndTurretTargetsAlong) {
     battery.MB_Type = 2;
     battery.MB_Prop = held.Prop_Num;
     fight.MB_Prop = held.Prop_Num;
-    fight.ADD_Bullet(battery, 0.0f);
+    fight.Fly.ADD_Bullet(battery, 0.0f);
     ASSERT_EQ(fight.Bullet_List.size(), 1u);
     EXPECT_EQ(fight.Bullet_List[0]->MB_Type, 2);
 
-    fight.Prop_Dead_Bullet_Remove(held);
-    fight.Bullet_Dead();
+    fight.Fly.Prop_Dead_Bullet_Remove(held);
+    fight.Fly.Bullet_Dead();
     EXPECT_TRUE(fight.Bullet_List.empty());
     EXPECT_EQ(battery.MB_Type, 0);
     EXPECT_EQ(battery.MB_Prop, 0);
@@ -641,7 +641,7 @@ TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone)
                 if (!m->Is_Active()) continue;
                 const pine::Vec2 p = m->Monster_Sprite->position();
                 const float h = m->Monster_Sprite->contentSize().height * m->Monster_Sprite->scaleY();
-                tapped |= fight.Chouse_Monster_PD({p.x, p.y + 0.4f * h});
+                tapped |= fight.Wave.Chouse_Monster_PD({p.x, p.y + 0.4f * h});
                 break;
             }
         }
@@ -679,8 +679,8 @@ TEST_F(Entities, ATapMarksTheEarlierOfTwoMonstersAndASecondTapCancelsIt) {
     const C_Monster& second = stand(fight, feet({304, 210}));
     battery.MB_Type = 2;
     battery.MB_Prop = 5;
-    EXPECT_FALSE(fight.Chouse_Monster_PD({300, 240}));  // above both
-    ASSERT_TRUE(fight.Chouse_Monster_PD({302, 212}));
+    EXPECT_FALSE(fight.Wave.Chouse_Monster_PD({300, 240}));  // above both
+    ASSERT_TRUE(fight.Wave.Chouse_Monster_PD({302, 212}));
     EXPECT_TRUE(first.Monster_Chouse);
     EXPECT_FALSE(second.Monster_Chouse);
     EXPECT_EQ(fight.MB_Monster, first.Monster_Num);
@@ -691,9 +691,9 @@ TEST_F(Entities, ATapMarksTheEarlierOfTwoMonstersAndASecondTapCancelsIt) {
     EXPECT_FLOAT_EQ(fight.MB_Sprite->scale(), 2.0f);
     EXPECT_EQ(fight.MB_Sprite->position(), pine::Vec2(16, 32));
 
-    fight.Battery_MB_Chouse(battery);
+    fight.Fire.Battery_MB_Chouse(battery);
     EXPECT_EQ(battery.MB_Monster, first.Monster_Num);
-    ASSERT_TRUE(fight.Chouse_Monster_PD({302, 212}));
+    ASSERT_TRUE(fight.Wave.Chouse_Monster_PD({302, 212}));
     EXPECT_FALSE(first.Monster_Chouse);
     EXPECT_EQ(fight.MB_Monster, 0);
     EXPECT_EQ(fight.MB_Num, -1);

@@ -211,20 +211,20 @@ TEST_F(Replay, TheCardLessonBattle) {
     srand48(12);
     ALL_GuanQia_1 = 1;
     open(1, 2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
-    const auto xiuFu = [](C_Fight& f) -> const ImageButton& { return f.XiuFu_BTN; };
-    const auto miMi = [](C_Fight& f) -> const ImageButton& { return f.MiMi_BTN; };
-    const auto pause = [](C_Fight& f) -> const ImageButton& { return f.Pause_BTN; };
+    const auto xiuFu = [](C_Fight& f) -> const ImageButton& { return f.Kards.XiuFu_BTN; };
+    const auto miMi = [](C_Fight& f) -> const ImageButton& { return f.Kards.MiMi_BTN; };
+    const auto pause = [](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Pause_BTN; };
     const auto build = [](std::size_t k) {
-        return [k](C_Fight& f) -> const ImageButton& { return f.Battery_BTN[k]; };
+        return [k](C_Fight& f) -> const ImageButton& { return f.Build.Battery_BTN[k]; };
     };
     const std::vector<At> inputs{
         // The lesson: build, the upgrade card, the relocation card.
         {400, Cell(3, 3)},
         {420, Press(build(1))},
         {440, Cell(3, 3)},
-        {460, Press([](C_Fight& f) -> const ImageButton& { return f.ShengJi_BTN; })},
+        {460, Press([](C_Fight& f) -> const ImageButton& { return f.Build.ShengJi_BTN; })},
         {480, Cell(3, 3)},
-        {500, Press([](C_Fight& f) -> const ImageButton& { return f.BanQian_BTN; })},
+        {500, Press([](C_Fight& f) -> const ImageButton& { return f.Build.BanQian_BTN; })},
         {520, Cell(12, 3)},
         // Free play while the lesson waits for the hero: a second turret, a forced prop.
         {700, Cell(7, 3)},
@@ -288,10 +288,10 @@ TEST_F(Replay, ABattleWithFiveTurretKinds) {
     ALL_MiMiKard_Num = 1;
     open(1, 3, {1, 3, 5, 4, 2, 0, 0, 0, 0});
     const auto build = [](std::size_t k) {
-        return Press([k](C_Fight& f) -> const ImageButton& { return f.Battery_BTN[k]; });
+        return Press([k](C_Fight& f) -> const ImageButton& { return f.Build.Battery_BTN[k]; });
     };
-    const auto ring = [](ImageButton C_Fight::*button) {
-        return Press([button](C_Fight& f) -> const ImageButton& { return f.*button; });
+    const auto ring = [](ImageButton C_Build_Menu::*button) {
+        return Press([button](C_Fight& f) -> const ImageButton& { return f.Build.*button; });
     };
     const std::vector<At> inputs{
         {420, Cell(4, 3)},
@@ -300,31 +300,31 @@ TEST_F(Replay, ABattleWithFiveTurretKinds) {
         {480, build(0)},
         {500, Cell(7, 5)},
         {520, build(1)},
-        {600, Press([](C_Fight& f) -> const ImageButton& { return f.JiaSu_BTN; })},
+        {600, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar.JiaSu_BTN; })},
         {700, First_Monster()},
         {900, Cell(8, 1)},  // a prop
         {1000, Cell(6, 4)},
-        {1020, ring(&C_Fight::LevelUp_BTN)},
+        {1020, ring(&C_Build_Menu::LevelUp_BTN)},
         {1200, First_Monster()},
         {1300, First_Monster()},  // the second tap lets it go
         {1500, Cell(7, 5)},
-        {1520, ring(&C_Fight::Sell_BTN)},
+        {1520, ring(&C_Build_Menu::Sell_BTN)},
         {1600, Cell(7, 5)},
         {1620, build(3)},
-        {1800, Press([](C_Fight& f) -> const ImageButton& { return f.Pause_BTN; })},
-        {1900, Press([](C_Fight& f) -> const ImageButton& { return f.Pause_BTN; })},
-        {2000, Press([](C_Fight& f) -> const ImageButton& { return f.Menu_BTN; })},
-        {2100, Press([](C_Fight& f) -> const ImageButton& { return f.Menu_DiTu_BTN[4]; })},
+        {1800, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Pause_BTN; })},
+        {1900, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Pause_BTN; })},
+        {2000, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Menu_BTN; })},
+        {2100, Press([](C_Fight& f) -> const ImageButton& { return f.Menu.Menu_DiTu_BTN[4]; })},
         {2200, Cell(4, 3)},
-        {2220, ring(&C_Fight::ShengJi_BTN)},
+        {2220, ring(&C_Build_Menu::ShengJi_BTN)},
         {2400, Cell(0, 5)},  // the prop that leaves a turret
-        {2600, Press([](C_Fight& f) -> const ImageButton& { return f.MiMi_BTN; })},
+        {2600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards.MiMi_BTN; })},
         {3000, Cell(9, 5)},
         {3020, build(4)},
         {3300, Cell(6, 4)},
-        {3320, ring(&C_Fight::BanQian_BTN)},
+        {3320, ring(&C_Build_Menu::BanQian_BTN)},
         {3340, Cell(10, 5)},
-        {3600, Press([](C_Fight& f) -> const ImageButton& { return f.XiuFu_BTN; })},
+        {3600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards.XiuFu_BTN; })},
     };
     const std::vector<Checkpoint> want{
         {300, 0x906f05ba58fef35dull, 350, 10, 1, 0, 1, 0, 3},

@@ -1,17 +1,32 @@
-// The battle's turret share: target choice, range tests, aiming and firing, beam loop sounds.
+#include "battle/C_Battery_Fire.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "battle/C_Battery.h"
 #include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
+#include "battle/C_GetGold.h"
 #include "battle/C_Monster.h"
+#include "battle/C_NewUser.h"
 #include "battle/C_Prop.h"
 #include "common/AllGlobals.h"
+#include "common/DesignScale.h"
 #include "common/GameSound.h"
 #include "common/GeometryHelpers.h"
+#include "data/C_XML_BatteryLoad.h"
+#include "data/C_XML_BuffLoad.h"
+#include "data/C_XML_Bullet.h"
+#include "data/C_XML_HiddenOpenLoad.h"
+#include "data/C_XML_MonsterLoad.h"
 #include "pine/Actions.h"
+#include "pine/FrameCache.h"
+#include "pine/ProgressBar.h"
+#include "pine/Stage.h"
+#include "pine/TextureCache.h"
+#include "screens/C_Set_Layer.h"
+#include "screens/GalleryLayer.h"
 
 namespace {
 
@@ -61,32 +76,43 @@ void Choose_Target(C_Battery& battery, const std::vector<C_Monster_Box>& targets
 
 }  // namespace
 
-// --- the frame ----------------------------------------------------------------------------
+int C_Battery_Fire::ChiXu_Index(int kind) {
+    switch (kind) {
+        case 5:
+            return 0;
+        case 11:
+            return 1;
+        case 17:
+            return 2;
+        default:
+            return -1;
+    }
+}
 
-void C_Fight::Battery_Update(float dt) {
+void C_Battery_Fire::Battery_Update(float dt) {
     // Monsters stand still and keep their state through the turrets' pass.
-    World.Gather_Boxes(Battery_Targets);
-    const auto walk = World.Walk(Battery_List);
-    for (std::size_t i = 0; i < Battery_List.size(); ++i) {
-        C_Battery& battery = *Battery_List[i];
+    Fight.World.Gather_Boxes(Battery_Targets);
+    const auto walk = Fight.World.Walk(Fight.Battery_List);
+    for (std::size_t i = 0; i < Fight.Battery_List.size(); ++i) {
+        C_Battery& battery = *Fight.Battery_List[i];
         if (!battery.Is_Live) continue;
         battery.Fire_Time += dt;
-        const C_Monster* held = battery.MB_Type == 1 ? Find_Monster(battery.MB_Monster) : nullptr;
+        const C_Monster* held = battery.MB_Type == 1 ? Fight.Find_Monster(battery.MB_Monster) : nullptr;
         const bool keep = held && held->Monster_Chouse && Battery_Fire_PD(battery, *held);
         if (!keep) Choose_Target(battery, Battery_Targets);
         if (battery.Fire_Type != Fire_FanWei && battery.MB_Type == 1 && battery.MB_Monster != 0)
-            battery.Battery_XuanZhuan(World);
+            battery.Battery_XuanZhuan(Fight.World);
         Battery_Fire(battery);
     }
 }
 
-void C_Fight::Battery_MB_Chouse(C_Battery& battery) {
+void C_Battery_Fire::Battery_MB_Chouse(C_Battery& battery) {
     std::vector<C_Monster_Box> targets;
-    World.Gather_Boxes(targets);
+    Fight.World.Gather_Boxes(targets);
     Choose_Target(battery, targets);
 }
 
-bool C_Fight::Battery_Fire_PD(const C_Battery& battery, const C_Monster& monster) const {
+bool C_Battery_Fire::Battery_Fire_PD(const C_Battery& battery, const C_Monster& monster) const {
     if (!monster.Is_Active()) return false;
     const pine::Sprite* picture = monster.Monster_Sprite.get();
     if (!picture) return false;
@@ -98,17 +124,15 @@ bool C_Fight::Battery_Fire_PD(const C_Battery& battery, const C_Monster& monster
     return d <= r + static_cast<double>(w) / 2.0 || d <= r + static_cast<double>(h) / 2.0;
 }
 
-bool C_Fight::Battery_Fire_PD_Prop(const C_Battery& battery, const C_Prop& prop) const {
+bool C_Battery_Fire::Battery_Fire_PD_Prop(const C_Battery& battery, const C_Prop& prop) const {
     const double d = static_cast<double>(Apoint_Bpoint_Count(battery.Head_Point(), prop.Prop_Point));
     const double r = static_cast<double>(battery.Battery_R);
     return d <= r + static_cast<double>(prop.Prop_HitW) || d <= r + static_cast<double>(prop.Prop_HitH);
 }
 
-// --- firing -------------------------------------------------------------------------------
-
-void C_Fight::Battery_Fire(C_Battery& battery) {
+void C_Battery_Fire::Battery_Fire(C_Battery& battery) {
     if (battery.Fire_Type == Fire_ChiXu) {
-        C_Bullet* beam = World.Beam_Of(battery.Battery_Num);
+        C_Bullet* beam = Fight.World.Beam_Of(battery.Battery_Num);
         if (battery.MB_Type != 0) {
             if (beam && beam->Battery_Level == battery.Battery_Level) {
                 beam->MB_Type = battery.MB_Type;
@@ -118,12 +142,12 @@ void C_Fight::Battery_Fire(C_Battery& battery) {
             }
             // Upgraded: the old beam goes and one of the new level takes its place.
             if (beam) beam->Bullet_Remove();
-            ADD_Bullet(battery, battery.Battery_Angle);
+            Fight.Fly.ADD_Bullet(battery, battery.Battery_Angle);
             ChiXu_Fire_Sound_Begin(battery.Battery_ID);
             return;
         }
         if (!beam) return;
-        ChiXu_Beam_Lost(*this, *beam);
+        ChiXu_Beam_Lost(Fight, *beam);
         beam->Bullet_Remove();
         return;
     }
@@ -131,13 +155,13 @@ void C_Fight::Battery_Fire(C_Battery& battery) {
     if (battery.Fire_Time < battery.CD_Time || battery.MB_Type == 0) return;
     battery.Fire_Time = 0.0f;
     if (battery.Fire_Type == Fire_FanWei) {
-        ADD_Bullet(battery, 0.0f);
+        Fight.Fly.ADD_Bullet(battery, 0.0f);
         const int serial = battery.Battery_Num;
-        auto wait =
-            pine::sequence(pine::delay(Is_JiaSu ? 0.25 : 0.5), pine::callFunc([serial](pine::Node& node) {
-                               static_cast<C_Fight&>(node).FanWei_Fire_HuiDiao(serial);
-                           }));
-        runAction(pine::tagged(std::move(wait), battery.FanWei_Tag));
+        auto wait = pine::sequence(pine::delay(Fight.Is_JiaSu ? 0.25 : 0.5),
+                                   pine::callFunc([serial](pine::Node& node) {
+                                       static_cast<C_Fight&>(node).Fly.FanWei_Fire_HuiDiao(serial);
+                                   }));
+        Fight.runAction(pine::tagged(std::move(wait), battery.FanWei_Tag));
         GameSound::play("Music/Sound_FanWei.mp3");
         return;
     }
@@ -147,16 +171,14 @@ void C_Fight::Battery_Fire(C_Battery& battery) {
         const int spread = 360 / battery.Bullet_Num;
         float angle = battery.Battery_Angle;
         for (int k = 0; k < battery.Bullet_Num; ++k) {
-            ADD_Bullet(battery, angle);
+            Fight.Fly.ADD_Bullet(battery, angle);
             angle += static_cast<float>(spread);
         }
     }
     GameSound::play("Music/Sound_AddBullet.mp3");
 }
 
-// --- beam loop sounds ---------------------------------------------------------------------
-
-void C_Fight::ChiXu_Fire_Sound_Begin(int kind) {
+void C_Battery_Fire::ChiXu_Fire_Sound_Begin(int kind) {
     const int index = ChiXu_Index(kind);
     if (index < 0) return;
     const auto at = static_cast<std::size_t>(index);
@@ -167,13 +189,29 @@ void C_Fight::ChiXu_Fire_Sound_Begin(int kind) {
     }
 }
 
-void C_Fight::ChiXu_Fire_Sound_Stop(int kind) {
+void C_Battery_Fire::ChiXu_Fire_Sound_Stop(int kind) {
     const int index = ChiXu_Index(kind);
     if (index < 0) return;
     const auto at = static_cast<std::size_t>(index);
     pine::Audio::stopEffect(ChiXu_Sound[at]);
     ChiXu_Sound[at] = 0;
     ChiXu_Play[at] = false;
+}
+
+void C_Battery_Fire::ChiXu_Pause() {
+    for (std::size_t i = 0; i < ChiXu_Kinds; ++i) {
+        if (!ChiXu_Play[i]) continue;
+        pine::Audio::stopEffect(ChiXu_Sound[i]);
+        ChiXu_Play[i] = false;
+    }
+}
+
+void C_Battery_Fire::ChiXu_Resume() {
+    for (std::size_t i = 0; i < ChiXu_Kinds; ++i) {
+        if (!ChiXu_True[i]) continue;
+        ChiXu_Sound[i] = pine::Audio::playEffect(ChiXu_Sound_Name[i], true);
+        ChiXu_Play[i] = true;
+    }
 }
 
 void ChiXu_Beam_Lost(C_Fight& fight, const C_Bullet& beam) {
@@ -183,7 +221,7 @@ void ChiXu_Beam_Lost(C_Fight& fight, const C_Bullet& beam) {
             bullet->Battery_ID == beam.Battery_ID)
             return;
     }
-    if (ALL_Sound) fight.ChiXu_Fire_Sound_Stop(beam.Battery_ID);
+    if (ALL_Sound) fight.Fire.ChiXu_Fire_Sound_Stop(beam.Battery_ID);
     const int index = C_Fight::ChiXu_Index(beam.Battery_ID);
-    if (index >= 0) fight.ChiXu_True[static_cast<std::size_t>(index)] = false;
+    if (index >= 0) fight.Fire.ChiXu_True[static_cast<std::size_t>(index)] = false;
 }
