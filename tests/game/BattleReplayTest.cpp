@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "GameTest.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -74,8 +76,9 @@ void Tree(pine::JsonWriter& json, pine::Node& node) {
     json.endArray();
 }
 
-struct Replay : ::testing::Test {
+struct Replay : GameTest {
     void SetUp() override {
+        GameTest::SetUp();
         dir = std::filesystem::temp_directory_path() / ("td-replay-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
