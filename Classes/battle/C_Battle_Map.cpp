@@ -256,10 +256,6 @@ void C_Battle_Map::Path_DH_HuiDiao(pine::Node& node) {
     node.removeFromParent();
 }
 
-void C_Battle_Map::Battery_FanWei_Show(C_Battery& battery) {
-    battery.FanWei_Show();
-}
-
 C_Battery* C_Battle_Map::ADD_Battery(int kind, pine::Vec2 position, int level, bool free) {
     pine::Node* game = Fight.Game_Layer.get();
     if (!game || kind < 1 || kind > Battery_Kinds) return nullptr;
@@ -332,7 +328,7 @@ C_Battery* C_Battle_Map::ADD_Battery(int kind, pine::Vec2 position, int level, b
     b.Fire_Time = 0;
     if (Fight.Gold < b.LevelUp_Gold) b.LevelUp_Sprite.get()->setVisible(false);
 
-    Battery_FanWei_Show(b);
+    b.FanWei_Show();
     Battery_MB_Set(b);
 
     Fight.World.Add_Battery(std::move(battery));

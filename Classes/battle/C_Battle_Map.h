@@ -64,8 +64,6 @@ class C_Battle_Map {
     C_Battery* ADD_Battery(int kind, pine::Vec2 position, int level, bool free);
     // A forced monster (or else a forced prop) in the turret's range becomes its target.
     void Battery_MB_Set(C_Battery& battery);
-    // The hidden range circle, centred on the head and behind it, scaled to the range.
-    static void Battery_FanWei_Show(C_Battery& battery);
     // A free turret of `kind` on the cell, raised to `level`.
     void Prop_Dead_AddBattery(int kind, int level, int column, int row);
     void ADD_Prop();

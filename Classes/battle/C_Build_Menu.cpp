@@ -125,7 +125,7 @@ void C_Build_Menu::Battery_Creat(int column, int row) {
         Is_Battery_Creat = false;
         return;
     }
-    const pine::Vec2 centre = Fight.Map.Cell_Centre(column, row);
+    const pine::Vec2 centre = C_Battle_Map::Cell_Centre(column, row);
     frame->setPosition(centre);
     frame->setVisible(true);
     float x = centre.x;
@@ -166,7 +166,7 @@ void C_Build_Menu::Menu_Battery(int number) {
     const pine::Vec2 at = frame->position();
     int column = -1;
     int row = -1;
-    Fight.Map.ShuZu_Count(at, column, row);
+    C_Battle_Map::ShuZu_Count(at, column, row);
     if (!Inside(column, row)) return;
     const _Map_ShuZu_Struct& cell = Cell(Fight, column, row);
     if (!cell.Empty_True || !cell.Map_True) return;
@@ -205,7 +205,7 @@ void C_Build_Menu::Battery_Operation_Show(int column, int row) {
     if (!battery) return;
     Operation_Num = battery->Battery_Num;
 
-    const pine::Vec2 centre = Fight.Map.Cell_Centre(column, row);
+    const pine::Vec2 centre = C_Battle_Map::Cell_Centre(column, row);
     const std::array<pine::Vec2, 4> offsets = Ring_Offsets(column, row);
     const std::array<const ImageButton*, 4> ring{&LevelUp_BTN, &ShengJi_BTN, &Sell_BTN, &BanQian_BTN};
     for (std::size_t i = 0; i < ring.size(); ++i) {
@@ -287,7 +287,7 @@ void C_Build_Menu::Menu_Sell() {
     GameSound::play("Music/Sound_SellBattery.mp3");
     int column = -1;
     int row = -1;
-    Fight.Map.ShuZu_Count(battery.Head_Point(), column, row);
+    C_Battle_Map::ShuZu_Count(battery.Head_Point(), column, row);
     if (Inside(column, row)) {
         _Map_ShuZu_Struct& cell = Cell(Fight, column, row);
         cell.Battery_True = false;
@@ -347,7 +347,7 @@ void C_Build_Menu::Menu_BanQian() {
     // The cell the turret stands on, whatever tap came last.
     int column = -1;
     int row = -1;
-    Fight.Map.ShuZu_Count(at, column, row);
+    C_Battle_Map::ShuZu_Count(at, column, row);
     if (Inside(column, row)) {
         _Map_ShuZu_Struct& cell = Cell(Fight, column, row);
         cell.Battery_True = false;
@@ -365,7 +365,7 @@ void C_Build_Menu::Battery_BanQian(int column, int row) {
     BanQian_Kuang.reset();
     C_Battery* battery = Fight.Find_Battery(Operation_Num);
     if (!battery || !Inside(column, row)) return;
-    const pine::Vec2 centre = Fight.Map.Cell_Centre(column, row);
+    const pine::Vec2 centre = C_Battle_Map::Cell_Centre(column, row);
     if (pine::Sprite* base = battery->Battery_DiTu.get()) base->setPosition(centre);
     if (pine::Sprite* head = battery->Battery_Sprite.get()) head->setPosition(centre);
     if (pine::Sprite* badge = battery->LevelUp_Sprite.get()) {

@@ -352,10 +352,10 @@ void C_Fight::Game_Begin() {
         for (const auto& [index, group] : groups) {
             if (group.MonsterPath == 1 && !Path1_Show) {
                 Path1_Show = true;
-                Map.Path_Show(Map.Path_Direction(Path_1), 1);
+                Map.Path_Show(C_Battle_Map::Path_Direction(Path_1), 1);
             } else if (group.MonsterPath != 1 && !Path2_Show) {
                 Path2_Show = true;
-                Map.Path_Show(Map.Path_Direction(Path_2), 2);
+                Map.Path_Show(C_Battle_Map::Path_Direction(Path_2), 2);
             }
         }
     }
@@ -377,6 +377,8 @@ void C_Fight::Game_Begin_2() {
     if (!Is_Pause) scheduleUpdate();
 }
 
+// The frame. Nothing is erased but by the world's sweep, which runs after the monsters' deaths
+// (inside Monster_Update), after the bullets' pass, after the props' pass and after the pop-ups.
 void C_Fight::update(float dt) {
     if (Is_JiaSu) dt *= 2.0f;
     Out_Time += dt;
@@ -428,8 +430,6 @@ void C_Fight::Victory_Begin() {
     runAction(pine::sequence(pine::delay(0.5), pine::callFunc([this](pine::Node&) { End.Victory(); })));
 }
 
-// Victory and Defeated, with the end window, are in C_Fight_End.cpp.
-
 void C_Fight::NewUser_Set() {
     C_NewUser::Set(*this);
 }
@@ -452,7 +452,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
     const pine::Vec2 point = WindowToLuoJi(touch.location);
     int column = -1;
     int row = -1;
-    Map.ShuZu_Count(point, column, row);
+    C_Battle_Map::ShuZu_Count(point, column, row);
     // The lessons decide every tap of their battles.
     if (NewUser_True) {
         C_NewUser::Touch(*this, column, row);
