@@ -431,7 +431,7 @@ void C_Fight::Victory_Begin() {
 }
 
 void C_Fight::NewUser_Set() {
-    C_NewUser::Set(*this);
+    Lesson.Set();
 }
 
 void C_Fight::NewUser_HuiDiao(pine::Node& node) {
@@ -455,7 +455,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
     C_Battle_Map::ShuZu_Count(point, column, row);
     // The lessons decide every tap of their battles.
     if (NewUser_True) {
-        C_NewUser::Touch(*this, column, row);
+        Lesson.Touch(column, row);
         return true;
     }
 

@@ -15,7 +15,7 @@
 //   Menu     C_Battle_Menu   the battle menu and its help and settings overlays
 //   End      C_End_Window    the new-turret, victory and defeat windows, saved progress
 //   Kards    C_Kard_Bar      the repair and secret-weapon cards
-//   (C_NewUser, the two lessons, works on the NewUser_* state below.)
+//   Lesson   C_NewUser       the two first-play lessons
 //
 // The parts hold a reference to the battle and live as long as it does. Entities get what they
 // need (the world) as arguments; only the driver and the tests ask for GetFightThis(). Scene nodes
@@ -37,6 +37,7 @@
 #include "battle/C_End_Window.h"
 #include "battle/C_Kard_Bar.h"
 #include "battle/C_MB_Target.h"
+#include "battle/C_NewUser.h"
 #include "battle/C_Prop_Reward.h"
 #include "battle/C_Top_Bar.h"
 #include "battle/C_Wave.h"
@@ -205,6 +206,7 @@ class C_Fight : public pine::Layer {
     C_Battle_Menu Menu{*this};
     C_End_Window End{*this};
     C_Kard_Bar Kards{*this};
+    C_NewUser Lesson{*this};
 
     // Under their old names.
     C_Entity_List<C_Battery>& Battery_List = World.Battery_List;
@@ -251,17 +253,17 @@ class C_Fight : public pine::Layer {
     bool Is_Defeated = false;
     bool Is_Over = false;
 
-    // The lessons' state (C_NewUser).
-    bool NewUser_True = false;  // the lesson decides every tap
-    bool NewUser_Prop = false;  // the card lesson runs
-    bool NewUser_Boost = false;
-    bool NewUser_Wait = false;
-    bool NewUser_Ready = true;
-    int NewUser_Step = -1;
-    bool NewUser_Gift = false;
-    bool NewUser_Gift_Done = false;
-    bool NewUser_Gift_Show = false;         // the gift's caption is on screen
-    pine::Handle<pine::Node> NewUser_Node;  // the lesson overlay, on the layer at z 18
+    // The lessons' state, in C_NewUser.
+    bool& NewUser_True = Lesson.NewUser_True;
+    bool& NewUser_Prop = Lesson.NewUser_Prop;
+    bool& NewUser_Boost = Lesson.NewUser_Boost;
+    bool& NewUser_Wait = Lesson.NewUser_Wait;
+    bool& NewUser_Ready = Lesson.NewUser_Ready;
+    int& NewUser_Step = Lesson.NewUser_Step;
+    bool& NewUser_Gift = Lesson.NewUser_Gift;
+    bool& NewUser_Gift_Done = Lesson.NewUser_Gift_Done;
+    bool& NewUser_Gift_Show = Lesson.NewUser_Gift_Show;
+    pine::Handle<pine::Node>& NewUser_Node = Lesson.NewUser_Node;
 
     // Level geometry.
     _Scene_Path Path_1;

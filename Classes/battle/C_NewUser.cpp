@@ -216,7 +216,8 @@ void Step_Action(C_Fight& fight, int step, pine::Node& overlay) {
 
 }  // namespace
 
-void C_NewUser::Set(C_Fight& fight) {
+void C_NewUser::Set() {
+    C_Fight& fight = Fight;
     pine::Node& overlay = Overlay_Rebuild(fight);
     const Lesson_Step* step = Find_Step(fight.NewUser_Step);
     if (!step) return;
@@ -230,13 +231,14 @@ void C_NewUser::Set(C_Fight& fight) {
     fight.NewUser_Step = step->step == 2 && fight.NewUser_Prop ? 20 : step->next;
 }
 
-bool C_NewUser::Touch(C_Fight& fight, int column, int row) {
+bool C_NewUser::Touch(int column, int row) {
+    C_Fight& fight = Fight;
     const bool onCell = column == Cell_Column && row == Cell_Row;
     switch (fight.NewUser_Step) {
         case 1:
             if (!onCell) return false;
             GameSound::play(GameSound::kSlide);
-            Set(fight);
+            Set();
             return true;
         case 3:
         case 20:
@@ -248,7 +250,7 @@ bool C_NewUser::Touch(C_Fight& fight, int column, int row) {
             fight.Build.Battery_Operation_Show(column, row);
             Set_Holders(fight, H_Sell, false);
             if (fight.NewUser_Step == 3) fight.NewUser_Step = 4;
-            Set(fight);
+            Set();
             return true;
         case 24: {
             if (!fight.NewUser_Prop || column != Target_Column || row != Target_Row) return false;
@@ -260,7 +262,7 @@ bool C_NewUser::Touch(C_Fight& fight, int column, int row) {
             fight.Build.Chouse_X = column;
             fight.Build.Chouse_Y = row;
             fight.NewUser_Step = 25;
-            Set(fight);
+            Set();
             return true;
         }
         default:
@@ -268,7 +270,8 @@ bool C_NewUser::Touch(C_Fight& fight, int column, int row) {
     }
 }
 
-void C_NewUser::Gift(C_Fight& fight) {
+void C_NewUser::Gift() {
+    C_Fight& fight = Fight;
     if (fight.NewUser_Gift_Show) return;
     fight.NewUser_Gift_Show = true;
     if (!fight.Is_Pause) fight.Menu_Pause();

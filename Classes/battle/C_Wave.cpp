@@ -118,7 +118,7 @@ void C_Wave::Monster_MoveOut() {
         } else if (Fight.NewUser_Gift) {
             // The building lesson gives its cards first; it clears the flag and this check
             // comes round again.
-            C_NewUser::Gift(Fight);
+            Fight.Lesson.Gift();
         } else {
             Fight.Victory_Begin();
         }
