@@ -14,7 +14,6 @@
 #include "data/C_XML_Bullet.h"
 #include "pine/Actions.h"
 #include "pine/FrameCache.h"
-#include "pine/ProgressBar.h"
 
 namespace {
 

@@ -8,10 +8,7 @@
 
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
-#include "battle/C_GetGold.h"
-#include "battle/C_Monster.h"
 #include "battle/C_NewUser.h"
-#include "battle/C_Prop.h"
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"

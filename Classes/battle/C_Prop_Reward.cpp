@@ -7,19 +7,14 @@
 #include <vector>
 
 #include "battle/C_Battery.h"
-#include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
 #include "battle/C_GetGold.h"
-#include "battle/C_Monster.h"
 #include "battle/C_Prop.h"
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
-#include "data/C_XML_BatteryLoad.h"
-#include "data/C_XML_SceneLoad.h"
 #include "pine/Actions.h"
 #include "pine/ColorLayer.h"
-#include "pine/FrameCache.h"
 #include "pine/ProgressBar.h"
 
 namespace {

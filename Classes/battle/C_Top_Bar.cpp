@@ -3,22 +3,12 @@
 #include <string>
 
 #include "battle/C_Battery.h"
-#include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
-#include "battle/C_GetGold.h"
 #include "battle/C_Monster.h"
-#include "battle/C_Prop.h"
 #include "common/AllGlobals.h"
 #include "common/GameSound.h"
-#include "data/C_XML_BatteryLoad.h"
-#include "data/C_XML_BuffLoad.h"
-#include "data/C_XML_Bullet.h"
-#include "data/C_XML_MonsterLoad.h"
 #include "pine/Actions.h"
-#include "pine/FrameCache.h"
 #include "pine/ProgressBar.h"
-#include "pine/Stage.h"
-#include "screens/C_GuanQia_Chose.h"
 #include "screens/C_Set_Layer.h"
 #include "screens/GalleryLayer.h"
 

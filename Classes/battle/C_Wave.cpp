@@ -5,12 +5,10 @@
 #include <string>
 
 #include "battle/C_Battery.h"
-#include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
 #include "battle/C_GetGold.h"
 #include "battle/C_Monster.h"
 #include "battle/C_NewUser.h"
-#include "battle/C_Prop.h"
 #include "common/AllGlobals.h"
 #include "common/DigitNumber.h"
 #include "common/GameSound.h"
