@@ -25,10 +25,6 @@ bool Inside(int column, int row) {
     return column >= 0 && column < Map_Columns && row >= 0 && row < Map_Rows;
 }
 
-}  // namespace
-
-namespace {
-
 // Level-1 pictures of each kind; higher levels come from the turret table.
 struct Battery_Look {
     const char* base;  // null: no base picture

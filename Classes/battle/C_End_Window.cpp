@@ -53,10 +53,6 @@ ImageButton Vic_Button(pine::Sprite& window, const char* frame, pine::Vec2 at, i
     return ImageButton::add(window, frame, at, z, std::move(callback));
 }
 
-}  // namespace
-
-namespace {
-
 // The window both endings share: dark screen, title, mode labels and the level number.
 pine::Sprite* End_Window(C_Fight& fight, const char* title) {
     pine::Node* layer = fight.Game_Layer.get();
@@ -93,10 +89,6 @@ void End_Lock(C_Fight& fight) {
     fight.Top_Bar.Menu_BTN.setTouchEnabled(false);
     fight.setTouchEnabled(false);
 }
-
-}  // namespace
-
-namespace {
 
 constexpr int Reward_Z = 18;
 constexpr const char* kOpenSound = "Music/Sound_Open.mp3";

@@ -23,10 +23,6 @@ std::size_t Cell_Index(int v) {
     return static_cast<std::size_t>(v);
 }
 
-}  // namespace
-
-namespace {
-
 constexpr int Reward_Z = 18;
 constexpr float Prop_Time_Bonus = 5.0f;
 constexpr int Cards_For_TiaoZhan = 20;
