@@ -4,6 +4,7 @@
 // player builds.
 
 #include <array>
+
 #include "data/C_XML_SceneLoad.h"
 #include "pine/Sprite.h"
 
@@ -32,12 +33,6 @@ using _Map_ShuZu = std::array<std::array<_Map_ShuZu_Struct, Map_Rows>, Map_Colum
 
 class C_Fight;
 class C_Battery;
-class C_Monster;
-class C_Prop;
-class C_Bullet;
-namespace pine {
-class ProgressBar;
-}
 
 class C_Battle_Map {
   public:
@@ -45,20 +40,30 @@ class C_Battle_Map {
     C_Battle_Map(const C_Battle_Map&) = delete;
     C_Battle_Map& operator=(const C_Battle_Map&) = delete;
 
+    // --- the ground, built once ------------------------------------------------------------
+    // Background picture of the level and the corner ornaments on the window.
     void BackGround_ADD();
+    // The tiled map, the blocked cells, the props and preset turrets, the free-cell hint and the
+    // path-start markers.
     void Map_Show();
+    // Every free buildable cell blinks three times.
     void Thouse_True_Psprite();
+    // Three arrows along a path's first segment; direction 1 up, 2 right, 3 down, 4 left; path 1,
+    // any other value path 2.
+    void Path_Show(int direction, int path);
+    void Path_DH_FadeOut(pine::Node& node);
+    void Path_DH_HuiDiao(pine::Node& node);
+
+    // --- the grid --------------------------------------------------------------------------
     // Design point to cell; writes column and row only when the point is not left of or below
     // the grid origin. Callers pass -1, -1 and accept 0..12 x 0..6.
     static void ShuZu_Count(pine::Vec2 point, int& column, int& row);
     // Centre of a cell in design units.
     static pine::Vec2 Cell_Centre(int column, int row);
-    // direction 1 up, 2 right, 3 down, 4 left; path 1, any other value path 2.
-    void Path_Show(int direction, int path);
     // Direction of a path's first segment: column up 2, down 4, else row down 3, up 1.
     static int Path_Direction(const _Scene_Path& path);
-    void Path_DH_FadeOut(pine::Node& node);
-    void Path_DH_HuiDiao(pine::Node& node);
+
+    // --- what stands on the cells ----------------------------------------------------------
     // Places a turret of `kind` at `position` (a cell centre); `level` is its table level;
     // `free` skips the payment. Returns the new turret.
     C_Battery* ADD_Battery(int kind, pine::Vec2 position, int level, bool free);
@@ -66,13 +71,17 @@ class C_Battle_Map {
     void Battery_MB_Set(C_Battery& battery);
     // A free turret of `kind` on the cell, raised to `level`.
     void Prop_Dead_AddBattery(int kind, int level, int column, int row);
+    // The level's props on their cells.
     void ADD_Prop();
+    // The level's preset turrets.
     void Init_Battery();
+    // The cells of a prop of `kind` anchored at (column, row) are free again.
     void Remove_Prop(int kind, int column, int row);
+
+    _Map_ShuZu Map_ShuZu;
     pine::Handle<pine::Sprite> BackGround;
     pine::Handle<pine::Node> Tiled_Map;
     std::array<pine::Handle<pine::Sprite>, 2> Begin_Title;  // start markers of paths 1, 2
-    _Map_ShuZu Map_ShuZu;
 
   private:
     C_Fight& Fight;

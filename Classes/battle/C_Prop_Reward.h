@@ -5,13 +5,7 @@
 #include "pine/Sprite.h"
 
 class C_Fight;
-class C_Battery;
-class C_Monster;
 class C_Prop;
-class C_Bullet;
-namespace pine {
-class ProgressBar;
-}
 
 class C_Prop_Reward {
   public:
@@ -19,11 +13,14 @@ class C_Prop_Reward {
     C_Prop_Reward(const C_Prop_Reward&) = delete;
     C_Prop_Reward& operator=(const C_Prop_Reward&) = delete;
 
+    // Burns, life bars and destruction; the cleared banner the frame after the last prop went.
     void Prop_Update(float dt);
+    // One destroyed prop: the forced target, its cells, its card, turrets, time and gold.
     void Prop_End(C_Prop& prop, pine::Sprite& picture);
     // The tapped prop becomes the forced target of every turret in range; a second tap on it
     // drops it.
     void FireToProp(int serial);
+    // Five more seconds on the boss clock, with its pop-up.
     void Prop_Dead_Time(const C_Prop& prop);
     // The monster-card drop of a destroyed prop, with its window.
     void Prop_Dead_KardGet(const C_Prop& prop);
@@ -33,6 +30,7 @@ class C_Prop_Reward {
     void Prop_GetKard_HuiDiao(pine::Node& node);
     // The tap that dismisses the card window.
     void Kard_Dismiss();
+
     bool Is_Kard_Get = false;            // a monster card's window is on screen
     int Kard_Get_ID = 0;                 // the last card a prop dropped, 0 none
     pine::Handle<pine::Node> Kard_Node;  // the dimmed card window, Game_Layer z 18
