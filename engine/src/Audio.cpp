@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -88,6 +91,32 @@ Mix_Chunk* loadChunk(const std::string& name) {
     return s.chunks.emplace(name, std::move(chunk)).first->second.get();
 }
 
+// The sound libraries under SDL (ALSA, PulseAudio) write their own complaints to standard error
+// while a device is looked for; the game says it in one line of its own instead.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+constexpr const char* kSilentLine = "no sound device: the game runs silent";
+
 int channelOf(EffectHandle handle) {
     if (handle <= 0) return -1;
     for (int i = 0; i < kChannels; ++i)
@@ -105,25 +134,26 @@ bool Audio::init(bool enableDevice) {
         logOnce(LogLevel::Info, "audio-silent", "audio: silent mode");
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logOnce(LogLevel::Warning, "audio-silent",
-                "audio: no audio (" + std::string(SDL_GetError()) + "); silent mode");
+    bool opened = false;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            s.audioSubsystem = true;
+            opened = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        }
+    }
+    if (!opened) {
+        logOnce(LogLevel::Warning, "audio-silent", kSilentLine);
+        s.close();
+        s.initialised = true;
         return false;
     }
-    s.audioSubsystem = true;
     constexpr int kWanted = MIX_INIT_OGG | MIX_INIT_MP3;
     int got = Mix_Init(kWanted);
     s.mixInit = true;
     if ((got & kWanted) != kWanted)
         logOnce(LogLevel::Warning, "audio-codecs",
                 "audio: some decoders missing: " + std::string(Mix_GetError()));
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logOnce(LogLevel::Warning, "audio-silent",
-                "audio: cannot open the device (" + std::string(Mix_GetError()) + "); silent mode");
-        s.close();
-        s.initialised = true;
-        return false;
-    }
     s.device = true;
     for (auto& slot : g_channelHandle) slot = 0;
     Mix_AllocateChannels(kChannels);
@@ -179,6 +209,14 @@ void Audio::pauseMusic() {
     if (s.musicState != MusicState::Playing) return;
     if (s.device) Mix_PauseMusic();
     s.musicState = MusicState::Paused;
+}
+
+void Audio::pauseEffects() {
+    if (state().device) Mix_Pause(-1);
+}
+
+void Audio::resumeEffects() {
+    if (state().device) Mix_Resume(-1);
 }
 
 void Audio::resumeMusic() {

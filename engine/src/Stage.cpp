@@ -148,6 +148,41 @@ void Stage::backKey() {
             l->onBackKey();
 }
 
+bool Stage::keyPressed(Key key) {
+    if (key == Key::Escape) {
+        backKey();
+        return true;
+    }
+    if (!running_) return false;
+    std::vector<Menu*> menus;
+    std::vector<Layer*> layers;
+    collectInputNodes(*running_, menus, layers);
+    std::vector<NodeHandle> handles;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+        if ((*it)->isKeyEnabled()) handles.push_back((*it)->handle());
+    for (NodeHandle h : handles)
+        if (auto* l = static_cast<Layer*>(h.get());
+            l && l->isRunning() && l->isKeyEnabled() && l->onKeyPressed(key))
+            return true;
+    return false;
+}
+
+namespace {
+void collectLayers(Node& node, std::vector<NodeHandle>& out) {
+    if (dynamic_cast<Layer*>(&node)) out.push_back(node.handle());
+    for (const auto& kid : node.children()) collectLayers(*kid, out);
+}
+}  // namespace
+
+void Stage::focusChanged(bool focused) {
+    if (!running_) return;
+    // Hidden layers too: an overlay that is not showing may still hold a paused state.
+    std::vector<NodeHandle> handles;
+    collectLayers(*running_, handles);
+    for (NodeHandle h : handles)
+        if (auto* l = static_cast<Layer*>(h.get()); l && l->isRunning()) l->onFocusChanged(focused);
+}
+
 void Stage::reset() {
     pending_.reset();
     if (running_) {

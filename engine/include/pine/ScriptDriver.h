@@ -1,10 +1,12 @@
 #pragma once
 // The scripted driver: one command per line, '#' starts a comment.
 //   seed N | frames N | wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 STEPS | back
+//   key NAME (SDL's key names) | focus lost|gained
 //   shot FILE.png | dump [FILE] | expect_complete | quit
 // Coordinates are window units, origin bottom-left. An error names the line and stops the run.
 // The game adds its own commands and dump fields.
 
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <map>
@@ -29,6 +31,12 @@ class ScriptDriver {
     void addCommand(const std::string& name, Command command);
     // Adds "name": value to every dump, in the order added.
     void addDumpField(const std::string& name, DumpField field);
+
+    // A script is small: a longer one is refused rather than read without end (/dev/zero).
+    static constexpr std::size_t kMaxScriptBytes = 1 << 20;
+    // Reads a whole script file ("-": standard input). False with `error` naming the file and
+    // the problem: missing, a folder, unreadable, a read error or longer than the limit.
+    static bool load(const std::string& path, std::string& text, std::string& error);
 
     // Runs the script; returns the exit code (0, or 1 after an error).
     int run(std::istream& in, const std::string& sourceName);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pine/Geometry.h"
+#include "pine/Key.h"
 #include "pine/NodeHandle.h"
 #include "pine/Scene.h"
 #include "pine/Touch.h"
@@ -56,6 +57,11 @@ class Stage {
     void touchMoved(Vec2 location);
     void touchEnded(Vec2 location);
     void backKey();
+    // Escape is the Back key; any other key goes to the key-enabled layers (see Layer).
+    // Returns true when a layer used it.
+    bool keyPressed(Key key);
+    // Tells every running layer of the running scene, back to front.
+    void focusChanged(bool focused);
 
     // Ends the running scene and frees everything (tests and shutdown).
     void reset();

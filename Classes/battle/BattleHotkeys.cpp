@@ -1,0 +1,53 @@
+#include "battle/BattleHotkeys.h"
+
+#include <cstddef>
+
+#include "battle/C_Fight.h"
+
+namespace {
+
+bool Menu_Window_Shown(const C_Fight& fight) {
+    const pine::Sprite* window = fight.Menu_DiTu.get();
+    return window && window->isVisibleInTree();
+}
+
+void Pause_Or_Resume(C_Fight& fight) {
+    if (Menu_Window_Shown(fight)) {
+        // The window's close button, then the pause button if the battle was paused by it.
+        if (fight.Menu_DiTu_BTN[4].press() && fight.Is_KeyPause) fight.Pause_BTN.press();
+        return;
+    }
+    fight.Pause_BTN.press();
+}
+
+}  // namespace
+
+bool BattleHotkeys::Key_Pressed(C_Fight& fight, pine::Key key) {
+    using pine::Key;
+    switch (key) {
+        case Key::Space:
+        case Key::P:
+            Pause_Or_Resume(fight);
+            return true;
+        case Key::F:
+        case Key::Tab:
+            fight.JiaSu_BTN.press();
+            return true;
+        case Key::U:
+            if (fight.Is_Operation) fight.LevelUp_BTN.press();
+            return true;
+        case Key::S:
+            if (fight.Is_Operation) fight.Sell_BTN.press();
+            return true;
+        default:
+            break;
+    }
+    const int digit = pine::keyDigit(key);
+    if (digit < 1) return false;
+    if (fight.Is_Battery_Creat) fight.Battery_BTN[static_cast<std::size_t>(digit - 1)].press();
+    return true;
+}
+
+void BattleHotkeys::Focus_Lost(C_Fight& fight) {
+    if (!fight.Is_KeyPause) fight.Pause_BTN.press();
+}
