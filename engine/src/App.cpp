@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "QuietStderr.h"
 #include "pine/Assets.h"
 #include "pine/Audio.h"
 #include "pine/FrameCache.h"
@@ -245,8 +246,21 @@ int App::run(const StartFn& start) {
     setenv("SDL_VIDEO_X11_WMCLASS", options_.windowClass.c_str(), 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.windowClass.c_str(), 0);
     const Uint32 subsystems = options_.headless ? SDL_INIT_TIMER : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (SDL_Init(subsystems) != 0) {
-        logError(std::string("SDL failed to start: ") + SDL_GetError());
+    int started = 0;
+    {
+        // The display libraries print their own complaints; the failure is said below, once.
+        QuietStderr quiet;
+        started = SDL_Init(subsystems);
+    }
+    if (started != 0) {
+        if (options_.headless) {
+            logError(std::string("SDL failed to start: ") + SDL_GetError());
+        } else {
+            const char* x = std::getenv("DISPLAY");
+            const char* wl = std::getenv("WAYLAND_DISPLAY");
+            const std::string where = x && *x ? std::string(" ") + x : wl && *wl ? std::string(" ") + wl : "";
+            logError("cannot open the display" + where + " (" + SDL_GetError() + ")");
+        }
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -11,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "QuietStderr.h"
 #include "pine/Assets.h"
 #include "pine/Log.h"
 
@@ -91,30 +90,6 @@ Mix_Chunk* loadChunk(const std::string& name) {
     return s.chunks.emplace(name, std::move(chunk)).first->second.get();
 }
 
-// The sound libraries under SDL (ALSA, PulseAudio) write their own complaints to standard error
-// while a device is looked for; the game says it in one line of its own instead.
-class QuietStderr {
-  public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = ::dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-        if (null >= 0) ::close(null);
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (saved_ < 0) return;
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-  private:
-    int saved_ = -1;
-};
-
 constexpr const char* kSilentLine = "no sound device: the game runs silent";
 
 int channelOf(EffectHandle handle) {
@@ -130,12 +105,12 @@ bool Audio::init(bool enableDevice) {
     State& s = state();
     if (s.initialised) return s.device;
     s.initialised = true;
-    if (!enableDevice) {
-        logOnce(LogLevel::Info, "audio-silent", "audio: silent mode");
-        return false;
-    }
+    // Headless runs are silent on purpose: nothing to say.
+    if (!enableDevice) return false;
     bool opened = false;
     {
+        // The sound libraries under SDL (ALSA, PulseAudio) write their own complaints while a
+        // device is looked for; the game says it in one line of its own instead.
         QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             s.audioSubsystem = true;

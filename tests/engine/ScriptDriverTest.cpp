@@ -93,10 +93,11 @@ TEST_F(Driver, KeysGoFrontToBackUntilTakenAndFocusReachesEveryLayer) {
     auto* front = scene->add(std::make_unique<KeyLayer>("a"));
     auto* hidden = scene->add(std::make_unique<KeyLayer>("abc"));
     hidden->setVisible(false);
-    EXPECT_EQ(run("key A\nkey B\nkey Space\nkey Escape\nfocus lost\nfocus lost\nfocus gained\n"), 0) << errors;
+    EXPECT_EQ(run("key A\nkey B\nkey Space\nkey Escape\nfocus lost\nfocus lost\nfocus gained\n"), 0)
+        << errors;
     EXPECT_EQ(front->seen, "ab ");
-    EXPECT_EQ(back->seen, "b ");  // the front took "a"
-    EXPECT_EQ(hidden->seen, "");  // hidden layers take no keys...
+    EXPECT_EQ(back->seen, "b ");               // the front took "a"
+    EXPECT_EQ(hidden->seen, "");               // hidden layers take no keys...
     EXPECT_EQ(front->backs + back->backs, 2);  // Escape is the Back key, for every layer
     EXPECT_EQ(hidden->focus, "-+");            // ...but hear of the focus, once per change
     EXPECT_EQ(front->focus, "-+");
