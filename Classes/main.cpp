@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     options.version = TD_VERSION;
     // Beside the executable in a build folder; under share/ once installed.
     options.assetSearch = {"assets", TD_INSTALLED_ASSETS};
-    options.iconFile = "Icon/Window_Icon.png";
+    options.iconFile = "Icon/Icon_64.png";
     std::string message;
     switch (pine::AppOptions::parse(argc, argv, options, message)) {
         case pine::AppOptions::Outcome::Help:
