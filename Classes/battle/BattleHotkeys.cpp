@@ -51,3 +51,12 @@ bool BattleHotkeys::Key_Pressed(C_Fight& fight, pine::Key key) {
 void BattleHotkeys::Focus_Lost(C_Fight& fight) {
     if (!fight.Is_KeyPause) fight.Pause_BTN.press();
 }
+
+void BattleHotkeys::Legend_Add(C_Fight& fight) {
+    pine::Sprite* window = fight.Menu_DiTu.get();
+    if (!window) return;
+    auto legend = pine::Sprite::fromFrame("Key_Legend.png");
+    // Right of the 270 x 330 window, in the free band before the screen's edge.
+    legend->setPosition(395, 165);
+    window->add(std::move(legend), 1);
+}

@@ -18,4 +18,6 @@ class BattleHotkeys {
     // The window lost the focus: the battle pauses as its pause button would, so that coming
     // back finds it paused until the player resumes.
     static void Focus_Lost(C_Fight& fight);
+    // The key legend beside the battle-menu window, shown and hidden with it.
+    static void Legend_Add(C_Fight& fight);
 };
