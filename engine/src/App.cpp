@@ -322,6 +322,8 @@ void App::handleEvents(bool& quit) {
                     setFocused(false);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     setFocused(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                    stage.pointerLeft();
                 } else if (e.window.event == SDL_WINDOWEVENT_MOVED ||
                            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     rememberWindow();
@@ -354,6 +356,8 @@ void App::handleEvents(bool& quit) {
             case SDL_MOUSEMOTION:
                 if (e.motion.state & SDL_BUTTON_LMASK)
                     stage.touchMoved({static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
+                else if (e.motion.which != SDL_TOUCH_MOUSEID)  // a finger does not hover
+                    stage.pointerMoved({static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)

@@ -148,6 +148,25 @@ void Stage::backKey() {
             l->onBackKey();
 }
 
+void Stage::pointerMoved(Vec2 location) {
+    if (touchDown_ || !running_) return;
+    std::vector<Menu*> menus;
+    std::vector<Layer*> layers;
+    collectInputNodes(*running_, menus, layers);
+    MenuItem* target = nullptr;
+    for (auto it = menus.rbegin(); it != menus.rend() && !target; ++it) target = (*it)->tappableAt(location);
+    auto* before = static_cast<MenuItem*>(hovered_.get());
+    if (before == target) return;
+    if (before) before->setHovered(false);
+    if (target) target->setHovered(true);
+    hovered_ = target ? target->handle() : NodeHandle{};
+}
+
+void Stage::pointerLeft() {
+    if (auto* item = static_cast<MenuItem*>(hovered_.get())) item->setHovered(false);
+    hovered_.reset();
+}
+
 bool Stage::keyPressed(Key key) {
     if (key == Key::Escape) {
         backKey();
@@ -193,6 +212,7 @@ void Stage::reset() {
     Node::flushRemoved();
     touchDown_ = false;
     touchOwner_.reset();
+    hovered_.reset();
     endRequested_ = false;
     loopPaused_ = false;
     steps_ = 0;

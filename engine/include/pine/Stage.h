@@ -57,6 +57,10 @@ class Stage {
     void touchMoved(Vec2 location);
     void touchEnded(Vec2 location);
     void backKey();
+    // The mouse moved with no button down: the item a tap would press there is highlighted.
+    // pointerLeft: the pointer left the window.
+    void pointerMoved(Vec2 location);
+    void pointerLeft();
     // Escape is the Back key; any other key goes to the key-enabled layers (see Layer).
     // Returns true when a layer used it.
     bool keyPressed(Key key);
@@ -82,6 +86,7 @@ class Stage {
     Touch touch_;
     NodeHandle touchOwner_;
     bool ownerIsMenu_ = false;
+    NodeHandle hovered_;
 };
 
 }  // namespace pine
