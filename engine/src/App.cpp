@@ -287,6 +287,7 @@ int App::run(const StartFn& start) {
     start(*this);
 
     if (!options_.script.empty()) {
+        driver_->setOutputFolder(options_.outDir);
         std::istringstream in(options_.scriptText);
         const int rc = driver_->run(in, options_.script == "-" ? "<stdin>" : options_.script);
         saveWindow();

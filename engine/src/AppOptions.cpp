@@ -47,6 +47,7 @@ std::string AppOptions::usage(const std::string& program) const {
            "  --assets DIR      folder of the game's files (default: the installed ones)\n"
            "  --headless        no window and no sound; for scripts\n"
            "  --script FILE     runs the commands of FILE (- for standard input) instead of play\n"
+           "  --out DIR         where a script's screenshots and dumps go (default: here)\n"
            "  --help            shows this help and exits\n"
            "  --version         shows the version and exits\n";
 }
@@ -59,7 +60,7 @@ AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, st
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool takesValue =
-            arg == "--script" || arg == "--save-dir" || arg == "--assets" || arg == "--window";
+            arg == "--script" || arg == "--save-dir" || arg == "--assets" || arg == "--window" || arg == "--out";
         std::string value;
         if (takesValue) {
             if (i + 1 >= argc) return fail(arg + " needs a value");
@@ -77,6 +78,8 @@ AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, st
             out.saveDir = value;
         } else if (arg == "--assets") {
             out.assetDir = value;
+        } else if (arg == "--out") {
+            out.outDir = value;
         } else if (arg == "--window") {
             if (!parseWindowSize(value, out.window))
                 return fail("--window \"" + value + "\": wants WIDTHxHEIGHT, width " +

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GameEntry.h"
+#include "GameTest.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "common/AllGlobals.h"
@@ -23,8 +24,9 @@
 
 namespace {
 
-struct Hotkeys : ::testing::Test {
+struct Hotkeys : GameTest {
     void SetUp() override {
+        GameTest::SetUp();
         oldRoot = pine::Assets::root();
         pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "battle");
         pine::TextureCache::shared().setDeterministic(true);

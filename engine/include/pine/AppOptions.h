@@ -2,8 +2,8 @@
 // The command line of the application and what the game fixes before parsing it (name,
 // version, where installed assets live).
 //
-// Options: --headless, --script FILE|-, --window WxH, --save-dir DIR, --assets DIR, --fullscreen,
-// --help, --version.
+// Options: --headless, --script FILE|-, --out DIR, --window WxH, --save-dir DIR, --assets DIR,
+// --fullscreen, --help, --version.
 
 #include <filesystem>
 #include <string>
@@ -27,6 +27,7 @@ struct AppOptions {
     bool windowGiven = false;
     std::filesystem::path saveDir;   // empty: the user's data folder
     std::filesystem::path assetDir;  // empty: the first folder of assetSearch that exists
+    std::filesystem::path outDir;    // a script's screenshots and dumps; empty: the current folder
     // Asset folders tried in order, relative to the executable's folder.
     std::vector<std::filesystem::path> assetSearch{"assets"};
     std::string title = "Game";        // window title and the name in messages
