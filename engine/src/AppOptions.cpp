@@ -59,8 +59,8 @@ AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, st
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takesValue =
-            arg == "--script" || arg == "--save-dir" || arg == "--assets" || arg == "--window" || arg == "--out";
+        const bool takesValue = arg == "--script" || arg == "--save-dir" || arg == "--assets" ||
+                                arg == "--window" || arg == "--out";
         std::string value;
         if (takesValue) {
             if (i + 1 >= argc) return fail(arg + " needs a value");
