@@ -121,6 +121,8 @@ TEST_F(CommandLine, EveryOptionEndsWithItsExitCodeAndOneClearLine) {
         {{"--window", "+800x480"}, 2, "", "WIDTHxHEIGHT"},
         {{"--window", "9000x480"}, 2, "", "WIDTHxHEIGHT"},
         {{"--window"}, 2, "", "--window needs a value"},
+        {{"--headless", "--out"}, 2, "", "--out needs a value"},
+        {{"--save-dir", ""}, 2, "", "--save-dir needs a value"},
         {{"--bogus"}, 2, "", "unknown option --bogus"},
         {{"--headless", "--script", path("folder")}, 2, "", "is a folder"},
         {{"--headless", "--script", "/dev/zero"}, 2, "", "longer than 1024 KiB"},
