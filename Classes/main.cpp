@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     // One name everywhere: window title, window class, desktop entry and the title screen.
     options.title = "Pocket Towers";
     options.windowClass = "PocketTowers";
+    options.appId = "org.smallstudio.PocketTowers";
     options.version = TD_VERSION;
     // Beside the executable in a build folder; under share/ once installed.
     options.assetSearch = {"assets", TD_INSTALLED_ASSETS};

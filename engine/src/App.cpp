@@ -244,7 +244,7 @@ int App::run(const StartFn& start) {
     SDL_SetHint(SDL_HINT_APP_NAME, options_.title.c_str());
     // SDL reads the window class from the environment only; the user's own setting wins.
     setenv("SDL_VIDEO_X11_WMCLASS", options_.windowClass.c_str(), 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.windowClass.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.appId.c_str(), 0);
     const Uint32 subsystems = options_.headless ? SDL_INIT_TIMER : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     int started = 0;
     {

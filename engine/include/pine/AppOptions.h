@@ -31,7 +31,8 @@ struct AppOptions {
     // Asset folders tried in order, relative to the executable's folder.
     std::vector<std::filesystem::path> assetSearch{"assets"};
     std::string title = "Game";        // window title and the name in messages
-    std::string windowClass = "Game";  // X11 WM_CLASS, matched by the desktop entry
+    std::string windowClass = "Game";  // X11 WM_CLASS, the desktop entry's StartupWMClass
+    std::string appId = "game";        // Wayland app id: the desktop entry's file name
     std::string iconFile;              // asset path of the window icon; empty: none
     std::string version = "0";
     std::string storeFile = "progress.sqlite";
