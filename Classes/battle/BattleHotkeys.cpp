@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr const char* kPauseWhenAway = "BattleHotkeys.PauseWhenAway";
+
 bool Menu_Window_Shown(const C_Fight& fight) {
     const pine::Sprite* window = fight.Menu_DiTu.get();
     return window && window->isVisibleInTree();
@@ -49,7 +51,21 @@ bool BattleHotkeys::Key_Pressed(C_Fight& fight, pine::Key key) {
 }
 
 void BattleHotkeys::Focus_Lost(C_Fight& fight) {
-    if (!fight.Is_KeyPause) fight.Pause_BTN.press();
+    if (fight.Is_KeyPause || fight.Pause_BTN.press()) return;
+    const pine::Handle<C_Fight> self(fight.handle());
+    fight.schedule(
+        kPauseWhenAway,
+        [self](float) {
+            C_Fight* f = self.get();
+            if (!f) return;
+            // Paused meanwhile (or ending): nothing left to do.
+            if (f->Is_Over || f->Is_KeyPause || f->Pause_BTN.press()) f->unschedule(kPauseWhenAway);
+        },
+        0);
+}
+
+void BattleHotkeys::Focus_Gained(C_Fight& fight) {
+    fight.unschedule(kPauseWhenAway);
 }
 
 void BattleHotkeys::Legend_Add(C_Fight& fight) {

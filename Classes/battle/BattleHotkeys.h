@@ -16,8 +16,10 @@ class BattleHotkeys {
     // True when the key is one of the battle's (used or refused).
     static bool Key_Pressed(C_Fight& fight, pine::Key key);
     // The window lost the focus: the battle pauses as its pause button would, so that coming
-    // back finds it paused until the player resumes.
+    // back finds it paused until the player resumes. While the button is off (the countdown, a
+    // lesson step) the pause waits for it, every step, until the player is back.
     static void Focus_Lost(C_Fight& fight);
+    static void Focus_Gained(C_Fight& fight);
     // The key legend beside the battle-menu window, shown and hidden with it.
     static void Legend_Add(C_Fight& fight);
 };

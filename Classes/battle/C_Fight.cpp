@@ -455,7 +455,10 @@ bool C_Fight::onKeyPressed(pine::Key key) {
 }
 
 void C_Fight::onFocusChanged(bool focused) {
-    if (!focused) BattleHotkeys::Focus_Lost(*this);
+    if (focused)
+        BattleHotkeys::Focus_Gained(*this);
+    else
+        BattleHotkeys::Focus_Lost(*this);
 }
 
 // --- end of a battle ----------------------------------------------------------------------

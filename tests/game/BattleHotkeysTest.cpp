@@ -205,6 +205,22 @@ TEST_F(Hotkeys, LosingTheFocusPausesTheBattleAndItsSoundUntilThePlayerResumes) {
     run("key Space\n");
     EXPECT_FALSE(fight.Is_Pause);
 
+    // Away during the countdown, when there is no pause button yet: the battle pauses as soon
+    // as there is one. Back before that, nothing waits.
+    run("battle 2 1 3 1 2 3\nframes 30\nfocus lost\nframes 30\nfocus gained\nwait 8\n");
+    EXPECT_TRUE(C_Fight::GetFightThis()->Is_Begin);
+    EXPECT_FALSE(C_Fight::GetFightThis()->Is_Pause);
+    run("battle 2 1 3 1 2 3\nframes 30\nfocus lost\nwait 8\n");
+    C_Fight& away = *C_Fight::GetFightThis();
+    EXPECT_EQ(away.The_BoCi, 1);
+    EXPECT_TRUE(away.Is_KeyPause);
+    EXPECT_TRUE(away.Is_Pause);
+    run("focus gained\nkey Space\n");
+    EXPECT_FALSE(away.Is_Pause);
+}
+
+TEST_F(Hotkeys, LosingTheFocusWithTheBattleMenuOpenLeavesItOpen) {
+    C_Fight& fight = battle();
     // Away while the battle menu is open: it stays open and paused.
     run("key Escape\nfocus lost\nfocus gained\n");
     EXPECT_TRUE(fight.Menu_DiTu->isVisible());
