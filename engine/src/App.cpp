@@ -312,6 +312,8 @@ void App::toggleFullscreen() {
 void App::handleEvents(bool& quit) {
     Stage& stage = Stage::shared();
     const float h = options_.window.height;
+    // A mouse reports far more moves than frames: only where it rests at the end counts.
+    std::optional<Vec2> hover;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -358,7 +360,7 @@ void App::handleEvents(bool& quit) {
                 if (e.motion.state & SDL_BUTTON_LMASK)
                     stage.touchMoved({static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
                 else if (e.motion.which != SDL_TOUCH_MOUSEID)  // a finger does not hover
-                    stage.pointerMoved({static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
+                    hover = Vec2{static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)};
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)
@@ -380,6 +382,7 @@ void App::handleEvents(bool& quit) {
                 break;
         }
     }
+    if (hover) stage.pointerMoved(*hover);
 }
 
 int App::runInteractive() {
