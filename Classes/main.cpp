@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
     options.windowClass = "PocketTowers";
     options.appId = "org.smallstudio.PocketTowers";
     options.version = TD_VERSION;
+    // Saves made before the game had its name live here; keep finding them.
+    options.saveOrganisation = "SmallStudio";
+    options.saveApplication = "TowerDefense";
+    options.programName = "towerdefense";
     // Beside the executable in a build folder; under share/ once installed.
     options.assetSearch = {"assets", TD_INSTALLED_ASSETS};
     options.iconFile = "Icon/Icon_64.png";

@@ -267,7 +267,8 @@ int App::run(const StartFn& start) {
 
     std::filesystem::path saveDir = options_.saveDir;
     if (saveDir.empty()) {
-        if (char* pref = SDL_GetPrefPath("SmallStudio", "TowerDefense")) {
+        if (char* pref =
+                SDL_GetPrefPath(options_.saveOrganisation.c_str(), options_.saveApplication.c_str())) {
             saveDir = pref;
             SDL_free(pref);
         } else {

@@ -89,7 +89,7 @@ AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, st
             out.windowGiven = true;
         } else if (arg == "--help" || arg == "-h") {
             message =
-                out.usage(argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "towerdefense");
+                out.usage(argc > 0 ? std::filesystem::path(argv[0]).filename().string() : out.programName);
             return Outcome::Help;
         } else if (arg == "--version") {
             message = out.title + " " + out.version + "\n";

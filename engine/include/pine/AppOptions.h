@@ -35,6 +35,10 @@ struct AppOptions {
     std::string appId = "game";        // Wayland app id: the desktop entry's file name
     std::string iconFile;              // asset path of the window icon; empty: none
     std::string version = "0";
+    // The user's data folder is <data home>/<organisation>/<application>.
+    std::string saveOrganisation = "Game";
+    std::string saveApplication = "Game";
+    std::string programName = "game";  // in the usage line when argv[0] is missing
     std::string storeFile = "progress.sqlite";
     std::string windowFile = "window.ini";  // the remembered window, in the save folder
 
