@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/BattleHotkeys.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Bullet.h"
 #include "battle/C_GetGold.h"
@@ -85,6 +86,7 @@ C_Set_Layer* C_Fight::GetSetLayer() {
 
 C_Fight::C_Fight() {
     setBackKeyEnabled(true);
+    setKeyEnabled(true);
     gFight = pine::Handle<C_Fight>(handle());
     Is_Over = false;
     Load_Init();
@@ -126,7 +128,7 @@ void C_Fight::Load_Start() {
     pine::FrameCache::shared().clear();
     pine::TextureCache::shared().clear();
     // Failures complete too, so a missing picture never holds the battle back.
-    const pine::Handle<C_Fight> self = gFight;
+    const pine::Handle<C_Fight> self(handle());
     for (const std::string& name : Atlas_Names(ALL_ZhangJie_Num)) {
         pine::TextureCache::shared().loadAsync(name + ".png", [self](const pine::TexturePtr&) {
             if (C_Fight* fight = self.get()) fight->Load_HuiDiao();
@@ -141,7 +143,7 @@ void C_Fight::Load_HuiDiao() {
     if (Load_Num == Load_All) {
         if (pine::ProgressBar* bar = Load_Bar.get()) bar->removeFromParent();
         Load_Bar.reset();
-        if (C_Fight* fight = GetFightThis()) fight->FightScene_Init();
+        FightScene_Init();
     }
 }
 
@@ -415,6 +417,17 @@ void C_Fight::onExit() {
 // while paused or once the battle is ending.
 void C_Fight::onBackKey() {
     if (!Is_Pause && Top_Bar.Menu_BTN.isTouchEnabled()) Menu.Menu_Menu();
+}
+
+bool C_Fight::onKeyPressed(pine::Key key) {
+    return BattleHotkeys::Key_Pressed(*this, key);
+}
+
+void C_Fight::onFocusChanged(bool focused) {
+    if (focused)
+        BattleHotkeys::Focus_Gained(*this);
+    else
+        BattleHotkeys::Focus_Lost(*this);
 }
 
 // --- end of a battle ----------------------------------------------------------------------

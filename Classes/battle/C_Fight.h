@@ -83,6 +83,9 @@ class C_Fight : public pine::Layer {
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     void onBackKey() override;
+    // Keys and focus loss: BattleHotkeys.
+    bool onKeyPressed(pine::Key key) override;
+    void onFocusChanged(bool focused) override;
     // A tap on the field: the lesson's, a dismissed window's, an open menu's, or else a monster
     // to force, a free cell to build on, a prop to force or a turret's ring.
     bool onTouchBegan(const pine::Touch& touch) override;

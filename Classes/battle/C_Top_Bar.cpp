@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/BattleHotkeys.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
@@ -81,6 +82,7 @@ void C_Top_Bar::Menu_Init() {
         Fight.Menu.Menu_DiTu = pine::Handle<pine::Sprite>(ui->add(std::move(window), 3)->handle());
     }
     Fight.Menu.Menu_Menu_Init();
+    BattleHotkeys::Legend_Add(Fight);
 }
 
 void C_Top_Bar::Gold_Show(int gold) {
