@@ -34,12 +34,15 @@ C_Battle_World::~C_Battle_World() = default;
 C_Monster* C_Battle_World::Find_Monster(int serial) const {
     return Find_By_Serial(Monster_List, serial, [](const C_Monster& m) { return m.Monster_Num; });
 }
+
 C_Prop* C_Battle_World::Find_Prop(int serial) const {
     return Find_By_Serial(Prop_List, serial, [](const C_Prop& p) { return p.Prop_Num; });
 }
+
 C_Battery* C_Battle_World::Find_Battery(int serial) const {
     return Find_By_Serial(Battery_List, serial, [](const C_Battery& b) { return b.Battery_Num; });
 }
+
 C_Bullet* C_Battle_World::Find_Bullet(int serial) const {
     return Find_By_Serial(Bullet_List, serial, [](const C_Bullet& b) { return b.Bullet_Num; });
 }
@@ -69,19 +72,23 @@ C_Monster& C_Battle_World::Add_Monster(std::unique_ptr<C_Monster> monster) {
                  Monster_List.empty() ? 0 : Monster_List.back()->Monster_Num);
     return *Monster_List.emplace_back(std::move(monster));
 }
+
 C_Battery& C_Battle_World::Add_Battery(std::unique_ptr<C_Battery> battery) {
     Check_Append(&Battery_List, battery->Battery_Num,
                  Battery_List.empty() ? 0 : Battery_List.back()->Battery_Num);
     return *Battery_List.emplace_back(std::move(battery));
 }
+
 C_Prop& C_Battle_World::Add_Prop(std::unique_ptr<C_Prop> prop) {
     Check_Append(&Prop_List, prop->Prop_Num, Prop_List.empty() ? 0 : Prop_List.back()->Prop_Num);
     return *Prop_List.emplace_back(std::move(prop));
 }
+
 C_Bullet& C_Battle_World::Add_Bullet(std::unique_ptr<C_Bullet> bullet) {
     Check_Append(&Bullet_List, bullet->Bullet_Num, Bullet_List.empty() ? 0 : Bullet_List.back()->Bullet_Num);
     return *Bullet_List.emplace_back(std::move(bullet));
 }
+
 C_GetGold& C_Battle_World::Add_GetGold(std::unique_ptr<C_GetGold> popUp) {
     // Pop-ups have no serial: only the walk matters.
     assert(Walks[Index_Of(&GetGold_List)] == 0 && "appended to a list while it is walked");

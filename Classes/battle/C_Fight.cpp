@@ -77,9 +77,11 @@ std::unique_ptr<pine::Scene> C_Fight::scene() {
 C_Fight* C_Fight::GetFightThis() {
     return gFight.get();
 }
+
 GalleryLayer* C_Fight::GetHelpLayer() {
     return gHelp.get();
 }
+
 C_Set_Layer* C_Fight::GetSetLayer() {
     return gSet.get();
 }

@@ -76,6 +76,7 @@ void C_MB_Target::Prop_Gone(C_Prop& prop) {
 C_Monster* C_MB_Target::Monster(const C_Battle_World& world) const {
     return world.Find_Monster(MB_Monster);
 }
+
 C_Prop* C_MB_Target::Prop(const C_Battle_World& world) const {
     return world.Find_Prop(MB_Prop);
 }
