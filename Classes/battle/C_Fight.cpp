@@ -60,7 +60,7 @@ bool Inside(int column, int row) {
 
 }  // namespace
 
-// --- scene and access ------------------------------------------------------------------
+// --- scene and access --------------------------------------------------------------------
 
 std::unique_ptr<pine::Scene> C_Fight::scene() {
     auto scene = std::make_unique<pine::Scene>();
@@ -97,7 +97,7 @@ C_Fight::C_Fight() {
 // Entities go before the tree: their destructors may look at their pictures' handles only.
 C_Fight::~C_Fight() = default;
 
-// --- loading ---------------------------------------------------------------------------
+// --- loading -----------------------------------------------------------------------------
 
 void C_Fight::Load_Init() {
     Win_Size = pine::Stage::shared().windowSize();
@@ -432,7 +432,7 @@ void C_Fight::onFocusChanged(bool focused) {
         BattleHotkeys::Focus_Lost(*this);
 }
 
-// --- end of a battle ----------------------------------------------------------------------
+// --- end of a battle ---------------------------------------------------------------------
 
 // Once the battle is ending (a defeat under way included) there is no second ending. A level
 // that unlocks a turret kind shows it first; the tap that dismisses it brings the victory.
@@ -445,6 +445,8 @@ void C_Fight::Victory_Begin() {
     runAction(pine::sequence(pine::delay(0.5), pine::callFunc([this](pine::Node&) { End.Victory(); })));
 }
 
+// --- the lessons -------------------------------------------------------------------------
+
 void C_Fight::NewUser_Set() {
     Lesson.Set();
 }
@@ -453,7 +455,7 @@ void C_Fight::NewUser_HuiDiao(pine::Node& node) {
     node.removeFromParent();
 }
 
-// --- input ------------------------------------------------------------------------------------
+// --- input -------------------------------------------------------------------------------
 
 pine::Vec2 C_Fight::WindowToLuoJi(pine::Vec2 point) const {
     if (Offset_X_True)
@@ -529,7 +531,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
     return true;
 }
 
-// --- pause -------------------------------------------------------------------------------------
+// --- pause -------------------------------------------------------------------------------
 
 void C_Fight::Menu_Pause() {
     if (pine::Sprite* s = Top_Bar.Continue_Sprite.get()) s->setVisible(true);
@@ -566,7 +568,7 @@ void C_Fight::Menu_UnPause() {
     if (ALL_Sound) Fire.ChiXu_Resume();
 }
 
-// --- pop-ups ------------------------------------------------------------------------------------
+// --- pop-ups -----------------------------------------------------------------------------
 
 void C_Fight::GetGold_Update(float dt) {
     {
@@ -583,7 +585,7 @@ void C_Fight::GetGold_Update(float dt) {
     World.Sweep();
 }
 
-// --- driver dump -----------------------------------------------------------------------------
+// --- driver dump -------------------------------------------------------------------------
 
 namespace {
 
