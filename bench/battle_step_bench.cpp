@@ -118,7 +118,7 @@ C_Fight& Battle_Ready() {
     int built = 0;
     for (int r : {2, 3, 4, 0, 6}) {
         for (int c = 1; c <= 11 && built < kTurrets; ++c, ++built)
-            fight.Map.ADD_Battery(built % Battery_Kinds + 1, C_Fight::Cell_Centre(c, r), built % 3 + 1, true);
+            fight.ADD_Battery(built % Battery_Kinds + 1, C_Fight::Cell_Centre(c, r), built % 3 + 1, true);
     }
     // Into the steady state: turrets have picked targets, bullets and beams are out.
     for (int i = 0; i < 120; ++i) pine::Stage::shared().step();

@@ -132,11 +132,11 @@ TEST_F(Cards, RepairHealsToTenSpendsACardEvenAtFullLifeAndGreysOutWhenEmpty) {
 
     // A stale press on the empty card changes nothing; a pause and resume keep it off.
     fight.Hero_Life = 3;
-    fight.Kards.Menu_XiuFu();
+    fight.Menu_XiuFu();
     EXPECT_EQ(fight.Hero_Life, 3);
     EXPECT_EQ(ALL_XiuFuKard_Num, 0);
-    fight.Top_Bar.Menu_KeyPause();
-    fight.Top_Bar.Menu_KeyPause();
+    fight.Menu_KeyPause();
+    fight.Menu_KeyPause();
     EXPECT_FALSE(fight.Is_Pause);
     EXPECT_FALSE(fight.Kards.XiuFu_BTN.isTouchEnabled());
     EXPECT_EQ(saved("ALL_XiuFuKard_Num"), 0);
@@ -148,11 +148,11 @@ TEST_F(Cards, WithoutStockBothCardsStayDisabledAndTheirPressesDoNothing) {
     EXPECT_FALSE(fight.Kards.XiuFu_BTN.isTouchEnabled());
     EXPECT_EQ(fight.Kards.MiMi_BTN.menu->color(), kGrey);
     EXPECT_EQ(fight.Kards.XiuFu_BTN.menu->color(), kGrey);
-    fight.Menu.Menu_Menu();
-    fight.Menu.Menu_BackGame();
+    fight.Menu_Menu();
+    fight.Menu_BackGame();
     EXPECT_FALSE(fight.Kards.MiMi_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.Kards.XiuFu_BTN.isTouchEnabled());
-    fight.Kards.Menu_MiMi();
+    fight.Menu_MiMi();
     EXPECT_FALSE(fight.Is_MiMi);
     EXPECT_FALSE(fight.Is_Pause);
     EXPECT_EQ(ALL_MiMiKard_Num, 0);
@@ -186,10 +186,10 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     EXPECT_TRUE(fight.Is_Pause);
     EXPECT_EQ(ALL_MiMiKard_Num, 1);
     EXPECT_EQ(pine::Store::shared().getInt("ALL_MiMiKard_Num", -1), 1);
-    fight.Kards.Menu_MiMi();  // a second press is ignored
+    fight.Menu_MiMi();  // a second press is ignored
     EXPECT_EQ(ALL_MiMiKard_Num, 1);
-    for (const ImageButton* b :
-         {&fight.Kards.MiMi_BTN, &fight.Kards.XiuFu_BTN, &fight.Top_Bar.JiaSu_BTN, &fight.Top_Bar.Pause_BTN, &fight.Top_Bar.Menu_BTN})
+    for (const ImageButton* b : {&fight.Kards.MiMi_BTN, &fight.Kards.XiuFu_BTN, &fight.Top_Bar.JiaSu_BTN,
+                                 &fight.Top_Bar.Pause_BTN, &fight.Top_Bar.Menu_BTN})
         EXPECT_FALSE(b->isTouchEnabled());
 
     // The cut-in: 2.4 s paused, then five meteors with the battle running and the bar locked.
@@ -240,7 +240,7 @@ TEST_F(Cards, BossModeHasNoRepairButtonAndTheShowerHalvesTheBossOnTheBar) {
     C_Fight& fight = ready(3, 5, 1);
     EXPECT_FALSE(fight.Kards.XiuFu_BTN.menu);
     EXPECT_FALSE(fight.Top_Bar.JiaSu_BTN.menu);
-    fight.Kards.Menu_XiuFu();
+    fight.Menu_XiuFu();
     EXPECT_EQ(ALL_XiuFuKard_Num, 3);
     ASSERT_FALSE(fight.Monster_List.empty());
     C_Monster& boss = *fight.Monster_List[0];

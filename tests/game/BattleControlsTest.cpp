@@ -179,7 +179,7 @@ TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWha
     EXPECT_EQ(fight.Build.Battery_BTN_ID[3], -1);
 
     fight.Gold = 100;
-    fight.Top_Bar.Gold_Show(fight.Gold);
+    fight.Gold_Show(fight.Gold);
     struct Look {
         std::size_t button;
         bool greyed;
@@ -202,7 +202,7 @@ TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWha
     for (std::size_t j = 0; j < 3; ++j) EXPECT_TRUE(fight.Build.Battery_FG[j]->isVisible()) << j;
     // A stale press with too little gold builds nothing.
     tapCell(9, 6);
-    fight.Build.Menu_Battery(1);
+    fight.Menu_Battery(1);
     EXPECT_EQ(fight.Gold, 0);
     EXPECT_EQ(fight.Battery_List.size(), 2u);
 }
@@ -234,11 +234,11 @@ TEST_F(Controls, TheBuildMenuStaysOnScreenAndOpensBelowTheTopRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
-        fight.Build.Battery_Creat(c.column, c.row);
+        fight.Battery_Creat(c.column, c.row);
         ASSERT_TRUE(fight.Is_Battery_Creat);
         c.check(at(fight, fight.Build.Battery_BTN[0]), at(fight, fight.Build.Battery_BTN[4]),
                 at(fight, fight.Build.Battery_BTN[5]));
-        fight.Build.Battery_Creat(c.column, c.row);  // open: closes
+        fight.Battery_Creat(c.column, c.row);  // open: closes
         EXPECT_FALSE(fight.Is_Battery_Creat);
     }
 }
@@ -262,18 +262,18 @@ TEST_F(Controls, TheRingSitsAroundItsCellAndStaysInsideTheScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.column << "," << c.row);
         const pine::Vec2 centre = C_Fight::Cell_Centre(c.column, c.row);
-        ASSERT_NE(fight.Map.ADD_Battery(1, centre, 1, true), nullptr);
-        fight.Build.Battery_Operation_Show(c.column, c.row);
+        ASSERT_NE(fight.ADD_Battery(1, centre, 1, true), nullptr);
+        fight.Battery_Operation_Show(c.column, c.row);
         ASSERT_TRUE(fight.Is_Operation);
         EXPECT_EQ(at(fight, fight.Build.LevelUp_BTN), centre + c.up);
         EXPECT_EQ(at(fight, fight.Build.ShengJi_BTN), centre + c.card);
         EXPECT_EQ(at(fight, fight.Build.Sell_BTN), centre + c.sell);
         EXPECT_EQ(at(fight, fight.Build.BanQian_BTN), centre + c.move);
-        fight.Build.Operation_Close();
+        fight.Operation_Close();
     }
     // A cell whose turret is not in the list opens nothing.
     fight.Map_ShuZu[6][5].Battery_Num = 999;
-    fight.Build.Battery_Operation_Show(6, 5);
+    fight.Battery_Operation_Show(6, 5);
     EXPECT_FALSE(fight.Is_Operation);
 }
 
@@ -304,7 +304,7 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     EXPECT_FALSE(fight.Is_Operation);
     tapCell(6, 2);
     fight.Gold = 600;
-    fight.Top_Bar.Gold_Show(fight.Gold);
+    fight.Gold_Show(fight.Gold);
     EXPECT_FALSE(fight.Build.LevelUp_FG->isVisible());
     EXPECT_TRUE(fight.Build.LevelUp_BTN.isTouchEnabled());
     tap(at(fight, fight.Build.LevelUp_BTN));
@@ -334,12 +334,12 @@ TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
     tapCell(2, 5);  // preset, level 2
     EXPECT_TRUE(fight.Build.ShengJi_FG->isVisible());
     EXPECT_FALSE(fight.Build.ShengJi_BTN.isTouchEnabled());
-    fight.Build.Menu_ShengJi();  // empty stock
+    fight.Menu_ShengJi();  // empty stock
     C_Battery& preset = *fight.Battery_List.front();
     EXPECT_EQ(preset.Battery_Level, 2);
 
     ALL_BattTopKard_Num = 2;
-    C_Battery* fresh = fight.Map.ADD_Battery(1, C_Fight::Cell_Centre(6, 2), 1, true);
+    C_Battery* fresh = fight.ADD_Battery(1, C_Fight::Cell_Centre(6, 2), 1, true);
     tapCell(6, 2);
     EXPECT_FALSE(fight.Build.ShengJi_FG->isVisible());
     tap(at(fight, fight.Build.ShengJi_BTN));
@@ -349,7 +349,7 @@ TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
     // On a top turret the button is greyed; a press anyway spends nothing.
     tapCell(6, 2);
     EXPECT_FALSE(fight.Build.ShengJi_BTN.isTouchEnabled());
-    fight.Build.Menu_ShengJi();
+    fight.Menu_ShengJi();
     EXPECT_EQ(ALL_BattTopKard_Num, 1);
     ALL_BattTopKard_Num = 0;
 }
@@ -385,7 +385,7 @@ TEST_F(Controls, RelocationSpendsTheCardFreesTheCellAndWaitsForAFreeBuildableCel
     // With no card left the button is greyed and a press does nothing.
     tapCell(6, 2);
     EXPECT_TRUE(fight.Build.BanQian_FG->isVisible());
-    fight.Build.Menu_BanQian();
+    fight.Menu_BanQian();
     EXPECT_FALSE(fight.Is_BanQian);
     EXPECT_TRUE(preset.Is_Live);
 }
@@ -458,7 +458,7 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     EXPECT_FALSE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar.Menu_BTN.isTouchEnabled());
     pine::Stage::shared().backKey();  // paused: nothing
-    fight.Menu.Menu_BackGame();
+    fight.Menu_BackGame();
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
     EXPECT_FALSE(fight.Is_Pause);
     EXPECT_TRUE(fight.isUpdateScheduled());
@@ -467,15 +467,15 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     ASSERT_TRUE(close.item);
 
     // Paused by the button first: the menu's close leaves it paused; the button resumes.
-    fight.Top_Bar.Menu_KeyPause();
+    fight.Menu_KeyPause();
     pine::Stage::shared().backKey();  // paused: the Back key opens nothing
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
-    fight.Menu.Menu_Menu();
-    fight.Menu.Menu_BackGame();
+    fight.Menu_Menu();
+    fight.Menu_BackGame();
     EXPECT_TRUE(fight.Is_Pause);
     EXPECT_FALSE(fight.isUpdateScheduled());
     EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
-    fight.Top_Bar.Menu_KeyPause();
+    fight.Menu_KeyPause();
     EXPECT_FALSE(fight.Is_Pause);
     EXPECT_TRUE(fight.isUpdateScheduled());
 
@@ -487,8 +487,8 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
 
 TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
     C_Fight& fight = ready();
-    fight.Menu.Menu_Menu();
-    fight.Menu.Menu_Set();
+    fight.Menu_Menu();
+    fight.Menu_Set();
     EXPECT_TRUE(C_Fight::GetSetLayer()->isVisible());
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Menu.DiTu_Sprite);
@@ -498,7 +498,7 @@ TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
     frames(1);
     EXPECT_FALSE(fight.Menu.DiTu_Sprite);
 
-    fight.Menu.Menu_Help();
+    fight.Menu_Help();
     EXPECT_TRUE(C_Fight::GetHelpLayer()->isVisible());
     C_Fight::GetHelpLayer()->Menu_Back();
     EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
@@ -507,10 +507,10 @@ TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
 
 TEST_F(Controls, RetryRebuildsTheLevelFromItsStart) {
     C_Fight& fight = ready();
-    fight.Map.ADD_Battery(2, C_Fight::Cell_Centre(6, 2), 1, false);
+    fight.ADD_Battery(2, C_Fight::Cell_Centre(6, 2), 1, false);
     EXPECT_EQ(fight.Gold, 400);
-    fight.Menu.Menu_Menu();
-    fight.Menu.Menu_Again();
+    fight.Menu_Menu();
+    fight.Menu_Again();
     frames(2);
     C_Fight* again = C_Fight::GetFightThis();
     ASSERT_NE(again, nullptr);
@@ -524,8 +524,8 @@ TEST_F(Controls, RetryRebuildsTheLevelFromItsStart) {
 
 TEST_F(Controls, LevelSelectLeavesTheBattle) {
     C_Fight& fight = ready();
-    fight.Menu.Menu_Menu();
-    fight.Menu.Menu_GuanQiaChouse();
+    fight.Menu_Menu();
+    fight.Menu_GuanQiaChouse();
     frames(1);
     EXPECT_EQ(ALL_TheScene, 3);
     EXPECT_EQ(C_Fight::GetFightThis(), nullptr);
@@ -536,11 +536,11 @@ TEST_F(Controls, TheBattleMenuClosesTheBuildMenuAndTheRingFirst) {
     for (auto [column, row] : {std::pair{6, 2}, std::pair{2, 5}}) {
         tapCell(column, row);
         EXPECT_EQ(opened(fight), 1);
-        fight.Menu.Menu_Menu();
+        fight.Menu_Menu();
         EXPECT_EQ(opened(fight), 0);
         EXPECT_FALSE(fight.Battery_Creat_Node->isVisible());
         EXPECT_FALSE(fight.Build.Sell_BTN.isVisible());
-        fight.Menu.Menu_BackGame();
+        fight.Menu_BackGame();
     }
 }
 
@@ -550,7 +550,7 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
     ALL_ChaiQianKard_Num = 1;
     fight.unscheduleUpdate();  // stepped by hand
     fight.Monster_List.clear();
-    fight.Wave.ADD_Monster(1, false, false, 1, 1.0f, 1.0f, 0, 1000);
+    fight.ADD_Monster(1, false, false, 1, 1.0f, 1.0f, 0, 1000);
     C_Monster& monster = *fight.Monster_List.back();
     monster.Is_Move = true;
     monster.Monster_Sprite->setVisible(true);
@@ -559,25 +559,25 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
 
     for (bool sell : {false, true}) {
         SCOPED_TRACE(sell ? "sell" : "relocate");
-        C_Battery* beamer = fight.Map.ADD_Battery(5, C_Fight::Cell_Centre(3, 3), 1, true);
+        C_Battery* beamer = fight.ADD_Battery(5, C_Fight::Cell_Centre(3, 3), 1, true);
         ASSERT_NE(beamer, nullptr);
         fight.update(0.02f);
         ASSERT_EQ(fight.Bullet_List.size(), 1u);
         ASSERT_TRUE(fight.Fire.ChiXu_True[0]);
-        fight.Build.Battery_Operation_Show(3, 3);
+        fight.Battery_Operation_Show(3, 3);
         if (sell)
-            fight.Build.Menu_Sell();
+            fight.Menu_Sell();
         else
-            fight.Build.Menu_BanQian();
+            fight.Menu_BanQian();
         EXPECT_FALSE(fight.Fire.ChiXu_True[0]);
         const float life = monster.Monster_Life;
         fight.update(0.02f);
         EXPECT_TRUE(fight.Bullet_List.empty());
         EXPECT_FLOAT_EQ(monster.Monster_Life, life);
         if (!sell) {
-            fight.Build.Battery_BanQian(3, 3);  // back where it stood
-            fight.Build.Battery_Operation_Show(3, 3);
-            fight.Build.Menu_Sell();
+            fight.Battery_BanQian(3, 3);  // back where it stood
+            fight.Battery_Operation_Show(3, 3);
+            fight.Menu_Sell();
             fight.update(0.02f);
         }
         EXPECT_EQ(fight.Battery_List.size(), 0u);
@@ -592,7 +592,7 @@ TEST_F(Controls, TheBossTopBarHasNoSpeedUpButALifeBar) {
     EXPECT_EQ(fight.Top_Bar.Boss_LifeBar->parent(), fight.Top_Bar.UI_Sprite.get());
     EXPECT_FLOAT_EQ(fight.Top_Bar.Boss_LifeBar->percentage(), 100.0f);
     EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
-    fight.Top_Bar.Menu_KeyPause();
-    fight.Top_Bar.Menu_KeyPause();  // no speed-up or repair holder to touch
+    fight.Menu_KeyPause();
+    fight.Menu_KeyPause();  // no speed-up or repair holder to touch
     EXPECT_FALSE(fight.Is_Pause);
 }

@@ -79,7 +79,7 @@ struct Entities : GameTest {
     }
     // A released monster standing still at `at` (no move issued).
     static C_Monster& stand(C_Fight& fight, pine::Vec2 at, float life = 100.0f, bool boss = false) {
-        fight.Wave.ADD_Monster(1, boss, false, 1, 1.0f, 1.0f, 0, 1000);
+        fight.ADD_Monster(1, boss, false, 1, 1.0f, 1.0f, 0, 1000);
         C_Monster& monster = *fight.Monster_List.back();
         monster.Is_Move = true;
         monster.Monster_Sprite->setVisible(true);
@@ -90,13 +90,13 @@ struct Entities : GameTest {
     // Feet of a half-scale monster whose body middle is at `middle`.
     static pine::Vec2 feet(pine::Vec2 middle) { return {middle.x, middle.y - 0.4f * 16.0f}; }
     static C_Battery& build(C_Fight& fight, int kind, int column = 3, int row = 3) {
-        C_Battery* battery = fight.Map.ADD_Battery(kind, C_Fight::Cell_Centre(column, row), 1, true);
+        C_Battery* battery = fight.ADD_Battery(kind, C_Fight::Cell_Centre(column, row), 1, true);
         EXPECT_NE(battery, nullptr);
         return *battery;
     }
     static void clear_monsters(C_Fight& fight) {
         for (auto& monster : fight.Monster_List) monster->Remove_Monster();
-        fight.Wave.Monster_Dead();
+        fight.Monster_Dead();
     }
     std::filesystem::path oldRoot;
 };
@@ -297,7 +297,7 @@ TEST_F(Entities, TurretsTakeTheForcedTargetElseTheWeakestElseOneWithoutTheirEffe
             m.Monster_Chouse = static_cast<int>(i) == c.forced;
             serials.push_back(m.Monster_Num);
         }
-        fight.Fire.Battery_MB_Chouse(battery);
+        fight.Battery_MB_Chouse(battery);
         EXPECT_EQ(battery.MB_Type, 1);
         EXPECT_EQ(battery.MB_Monster, serials[static_cast<std::size_t>(c.chosen)]);
     }
@@ -309,13 +309,13 @@ TEST_F(Entities, AForcedMonsterEnteringRangeIsTakenInThatFrame) {
     const C_Monster& weak = stand(fight, feet({260, 210}), 5.0f);
     C_Monster& forced = stand(fight, feet({500, 210}), 90.0f);
     forced.Monster_Chouse = true;
-    fight.Fire.Battery_Update(kDt);
+    fight.Battery_Update(kDt);
     EXPECT_EQ(battery.MB_Monster, weak.Monster_Num);
     forced.Monster_Sprite->setPosition(feet({300, 210}));
-    fight.Fire.Battery_Update(kDt);
+    fight.Battery_Update(kDt);
     EXPECT_EQ(battery.MB_Monster, forced.Monster_Num);
     // Kept while in range even though a weaker one stands nearer.
-    fight.Fire.Battery_Update(kDt);
+    fight.Battery_Update(kDt);
     EXPECT_EQ(battery.MB_Monster, forced.Monster_Num);
 }
 
@@ -335,16 +335,16 @@ TEST_F(Entities, RangeReachesTheBodyMiddlePlusHalfThePictureEdgesIncluded) {
         clear_monsters(fight);
         const float half = c.boss ? 32.0f : 16.0f;
         C_Monster& m = stand(fight, {220.0f + c.dx, 210.0f - 0.4f * half}, 100.0f, c.boss);
-        EXPECT_EQ(fight.Fire.Battery_Fire_PD(battery, m), c.inRange);
+        EXPECT_EQ(fight.Battery_Fire_PD(battery, m), c.inRange);
         m.Is_Move = false;  // waiting monsters are never in range
-        EXPECT_FALSE(fight.Fire.Battery_Fire_PD(battery, m));
+        EXPECT_FALSE(fight.Battery_Fire_PD(battery, m));
     }
     C_Prop prop;
     prop.Prop_HitW = 10.0f;
     prop.Prop_HitH = 30.0f;
     for (const auto& [dy, inRange] : std::vector<std::pair<float, bool>>{{130.0f, true}, {130.5f, false}}) {
         prop.Prop_Point = {220.0f, 210.0f + dy};
-        EXPECT_EQ(fight.Fire.Battery_Fire_PD_Prop(battery, prop), inRange) << dy;
+        EXPECT_EQ(fight.Battery_Fire_PD_Prop(battery, prop), inRange) << dy;
     }
 }
 
@@ -397,7 +397,7 @@ TEST_F(Entities, AShotOfSeveralBulletsSpreadsByWholeDegrees) {
         battery.MB_Type = 1;
         battery.MB_Monster = target.Monster_Num;
         battery.Fire_Time = battery.CD_Time;
-        fight.Fire.Battery_Fire(battery);
+        fight.Battery_Fire(battery);
         EXPECT_FLOAT_EQ(battery.Fire_Time, 0.0f);
         ASSERT_EQ(fight.Bullet_List.size(), c.angles.size());
         for (std::size_t i = 0; i < c.angles.size(); ++i) {
@@ -410,7 +410,7 @@ TEST_F(Entities, AShotOfSeveralBulletsSpreadsByWholeDegrees) {
     // Not before the cool-down.
     fight.Bullet_List.clear();
     battery.Fire_Time = battery.CD_Time - 0.01f;
-    fight.Fire.Battery_Fire(battery);
+    fight.Battery_Fire(battery);
     EXPECT_TRUE(fight.Bullet_List.empty());
 }
 
@@ -420,7 +420,7 @@ TEST_F(Entities, AStraightBulletsStepDoublesOnceWithSpeedUpAndHalvesWithout) {
     battery.Bullet_Num = 1;
     battery.MB_Type = 1;
     battery.Battery_Angle = 90.0f;
-    fight.Fly.ADD_Bullet(battery, 90.0f);
+    fight.ADD_Bullet(battery, 90.0f);
     C_Bullet& bullet = *fight.Bullet_List.back();
     EXPECT_NEAR(bullet.Speed_X, 8.0f, 1e-5f);
     EXPECT_NEAR(bullet.Speed_Y, 0.0f, 1e-5f);
@@ -445,7 +445,7 @@ TEST_F(Entities, APiercingShotDamagesEachMonsterOnceOneAFrameThenLeavesTheScreen
     battery.MB_Monster = queue[0]->Monster_Num;
     battery.Battery_Angle = 90.0f;
     battery.Fire_Time = battery.CD_Time;
-    fight.Fire.Battery_Fire(battery);
+    fight.Battery_Fire(battery);
     ASSERT_EQ(fight.Bullet_List.size(), 1u);
     EXPECT_FALSE(battery.Is_Follow);
     const int serial = fight.Bullet_List[0]->Bullet_Num;
@@ -454,7 +454,7 @@ TEST_F(Entities, APiercingShotDamagesEachMonsterOnceOneAFrameThenLeavesTheScreen
     while (!fight.Bullet_List.empty() && frame < 200) {
         std::vector<float> before;
         for (const C_Monster* m : queue) before.push_back(m->Monster_Life);
-        fight.Fly.Bullet_UpDate(kDt);
+        fight.Bullet_UpDate(kDt);
         int hits = 0;
         for (std::size_t i = 0; i < queue.size(); ++i) hits += queue[i]->Monster_Life != before[i];
         EXPECT_LE(hits, 1) << frame;
@@ -556,7 +556,7 @@ TEST_F(Entities, AHomingShotWhoseTargetDiesGoesAndNothingKeepsTheDeadMonster) {
     C_Battery& battery = build(fight, 1);
     C_Monster& target = stand(fight, feet({300, 210}));
     const int serial = target.Monster_Num;
-    ASSERT_TRUE(fight.Wave.Chouse_Monster_PD({300, 210}));
+    ASSERT_TRUE(fight.Chouse_Monster_PD({300, 210}));
     EXPECT_EQ(fight.MB_Monster, serial);
     EXPECT_TRUE(fight.MB_Sprite);
     battery.Fire_Time = battery.CD_Time;
@@ -614,12 +614,12 @@ TEST_F(Entities, APropThatGoesTakesItsShotsAndTurretTargetsAlong) {
     battery.MB_Type = 2;
     battery.MB_Prop = held.Prop_Num;
     fight.MB_Prop = held.Prop_Num;
-    fight.Fly.ADD_Bullet(battery, 0.0f);
+    fight.ADD_Bullet(battery, 0.0f);
     ASSERT_EQ(fight.Bullet_List.size(), 1u);
     EXPECT_EQ(fight.Bullet_List[0]->MB_Type, 2);
 
-    fight.Fly.Prop_Dead_Bullet_Remove(held);
-    fight.Fly.Bullet_Dead();
+    fight.Prop_Dead_Bullet_Remove(held);
+    fight.Bullet_Dead();
     EXPECT_TRUE(fight.Bullet_List.empty());
     EXPECT_EQ(battery.MB_Type, 0);
     EXPECT_EQ(battery.MB_Prop, 0);
@@ -644,7 +644,7 @@ TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone)
                 if (!m->Is_Active()) continue;
                 const pine::Vec2 p = m->Monster_Sprite->position();
                 const float h = m->Monster_Sprite->contentSize().height * m->Monster_Sprite->scaleY();
-                tapped |= fight.Wave.Chouse_Monster_PD({p.x, p.y + 0.4f * h});
+                tapped |= fight.Chouse_Monster_PD({p.x, p.y + 0.4f * h});
                 break;
             }
         }
@@ -682,8 +682,8 @@ TEST_F(Entities, ATapMarksTheEarlierOfTwoMonstersAndASecondTapCancelsIt) {
     const C_Monster& second = stand(fight, feet({304, 210}));
     battery.MB_Type = 2;
     battery.MB_Prop = 5;
-    EXPECT_FALSE(fight.Wave.Chouse_Monster_PD({300, 240}));  // above both
-    ASSERT_TRUE(fight.Wave.Chouse_Monster_PD({302, 212}));
+    EXPECT_FALSE(fight.Chouse_Monster_PD({300, 240}));  // above both
+    ASSERT_TRUE(fight.Chouse_Monster_PD({302, 212}));
     EXPECT_TRUE(first.Monster_Chouse);
     EXPECT_FALSE(second.Monster_Chouse);
     EXPECT_EQ(fight.MB_Monster, first.Monster_Num);
@@ -694,9 +694,9 @@ TEST_F(Entities, ATapMarksTheEarlierOfTwoMonstersAndASecondTapCancelsIt) {
     EXPECT_FLOAT_EQ(fight.MB_Sprite->scale(), 2.0f);
     EXPECT_EQ(fight.MB_Sprite->position(), pine::Vec2(16, 32));
 
-    fight.Fire.Battery_MB_Chouse(battery);
+    fight.Battery_MB_Chouse(battery);
     EXPECT_EQ(battery.MB_Monster, first.Monster_Num);
-    ASSERT_TRUE(fight.Wave.Chouse_Monster_PD({302, 212}));
+    ASSERT_TRUE(fight.Chouse_Monster_PD({302, 212}));
     EXPECT_FALSE(first.Monster_Chouse);
     EXPECT_EQ(fight.MB_Monster, 0);
     EXPECT_EQ(fight.MB_Num, -1);

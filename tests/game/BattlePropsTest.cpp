@@ -216,8 +216,8 @@ TEST_F(Props, RewardPropsPlaceTheirTurretsAndAddBossTime) {
 
 TEST_F(Props, ATappedPropIsTheForcedTargetOfTurretsInRangeUntilTappedAgain) {
     C_Fight& fight = begun(8);
-    C_Battery& near = *fight.Map.ADD_Battery(1, C_Fight::Cell_Centre(5, 5), 1, true);
-    C_Battery& far = *fight.Map.ADD_Battery(1, C_Fight::Cell_Centre(0, 6), 1, true);
+    C_Battery& near = *fight.ADD_Battery(1, C_Fight::Cell_Centre(5, 5), 1, true);
+    C_Battery& far = *fight.ADD_Battery(1, C_Fight::Cell_Centre(0, 6), 1, true);
     far.MB_Type = 2;  // left over from an earlier forced prop
     far.MB_Prop = 2;
     const int nearNum = near.Battery_Num;

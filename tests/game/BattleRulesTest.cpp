@@ -95,7 +95,7 @@ struct Rules : GameTest {
     }
     // A released monster at `at`, walking to the far end of the road (at 60 units a second).
     static C_Monster& walker(C_Fight& fight, pine::Vec2 at, float life = 100.0f, int deadGold = 0) {
-        fight.Wave.ADD_Monster(1, false, false, 1, 1.0f, 1.0f, deadGold, 900);
+        fight.ADD_Monster(1, false, false, 1, 1.0f, 1.0f, deadGold, 900);
         C_Monster& monster = *fight.Monster_List.back();
         monster.Is_Move = true;
         monster.Monster_Sprite->setVisible(true);
@@ -376,9 +376,9 @@ TEST_F(Rules, TheLastKillWinsOnceAndWritesTheProgress) {
     EXPECT_TRUE(digits.count({273.0f, 150.0f}));
 
     // A second call (the new-turret window's) and a late defeat make no second window.
-    fight.End.Victory();
-    fight.End.Defeated();
-    fight.Wave.Hero_DH(0);
+    fight.Victory();
+    fight.Defeated();
+    fight.Hero_DH(0);
     frames(40);
     EXPECT_EQ(windows(fight), 1);
     EXPECT_EQ(ALL_GuanQian_ChengJiu[0][2], 2);
@@ -432,7 +432,7 @@ TEST_F(Rules, AfterTheFirstLessonTheHandPointsAtNext) {
     C_Fight& fight = begun(6);
     ALL_GuanQia_Num = 1;
     fight.NewUser_Gift_Done = true;
-    fight.End.Victory();
+    fight.Victory();
     EXPECT_FALSE(fight.End.Vic_GuanQia_BTN.isTouchEnabled());
     EXPECT_TRUE(at_z(*fight.End.Vic_Sprite.get(), 2).empty());
     frames(45);

@@ -406,7 +406,7 @@ TEST_F(Battle, SpeedUpDoublesTheFrameForEveryTimer) {
               0);
     C_Monster& monster = *fight.Monster_List[0];
     // Out of reach of the walk, so it never fires and its clock only runs.
-    C_Battery& battery = *fight.Map.ADD_Battery(1, C_Fight::Cell_Centre(6, 0), 1, true);
+    C_Battery& battery = *fight.ADD_Battery(1, C_Fight::Cell_Centre(6, 0), 1, true);
     auto popUp = std::make_unique<C_GetGold>();
     popUp->Get_Gold(30, {100, 100}, *fight.Game_Layer.get(), 14);
     popUp->GetGold_Time = 0.7f;
@@ -502,7 +502,7 @@ TEST_F(Battle, PropsCoverTheirFootprintAndPresetTurretsStandFreeAtTheirLevel) {
 TEST_F(Battle, BuildingPaysAndRaisingStopsAtLevelThree) {
     C_Fight& fight = open(2, 1, 3);
     frames(1);
-    C_Battery* built = fight.Map.ADD_Battery(1, C_Fight::Cell_Centre(3, 6), 1, false);
+    C_Battery* built = fight.ADD_Battery(1, C_Fight::Cell_Centre(3, 6), 1, false);
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(fight.Gold, 420);
     EXPECT_EQ(built->Battery_Num, 2);
@@ -526,7 +526,7 @@ TEST_F(Battle, BuildingPaysAndRaisingStopsAtLevelThree) {
     EXPECT_FALSE(oldHead.alive());
 
     // A spinning kind turns on its own and has no firing frames.
-    C_Battery* spinner = fight.Map.ADD_Battery(3, C_Fight::Cell_Centre(9, 6), 1, true);
+    C_Battery* spinner = fight.ADD_Battery(3, C_Fight::Cell_Centre(9, 6), 1, true);
     ASSERT_NE(spinner, nullptr);
     EXPECT_TRUE(spinner->Is_NotRotate);
     EXPECT_TRUE(spinner->Is_Rotate_Bullet);
@@ -544,7 +544,7 @@ TEST_F(Battle, ADestroyedPropFreesItsCellsItsReferencesAndPaysItsTurrets) {
     small.Prop_Chouse = true;
     small.Prop_Life = 0;
     const pine::NodeHandle picture = small.Prop_Sprite.raw();
-    fight.Props.Prop_Update(0.02f);
+    fight.Prop_Update(0.02f);
     EXPECT_EQ(fight.Prop_List.size(), 1u);
     EXPECT_EQ(fight.Find_Prop(2), nullptr);
     EXPECT_NE(fight.Find_Prop(1), nullptr);
@@ -618,12 +618,12 @@ TEST_F(Battle, FootprintsAndBuildsOffTheGridWriteNothingOutsideIt) {
     frames(1);
     // A 3 x 3 footprint anchored in the corner reaches two columns and a row past the grid.
     fight.Map_ShuZu[12][0].Prop_True = true;
-    fight.Map.Remove_Prop(9, 12, 0);
+    fight.Remove_Prop(9, 12, 0);
     EXPECT_FALSE(fight.Map_ShuZu[12][0].Prop_True);
-    EXPECT_EQ(fight.Map.ADD_Battery(19, C_Fight::Cell_Centre(3, 3), 1, false), nullptr);
-    EXPECT_EQ(fight.Map.ADD_Battery(0, C_Fight::Cell_Centre(3, 3), 1, false), nullptr);
+    EXPECT_EQ(fight.ADD_Battery(19, C_Fight::Cell_Centre(3, 3), 1, false), nullptr);
+    EXPECT_EQ(fight.ADD_Battery(0, C_Fight::Cell_Centre(3, 3), 1, false), nullptr);
     // A turret put beside the grid stands there but marks no cell.
-    ASSERT_NE(fight.Map.ADD_Battery(1, {900, 600}, 1, true), nullptr);
+    ASSERT_NE(fight.ADD_Battery(1, {900, 600}, 1, true), nullptr);
     for (const auto& column : fight.Map_ShuZu)
         for (const _Map_ShuZu_Struct& k : column) EXPECT_FALSE(k.Battery_True);
 }

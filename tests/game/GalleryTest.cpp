@@ -210,8 +210,8 @@ TEST(GalleryInBattle, ShiftedByTheLetterboxAndScaledLikeTheBattle) {
     EXPECT_FLOAT_EQ(help->Root()->scaleY(), 1.5f);
     EXPECT_EQ(help->Clip_Rect(), pine::Rect(190 * 1.5f + 40, 57 * 1.5f, 420 * 1.5f, 366 * 1.5f));
 
-    fight.Menu.Menu_Menu();
-    fight.Menu.Menu_Help();
+    fight.Menu_Menu();
+    fight.Menu_Help();
     ASSERT_TRUE(help->isVisible());
     // The right arrow, tapped where the letterboxed panel draws it.
     const pine::Vec2 right{(190 + 380) * 1.5f + 40, (57 + 160) * 1.5f};
