@@ -150,6 +150,7 @@ class C_Fight : public pine::Layer {
     void Bullet_Dead() { Fly.Bullet_Dead(); }
     void Prop_Dead_Bullet_Remove(C_Prop& prop) { Fly.Prop_Dead_Bullet_Remove(prop); }
     void Prop_Update(float dt) { Props.Prop_Update(dt); }
+    void Kard_Dismiss() { Props.Kard_Dismiss(); }
     void Gold_Show(int gold) { Top_Bar.Gold_Show(gold); }
     void Menu_JiaSu() { Top_Bar.Menu_JiaSu(); }
     void Menu_KeyPause() { Top_Bar.Menu_KeyPause(); }
