@@ -27,10 +27,6 @@
 
 namespace {
 
-pine::Handle<C_Fight> gFight;
-pine::Handle<GalleryLayer> gHelp;
-pine::Handle<C_Set_Layer> gSet;
-
 constexpr std::array<int, Battery_Kinds + 1> kBatteryPrice{0,   80,  100, 120, 140, 140, 160, 160, 140, 180,
                                                            160, 140, 140, 160, 140, 200, 240, 220, 140};
 
@@ -67,29 +63,27 @@ std::unique_ptr<pine::Scene> C_Fight::scene() {
     scene->add(std::make_unique<C_Fight>());
     auto* help = scene->add(std::make_unique<GalleryLayer>());
     help->setVisible(false);
-    gHelp = pine::Handle<GalleryLayer>(help->handle());
     auto* set = scene->add(std::make_unique<C_Set_Layer>());
     set->setVisible(false);
-    gSet = pine::Handle<C_Set_Layer>(set->handle());
     return scene;
 }
 
 C_Fight* C_Fight::GetFightThis() {
-    return gFight.get();
+    return pine::Stage::shared().runningLayer<C_Fight>();
 }
 
+// The battle's own overlays: none while another screen runs.
 GalleryLayer* C_Fight::GetHelpLayer() {
-    return gHelp.get();
+    return GetFightThis() ? pine::Stage::shared().runningLayer<GalleryLayer>() : nullptr;
 }
 
 C_Set_Layer* C_Fight::GetSetLayer() {
-    return gSet.get();
+    return GetFightThis() ? pine::Stage::shared().runningLayer<C_Set_Layer>() : nullptr;
 }
 
 C_Fight::C_Fight() {
     setBackKeyEnabled(true);
     setKeyEnabled(true);
-    gFight = pine::Handle<C_Fight>(handle());
     Is_Over = false;
     Load_Init();
 }
