@@ -1,5 +1,7 @@
 // The battlefield: background, tiled map, the logic grid and the start-of-battle hints.
 
+#include <algorithm>
+
 #include "battle/C_Fight.h"
 #include "battle/C_Map_Table.h"
 #include "common/AllGlobals.h"
@@ -28,8 +30,10 @@ pine::Vec2 C_Fight::WindowToLuoJi(pine::Vec2 point) const {
 void C_Fight::ShuZu_Count(pine::Vec2 point, int& column, int& row) {
     const float x = point.x - Map_Left;
     if (x >= 0 && point.y >= 0) {
-        column = static_cast<int>(x / Map_Cell);
-        row = static_cast<int>(point.y / Map_Cell);
+        // Far off the grid (a preset cell at the int limits) is just off the grid: no cast overflows.
+        constexpr float kFar = 1.0e6f;
+        column = static_cast<int>(std::min(x / Map_Cell, kFar));
+        row = static_cast<int>(std::min(point.y / Map_Cell, kFar));
     }
 }
 

@@ -12,9 +12,14 @@
 #include "common/GameSound.h"
 #include "data/C_XML_BatteryLoad.h"
 #include "data/C_XML_SceneLoad.h"
+#include "data/Level_Limits.h"
+#include "data/XmlRead.h"
 #include "pine/Actions.h"
 #include "pine/FrameCache.h"
 #include "pine/ProgressBar.h"
+
+static_assert(Map_Columns == Level_Grid_Columns && Map_Rows == Level_Grid_Rows);
+static_assert(Battery_Kinds == Level_Turret_Kinds);
 
 namespace {
 
@@ -136,9 +141,9 @@ C_Battery* C_Fight::ADD_Battery(int kind, pine::Vec2 position, int level, bool f
 
     b.Battery_ATK = static_cast<float>(ALL_LS_Battery_XML.Get_Battery_ATK(kind, level));
     b.CD_Time = ALL_LS_Battery_XML.Get_Battery_CDTime(kind, level);
-    b.Battery_Buff = static_cast<int>(ALL_LS_Battery_XML.Get_Battery_BUFF(kind, level));
+    b.Battery_Buff = My_Truncate(ALL_LS_Battery_XML.Get_Battery_BUFF(kind, level));
     b.Battery_R = ALL_LS_Battery_XML.Get_Battery_R(kind, level);
-    b.Fire_Type = static_cast<int>(ALL_LS_Battery_XML.Get_Battery_Fire(kind, level));
+    b.Fire_Type = My_Truncate(ALL_LS_Battery_XML.Get_Battery_Fire(kind, level));
     b.Bullet_Num = ALL_LS_Battery_XML.Get_Battery_Bullet_Num(kind, level);
     b.LevelUp_Gold = ALL_LS_Battery_XML.Get_Battery_LevelUp_Gold(kind, level);
     b.Battery_Level = level;
@@ -185,7 +190,7 @@ void C_Fight::Init_Battery() {
 void C_Fight::Prop_Dead_AddBattery(int kind, int level, int column, int row) {
     C_Battery* battery = ADD_Battery(kind, Cell_Centre(column, row), 1, true);
     if (!battery) return;
-    for (int l = 1; l < level; ++l) battery->Level_Up();
+    for (int l = 1; l < std::min(level, Level_Turret_Levels); ++l) battery->Level_Up();
 }
 
 void C_Fight::ADD_Prop() {
