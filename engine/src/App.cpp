@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "pine/Assets.h"
 #include "pine/Audio.h"
@@ -94,7 +97,9 @@ App::~App() {
     TextureCache::shared().shutdown();
     TextureCache::shared().setRenderer(nullptr);
     Audio::shutdown();
+    // A clean exit: the journal is folded in and the last-good copy renewed.
     Store::closeShared();
+    Store::setNoticeHandler(nullptr);
     sdl_->pine.reset();
     if (sdl_->renderer) SDL_DestroyRenderer(sdl_->renderer);
     if (sdl_->offscreen) SDL_FreeSurface(sdl_->offscreen);
@@ -158,14 +163,28 @@ int App::run(const StartFn& start) {
             saveDir = ".";
         }
     }
-    Store::openShared(saveDir / options_.storeFile);
     setMessageBoxHeadless(options_.headless);
+    // What the store has to tell the player waits for the window, so the box stands over it.
+    struct Notices {
+        bool windowOpen = false;
+        std::vector<std::pair<std::string, std::string>> waiting;
+    };
+    auto notices = std::make_shared<Notices>();
+    Store::setNoticeHandler([notices](const std::string& title, const std::string& text) {
+        if (notices->windowOpen)
+            showMessageBox(title, text);
+        else
+            notices->waiting.emplace_back(title, text);
+    });
+    Store::openShared(saveDir / options_.storeFile);
     Audio::init(!options_.headless);
 
     if (!initVideo()) {
         logError(std::string("cannot open the display: ") + SDL_GetError());
         return 1;
     }
+    notices->windowOpen = true;
+    for (const auto& [title, text] : notices->waiting) showMessageBox(title, text);
     Stage::shared().setWindowSize(options_.window);
     start(*this);
 
@@ -203,6 +222,8 @@ void App::handleEvents(bool& quit) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     sdl_->minimized = true;
+                    // The player may never come back: nothing should live only in the journal.
+                    Store::shared().checkpoint();
                     if (onBackground) onBackground();
                     stage.setLoopPaused(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
@@ -215,6 +236,7 @@ void App::handleEvents(bool& quit) {
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
+                Store::shared().checkpoint();
                 if (onBackground) onBackground();
                 stage.setLoopPaused(true);
                 break;
