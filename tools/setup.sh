@@ -49,3 +49,18 @@ td_build() {
     fi
     cmake --build "$dir" -j "$(nproc)"
 }
+
+# True when clang and its libFuzzer runtime are both here: the fuzz harnesses can be built.
+td_fuzzer_ready() {
+    command -v clang >/dev/null 2>&1 && command -v clang++ >/dev/null 2>&1 || return 1
+    local runtime
+    runtime=$(clang -print-file-name=libclang_rt.fuzzer-x86_64.a 2>/dev/null)
+    [ -f "$runtime" ] && return 0
+    # clang without its runtime: as root, add the runtime package that matches it.
+    local major
+    major=$(clang -dumpversion 2>/dev/null | cut -d. -f1)
+    [ "$(id -u)" -eq 0 ] && [ -n "$major" ] || return 1
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "libclang-rt-$major-dev" >&2 || return 1
+    runtime=$(clang -print-file-name=libclang_rt.fuzzer-x86_64.a 2>/dev/null)
+    [ -f "$runtime" ]
+}
