@@ -268,12 +268,14 @@ void HelloWorld::Centered_Action(Ring b) {
         case Ring_Us: {
             pine::FrameCache::shared().addAtlas("Plist/Help.plist");
             DiTu_Sprite->setVisible(true);
+            // The page has no frame of its own: it sits centred in the backdrop, with Back where
+            // the help and card overlays have theirs (design 233, 387).
             auto us = pine::Sprite::fromFile("Help_Num/Us.png");
-            us->setPosition(400, 205);
+            us->setPosition(400, 240);
             pine::Sprite* usRaw = Root_Node->add(std::move(us), 4);
             Us_Sprite = pine::Handle<pine::Sprite>(usRaw->handle());
             const pine::NodeHandle self = handle();
-            ImageButton::add(*usRaw, "Back.png", {15, 285}, 0, [self](pine::MenuItem&) {
+            ImageButton::add(*usRaw, "Back.png", {33, 297}, 0, [self](pine::MenuItem&) {
                 if (auto* hello = static_cast<HelloWorld*>(self.get())) hello->Menu_Back();
             });
             Menu_Buttons_Show(false);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "pine/App.h"
@@ -76,4 +80,20 @@ TEST_F(Driver, QuitAndGameEndStopTheRun) {
     });
     EXPECT_EQ(run("finish\nframes 10\n"), 0);
     EXPECT_EQ(Stage::shared().stepCount(), 1u);
+}
+
+TEST_F(Driver, RelativeOutputGoesToTheOutputFolder) {
+    const auto dir = std::filesystem::temp_directory_path() / ("td-driver-out-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const auto absolute = dir / "elsewhere" / "abs.json";
+    driver.setOutputFolder(dir / "out");
+    EXPECT_EQ(run("dump deep/state.json\ndump " + absolute.string() + "\n"), 0) << errors;
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "deep" / "state.json"));
+    EXPECT_TRUE(std::filesystem::exists(absolute));
+    EXPECT_FALSE(std::filesystem::exists("deep"));  // nothing beside the working folder
+    std::ifstream written(dir / "out" / "deep" / "state.json");
+    std::stringstream text;
+    text << written.rdbuf();
+    EXPECT_EQ(text.str(), driver.dump() + "\n");
+    std::filesystem::remove_all(dir);
 }
