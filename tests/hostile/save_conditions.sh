@@ -39,8 +39,8 @@ play() {
 # The saved progress the game shows: level reached and cards, from its own dump.
 shown() {
     local level cards
-    level=$(grep -o '"ALL_GuanQia_1":-\?[0-9]*' "$1" | cut -d: -f2)
-    cards=$(grep -o '"ALL_Monster_OpenNum":-\?[0-9]*' "$1" | cut -d: -f2)
+    level=$(grep -o '"ALL_GuanQia_1":-\?[0-9]*' "$1" | head -1 | cut -d: -f2)
+    cards=$(grep -o '"ALL_Monster_OpenNum":-\?[0-9]*' "$1" | head -1 | cut -d: -f2)
     echo "$level $cards"
 }
 
