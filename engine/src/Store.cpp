@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -115,6 +119,69 @@ void syncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+std::uint32_t bigEndian(const unsigned char* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
+           std::uint32_t{p[3]};
+}
+
+// SQLite's journal checksum: over 8-byte steps, in the word order the journal's magic gives.
+void journalChecksum(const unsigned char* p, std::size_t n, bool bigWords, std::uint32_t& s0,
+                     std::uint32_t& s1) {
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+        std::uint32_t x0 = 0, x1 = 0;
+        if (bigWords) {
+            x0 = bigEndian(p + i);
+            x1 = bigEndian(p + i + 4);
+        } else {
+            std::memcpy(&x0, p + i, 4);
+            std::memcpy(&x1, p + i + 4, 4);
+        }
+        s0 += x0 + s1;
+        s1 += x1 + s0;
+    }
+}
+
+// SQLite reads a journal up to its first bad frame and silently drops the rest. Values were
+// lost when a sound commit frame follows a bad frame (a crash only ever tears the frames of the
+// commit it interrupted, which then has no sound commit frame after them), or when a bad header
+// stands over frames. Empty when nothing was lost.
+std::string journalDamage(const std::filesystem::path& wal) {
+    std::ifstream in(wal, std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string bytes = read.str();
+    constexpr std::size_t kHeader = 32, kFrameHeader = 24;
+    if (bytes.size() <= kHeader) return {};
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::uint32_t magic = bigEndian(p);
+    const std::uint32_t pageSize = bigEndian(p + 8);
+    if ((magic != 0x377f0682u && magic != 0x377f0683u) || pageSize < 512 || pageSize > 65536 ||
+        (pageSize & (pageSize - 1)) != 0)
+        return "its header is unreadable";
+    const bool bigWords = (magic & 1u) != 0;
+    std::uint32_t s0 = 0, s1 = 0;
+    journalChecksum(p, 24, bigWords, s0, s1);
+    const std::size_t frame = kFrameHeader + pageSize;
+    if ((s0 != bigEndian(p + 24) || s1 != bigEndian(p + 28)))
+        return bytes.size() >= kHeader + frame ? "its header is damaged" : std::string();
+    bool badSeen = false;
+    for (std::size_t at = kHeader; at + frame <= bytes.size(); at += frame) {
+        const unsigned char* f = p + at;
+        // Frames of an older round of the journal carry other salts: the journal ends here.
+        if (bigEndian(f + 8) != bigEndian(p + 16) || bigEndian(f + 12) != bigEndian(p + 20)) break;
+        journalChecksum(f, 8, bigWords, s0, s1);
+        journalChecksum(f + kFrameHeader, pageSize, bigWords, s0, s1);
+        const bool sound = s0 == bigEndian(f + 16) && s1 == bigEndian(f + 20);
+        const bool commit = bigEndian(f + 4) != 0;
+        if (badSeen && sound && commit) return "a frame before its last save is damaged";
+        if (!sound) badSeen = true;
+        // The next frame's sum starts from what this one says, so one bad frame is found alone.
+        s0 = bigEndian(f + 16);
+        s1 = bigEndian(f + 20);
+    }
+    return {};
+}
+
 NoticeHandlerSlot& noticeSlot() {
     static NoticeHandlerSlot slot;
     return slot;
@@ -150,6 +217,7 @@ Store::Store(const std::filesystem::path& file) : file_(file) {
         }
         return;
     }
+    checkJournal();
     OpenResult result = openDatabase(why);
     if (result == OpenResult::Corrupt) {
         // Closing would fold the journal into the broken file and delete it; keep both as found.
@@ -212,6 +280,27 @@ void Store::setNoticeHandler(NoticeHandler handler) {
 void Store::notice(const std::string& text) {
     logWarning(text);
     if (const NoticeHandler& handler = noticeSlot()) handler("Progress", text);
+}
+
+void Store::checkJournal() {
+    const std::filesystem::path wal = withSuffix(file_, "-wal");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(wal, ec) || std::filesystem::file_size(wal, ec) == 0) return;
+    const std::string damage = journalDamage(wal);
+    if (damage.empty()) return;
+    // Kept as found; the store then opens with what the journal still holds.
+    std::string kept;
+    for (int n = 1; n < 1000 && kept.empty(); ++n) {
+        const std::filesystem::path copy = withSuffix(wal, ".damaged-" + std::to_string(n));
+        if (pathTaken(copy)) continue;
+        if (std::filesystem::copy_file(wal, copy, ec))
+            kept = copy.string();
+        else
+            break;
+    }
+    notice("The save journal " + wal.string() + " was damaged (" + damage +
+           "): progress saved after that point in the last session could not be read" +
+           (kept.empty() ? std::string(".") : "; the damaged journal is kept as " + kept + "."));
 }
 
 bool Store::readWithoutWriting(const std::filesystem::path& from, std::string& why) {

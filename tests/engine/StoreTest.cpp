@@ -389,3 +389,66 @@ TEST_F(StoreTest, AFolderInPlaceOfTheStoreShowsTheLastGoodCopyAndIsLeftAlone) {
     EXPECT_TRUE(std::filesystem::is_directory(file()));
     EXPECT_EQ(rawValue(dir_ / "saves/progress.sqlite.last-good", "level"), 5);
 }
+
+// A run killed after three saves leaves them in the journal only; damage to the journal must
+// be told (SQLite alone drops everything after the damage without a word).
+TEST_F(StoreTest, ADamagedJournalIsToldAndKeptAndATornLastFrameIsNot) {
+    std::filesystem::create_directories(dir_ / "saves");
+    const std::filesystem::path wal = dir_ / "saves/progress.sqlite-wal";
+    auto killedAfterThreeSaves = [&] {
+        std::filesystem::remove_all(dir_ / "saves");
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Store store(file());
+            for (const char* key : {"a", "b", "c"}) {
+                store.setInt(key, 1);
+                store.flush();
+            }
+            _exit(0);
+        }
+        waitChild(pid);
+        ASSERT_GT(sizeOf(wal), 32u);
+    };
+    constexpr std::size_t kFrame = 24 + 4096;
+    struct Case {
+        const char* name;
+        std::function<std::size_t(std::size_t frames)> at;  // byte to change
+        bool told;
+        bool cutLastFrame = false;  // as a crash while the last save was written leaves it
+    };
+    const auto lastButOne = [](std::size_t frames) { return 32 + (frames - 2) * kFrame + 24 + 100; };
+    const Case cases[] = {
+        {"header", [](std::size_t) { return std::size_t{12}; }, true},
+        {"first frame", [](std::size_t) { return 32 + 24 + std::size_t{100}; }, true},
+        {"a frame of the last save", lastButOne, true},
+        {"the last save cut short", lastButOne, false, true},
+        {"last frame", [](std::size_t frames) { return 32 + (frames - 1) * kFrame + 24 + 100; }, false},
+        {"nothing", [](std::size_t) { return std::size_t{0}; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        killedAfterThreeSaves();
+        std::string bytes = readBytes(wal);
+        ASSERT_EQ((bytes.size() - 32) % kFrame, 0u);
+        const std::size_t at = c.at((bytes.size() - 32) / kFrame);
+        if (at != 0) bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
+        if (c.cutLastFrame) bytes.resize(bytes.size() - kFrame + 10);
+        dir_.write("saves/progress.sqlite-wal", bytes);
+
+        Notices notices;
+        Store store(file());
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_EQ(notices.told.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_NE(notices.told[0].find("journal"), std::string::npos) << notices.told[0];
+            EXPECT_EQ(readBytes(dir_ / "saves/progress.sqlite-wal.damaged-1"), bytes);
+            EXPECT_FALSE(store.contains("c"));
+        } else {
+            EXPECT_TRUE(store.contains("b"));
+        }
+        if (at == 0) {
+            EXPECT_TRUE(store.contains("c"));
+        }
+    }
+}

@@ -186,6 +186,28 @@ case "$case_name" in
         expect_told_once "starts fresh"
         [ -f "$save/progress.sqlite.corrupt-1" ] || fail "the damaged store was not kept"
         ;;
+    damaged_journal)
+        # A run that saves and is killed leaves its saves in the journal; the journal is then damaged.
+        seed "$save"
+        mkfifo "$work/script"
+        "$game" --headless --script - --save-dir "$save" --assets "$assets" <"$work/script" >"$work/log" 2>&1 &
+        pid=$!
+        exec 3>"$work/script"
+        printf 'progress ALL_GuanQia_1 9\nprogress ALL_Monster_OpenNum 6\nframes 1\n' >&3
+        saved() { sqlite3 "$save/progress.sqlite" "SELECT value FROM kv WHERE key = 'ALL_Monster_OpenNum'" 2>/dev/null; }
+        for _ in $(seq 100); do [ "$(saved)" = 6 ] && break; sleep 0.1; done
+        [ "$(saved)" = 6 ] || fail "the saves did not arrive"
+        kill -9 "$pid"
+        wait "$pid" 2>/dev/null
+        exec 3>&-
+        [ -s "$save/progress.sqlite-wal" ] || fail "the killed run left no journal"
+        printf 'XXXX' | dd of="$save/progress.sqlite-wal" bs=1 seek=200 conv=notrunc 2>/dev/null
+        damaged=$(sha256sum <"$save/progress.sqlite-wal")
+        look "$save"
+        expect_told_once "journal"
+        expect_seen "7 5"
+        [ "$(sha256sum <"$save/progress.sqlite-wal.damaged-1")" = "$damaged" ] || fail "the damaged journal was not kept"
+        ;;
     store_is_a_folder)
         seed "$save"
         rm "$save/progress.sqlite"

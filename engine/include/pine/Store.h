@@ -3,7 +3,8 @@
 // memory at once; flush() makes every value set so far durable (it survives the process being
 // killed afterwards). A clean close folds the journal into the file and keeps a last-good copy
 // beside it ("<file>.last-good"). A store file that cannot be read is moved aside and the
-// last-good copy takes its place (or, without one, the game starts fresh). A store that can be
+// last-good copy takes its place (or, without one, the game starts fresh). A journal damaged
+// after a crash is copied aside and reported (what it still holds is read). A store that can be
 // read but not written (read-only folder or mount, full disk) is read and kept as it is.
 //
 // What the player must know (progress cannot be saved, progress was restored or lost) is told
@@ -77,6 +78,8 @@ class Store {
     // Reads `from` without writing anything beside it; the connection is closed afterwards.
     bool readWithoutWriting(const std::filesystem::path& from, std::string& why);
     bool restoreLastGood();
+    // Tells the player (and keeps a copy) when the journal lost values SQLite will not read.
+    void checkJournal();
     void notice(const std::string& text);
 
     std::filesystem::path file_;
