@@ -187,10 +187,15 @@ int App::run(const StartFn& start) {
         logError(std::string("cannot open the display: ") + SDL_GetError());
         return 1;
     }
-    notices->windowOpen = true;
-    for (const auto& [title, text] : notices->waiting) showMessageBox(title, text);
     Stage::shared().setWindowSize(options_.window);
     start(*this);
+    // Over the first screen, drawn, rather than over an empty window.
+    if (!options_.headless && !notices->waiting.empty()) {
+        Stage::shared().render(*sdl_->pine);
+        SDL_RenderPresent(sdl_->renderer);
+    }
+    notices->windowOpen = true;
+    for (const auto& [title, text] : notices->waiting) showMessageBox(title, text);
 
     if (!options_.script.empty()) {
         driver_->setOutputFolder(options_.outDir);
