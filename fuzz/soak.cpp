@@ -1,7 +1,7 @@
 // The soak: every level of the game played to its end on the game's own files, with scripted
 // turrets (top-level turrets on every free cell, speed-up on). One line per level; fails when a
 // level does not end within its game-time limit. Run it in the sanitizer build:
-//   build/sanitize/fuzz/soak [MODE CHAPTER LEVEL]
+//   build/sanitize/fuzz/soak [MODE CHAPTER LEVEL]...
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +83,15 @@ int main(int argc, char** argv) {
     ALL_LS_Hiddens_XML.Hidden_XML_Load();
 
     std::vector<Level> levels = everyLevel();
-    if (argc == 4) levels = {{std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3])}};
+    if (argc > 1) {
+        if ((argc - 1) % 3 != 0) {
+            std::fprintf(stderr, "soak wants MODE CHAPTER LEVEL, three numbers a level\n");
+            return 2;
+        }
+        levels.clear();
+        for (int i = 1; i + 2 < argc; i += 3)
+            levels.push_back({std::atoi(argv[i]), std::atoi(argv[i + 1]), std::atoi(argv[i + 2])});
+    }
     int unfinished = 0;
     for (const Level& l : levels) {
         const int steps = play(l);
