@@ -13,6 +13,7 @@ inline constexpr int Level_Max_Levels = 99;           // levels in one file
 inline constexpr int Level_Max_Waves = 99;            // the wave counters show two digits
 inline constexpr int Level_Max_Wave_Groups = 20;      // monster groups in one wave
 inline constexpr int Level_Max_Group_Monsters = 200;  // monsters in one group
+inline constexpr int Level_Max_Boss_Seconds = 3600;   // a boss level's time limit
 inline constexpr int Level_Max_Gold = 999999;         // the gold display's six digits
 inline constexpr int Level_Max_Kill_Gold = 2000;      // a kill, a prop or a sale; kills and props pay twice
 inline constexpr float Level_Max_Life_Factor = 1000000.0f;

@@ -16,6 +16,7 @@
 #include "../engine/TempDir.h"
 #include "battle/C_Prop.h"
 #include "data/C_XML_BatteryLoad.h"
+#include "data/C_XML_HiddenOpenLoad.h"
 #include "data/C_XML_SceneLoad.h"
 #include "pine/Assets.h"
 
@@ -220,6 +221,31 @@ TEST(LevelLimits, TurretLevelsTheBattleCannotUseAreLeftOut) {
     EXPECT_TRUE(log.has(pine::LogLevel::Warning, "Sell 2147483647 is outside the allowed range 0..2000"));
 }
 
+TEST(LevelLimits, BossLifeAndTimeAreBroughtIntoRange) {
+    // The time limit becomes a float timer that is cast back to int for its digits.
+    TempDir assets;
+    assets.write("XML/HiddenBarriers.xml", R"(<HiddenBarriers><Chapters ID="5">
+        <Level ID="1" OpenNum="4" OpenNum_1="1" OpenNum_2="3" OpenNum_3="2147483647" OpenNum_4="2147483647"/>
+        <Level ID="2" OpenNum="4" OpenNum_1="1" OpenNum_2="3" OpenNum_3="500" OpenNum_4="-1"/>
+        <Level ID="3" OpenNum="4" OpenNum_1="1" OpenNum_2="3" OpenNum_3="500" OpenNum_4="280"/>
+      </Chapters><Chapters ID="1"><Level ID="13" OpenNum="4" OpenNum_1="1" OpenNum_2="2" OpenNum_3="3" OpenNum_4="99999"/>
+      </Chapters></HiddenBarriers>)");
+    pine::Assets::setRoot(assets.path());
+    LogCapture log;
+    C_XML_HiddenOpenLoad hiddens;
+    hiddens.Hidden_XML_Load();
+    EXPECT_EQ(hiddens.Get_OpenNums(5, 1, 3), 999999);
+    EXPECT_EQ(hiddens.Get_OpenNums(5, 1, 4), 3600);
+    EXPECT_EQ(hiddens.Get_OpenNums(5, 2, 4), 0);
+    EXPECT_EQ(hiddens.Get_OpenNums(5, 3, 4), 280);
+    EXPECT_EQ(hiddens.Get_OpenNums(1, 13, 4), 99999);  // a card number, not a time: not a boss level
+    EXPECT_TRUE(
+        log.has(pine::LogLevel::Warning,
+                "XML/HiddenBarriers.xml: boss level 1: OpenNum_4 2147483647 is outside the allowed range "
+                "0..3600; using 3600"));
+    EXPECT_EQ(log.lines().size(), 3u);
+}
+
 TEST(LevelLimits, FootprintsAtTheIntLimitsDoNotWrap) {
     using Cells = std::vector<std::pair<int, int>>;
     EXPECT_EQ(C_Prop::FootPrint(9, INT_MAX, INT_MIN), (Cells{{INT_MAX, INT_MIN}}));
@@ -242,7 +268,10 @@ TEST(LevelLimits, TheGameOwnLevelsPassEveryLimit) {
     }
     C_XML_BatteryLoad table;
     table.Battery_XML_Load();
-    EXPECT_EQ(table.Get_Battery_Bullet_Num(1, 1) > 0, true);
+    EXPECT_GT(table.Get_Battery_Bullet_Num(1, 1), 0);
+    C_XML_HiddenOpenLoad hiddens;
+    hiddens.Hidden_XML_Load();
+    EXPECT_GT(hiddens.Get_OpenNums(5, 21, 4), 0);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front().second;
 }
 
