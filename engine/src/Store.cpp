@@ -397,14 +397,32 @@ void Store::closeDatabase() {
     db_ = nullptr;
 }
 
+// A problem of the place (permissions, a full disk, a lock, a folder in the way) leaves the file
+// alone; anything else SQLite says about our own fixed statements is a fault of the file's
+// contents ("unsupported file format" is a plain SQLITE_ERROR), and the file is moved aside.
+Store::OpenResult Store::faultOf(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_PERM:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_AUTH:
+        case SQLITE_NOLFS:
+        case SQLITE_INTERRUPT:
+            return OpenResult::Unusable;
+        default:
+            return OpenResult::Corrupt;
+    }
+}
+
 Store::OpenResult Store::openDatabase(std::string& why) {
-    // Broken contents show up as these codes; anything else (permissions, a folder in the way,
-    // a full disk) is a problem of the location, and the file must be left alone.
     auto fail = [&](int rc) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        int primary = rc & 0xff;
-        return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? OpenResult::Corrupt
-                                                                     : OpenResult::Unusable;
+        return faultOf(rc);
     };
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
@@ -452,8 +470,7 @@ Store::OpenResult Store::checkShape(std::string& why) {
     Statement info = prepare(db_, "PRAGMA table_info(kv)", rc);
     if (rc != SQLITE_OK) {
         why = sqlite3_errmsg(db_);
-        return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB ? OpenResult::Corrupt
-                                                                             : OpenResult::Unusable;
+        return faultOf(rc);
     }
     struct Column {
         std::string name, type;
@@ -465,8 +482,7 @@ Store::OpenResult Store::checkShape(std::string& why) {
             {columnText(info.get(), 1), columnText(info.get(), 2), sqlite3_column_int(info.get(), 5)});
     if (rc != SQLITE_DONE) {
         why = sqlite3_errmsg(db_);
-        return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB ? OpenResult::Corrupt
-                                                                             : OpenResult::Unusable;
+        return faultOf(rc);
     }
     if (columns.empty()) {
         // No table yet, unless the name is taken by something else (a view, an index).
@@ -499,8 +515,7 @@ Store::OpenResult Store::loadAll(std::string& why) {
         if (rc == SQLITE_DONE) return OpenResult::Ok;
     }
     why = sqlite3_errmsg(db_);
-    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB ? OpenResult::Corrupt
-                                                                         : OpenResult::Unusable;
+    return faultOf(rc);
 }
 
 bool Store::moveAside(std::filesystem::path& movedTo) {

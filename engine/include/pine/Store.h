@@ -70,6 +70,7 @@ class Store {
 
   private:
     enum class OpenResult { Ok, ReadOnly, Corrupt, Unusable };
+    static OpenResult faultOf(int sqliteCode);
     OpenResult openDatabase(std::string& why);
     OpenResult checkShape(std::string& why);
     OpenResult loadAll(std::string& why);
