@@ -14,19 +14,29 @@
 
 namespace fuzz {
 
-// One folder per process, in memory where the system has it: the store harness syncs files.
+// One folder per process, in memory where the system has it (the store harness syncs files),
+// removed when the process exits.
 inline const std::filesystem::path& scratch() {
-    static const std::filesystem::path folder = [] {
-        std::error_code ec;
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
-        std::filesystem::path p = base / ("td-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(p, ec);
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    return folder;
+    struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            std::error_code ec;
+            const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                                   ? std::filesystem::path("/dev/shm")
+                                                   : std::filesystem::temp_directory_path();
+            path = base / ("td-fuzz-" + std::to_string(::getpid()));
+            std::filesystem::remove_all(path, ec);
+            std::filesystem::create_directories(path);
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+        Folder(const Folder&) = delete;
+        Folder& operator=(const Folder&) = delete;
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 inline void write(const std::filesystem::path& file, std::string_view bytes) {
