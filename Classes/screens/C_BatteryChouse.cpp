@@ -12,8 +12,6 @@
 
 namespace {
 
-pine::Handle<C_BatteryChouse> gThis;
-
 constexpr int kPulseTag = 7;
 constexpr pine::Color3 kChosenTint{102, 102, 102};
 constexpr pine::Color3 kNoStockTint{122, 122, 122};
@@ -37,7 +35,7 @@ std::unique_ptr<pine::Scene> C_BatteryChouse::scene() {
 }
 
 C_BatteryChouse* C_BatteryChouse::GetThis() {
-    return gThis.get();
+    return pine::Stage::shared().runningLayer<C_BatteryChouse>();
 }
 
 pine::Vec2 C_BatteryChouse::Kind_At(int kind) {
@@ -50,7 +48,6 @@ pine::Vec2 C_BatteryChouse::Slot_At(int slot) {
 }
 
 C_BatteryChouse::C_BatteryChouse() : KuoJian_NumSprite(kStockStyle) {
-    gThis = pine::Handle<C_BatteryChouse>(handle());
     setBackKeyEnabled(true);
     MyInit();
     if (!ALL_Battery_NewUser) New_User_Start();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GameTest.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -25,8 +27,9 @@
 
 namespace {
 
-struct Battle : ::testing::Test {
+struct Battle : GameTest {
     void SetUp() override {
+        GameTest::SetUp();
         oldRoot = pine::Assets::root();
         pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "battle");
         pine::TextureCache::shared().setDeterministic(true);

@@ -3,7 +3,9 @@
 // next step needs; the card gift at the end of the first level; what is saved and when.
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "GameTest.h"
 
 #include <filesystem>
 #include <functional>
@@ -29,8 +31,9 @@ namespace {
 constexpr float kScale = 1.5f;  // 1200 x 720 over 800 x 480
 constexpr int kSecond = 60;     // steps
 
-struct Lesson : ::testing::Test {
+struct Lesson : GameTest {
     void SetUp() override {
+        GameTest::SetUp();
         dir = std::filesystem::temp_directory_path() / ("td-lesson-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

@@ -11,8 +11,10 @@ case_name=$3
 work=$(mktemp -d /tmp/td-hostile-XXXXXX)
 chmod 755 "$work"
 mounts=()
+pid=""
 cleanup() {
     local m
+    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
     for m in "${mounts[@]}"; do umount "$m" 2>/dev/null; done
     chmod -R u+w "$work" 2>/dev/null
     rm -rf "$work"
@@ -140,30 +142,25 @@ case "$case_name" in
         [ "$(sums "$save")" = "$before" ] || fail "the store changed on disk"
         ;;
     disk_fills_while_playing)
-        # Saving works at the start; the disk fills; the next save fails; the game goes on showing it.
+        # Saving works at the start; the journal then grows into a full disk; the game goes on
+        # showing what the player did, and what was saved before stays saved.
         need_mount
         mkdir -p "$save"
-        mount -t tmpfs -o size=512k tmpfs "$save" && mounts+=("$save")
-        mkfifo "$work/script"
-        "$game" --headless --script - --save-dir "$save" --assets "$assets" <"$work/script" >"$work/log" 2>&1 &
-        pid=$!
-        exec 3>"$work/script"
-        printf 'progress ALL_GuanQia_1 7\nframes 1\n' >&3
-        saved() { sqlite3 "$save/progress.sqlite" "SELECT value FROM kv WHERE key = 'ALL_GuanQia_1'" 2>/dev/null; }
-        for _ in $(seq 100); do [ "$(saved)" = 7 ] && break; sleep 0.1; done
-        [ "$(saved)" = 7 ] || fail "the first save did not arrive"
-        dd if=/dev/zero of="$save/filler" bs=4k >/dev/null 2>&1
-        # Enough new values to need new pages.
-        for i in $(seq 0 20); do printf 'progress ALL_GuanQian_ChengJiu_00_%02d 3\n' "$((i % 15))" >&3; done
-        printf 'progress ALL_Monster_OpenNum 5\ndump %s\nquit\n' "$work/dump.json" >&3
-        exec 3>&-
-        wait "$pid" || fail "the game did not run to its end"
+        mount -t tmpfs -o size=1m tmpfs "$save" && mounts+=("$save")
+        seed "$save"
+        free_kb=$(df --output=avail -k "$save" | tail -1)
+        dd if=/dev/zero of="$save/filler" bs=1k count=$((free_kb - 48)) >/dev/null 2>&1
+        {
+            printf 'progress ALL_GuanQia_1 8\n'
+            for i in $(seq 0 14); do printf 'progress ALL_GuanQian_ChengJiu_00_%02d 3\n' "$i"; done
+            printf 'progress ALL_Monster_OpenNum 6\ndump %s\nquit\n' "$work/dump.json"
+        } | play "$save" || fail "the game did not run to its end"
         shown "$work/dump.json" >"$work/seen"
-        expect_seen "7 5"
+        expect_seen "8 6"
         expect_told_once "cannot be saved any more"
         rm -f "$save/filler"
         look "$save"
-        [ "$(cut -d' ' -f1 "$work/seen")" = 7 ] || fail "what was saved before the disk filled is lost"
+        [ "$(cut -d' ' -f1 "$work/seen")" = 8 ] || fail "what was saved before the disk filled is lost"
         ;;
     damaged_store)
         seed "$save"
@@ -189,17 +186,19 @@ case "$case_name" in
     damaged_journal)
         # A run that saves and is killed leaves its saves in the journal; the journal is then damaged.
         seed "$save"
-        mkfifo "$work/script"
-        "$game" --headless --script - --save-dir "$save" --assets "$assets" <"$work/script" >"$work/log" 2>&1 &
+        # An idle menu steps fast: the wait is long, and a watchdog stops a run left behind.
+        printf 'progress ALL_GuanQia_1 9\nprogress ALL_Monster_OpenNum 6\nwait 100000000\nquit\n' >"$work/long.td"
+        "$game" --headless --script "$work/long.td" --save-dir "$save" --assets "$assets" >"$work/log" 2>&1 &
         pid=$!
-        exec 3>"$work/script"
-        printf 'progress ALL_GuanQia_1 9\nprogress ALL_Monster_OpenNum 6\nframes 1\n' >&3
+        (sleep 60 && kill -9 "$pid" 2>/dev/null) &
+        watchdog=$!
         saved() { sqlite3 "$save/progress.sqlite" "SELECT value FROM kv WHERE key = 'ALL_Monster_OpenNum'" 2>/dev/null; }
+        # Read while the game still has the store open: the last one to close it folds the journal in.
         for _ in $(seq 100); do [ "$(saved)" = 6 ] && break; sleep 0.1; done
         [ "$(saved)" = 6 ] || fail "the saves did not arrive"
-        kill -9 "$pid"
+        kill -9 "$pid" 2>/dev/null || fail "the run ended before it could be killed"
         wait "$pid" 2>/dev/null
-        exec 3>&-
+        kill "$watchdog" 2>/dev/null
         [ -s "$save/progress.sqlite-wal" ] || fail "the killed run left no journal"
         printf 'XXXX' | dd of="$save/progress.sqlite-wal" bs=1 seek=200 conv=notrunc 2>/dev/null
         damaged=$(sha256sum <"$save/progress.sqlite-wal")

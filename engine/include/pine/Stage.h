@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pine/Geometry.h"
+#include "pine/Key.h"
 #include "pine/NodeHandle.h"
 #include "pine/Scene.h"
 #include "pine/Touch.h"
@@ -38,6 +39,16 @@ class Stage {
     // Swaps scenes at the end of the current step; the old scene exits and is released then.
     void replaceScene(std::unique_ptr<Scene> scene);
     Scene* runningScene() const { return running_.get(); }
+    // The running scene's layer of type T (a screen or one of its overlays: the scene's direct
+    // children); null when that scene has none. Screens find themselves this way instead of
+    // keeping a global of their own.
+    template <class T>
+    T* runningLayer() const {
+        if (!running_) return nullptr;
+        for (const auto& child : running_->children())
+            if (T* layer = dynamic_cast<T*>(child.get())) return layer;
+        return nullptr;
+    }
     // Asks the application to end after the current step.
     void end() { endRequested_ = true; }
     bool isEndRequested() const { return endRequested_; }
@@ -56,6 +67,15 @@ class Stage {
     void touchMoved(Vec2 location);
     void touchEnded(Vec2 location);
     void backKey();
+    // The mouse moved with no button down: the item a tap would press there is highlighted.
+    // pointerLeft: the pointer left the window.
+    void pointerMoved(Vec2 location);
+    void pointerLeft();
+    // Escape is the Back key; any other key goes to the key-enabled layers (see Layer).
+    // Returns true when a layer used it.
+    bool keyPressed(Key key);
+    // Tells every running layer of the running scene, back to front.
+    void focusChanged(bool focused);
 
     // Ends the running scene and frees everything (tests and shutdown).
     void reset();
@@ -76,6 +96,7 @@ class Stage {
     Touch touch_;
     NodeHandle touchOwner_;
     bool ownerIsMenu_ = false;
+    NodeHandle hovered_;
 };
 
 }  // namespace pine
