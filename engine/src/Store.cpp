@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -124,18 +123,17 @@ std::uint32_t bigEndian(const unsigned char* p) {
            std::uint32_t{p[3]};
 }
 
+std::uint32_t littleEndian(const unsigned char* p) {
+    return std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 |
+           std::uint32_t{p[0]};
+}
+
 // SQLite's journal checksum: over 8-byte steps, in the word order the journal's magic gives.
 void journalChecksum(const unsigned char* p, std::size_t n, bool bigWords, std::uint32_t& s0,
                      std::uint32_t& s1) {
     for (std::size_t i = 0; i + 8 <= n; i += 8) {
-        std::uint32_t x0 = 0, x1 = 0;
-        if (bigWords) {
-            x0 = bigEndian(p + i);
-            x1 = bigEndian(p + i + 4);
-        } else {
-            std::memcpy(&x0, p + i, 4);
-            std::memcpy(&x1, p + i + 4, 4);
-        }
+        const std::uint32_t x0 = bigWords ? bigEndian(p + i) : littleEndian(p + i);
+        const std::uint32_t x1 = bigWords ? bigEndian(p + i + 4) : littleEndian(p + i + 4);
         s0 += x0 + s1;
         s1 += x1 + s0;
     }
