@@ -4,7 +4,7 @@
 TD_PACKAGES=(
     g++ cmake ninja-build pkg-config
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-    libsqlite3-dev libtinyxml2-dev zlib1g-dev
+    libsqlite3-dev sqlite3 libtinyxml2-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     libcairo2-dev libfreetype-dev libfontconfig-dev libvorbis-dev
     fonts-dosis fonts-comfortaa
@@ -52,4 +52,19 @@ td_build() {
         cmake -S . -B "$dir" -G Ninja "$@"
     fi
     cmake --build "$dir" -j "$(nproc)"
+}
+
+# True when clang and its libFuzzer runtime are both here: the fuzz harnesses can be built.
+td_fuzzer_ready() {
+    command -v clang >/dev/null 2>&1 && command -v clang++ >/dev/null 2>&1 || return 1
+    local runtime
+    runtime=$(clang -print-file-name=libclang_rt.fuzzer-x86_64.a 2>/dev/null)
+    [ -f "$runtime" ] && return 0
+    # clang without its runtime: as root, add the runtime package that matches it.
+    local major
+    major=$(clang -dumpversion 2>/dev/null | cut -d. -f1)
+    [ "$(id -u)" -eq 0 ] && [ -n "$major" ] || return 1
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "libclang-rt-$major-dev" >&2 || return 1
+    runtime=$(clang -print-file-name=libclang_rt.fuzzer-x86_64.a 2>/dev/null)
+    [ -f "$runtime" ]
 }

@@ -13,9 +13,14 @@
 #include "common/GameSound.h"
 #include "data/C_XML_BatteryLoad.h"
 #include "data/C_XML_SceneLoad.h"
+#include "data/Level_Limits.h"
+#include "data/XmlRead.h"
 #include "pine/Actions.h"
 #include "pine/FrameCache.h"
 #include "pine/TileMap.h"
+
+static_assert(Map_Columns == Level_Grid_Columns && Map_Rows == Level_Grid_Rows);
+static_assert(Battery_Kinds == Level_Turret_Kinds);
 
 namespace {
 
@@ -79,8 +84,10 @@ int C_Battle_Map::Path_Direction(const _Scene_Path& path) {
 void C_Battle_Map::ShuZu_Count(pine::Vec2 point, int& column, int& row) {
     const float x = point.x - Map_Left;
     if (x >= 0 && point.y >= 0) {
-        column = static_cast<int>(x / Map_Cell);
-        row = static_cast<int>(point.y / Map_Cell);
+        // Far off the grid (a preset cell at the int limits) is just off the grid: no cast overflows.
+        constexpr float kFar = 1.0e6f;
+        column = static_cast<int>(std::min(x / Map_Cell, kFar));
+        row = static_cast<int>(std::min(point.y / Map_Cell, kFar));
     }
 }
 
@@ -303,9 +310,9 @@ C_Battery* C_Battle_Map::ADD_Battery(int kind, pine::Vec2 position, int level, b
 
     b.Battery_ATK = static_cast<float>(ALL_LS_Battery_XML.Get_Battery_ATK(kind, level));
     b.CD_Time = ALL_LS_Battery_XML.Get_Battery_CDTime(kind, level);
-    b.Battery_Buff = static_cast<int>(ALL_LS_Battery_XML.Get_Battery_BUFF(kind, level));
+    b.Battery_Buff = My_Truncate(ALL_LS_Battery_XML.Get_Battery_BUFF(kind, level));
     b.Battery_R = ALL_LS_Battery_XML.Get_Battery_R(kind, level);
-    b.Fire_Type = static_cast<int>(ALL_LS_Battery_XML.Get_Battery_Fire(kind, level));
+    b.Fire_Type = My_Truncate(ALL_LS_Battery_XML.Get_Battery_Fire(kind, level));
     b.Bullet_Num = ALL_LS_Battery_XML.Get_Battery_Bullet_Num(kind, level);
     b.LevelUp_Gold = ALL_LS_Battery_XML.Get_Battery_LevelUp_Gold(kind, level);
     b.Battery_Level = level;
@@ -353,7 +360,7 @@ void C_Battle_Map::Init_Battery() {
 void C_Battle_Map::Prop_Dead_AddBattery(int kind, int level, int column, int row) {
     C_Battery* battery = ADD_Battery(kind, Cell_Centre(column, row), 1, true);
     if (!battery) return;
-    for (int l = 1; l < level; ++l) battery->Level_Up(Fight.World);
+    for (int l = 1; l < std::min(level, Level_Turret_Levels); ++l) battery->Level_Up(Fight.World);
 }
 
 void C_Battle_Map::ADD_Prop() {

@@ -29,9 +29,16 @@ std::vector<std::pair<int, int>> C_Prop::FootPrint(int kind, int column, int row
         default:
             break;
     }
+    // An anchor at the ends of int has cells beyond it; those are not cells of any grid.
     std::vector<std::pair<int, int>> cells;
-    for (int dc = 0; dc < width; ++dc)
-        for (int dr = 0; dr < height; ++dr) cells.emplace_back(column + dc, row - dr);
+    for (int dc = 0; dc < width; ++dc) {
+        for (int dr = 0; dr < height; ++dr) {
+            int c = 0;
+            int r = 0;
+            if (__builtin_add_overflow(column, dc, &c) || __builtin_sub_overflow(row, dr, &r)) continue;
+            cells.emplace_back(c, r);
+        }
+    }
     return cells;
 }
 

@@ -2,9 +2,30 @@
 
 #include <tinyxml2.h>
 
+#include "data/Field_Check.h"
+#include "data/Level_Limits.h"
 #include "data/XmlRead.h"
 
 C_XML_BatteryLoad ALL_LS_Battery_XML;
+
+namespace {
+
+// A level whose effect, fire kind, bullet count or prices the battle cannot use is left out, so
+// it reads as zeros. Damage, range and cool-down stay as read: the battle keeps them as floats.
+bool Level_In_Range(int batteryId, const _Battery_Level_Struct& level) {
+    Field_Check check("XML/Battery.xml: turret " + std::to_string(batteryId) + ", level " +
+                      std::to_string(level.ID));
+    const char* instead = "the level is left out";
+    check.Int("ID", level.ID, 1, Level_Turret_Levels, instead);
+    check.Int("BuffID", level.BuffID, 0, Level_Max_Buff_Kind, instead);
+    check.Int("Fire", level.Fire, 0, Level_Max_Fire_Kind, instead);
+    check.Int("LevelUp", level.LevelUp, 0, Level_Max_Kill_Gold, instead);
+    check.Int("Sell", level.Sell, 0, Level_Max_Kill_Gold, instead);
+    check.Int("BulletNum", level.BulletNum, 0, Level_Max_Bullets_Per_Shot, instead);
+    return check.Passed();
+}
+
+}  // namespace
 
 void C_XML_BatteryLoad::Battery_XML_Load() {
     tinyxml2::XMLDocument doc;
@@ -30,6 +51,7 @@ void C_XML_BatteryLoad::Battery_XML_Load() {
             level.BulletNum = My_IntAttribute(*l, "BulletNum");
             level.PictureName1 = My_TextAttribute(*l, "PictureName1");
             level.PictureName2 = My_TextAttribute(*l, "PictureName2");
+            if (!Level_In_Range(battery.BatteryID, level)) continue;
             battery.Level_Map.insert_or_assign(level.ID, std::move(level));
         }
         Battery_Table.insert_or_assign(battery.BatteryID, std::move(battery));

@@ -1,10 +1,14 @@
 #include "data/C_XML_SceneLoad.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 
 #include <tinyxml2.h>
 
 #include "common/AllGlobals.h"
+#include "data/Field_Check.h"
+#include "data/Level_Limits.h"
 #include "data/XmlRead.h"
 #include "pine/Log.h"
 #include "pine/MessageBox.h"
@@ -49,21 +53,33 @@ const char* Scene_File(int moShi, int zhangJieNum) {
     }
 }
 
-// "Battery" children of a list element (which may be absent), indexed from 0.
-void Read_Batterys(const XMLElement* list, std::map<int, _Scene_Battery_Struct>& batterys) {
+// "Battery" children of a list element (which may be absent), indexed from 0. A turret with a
+// kind, level or cell the game does not have is left out.
+void Read_Batterys(const XMLElement* list, std::map<int, _Scene_Battery_Struct>& batterys,
+                   const std::string& where) {
     if (!list) return;
     int index = 0;
+    int seen = 0;
     for (const XMLElement* e = list->FirstChildElement("Battery"); e; e = e->NextSiblingElement("Battery")) {
+        ++seen;
+        Field_Check check(where + ", turret " + std::to_string(seen));
+        if (!check.Int("count", seen, 1, Level_Grid_Cells, "further turrets are left out")) break;
         _Scene_Battery_Struct battery;
         battery.BatteryID = My_IntAttribute(*e, "BatteryID");
         battery.Level = My_IntAttribute(*e, "Level");
         battery.X = My_IntAttribute(*e, "X");
         battery.Y = My_IntAttribute(*e, "Y");
-        batterys[index++] = battery;
+        const char* instead = "the turret is left out";
+        check.Int("BatteryID", battery.BatteryID, 1, Level_Turret_Kinds, instead);
+        check.Int("Level", battery.Level, 1, Level_Turret_Levels, instead);
+        check.Int("X", battery.X, 0, Level_Grid_Columns - 1, instead);
+        check.Int("Y", battery.Y, 0, Level_Grid_Rows - 1, instead);
+        if (check.Passed()) batterys[index++] = battery;
     }
 }
 
-_Scene_Prop_Struct Read_Prop(const XMLElement& e) {
+// Null when a number is out of its range (the prop is then left out).
+std::optional<_Scene_Prop_Struct> Read_Prop(const XMLElement& e, const std::string& where) {
     _Scene_Prop_Struct prop;
     prop.ID = My_IntAttribute(e, "ID");
     prop.X = My_IntAttribute(e, "X");
@@ -78,11 +94,27 @@ _Scene_Prop_Struct Read_Prop(const XMLElement& e) {
     prop.HitH = My_FloatAttribute(e, "HitH");
     prop.HitW = My_FloatAttribute(e, "HitW");
     prop.Dead_Tag = My_IntAttribute(e, "Dead_Tag");
-    if (prop.Dead_Tag == 1) Read_Batterys(e.FirstChildElement("Batterys"), prop.Batterys);
+
+    Field_Check check(where);
+    const char* instead = "the prop is left out";
+    check.Int("ID", prop.ID, 1, Level_Max_Prop_Kind, instead);
+    check.Int("X", prop.X, 0, Level_Grid_Columns - 1, instead);
+    check.Int("Y", prop.Y, 0, Level_Grid_Rows - 1, instead);
+    check.Int("Gold", prop.Gold, 0, Level_Max_Kill_Gold, instead);
+    check.Float("Kard", prop.Kard, 0.0f, 1.0f, instead);
+    check.Float("Life", prop.Life, 0.0f, Level_Max_Prop_Life, instead);
+    check.Float("PointX", prop.PointX, -Level_Max_Prop_Offset, Level_Max_Prop_Offset, instead);
+    check.Float("PointY", prop.PointY, -Level_Max_Prop_Offset, Level_Max_Prop_Offset, instead);
+    check.Float("HitW", prop.HitW, 0.0f, Level_Max_Prop_Extent, instead);
+    check.Float("HitH", prop.HitH, 0.0f, Level_Max_Prop_Extent, instead);
+    check.Int("Dead_Tag", prop.Dead_Tag, 0, Level_Max_Dead_Tag, instead);
+    if (!check.Passed()) return std::nullopt;
+    if (prop.Dead_Tag == 1) Read_Batterys(e.FirstChildElement("Batterys"), prop.Batterys, where);
     return prop;
 }
 
-_Scene_Monster_Struct Read_Monster(const XMLElement& e) {
+// Null when a number is out of its range (the group is then left out).
+std::optional<_Scene_Monster_Struct> Read_Monster(const XMLElement& e, const std::string& where) {
     _Scene_Monster_Struct monster;
     monster.DeadGold = My_IntAttribute(e, "DeadGold");
     monster.MonsterID = My_IntAttribute(e, "MonsterID");
@@ -93,16 +125,33 @@ _Scene_Monster_Struct Read_Monster(const XMLElement& e) {
     // Float flags: absent reads -999999.0, which is set.
     monster.BOSS = My_FloatAttribute(e, "BOSS") != 0.0f;
     monster.Elite = My_FloatAttribute(e, "Elite") != 0.0f;
+
+    Field_Check check(where);
+    const char* instead = "the group is left out";
+    check.Int("MonsterNum", monster.MonsterNum, 0, Level_Max_Group_Monsters, instead);
+    check.Int("MonsterID", monster.MonsterID, 1, Level_Monster_Kinds, instead);
+    check.Int("DeadGold", monster.DeadGold, 0, Level_Max_Kill_Gold, instead);
+    check.Float("MonsterLife", monster.MonsterLife, 0.0f, Level_Max_Life_Factor, instead);
+    check.Float("MonsterSpeed", monster.MonsterSpeed, 0.0f, Level_Max_Speed_Factor, instead);
+    if (!check.Passed()) return std::nullopt;
     return monster;
 }
 
+// A level-wide number out of its range is brought to the nearest end of it.
+int Clamped(const std::string& where, const char* field, int value, int lo, int hi) {
+    const int near = std::clamp(value, lo, hi);
+    const std::string instead = "using " + std::to_string(near);
+    return Field_Check(where).Int(field, value, lo, hi, instead.c_str()) ? value : near;
+}
+
 // Missing "Paths", "Props" or "Waves" read as empty.
-_Scene_GuanQia_Struct Read_GuanQia(const XMLElement& e) {
+_Scene_GuanQia_Struct Read_GuanQia(const XMLElement& e, const std::string& file) {
     _Scene_GuanQia_Struct level;
     level.ID = My_IntAttribute(e, "ID");
+    const std::string where = file + ": level " + std::to_string(level.ID);
     level.background = My_IntAttribute(e, "background");
-    level.AllWave = My_IntAttribute(e, "AllWave");
-    level.InitGold = My_IntAttribute(e, "InitGold");
+    level.AllWave = Clamped(where, "AllWave", My_IntAttribute(e, "AllWave"), 0, Level_Max_Waves);
+    level.InitGold = Clamped(where, "InitGold", My_IntAttribute(e, "InitGold"), 0, Level_Max_Gold);
     level.BatteryIsTrue = My_FlagAttribute(e, "BatteryIsTrue");
 
     if (const XMLElement* paths = e.FirstChildElement("Paths")) {
@@ -112,20 +161,37 @@ _Scene_GuanQia_Struct Read_GuanQia(const XMLElement& e) {
             if (id == 2) C_XML_SceneLoad::JieXi(My_CharAtttibute(*p, "Str"), level.Path_2);
         }
     }
-    if (level.BatteryIsTrue) Read_Batterys(e.FirstChildElement("Batterys"), level.Batterys);
+    if (level.BatteryIsTrue) Read_Batterys(e.FirstChildElement("Batterys"), level.Batterys, where);
     if (const XMLElement* props = e.FirstChildElement("Props")) {
         int index = 0;
-        for (const XMLElement* p = props->FirstChildElement("Prop"); p; p = p->NextSiblingElement("Prop"))
-            level.Props[index++] = Read_Prop(*p);
+        int seen = 0;
+        for (const XMLElement* p = props->FirstChildElement("Prop"); p; p = p->NextSiblingElement("Prop")) {
+            const std::string here = where + ", prop " + std::to_string(++seen);
+            if (!Field_Check(here).Int("count", seen, 1, Level_Grid_Cells, "further props are left out"))
+                break;
+            if (auto prop = Read_Prop(*p, here)) level.Props[index++] = std::move(*prop);
+        }
     }
     if (const XMLElement* waves = e.FirstChildElement("Waves")) {
+        int seenWaves = 0;
         for (const XMLElement* w = waves->FirstChildElement("Wave"); w; w = w->NextSiblingElement("Wave")) {
+            const int waveId = My_IntAttribute(*w, "WaveID");
+            const std::string wave = where + ", wave " + std::to_string(waveId);
+            if (!Field_Check(wave).Int("count", ++seenWaves, 1, Level_Max_Waves,
+                                       "further waves are left out"))
+                break;
             std::map<int, _Scene_Monster_Struct> groups;
             int index = 1;
+            int seen = 0;
             for (const XMLElement* m = w->FirstChildElement("Monster"); m;
-                 m = m->NextSiblingElement("Monster"))
-                groups[index++] = Read_Monster(*m);
-            level.Waves.insert_or_assign(My_IntAttribute(*w, "WaveID"), std::move(groups));
+                 m = m->NextSiblingElement("Monster")) {
+                const std::string here = wave + ", group " + std::to_string(++seen);
+                if (!Field_Check(here).Int("count", seen, 1, Level_Max_Wave_Groups,
+                                           "further groups are left out"))
+                    break;
+                if (auto monster = Read_Monster(*m, here)) groups[index++] = *monster;
+            }
+            level.Waves.insert_or_assign(waveId, std::move(groups));
         }
     }
     return level;
@@ -139,23 +205,32 @@ void C_XML_SceneLoad::Scene_XML_Load() {
         pine::showMessageBox("Warning", "Scene XML Failed to load");
         return;
     }
+    if (const std::optional<std::string> text = LoadXmlFile(file)) Scene_XML_Parse(*text, file);
+}
+
+bool C_XML_SceneLoad::Scene_XML_Parse(std::string_view text, const std::string& file) {
     tinyxml2::XMLDocument doc;
-    const XMLElement* root = Load_XmlRoot(file, doc);
-    if (!root) return;
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
+    const XMLElement* root = doc.RootElement();
+    if (!root) return false;
     const XMLElement* chapter = root->FirstChildElement("ZhangJie");
     if (!chapter) {
-        pine::logWarning(std::string(file) + ": no \"ZhangJie\" element, levels unchanged");
-        return;
+        pine::logWarning(file + ": no \"ZhangJie\" element, levels unchanged");
+        return false;
     }
     _Scene_Struct scene;
     scene.Chapter_ID = My_IntAttribute(*chapter, "ID");
+    int seen = 0;
     for (const XMLElement* g = chapter->FirstChildElement("GuanQia"); g;
          g = g->NextSiblingElement("GuanQia")) {
-        _Scene_GuanQia_Struct level = Read_GuanQia(*g);
+        if (!Field_Check(file).Int("level count", ++seen, 1, Level_Max_Levels, "further levels are left out"))
+            break;
+        _Scene_GuanQia_Struct level = Read_GuanQia(*g, file);
         const int id = level.ID;
         scene.GuanQia_Map.insert_or_assign(id, std::move(level));
     }
     Scene_Data = std::move(scene);
+    return true;
 }
 
 void C_XML_SceneLoad::JieXi(const char* text, std::span<_Scene_Point_Struct> points) {

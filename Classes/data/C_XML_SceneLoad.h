@@ -6,6 +6,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 
 inline constexpr int Scene_Path_Points = 50;  // points a path can hold
 inline constexpr int Scene_Prop_Kards = 6;    // card numbers a prop can hold
@@ -78,6 +79,9 @@ class C_XML_SceneLoad {
     // and replaces the whole content. Any other chapter shows the "Warning" message box; that,
     // a missing or broken file, or one without "ZhangJie" keeps the content as it was.
     void Scene_XML_Load();
+    // The same from the file's text; `file` names it in messages. False (content kept) when it
+    // does not parse or has no "ZhangJie".
+    bool Scene_XML_Parse(std::string_view text, const std::string& file);
 
     // A level the file does not define reads zeros, false, unset points and empty maps.
     int Get_BackGround(int level) const;

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "QuietStderr.h"
 #include "pine/Assets.h"
@@ -64,7 +67,9 @@ App::~App() {
     TextureCache::shared().shutdown();
     TextureCache::shared().setRenderer(nullptr);
     Audio::shutdown();
+    // A clean exit: the journal is folded in and the last-good copy renewed.
     Store::closeShared();
+    Store::setNoticeHandler(nullptr);
     sdl_->pine.reset();
     if (sdl_->renderer) SDL_DestroyRenderer(sdl_->renderer);
     if (sdl_->offscreen) SDL_FreeSurface(sdl_->offscreen);
@@ -177,6 +182,8 @@ void App::setFocused(bool focused) {
         if (onFocusGained) onFocusGained();
         Stage::shared().focusChanged(true);
     } else {
+        // The player may never come back: nothing should live only in the journal.
+        Store::shared().checkpoint();
         Stage::shared().focusChanged(false);
         if (onFocusLost) onFocusLost();
     }
@@ -275,9 +282,21 @@ int App::run(const StartFn& start) {
             saveDir = ".";
         }
     }
+    setMessageBoxHeadless(options_.headless);
+    // What the store has to tell the player waits for the window, so the box stands over it.
+    struct Notices {
+        bool windowOpen = false;
+        std::vector<std::pair<std::string, std::string>> waiting;
+    };
+    auto notices = std::make_shared<Notices>();
+    Store::setNoticeHandler([notices](const std::string& title, const std::string& text) {
+        if (notices->windowOpen)
+            showMessageBox(title, text);
+        else
+            notices->waiting.emplace_back(title, text);
+    });
     Store::openShared(saveDir / options_.storeFile);
     if (!options_.headless) sdl_->placementFile = saveDir / options_.windowFile;
-    setMessageBoxHeadless(options_.headless);
 
     if (!initVideo()) {
         logError(std::string("cannot open the display: ") + SDL_GetError());
@@ -286,6 +305,13 @@ int App::run(const StartFn& start) {
     Audio::init(!options_.headless);
     Stage::shared().setWindowSize(options_.window);
     start(*this);
+    // Over the first screen, drawn, rather than over an empty window.
+    if (!options_.headless && !notices->waiting.empty()) {
+        Stage::shared().render(*sdl_->pine);
+        SDL_RenderPresent(sdl_->renderer);
+    }
+    notices->windowOpen = true;
+    for (const auto& [title, text] : notices->waiting) showMessageBox(title, text);
 
     if (!options_.script.empty()) {
         driver_->setOutputFolder(options_.outDir);
@@ -346,6 +372,7 @@ void App::handleEvents(bool& quit) {
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
+                Store::shared().checkpoint();
                 if (onBackground) onBackground();
                 stage.setLoopPaused(true);
                 break;

@@ -1,6 +1,7 @@
 #include "pine/FrameCache.h"
 
 #include <cmath>
+#include <sstream>
 #include <utility>
 
 #include "AssetPaths.h"
@@ -55,7 +56,14 @@ bool FrameCache::addAtlasFromText(const std::string& plistText, const std::strin
     double density = TextureCache::shared().defaultDensity();
     if (const PlistValue* d = meta.find("density")) {
         const auto n = d->isNumber() ? d->asNumber() : std::nullopt;
-        if (!n || !std::isfinite(*n) || *n <= 0.0) return fail("bad density");
+        // Pictures are drawn at 1x to 4x; anything else is a broken file (and may not fit a float).
+        constexpr double kMinDensity = 0.25;
+        constexpr double kMaxDensity = 16.0;
+        if (!n || !(*n >= kMinDensity && *n <= kMaxDensity)) {
+            std::ostringstream text;
+            if (n) text << *n;
+            return fail("density " + text.str() + " is outside the allowed range 0.25..16");
+        }
         density = *n;
     }
     std::string textureName = meta.stringOr("textureFileName", "");

@@ -1,6 +1,8 @@
 #include "pine/ParticleConfig.h"
 
 #include <cmath>
+#include <limits>
+#include <sstream>
 
 #include "AssetPaths.h"
 #include "pine/Plist.h"
@@ -11,9 +13,30 @@ namespace {
 
 constexpr double kGlOne = 1.0;  // blend factor GL_ONE: the destination keeps its light
 
+// Beyond float a value is not a setting: it reads as the fallback.
 float num(const PlistValue& d, const char* key, float fallback) {
     const double v = d.numberOr(key, static_cast<double>(fallback));
-    return std::isfinite(v) ? static_cast<float>(v) : fallback;
+    constexpr double largest = static_cast<double>(std::numeric_limits<float>::max());
+    return std::isfinite(v) && std::fabs(v) <= largest ? static_cast<float>(v) : fallback;
+}
+
+// A number the emitter turns into counts or times, checked against its range.
+struct Range {
+    const char* key;
+    double lo, hi;
+};
+constexpr Range kRanges[] = {
+    {"maxParticles", 0, ParticleConfig::kMaxParticlesLimit},
+    {"particleLifespan", 0, 3600},
+    {"particleLifespanVariance", 0, 3600},
+    {"duration", -1, 86400},
+    {"emissionRate", 0, 1.0e6},
+};
+
+std::string rangeText(double v) {
+    std::ostringstream text;
+    text << v;
+    return text.str();
 }
 
 ParticleConfig::Color colour(const PlistValue& d, const std::string& prefix, ParticleConfig::Color fallback) {
@@ -36,12 +59,18 @@ std::optional<ParticleConfig> ParticleConfig::fromPlist(const PlistValue& d, con
     }
     if (num(d, "emitterType", 0.0f) != 0.0f) return fail("only gravity emitters are supported");
 
-    ParticleConfig c;
-    const float max = num(d, "maxParticles", 0.0f);
-    if (max < 0.0f || max > static_cast<float>(kMaxParticlesLimit)) {
-        return fail("maxParticles out of range");
+    for (const Range& r : kRanges) {
+        const auto* v = d.find(r.key);
+        const auto n = v ? v->asNumber() : std::nullopt;
+        if (!n) continue;
+        if (!(*n >= r.lo && *n <= r.hi)) {
+            return fail(std::string(r.key) + " " + rangeText(*n) + " is outside the allowed range " +
+                        rangeText(r.lo) + ".." + rangeText(r.hi));
+        }
     }
-    c.maxParticles = static_cast<int>(max);
+
+    ParticleConfig c;
+    c.maxParticles = static_cast<int>(num(d, "maxParticles", 0.0f));
     c.life = num(d, "particleLifespan", 0.0f);
     c.lifeVar = num(d, "particleLifespanVariance", 0.0f);
     c.duration = num(d, "duration", kForever);

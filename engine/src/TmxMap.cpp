@@ -23,17 +23,50 @@ constexpr std::uint32_t kGidMask = ~(kFlagH | kFlagV | kFlagD | kFlagHex);
 // Anything larger is a broken file, not a level.
 constexpr long long kMaxCells = 1 << 22;
 constexpr int kMaxTilePixels = 4096;
+constexpr int kMaxImagePixels = 16384;  // the largest texture the renderers take
+constexpr int kMaxFirstGid = 1 << 28;   // gids share their word with the flip bits
+constexpr float kMaxOffset = 1.0e6f;
 
 struct ParseError {
     std::string message;
 };
 
-int requiredPositive(const tinyxml2::XMLElement& e, const char* name, int limit) {
-    int v = 0;
-    if (e.QueryIntAttribute(name, &v) != tinyxml2::XML_SUCCESS) {
-        throw ParseError{std::string("<") + e.Name() + "> needs " + name};
+[[noreturn]] void outOfRange(const tinyxml2::XMLElement& e, const char* name, const std::string& value,
+                             const std::string& range) {
+    throw ParseError{std::string("<") + e.Name() + "> " + name + " " + value +
+                     " is outside the allowed range " + range};
+}
+
+// The attribute, or `fallback` when it is absent; a value that is not a number or lies outside
+// lo..hi is refused.
+int intInRange(const tinyxml2::XMLElement& e, const char* name, int fallback, int lo, int hi) {
+    const char* text = e.Attribute(name);
+    if (!text) return fallback;
+    long long v = 0;
+    const std::string_view all(text);
+    const auto [ptr, ec] = std::from_chars(all.data(), all.data() + all.size(), v);
+    if (ec == std::errc::result_out_of_range ||
+        (ec == std::errc{} && ptr == all.data() + all.size() && (v < lo || v > hi))) {
+        outOfRange(e, name, std::string(all.substr(0, 24)), std::to_string(lo) + ".." + std::to_string(hi));
     }
-    if (v <= 0 || v > limit) throw ParseError{std::string("bad ") + name + " " + std::to_string(v)};
+    if (ec != std::errc{} || ptr != all.data() + all.size()) {
+        throw ParseError{std::string("<") + e.Name() + "> " + name + " '" + std::string(all.substr(0, 24)) +
+                         "' is not a whole number"};
+    }
+    return static_cast<int>(v);
+}
+
+int requiredPositive(const tinyxml2::XMLElement& e, const char* name, int limit) {
+    if (!e.Attribute(name)) throw ParseError{std::string("<") + e.Name() + "> needs " + name};
+    return intInRange(e, name, 0, 1, limit);
+}
+
+float floatInRange(const tinyxml2::XMLElement& e, const char* name, float fallback, float lo, float hi) {
+    const float v = e.FloatAttribute(name, fallback);
+    if (!(v >= lo && v <= hi)) {
+        outOfRange(e, name, e.Attribute(name) ? std::string(e.Attribute(name)).substr(0, 24) : std::string(),
+                   std::to_string(lo) + ".." + std::to_string(hi));
+    }
     return v;
 }
 
@@ -176,9 +209,8 @@ class TmxReader {
   private:
     TmxTileset tileset(const tinyxml2::XMLElement& e) {
         TmxTileset ts;
-        const int firstGid = e.IntAttribute("firstgid", 0);
-        if (firstGid <= 0) throw ParseError{"tileset without a valid firstgid"};
-        ts.firstGid = static_cast<std::uint32_t>(firstGid);
+        if (!e.Attribute("firstgid")) throw ParseError{"tileset without a firstgid"};
+        ts.firstGid = static_cast<std::uint32_t>(intInRange(e, "firstgid", 0, 1, kMaxFirstGid));
 
         const tinyxml2::XMLElement* body = &e;
         std::string bodyPath = path_;
@@ -199,25 +231,28 @@ class TmxReader {
         ts.name = name ? name : bodyPath;
         ts.tileWidth = requiredPositive(*body, "tilewidth", kMaxTilePixels);
         ts.tileHeight = requiredPositive(*body, "tileheight", kMaxTilePixels);
-        ts.spacing = body->IntAttribute("spacing", 0);
-        ts.margin = body->IntAttribute("margin", 0);
-        if (ts.spacing < 0 || ts.margin < 0)
-            throw ParseError{"tileset '" + ts.name + "': negative spacing or margin"};
+        ts.spacing = intInRange(*body, "spacing", 0, 0, kMaxImagePixels);
+        ts.margin = intInRange(*body, "margin", 0, 0, kMaxImagePixels);
 
         const auto* image = body->FirstChildElement("image");
         const char* imageSource = image ? image->Attribute("source") : nullptr;
         if (!imageSource) throw ParseError{"tileset '" + ts.name + "' has no single image"};
         ts.imagePath = assetPathBeside(bodyPath, imageSource);
-        ts.imageWidth = image->IntAttribute("width", 0);
-        ts.imageHeight = image->IntAttribute("height", 0);
+        ts.imageWidth = intInRange(*image, "width", 0, 0, kMaxImagePixels);
+        ts.imageHeight = intInRange(*image, "height", 0, 0, kMaxImagePixels);
 
         const int stepX = ts.tileWidth + ts.spacing;
         const int stepY = ts.tileHeight + ts.spacing;
-        const int fitColumns = ts.imageWidth > 0 ? (ts.imageWidth - 2 * ts.margin + ts.spacing) / stepX : 0;
-        const int fitRows = ts.imageHeight > 0 ? (ts.imageHeight - 2 * ts.margin + ts.spacing) / stepY : 0;
-        ts.columns = body->IntAttribute("columns", fitColumns);
-        ts.tileCount = body->IntAttribute("tilecount", ts.columns * fitRows);
-        if (ts.columns <= 0 || ts.tileCount <= 0 || ts.tileCount > kMaxCells) {
+        const int fitColumns =
+            ts.imageWidth > 0 ? std::max(0, (ts.imageWidth - 2 * ts.margin + ts.spacing) / stepX) : 0;
+        const int fitRows =
+            ts.imageHeight > 0 ? std::max(0, (ts.imageHeight - 2 * ts.margin + ts.spacing) / stepY) : 0;
+        // A column is at least a pixel of the image, so no image has more of them.
+        ts.columns = intInRange(*body, "columns", fitColumns, 0, kMaxImagePixels);
+        const long long fitCount =
+            std::min<long long>(static_cast<long long>(ts.columns) * fitRows, kMaxCells);
+        ts.tileCount = intInRange(*body, "tilecount", static_cast<int>(fitCount), 0, kMaxCells);
+        if (ts.columns <= 0 || ts.tileCount <= 0) {
             throw ParseError{"tileset '" + ts.name + "': cannot tell its columns or tile count"};
         }
         if (ts.imageWidth > 0 && ts.imageHeight > 0) {
@@ -238,8 +273,9 @@ class TmxReader {
             if (tag != "layer" && tag != "group") continue;
             Inherited here = up;
             here.visible = up.visible && e->IntAttribute("visible", 1) != 0;
-            here.opacity = up.opacity * std::clamp(e->FloatAttribute("opacity", 1.0f), 0.0f, 1.0f);
-            here.offset += Vec2{e->FloatAttribute("offsetx", 0.0f), e->FloatAttribute("offsety", 0.0f)};
+            here.opacity = up.opacity * floatInRange(*e, "opacity", 1.0f, 0.0f, 1.0f);
+            here.offset += Vec2{floatInRange(*e, "offsetx", 0.0f, -kMaxOffset, kMaxOffset),
+                                floatInRange(*e, "offsety", 0.0f, -kMaxOffset, kMaxOffset)};
             if (tag == "group") {
                 if (++depth_ > 32) throw ParseError{"groups nested too deep"};
                 layers(map, *e, here);
@@ -254,10 +290,9 @@ class TmxReader {
         TmxLayer layer;
         const char* name = e.Attribute("name");
         layer.name = name ? name : "";
-        layer.width = e.IntAttribute("width", map.width_);
-        layer.height = e.IntAttribute("height", map.height_);
-        if (layer.width <= 0 || layer.height <= 0 ||
-            static_cast<long long>(layer.width) * layer.height > kMaxCells) {
+        layer.width = intInRange(e, "width", map.width_, 1, 1 << 16);
+        layer.height = intInRange(e, "height", map.height_, 1, 1 << 16);
+        if (static_cast<long long>(layer.width) * layer.height > kMaxCells) {
             throw ParseError{"layer '" + layer.name + "': bad size"};
         }
         layer.visible = look.visible;
@@ -322,9 +357,10 @@ class TmxReader {
 };
 
 Rect TmxTileset::tileRect(std::uint32_t localId) const {
-    const int id = static_cast<int>(localId);
-    const int column = columns > 0 ? id % columns : 0;
-    const int row = columns > 0 ? id / columns : 0;
+    // Wide enough for any tileset the reader accepts, whether or not its image size is known.
+    const long long id = localId;
+    const long long column = columns > 0 ? id % columns : 0;
+    const long long row = columns > 0 ? id / columns : 0;
     return {static_cast<float>(margin + column * (tileWidth + spacing)),
             static_cast<float>(margin + row * (tileHeight + spacing)), static_cast<float>(tileWidth),
             static_cast<float>(tileHeight)};

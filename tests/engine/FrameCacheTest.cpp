@@ -109,9 +109,7 @@ TEST_F(FrameCacheTest, BrokenAtlasesAreLoggedAndLeaveEarlierFrames) {
     ASSERT_TRUE(FrameCache::shared().addAtlas("atlas/sheet.plist"));
     const std::string sheet = R"(<key>textureFileName</key><string>Sheet.png</string>)";
     const std::vector<std::string> cases = {
-        "<plist><dict><key>frames</key>",
-        "<plist><dict/></plist>",
-        "<plist><array/></plist>",
+        "<plist><dict><key>frames</key>", "<plist><dict/></plist>", "<plist><array/></plist>",
         atlas("<key>frames</key><array/>", sheet),
         atlas(R"(<key>frames</key><dict><key>a.png</key><dict><key>rotated</key><true/></dict></dict>)",
               sheet),
@@ -131,6 +129,7 @@ TEST_F(FrameCacheTest, BrokenAtlasesAreLoggedAndLeaveEarlierFrames) {
               sheet),
         atlas(kGoodFrames, sheet + "<key>density</key><real>0</real>"),
         atlas(kGoodFrames, sheet + "<key>density</key><string>2</string>"),
+        atlas(kGoodFrames, sheet + "<key>density</key><real>1e300</real>"),  // beyond float
     };
     for (const auto& text : cases) {
         LogCapture log;
@@ -140,6 +139,12 @@ TEST_F(FrameCacheTest, BrokenAtlasesAreLoggedAndLeaveEarlierFrames) {
     }
     EXPECT_EQ(FrameCache::shared().size(), 2u);
     EXPECT_EQ(FrameCache::shared().find("a.png"), nullptr);
+    {
+        LogCapture log;
+        FrameCache::shared().addAtlasFromText(
+            atlas(kGoodFrames, sheet + "<key>density</key><real>1e300</real>"), "atlas/broken.plist");
+        EXPECT_TRUE(log.has(LogLevel::Warning, "density 1e+300 is outside the allowed range 0.25..16"));
+    }
     // Without a texture name the picture is the plist's namesake.
     LogCapture log;
     EXPECT_FALSE(FrameCache::shared().addAtlasFromText(atlas(kGoodFrames), "atlas/Nameless.plist"));

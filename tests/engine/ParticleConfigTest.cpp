@@ -74,6 +74,24 @@ TEST(ParticleConfig, RefusesBrokenFiles) {
         EXPECT_FALSE(fromText(body, &error)) << body;
         EXPECT_NE(error.find("fx/test.plist"), std::string::npos) << error;
     }
+    // Counts and times name their field and range.
+    const std::pair<const char*, const char*> ranged[] = {
+        {"<key>maxParticles</key><integer>100000000</integer><key>particleLifespan</key><real>1</real>",
+         "maxParticles 1e+08 is outside the allowed range 0..10000"},
+        {"<key>maxParticles</key><integer>10</integer><key>particleLifespan</key><real>1e300</real>",
+         "particleLifespan 1e+300 is outside the allowed range 0..3600"},
+        {"<key>maxParticles</key><integer>10</integer><key>particleLifespan</key><real>1</real>"
+         "<key>emissionRate</key><real>1e30</real>",
+         "emissionRate 1e+30 is outside the allowed range 0..1e+06"},
+        {"<key>maxParticles</key><integer>10</integer><key>particleLifespan</key><real>1</real>"
+         "<key>duration</key><real>-5</real>",
+         "duration -5 is outside the allowed range -1..86400"},
+    };
+    for (const auto& [body, message] : ranged) {
+        std::string error;
+        EXPECT_FALSE(fromText(body, &error)) << body;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
     auto array = pine::Plist::parse("<plist><array/></plist>");
     ASSERT_TRUE(array);
     EXPECT_FALSE(ParticleConfig::fromPlist(*array, "fx/a.plist"));

@@ -11,6 +11,7 @@
 #include <climits>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "LogCapture.h"
 #include "TempDir.h"
@@ -267,4 +268,187 @@ TEST_F(StoreTest, SharedStoreIsMemoryOnlyUntilOpened) {
     Store::openShared(file());
     EXPECT_EQ(Store::shared().getInt("ALL_BOSS", 0), 5);
     Store::closeShared();
+}
+
+namespace {
+
+std::uintmax_t sizeOf(const std::filesystem::path& p) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(p, ec);
+    return ec ? 0 : size;
+}
+
+// Every notice the store gives while it lives.
+class Notices {
+  public:
+    Notices() {
+        Store::setNoticeHandler(
+            [this](const std::string&, const std::string& text) { told.push_back(text); });
+    }
+    ~Notices() { Store::setNoticeHandler(nullptr); }
+    Notices(const Notices&) = delete;
+    Notices& operator=(const Notices&) = delete;
+    std::vector<std::string> told;
+};
+
+}  // namespace
+
+TEST_F(StoreTest, CheckpointLeavesNothingOnlyInTheJournal) {
+    Store store(file());
+    store.setInt("gold", 10);
+    ASSERT_TRUE(store.flush());
+    EXPECT_GT(sizeOf(dir_ / "saves/progress.sqlite-wal"), 0u);
+    store.setInt("cards", 2);  // pending: the checkpoint flushes it first
+    EXPECT_TRUE(store.checkpoint());
+    EXPECT_EQ(sizeOf(dir_ / "saves/progress.sqlite-wal"), 0u);
+    // The main file alone, the journal ignored, holds both.
+    std::filesystem::copy_file(file(), dir_ / "alone.sqlite");
+    Store alone(dir_ / "alone.sqlite");
+    EXPECT_EQ(alone.getInt("gold", 0), 10);
+    EXPECT_EQ(alone.getInt("cards", 0), 2);
+}
+
+TEST_F(StoreTest, CleanCloseRenewsTheLastGoodCopyAndAKilledRunDoesNot) {
+    const std::filesystem::path lastGood = dir_ / "saves/progress.sqlite.last-good";
+    Store::openShared(file());
+    Store::shared().setInt("gold", 1);
+    Store::shared().flush();
+    Store::closeShared();
+    EXPECT_EQ(rawValue(lastGood, "gold"), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "saves/progress.sqlite-wal") &&
+                 sizeOf(dir_ / "saves/progress.sqlite-wal") > 0);
+
+    Store::openShared(file());
+    Store::shared().setInt("gold", 2);
+    Store::shared().flush();
+    Store::closeShared();
+    EXPECT_EQ(rawValue(lastGood, "gold"), 2);
+
+    {
+        Store store(file());  // not closed cleanly: as if killed after the flush
+        store.setInt("gold", 3);
+        store.flush();
+    }
+    EXPECT_EQ(rawValue(lastGood, "gold"), 2);
+    EXPECT_EQ(rawValue(file(), "gold"), 3);
+}
+
+TEST_F(StoreTest, ADamagedStoreFallsBackToTheLastGoodCopyAndSaysSo) {
+    Store::openShared(file());
+    Store::shared().setInt("level", 7);
+    Store::shared().flush();
+    Store::closeShared();
+    std::string bytes = readBytes(file());
+    bytes.replace(0, 16, "not a database!!");
+    dir_.write("saves/progress.sqlite", bytes);
+
+    Notices notices;
+    {
+        Store store(file());
+        EXPECT_TRUE(store.recoveredFromCorruption());
+        EXPECT_TRUE(store.restoredFromLastGood());
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_EQ(store.getInt("level", 0), 7);
+        store.setInt("level", 8);
+        EXPECT_TRUE(store.flush());
+    }
+    ASSERT_EQ(notices.told.size(), 1u);
+    EXPECT_NE(notices.told[0].find("last good copy"), std::string::npos) << notices.told[0];
+    EXPECT_EQ(readBytes(dir_ / "saves/progress.sqlite.corrupt-1"), bytes);
+    Store again(file());
+    EXPECT_FALSE(again.recoveredFromCorruption());
+    EXPECT_EQ(again.getInt("level", 0), 8);
+
+    // A damaged last-good copy is not restored: the game starts fresh and says so.
+    dir_.write("saves/progress.sqlite", bytes);
+    dir_.write("saves/progress.sqlite.last-good", bytes);
+    notices.told.clear();
+    Store fresh(file());
+    EXPECT_FALSE(fresh.restoredFromLastGood());
+    EXPECT_FALSE(fresh.contains("level"));
+    ASSERT_EQ(notices.told.size(), 1u);
+    EXPECT_NE(notices.told[0].find("starts fresh"), std::string::npos) << notices.told[0];
+}
+
+TEST_F(StoreTest, AFolderInPlaceOfTheStoreShowsTheLastGoodCopyAndIsLeftAlone) {
+    Store::openShared(file());
+    Store::shared().setInt("level", 5);
+    Store::shared().flush();
+    Store::closeShared();
+    std::filesystem::remove(file());
+    std::filesystem::create_directories(file());
+    Notices notices;
+    Store store(file());
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_TRUE(store.isReadOnly());
+    EXPECT_EQ(store.getInt("level", 0), 5);
+    store.setInt("level", 6);
+    EXPECT_FALSE(store.flush());
+    ASSERT_EQ(notices.told.size(), 1u);
+    EXPECT_NE(notices.told[0].find("is a folder"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(file()));
+    EXPECT_EQ(rawValue(dir_ / "saves/progress.sqlite.last-good", "level"), 5);
+}
+
+// A run killed after three saves leaves them in the journal only; damage to the journal must
+// be told (SQLite alone drops everything after the damage without a word).
+TEST_F(StoreTest, ADamagedJournalIsToldAndKeptAndATornLastFrameIsNot) {
+    std::filesystem::create_directories(dir_ / "saves");
+    const std::filesystem::path wal = dir_ / "saves/progress.sqlite-wal";
+    auto killedAfterThreeSaves = [&] {
+        std::filesystem::remove_all(dir_ / "saves");
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Store store(file());
+            for (const char* key : {"a", "b", "c"}) {
+                store.setInt(key, 1);
+                store.flush();
+            }
+            _exit(0);
+        }
+        waitChild(pid);
+        ASSERT_GT(sizeOf(wal), 32u);
+    };
+    constexpr std::size_t kFrame = 24 + 4096;
+    struct Case {
+        const char* name;
+        std::function<std::size_t(std::size_t frames)> at;  // byte to change
+        bool told;
+        bool cutLastFrame = false;  // as a crash while the last save was written leaves it
+    };
+    const auto lastButOne = [](std::size_t frames) { return 32 + (frames - 2) * kFrame + 24 + 100; };
+    const Case cases[] = {
+        {"header", [](std::size_t) { return std::size_t{12}; }, true},
+        {"first frame", [](std::size_t) { return 32 + 24 + std::size_t{100}; }, true},
+        {"a frame of the last save", lastButOne, true},
+        {"the last save cut short", lastButOne, false, true},
+        {"last frame", [](std::size_t frames) { return 32 + (frames - 1) * kFrame + 24 + 100; }, false},
+        {"nothing", [](std::size_t) { return std::size_t{0}; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        killedAfterThreeSaves();
+        std::string bytes = readBytes(wal);
+        ASSERT_EQ((bytes.size() - 32) % kFrame, 0u);
+        const std::size_t at = c.at((bytes.size() - 32) / kFrame);
+        if (at != 0) bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
+        if (c.cutLastFrame) bytes.resize(bytes.size() - kFrame + 10);
+        dir_.write("saves/progress.sqlite-wal", bytes);
+
+        Notices notices;
+        Store store(file());
+        EXPECT_TRUE(store.isPersistent());
+        EXPECT_EQ(notices.told.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_NE(notices.told[0].find("journal"), std::string::npos) << notices.told[0];
+            EXPECT_EQ(readBytes(dir_ / "saves/progress.sqlite-wal.damaged-1"), bytes);
+            EXPECT_FALSE(store.contains("c"));
+        } else {
+            EXPECT_TRUE(store.contains("b"));
+        }
+        if (at == 0) {
+            EXPECT_TRUE(store.contains("c"));
+        }
+    }
 }

@@ -153,3 +153,60 @@ TEST_F(TmxMapTest, BrokenOrUnsupportedMapsAreRefused) {
     EXPECT_FALSE(TmxMap::load("maps/absent.tmx", &error));
     EXPECT_FALSE(error.empty());
 }
+
+// Numbers that would overflow the tileset's arithmetic are refused with the field and its range.
+TEST_F(TmxMapTest, TilesetNumbersOutsideTheirRangesAreRefusedByName) {
+    struct Case {
+        const char* attributes;  // replace the tileset's own
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"(tilecount="4" columns="2147483647")",
+         "<tileset> columns 2147483647 is outside the allowed range 0..16384"},
+        {R"(tilecount="4" columns="2" margin="2147483647")",
+         "margin 2147483647 is outside the allowed range 0..16384"},
+        {R"(tilecount="4" columns="2" spacing="2147483600")",
+         "spacing 2147483600 is outside the allowed range"},
+        {R"(tilecount="4" columns="2" spacing="-1")", "spacing -1 is outside the allowed range 0..16384"},
+        {R"(tilecount="99999999999" columns="2")",
+         "tilecount 99999999999 is outside the allowed range 0..4194304"},
+        {R"(tilecount="4" columns="2" tilewidth="9000")",
+         "tilewidth 9000 is outside the allowed range 1..4096"},
+    };
+    for (const Case& c : cases) {
+        std::string tileset = std::string(R"(<tileset firstgid="1" name="t" tilewidth="8" tileheight="8" )") +
+                              c.attributes +
+                              R"(><image source="tiles.png" width="16" height="16"/></tileset>)";
+        // A later attribute of the same name would not parse: the defaults give way.
+        if (std::string(c.attributes).find("tilewidth") != std::string::npos)
+            tileset.replace(tileset.find(R"(tilewidth="8" )"), 14, "");
+        std::string error;
+        EXPECT_FALSE(TmxMap::parse(
+            mapWith(R"(<data encoding="csv">1,2,0,3,4,2</data>)", R"(orientation="orthogonal")", tileset),
+            "maps/broken.tmx", &error))
+            << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("maps/broken.tmx: ", 0), 0u) << error;
+    }
+    // Without an image size, a wide tileset still reads: its rectangles are worked out wide.
+    std::string error;
+    const auto map = TmxMap::parse(
+        mapWith(
+            R"(<data encoding="csv">1,2,0,3,4,2</data>)", R"(orientation="orthogonal")",
+            R"(<tileset firstgid="1" name="t" tilewidth="4096" tileheight="4096" spacing="16384" margin="16384"
+                     tilecount="4194304" columns="1"><image source="tiles.png"/></tileset>)"),
+        "maps/wide.tmx", &error);
+    ASSERT_TRUE(map) << error;
+    EXPECT_EQ(map->tilesets()[0].tileRect(4194303).origin.y, 16384.0f + 4194303.0f * (4096.0f + 16384.0f));
+}
+
+TEST_F(TmxMapTest, LayerLooksOutsideTheirRangesAreRefused) {
+    for (const char* look :
+         {R"(opacity="nan")", R"(opacity="2")", R"(offsetx="1e39")", R"(offsety="-inf")"}) {
+        std::string xml = mapWith(R"(<data encoding="csv">1,2,0,3,4,2</data>)");
+        xml.replace(xml.find(R"(<layer name="l")"), 15, std::string(R"(<layer name="l" )") + look);
+        std::string error;
+        EXPECT_FALSE(TmxMap::parse(xml, "maps/broken.tmx", &error)) << look;
+        EXPECT_NE(error.find("is outside the allowed range"), std::string::npos) << error;
+    }
+}

@@ -1,0 +1,83 @@
+// A whole battle on a mutated level file: the game's own tables, the level file from the input,
+// the first level the file names (or level 1), a few turrets, then twelve seconds of play.
+
+#include <algorithm>
+#include <charconv>
+
+#include "FuzzSupport.h"
+#include "battle/C_Fight.h"
+#include "common/AllGlobals.h"
+#include "data/C_XML_HiddenOpenLoad.h"
+#include "pine/Assets.h"
+#include "pine/Stage.h"
+#include "pine/Store.h"
+#include "pine/TextureCache.h"
+
+namespace {
+
+// The ID of the first level in the file, so that a mutation elsewhere keeps the same level.
+int firstLevel(std::string_view text) {
+    const auto at = text.find("<GuanQia ID=\"");
+    int id = 1;
+    if (at != std::string_view::npos) {
+        const char* from = text.data() + at + 13;
+        std::from_chars(from, text.data() + text.size(), id);
+    }
+    return id >= 1 && id <= 15 ? id : 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Pictures stay missing (placeholders): the battle's rules are what is under test.
+    for (const char* table :
+         {"Battery.xml", "Bullets.xml", "Buff.xml", "Monster.xml", "HiddenBarriers.xml", "Grid.xml"}) {
+        std::error_code ec;
+        std::filesystem::create_directories(fuzz::scratch() / "XML");
+        std::filesystem::copy_file(fuzz::assets() / "XML" / table, fuzz::scratch() / "XML" / table,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    pine::Assets::setRoot(fuzz::scratch());
+    pine::Store::openShared({});
+    pine::TextureCache::shared().setDeterministic(true);
+    pine::Stage::shared().setWindowSize({1200, 720});
+    ALL_w = 1.5f;
+    ALL_h = 1.5f;
+    ALL_Sound = false;
+    ALL_LS_Hiddens_XML.Hidden_XML_Load();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text = fuzz::text(data, size);
+    fuzz::write(fuzz::scratch() / "XML" / "Scene.xml", text);
+    ALL_GuanQia_1 = 5;  // no first-play lesson
+    ALL_PropKard_NewUser = true;
+    ALL_BatteryOpen_Num = Battery_Kinds;
+    ALL_BatteryChouse_ID = {1, 2, 3, 4, 5, 6, 0, 0, 0};
+    ALL_TheScene = 5;
+    ALL_MoShi = 2;
+    ALL_ZhangJie_Num = 1;
+    ALL_GuanQia_Num = firstLevel(text);
+
+    pine::Stage& stage = pine::Stage::shared();
+    stage.reset();
+    stage.runWithScene(C_Fight::scene());
+    stage.step();
+    if (C_Fight* fight = C_Fight::GetFightThis()) {
+        // Turrets on the first free cells, and one far off the grid.
+        int placed = 0;
+        for (int c = 0; c < Map_Columns && placed < 4; ++c)
+            for (int r = 0; r < Map_Rows && placed < 4; ++r) {
+                const auto& cell = fight->Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+                if (!cell.Map_True || !cell.Empty_True || cell.Prop_True || cell.Battery_True) continue;
+                fight->ADD_Battery(1 + placed * 3, C_Fight::Cell_Centre(c, r), 1 + placed % 3, true);
+                ++placed;
+            }
+        fight->ADD_Battery(2, {3.0e9f, 3.0e9f}, 1, true);
+    }
+    for (int step = 0; step < 12 * 60 && !stage.isEndRequested(); ++step) stage.step();
+    stage.reset();
+    pine::TextureCache::shared().pump();
+    return 0;
+}
