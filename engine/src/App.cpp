@@ -29,6 +29,9 @@ struct App::Sdl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* offscreen = nullptr;  // headless target
+    // Without a GPU the frame is composed in software into `frame` and shown through `stream`.
+    SDL_Surface* frame = nullptr;
+    SDL_Texture* stream = nullptr;
     std::unique_ptr<Renderer> pine;
     bool fullscreen = false;
     bool minimized = false;
@@ -96,7 +99,9 @@ App::~App() {
     Audio::shutdown();
     Store::closeShared();
     sdl_->pine.reset();
+    if (sdl_->stream) SDL_DestroyTexture(sdl_->stream);
     if (sdl_->renderer) SDL_DestroyRenderer(sdl_->renderer);
+    if (sdl_->frame) SDL_FreeSurface(sdl_->frame);
     if (sdl_->offscreen) SDL_FreeSurface(sdl_->offscreen);
     if (sdl_->window) SDL_DestroyWindow(sdl_->window);
     IMG_Quit();
@@ -110,29 +115,54 @@ ScriptDriver& App::driver() {
 bool App::initVideo() {
     const int w = static_cast<int>(options_.window.width);
     const int h = static_cast<int>(options_.window.height);
+    TextureCache& textures = TextureCache::shared();
+    textures.setDeterministic(options_.headless);
     if (options_.headless) {
-        sdl_->offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        // Composed by our own software drawing straight into the offscreen picture.
+        sdl_->offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!sdl_->offscreen) return false;
-        sdl_->renderer = SDL_CreateSoftwareRenderer(sdl_->offscreen);
-    } else {
-        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        sdl_->fullscreen = options_.fullscreen;
-        sdl_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (!sdl_->window) return false;
-        sdl_->renderer =
-            SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!sdl_->renderer) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
-        // The game always sees the same window; the real one is letterboxed around it.
-        if (sdl_->renderer) SDL_RenderSetLogicalSize(sdl_->renderer, w, h);
+        sdl_->pine = std::make_unique<Renderer>(sdl_->offscreen, options_.window);
+        textures.setKeepPixels(true);
+        textures.setRenderer(nullptr);
+        return true;
     }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    sdl_->fullscreen = options_.fullscreen;
+    sdl_->window =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!sdl_->window) return false;
+    // A GPU renderer first; SDL's software one only shows what we compose.
+    sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_->renderer) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_->renderer) return false;
+    // The game always sees the same window; the real one is letterboxed around it.
+    SDL_RenderSetLogicalSize(sdl_->renderer, w, h);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl_->renderer, &info);
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        sdl_->frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl_->stream = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!sdl_->frame || !sdl_->stream) return false;
+        sdl_->pine = std::make_unique<Renderer>(sdl_->frame, options_.window);
+        textures.setKeepPixels(true);
+        textures.setRenderer(nullptr);
+        return true;
+    }
     SDL_SetRenderDrawBlendMode(sdl_->renderer, SDL_BLENDMODE_BLEND);
     sdl_->pine = std::make_unique<Renderer>(sdl_->renderer, options_.window);
-    TextureCache::shared().setRenderer(sdl_->renderer);
-    TextureCache::shared().setDeterministic(options_.headless);
+    textures.setRenderer(sdl_->renderer);
     return true;
+}
+
+void App::present() {
+    if (sdl_->stream) {
+        SDL_UpdateTexture(sdl_->stream, nullptr, sdl_->frame->pixels, sdl_->frame->pitch);
+        SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_->renderer);
+        SDL_RenderCopy(sdl_->renderer, sdl_->stream, nullptr, nullptr);
+    }
+    SDL_RenderPresent(sdl_->renderer);
 }
 
 int App::run(const StartFn& start) {
@@ -274,7 +304,7 @@ int App::runInteractive() {
         }
         if (steps == kMaxStepsPerFrame) pending = 0.0;
         stage.render(*sdl_->pine);
-        SDL_RenderPresent(sdl_->renderer);
+        present();
         if (steps == 0) SDL_Delay(1);
     }
     return 0;
@@ -287,10 +317,8 @@ bool App::screenshot(const std::filesystem::path& file) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
     }
-    if (sdl_->offscreen) {
-        SDL_RenderFlush(sdl_->renderer);
-        return IMG_SavePNG(sdl_->offscreen, file.string().c_str()) == 0;
-    }
+    if (SDL_Surface* composed = sdl_->offscreen ? sdl_->offscreen : sdl_->frame)
+        return IMG_SavePNG(composed, file.string().c_str()) == 0;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "pine/Assets.h"
 #include "pine/Log.h"
 
@@ -22,15 +24,52 @@ void TextureCache::setRenderer(SDL_Renderer* renderer) {
 }
 
 TexturePtr TextureCache::fromSurface(SDL_Surface* surface, const std::string& name, float density) {
-    if (!surface || !renderer_) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (!t) {
-        logError("cannot make a texture of " + name + ": " + SDL_GetError());
-        return nullptr;
+    if (!surface || (!renderer_ && !keepPixels_)) return nullptr;
+    SDL_Texture* t = nullptr;
+    if (renderer_) {
+        t = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (!t) {
+            logError("cannot make a texture of " + name + ": " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<Texture>(t, renderer_, surface->w, surface->h, density, name);
+    auto texture = std::make_shared<Texture>(t, renderer_, surface->w, surface->h, density, name);
+    if (keepPixels_) texture->setBitmap(Bitmap::fromSurface(surface));
+    return texture;
+}
+
+TexturePtr TextureCache::fromBitmap(BitmapPtr bitmap, const std::string& name, float density) {
+    if (!bitmap) return nullptr;
+    SDL_Texture* t = nullptr;
+    if (renderer_) {
+        // SDL blends straight alpha: undo the premultiplication for its copy.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, bitmap->width, bitmap->height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return nullptr;
+        for (int y = 0; y < bitmap->height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+            const std::uint32_t* src = bitmap->row(y);
+            for (int x = 0; x < bitmap->width; ++x) {
+                const std::uint32_t p = src[x], a = p >> 24;
+                if (a == 0 || a == 255) {
+                    row[x] = a == 0 ? 0u : p;
+                    continue;
+                }
+                const auto un = [a](std::uint32_t c) { return std::min(255u, (c * 255u + a / 2) / a); };
+                row[x] = a << 24 | un((p >> 16) & 0xffu) << 16 | un((p >> 8) & 0xffu) << 8 | un(p & 0xffu);
+            }
+        }
+        t = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+    }
+    auto texture = std::make_shared<Texture>(t, renderer_, bitmap->width, bitmap->height, density, name);
+    texture->setBitmap(std::move(bitmap));
+    return texture;
 }
 
 TexturePtr TextureCache::find(const std::string& path) const {
@@ -80,7 +119,7 @@ SpriteFramePtr TextureCache::placeholder(Size size) {
     auto f = std::make_shared<SpriteFrame>();
     f->pixelRect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
     f->name = "<missing>";
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (s) {
         // Magenta and black checks of 8 units: impossible to mistake for real art.
         for (int y = 0; y < h; ++y) {

@@ -60,6 +60,8 @@ class App {
 
   private:
     bool initVideo();
+    // Shows the drawn frame in the window.
+    void present();
     int runInteractive();
     void handleEvents(bool& quit);
     void toggleFullscreen();

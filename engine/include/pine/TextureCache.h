@@ -30,6 +30,10 @@ class TextureCache {
     // Needs a renderer before textures can be made (the Stage sets it).
     void setRenderer(SDL_Renderer* renderer);
     SDL_Renderer* renderer() const { return renderer_; }
+    // Keeps every picture's pixels in main memory too, for the software compositor. Without a
+    // renderer, pictures then live in main memory only.
+    void setKeepPixels(bool keep) { keepPixels_ = keep; }
+    bool keepsPixels() const { return keepPixels_; }
     // Pixels per design unit of pictures whose atlas does not say otherwise. Default 1.
     void setDefaultDensity(float d) { defaultDensity_ = d; }
     float defaultDensity() const { return defaultDensity_; }
@@ -45,6 +49,8 @@ class TextureCache {
     SpriteFramePtr placeholder(Size size = {32.0f, 32.0f});
     // Makes a texture from a decoded surface (does not take the surface).
     TexturePtr fromSurface(SDL_Surface* surface, const std::string& name, float density);
+    // Makes a texture of a premultiplied picture (composed pictures).
+    TexturePtr fromBitmap(BitmapPtr bitmap, const std::string& name, float density);
 
     // Queues a decode on the loading thread. In deterministic mode (headless runs) the decode
     // happens at the next pump() instead, so runs repeat exactly.
@@ -79,6 +85,7 @@ class TextureCache {
     SDL_Renderer* renderer_ = nullptr;
     float defaultDensity_ = 1.0f;
     bool deterministic_ = false;
+    bool keepPixels_ = false;
     std::map<std::string, TexturePtr> textures_;
     std::map<std::string, SpriteFramePtr> placeholders_;
 

@@ -1,0 +1,57 @@
+#pragma once
+// Our own software drawing, used where there is no GPU: composes premultiplied pictures into a
+// 32-bit ARGB target. Upright quads (scaled, mirrored or quarter-turned) are drawn from pictures
+// resampled once to their drawn size, so a frame is mostly plain copies; other turns sample the
+// picture directly (nearest texel). Coordinates are target pixels, y down.
+
+#include <cstdint>
+
+#include "pine/Bitmap.h"
+#include "pine/Geometry.h"
+#include "pine/ResampleCache.h"
+
+namespace pine {
+
+enum class BlendMode;
+
+class SoftCompositor {
+  public:
+    struct Point {
+        float x, y;
+    };
+    struct IntRect {
+        int x0, y0, x1, y1;  // x1, y1 excluded
+    };
+
+    // The target's rows are `stride` words apart. Not owned.
+    void setTarget(std::uint32_t* pixels, int width, int height, int stride);
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void clear(Color4 color);
+    void setClip(const IntRect& r);
+    void clearClip();
+
+    // dst: the picture's bottom-left, bottom-right, top-right, top-left on the target;
+    // tex: the texels those corners show (the region's corners, turned for a turned frame).
+    void drawQuad(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color, BlendMode blend);
+    // A flat colour over the quad.
+    void fillQuad(const Point dst[4], Color4 color, BlendMode blend);
+    // Copies (blends) the whole bitmap unscaled with its top-left at (x, y).
+    void blit(const Bitmap& src, int x, int y, Color4 color, BlendMode blend);
+
+    ResampleCache& cache() { return cache_; }
+    // Starts a frame for the cache's bookkeeping.
+    void nextFrame() { cache_.nextFrame(); }
+
+  private:
+    void blitRegion(const Bitmap& src, int sx, int sy, int w, int h, int x, int y, Color4 color, BlendMode blend);
+    void drawTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color, BlendMode blend);
+
+    std::uint32_t* pixels_ = nullptr;
+    int width_ = 0, height_ = 0, stride_ = 0;
+    IntRect clip_{0, 0, 0, 0};
+    ResampleCache cache_;
+};
+
+}  // namespace pine

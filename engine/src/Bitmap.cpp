@@ -1,0 +1,55 @@
+#include "pine/Bitmap.h"
+
+#include <SDL.h>
+
+#include <atomic>
+
+namespace pine {
+
+BitmapPtr Bitmap::fromSurface(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    auto b = std::make_shared<Bitmap>(argb->w, argb->h);
+    const bool locked = SDL_MUSTLOCK(argb) && SDL_LockSurface(argb) == 0;
+    bool opaque = true;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        std::uint32_t* dst = b->row(y);
+        for (int x = 0; x < argb->w; ++x) {
+            const std::uint32_t p = src[x];
+            const auto a = static_cast<std::uint8_t>(p >> 24);
+            if (a == 255) {
+                dst[x] = p;
+            } else {
+                opaque = false;
+                dst[x] = a == 0 ? 0u
+                                : premultiply(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                              static_cast<std::uint8_t>(p), a);
+            }
+        }
+    }
+    b->opaque = opaque;
+    if (locked) SDL_UnlockSurface(argb);
+    if (argb != surface) SDL_FreeSurface(argb);
+    return b;
+}
+
+std::uint64_t Bitmap::nextId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+void Bitmap::findOpaque() {
+    opaque = true;
+    for (std::uint32_t p : pixels)
+        if ((p >> 24) != 255u) {
+            opaque = false;
+            return;
+        }
+}
+
+}  // namespace pine
