@@ -11,7 +11,7 @@ std::size_t ResampleCache::Hash::operator()(const Key& k) const {
     for (int v : {k.rx, k.ry, k.rw, k.rh, k.w, k.h})
         h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001b3ull;
     h ^= static_cast<std::uint64_t>(k.swap) | static_cast<std::uint64_t>(k.flipX) << 1 |
-         static_cast<std::uint64_t>(k.flipY) << 2;
+         static_cast<std::uint64_t>(k.flipY) << 2 | static_cast<std::uint64_t>(k.turn + 1) << 3;
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
@@ -89,10 +89,56 @@ std::unique_ptr<Bitmap> ResampleCache::resample(const Key& k, const Bitmap& src)
     return out;
 }
 
+std::unique_ptr<Bitmap> ResampleCache::resampleTurned(const Key& k, const Bitmap& src) {
+    const float rad = static_cast<float>(k.turn) * kTurnStep * 3.14159265358979f / 180.0f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const float w = static_cast<float>(k.w), h = static_cast<float>(k.h);
+    // Edges of the drawn picture (y down): along its top (e1) and down its left side (e2); a
+    // mirrored picture's left side runs the other way round.
+    const float e1x = w * c, e1y = w * s;
+    const float m = k.flipX ? -1.0f : 1.0f;
+    const float e2x = -m * h * s, e2y = m * h * c;
+    const int bw = static_cast<int>(std::ceil(std::fabs(e1x) + std::fabs(e2x))) + 2;
+    const int bh = static_cast<int>(std::ceil(std::fabs(e1y) + std::fabs(e2y))) + 2;
+    auto out = std::make_unique<Bitmap>(bw, bh);
+    const float p3x = static_cast<float>(bw) / 2.0f - (e1x + e2x) / 2.0f;
+    const float p3y = static_cast<float>(bh) / 2.0f - (e1y + e2y) / 2.0f;
+    const float det = e1x * e2y - e1y * e2x;
+    if (std::fabs(det) < 1e-6f) return out;
+    // Texels at the picture's top-left (3), top-right (2) and bottom-left (0).
+    const float u0 = static_cast<float>(k.rx), u1 = static_cast<float>(k.rx + k.rw);
+    const float v0 = static_cast<float>(k.ry), v1 = static_cast<float>(k.ry + k.rh);
+    float t3u = u0, t3v = v0, t2u = u1, t2v = v0, t0u = u0, t0v = v1;
+    if (k.swap) t3u = u1, t3v = v0, t2u = u1, t2v = v1, t0u = u0, t0v = v0;
+    const int rx0 = std::max(0, k.rx), ry0 = std::max(0, k.ry);
+    const int rx1 = std::min(src.width, k.rx + k.rw), ry1 = std::min(src.height, k.ry + k.rh);
+    // Outside the region is transparent, so the turned edges come out smooth.
+    const auto texel = [&](int x, int y) -> std::uint32_t {
+        return x < rx0 || y < ry0 || x >= rx1 || y >= ry1 ? 0u : src.row(y)[x];
+    };
+    for (int j = 0; j < bh; ++j) {
+        std::uint32_t* dst = out->row(j);
+        for (int i = 0; i < bw; ++i) {
+            const float dx = static_cast<float>(i) + 0.5f - p3x, dy = static_cast<float>(j) + 0.5f - p3y;
+            const float a = (dx * e2y - dy * e2x) / det, b = (e1x * dy - e1y * dx) / det;
+            if (a < -0.1f || a > 1.1f || b < -0.1f || b > 1.1f) continue;
+            const float u = t3u + a * (t2u - t3u) + b * (t0u - t3u) - 0.5f;
+            const float v = t3v + a * (t2v - t3v) + b * (t0v - t3v) - 0.5f;
+            const float fu = std::floor(u), fv = std::floor(v);
+            const int x = static_cast<int>(fu), y = static_cast<int>(fv);
+            const auto wu = static_cast<std::uint32_t>((u - fu) * 256.0f);
+            const auto wv = static_cast<std::uint32_t>((v - fv) * 256.0f);
+            dst[i] = lerp(lerp(texel(x, y), texel(x + 1, y), wu), lerp(texel(x, y + 1), texel(x + 1, y + 1), wu), wv);
+        }
+    }
+    out->opaque = false;
+    return out;
+}
+
 const Bitmap& ResampleCache::get(const Key& key, const Bitmap& source) {
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        Entry e{resample(key, source), frame_};
+        Entry e{key.turn >= 0 ? resampleTurned(key, source) : resample(key, source), frame_};
         bytes_ += e.bitmap->pixels.size() * 4;
         it = entries_.emplace(key, std::move(e)).first;
         if (bytes_ > budget_) {

@@ -94,6 +94,11 @@ const Bitmap& whitePixel() {
 
 }  // namespace
 
+std::uint64_t SoftCompositor::regionKey(std::uint64_t source, int x, int y) {
+    return source << 32 ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 16 ^
+           static_cast<std::uint32_t>(y);
+}
+
 void SoftCompositor::setTarget(std::uint32_t* pixels, int width, int height, int stride) {
     pixels_ = pixels;
     width_ = width;
@@ -142,7 +147,7 @@ void SoftCompositor::drawQuad(const Bitmap& src, const Point dst[4], const Point
     const bool e1Across = std::fabs(e1.y) < eps && std::fabs(e2.x) < eps;
     const bool e1Down = std::fabs(e1.x) < eps && std::fabs(e2.y) < eps;
     if (!e1Across && !e1Down) {
-        drawTurned(src, dst, tex, color, blend);
+        drawFromTurned(src, dst, tex, color, blend);
         return;
     }
     float minX = dst[0].x, maxX = minX, minY = dst[0].y, maxY = minY;
@@ -175,6 +180,45 @@ void SoftCompositor::drawQuad(const Bitmap& src, const Point dst[4], const Point
     blit(cache_.get(key, src), X0, Y0, color, blend);
 }
 
+void SoftCompositor::drawFromTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color,
+                                    BlendMode blend) {
+    const Point e1{dst[2].x - dst[3].x, dst[2].y - dst[3].y};
+    const Point e2{dst[0].x - dst[3].x, dst[0].y - dst[3].y};
+    const float w = std::hypot(e1.x, e1.y), h = std::hypot(e2.x, e2.y);
+    const Region r = regionOf(tex);
+    if (w < 0.5f || h < 0.5f || r.x1 <= r.x0 || r.y1 <= r.y0) return;
+    float minX = dst[0].x, maxX = minX, minY = dst[0].y, maxY = minY;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, dst[i].x);
+        maxX = std::max(maxX, dst[i].x);
+        minY = std::min(minY, dst[i].y);
+        maxY = std::max(maxY, dst[i].y);
+    }
+    if (maxX <= static_cast<float>(clip_.x0) || minX >= static_cast<float>(clip_.x1) ||
+        maxY <= static_cast<float>(clip_.y0) || minY >= static_cast<float>(clip_.y1))
+        return;
+    const int iw = static_cast<int>(std::lround(w)), ih = static_cast<int>(std::lround(h));
+    // A picture whose drawn size keeps changing (a beam stretched to its target) or a very large
+    // one would only fill the cache with one-off bitmaps: those are sampled directly.
+    auto& last = lastTurnedSize_[regionKey(src.id, r.x0, r.y0)];
+    const bool steady = last.first == iw && last.second == ih;
+    last = {iw, ih};
+    if (!steady || w * h > 256.0f * 256.0f) {
+        drawTurned(src, dst, tex, color, blend);
+        return;
+    }
+    constexpr float kDegrees = 180.0f / 3.14159265358979f;
+    const int steps = ResampleCache::kTurnSteps;
+    int turn = static_cast<int>(std::lround(std::atan2(e1.y, e1.x) * kDegrees / ResampleCache::kTurnStep));
+    turn = ((turn % steps) + steps) % steps;
+    ResampleCache::Key key{src.id, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, iw, ih, std::fabs(tex[3].y - tex[0].y) < 1e-3f,
+                           e1.x * e2.y - e1.y * e2.x < 0.0f, false, turn};
+    const Bitmap& turned = cache_.get(key, src);
+    const float cx = (dst[0].x + dst[2].x) / 2.0f, cy = (dst[0].y + dst[2].y) / 2.0f;
+    blit(turned, static_cast<int>(std::lround(cx - static_cast<float>(turned.width) / 2.0f)),
+         static_cast<int>(std::lround(cy - static_cast<float>(turned.height) / 2.0f)), color, blend);
+}
+
 void SoftCompositor::drawTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color,
                                 BlendMode blend) {
     const Point e1{dst[2].x - dst[3].x, dst[2].y - dst[3].y};
@@ -203,19 +247,39 @@ void SoftCompositor::drawTurned(const Bitmap& src, const Point dst[4], const Poi
     const Point t1{tex[2].x - tex[3].x, tex[2].y - tex[3].y};
     const Point t2{tex[0].x - tex[3].x, tex[0].y - tex[3].y};
     const Modulate m(color);
+    // The run of pixels of a row whose a and b both lie in [0, 1).
+    const auto span = [](float start, float step, float& lo, float& hi) {
+        if (std::fabs(step) < 1e-9f) {
+            if (start < 0.0f || start >= 1.0f) lo = hi = 0.0f;
+            return;
+        }
+        float enter = -start / step, leave = (1.0f - start) / step;
+        if (enter > leave) std::swap(enter, leave);
+        lo = std::max(lo, enter);
+        hi = std::min(hi, leave);
+    };
     for (int y = Y0; y < Y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f - dst[3].y;
         const float px0 = static_cast<float>(X0) + 0.5f - dst[3].x;
-        float a = ax * px0 + ay * py, b = bx * px0 + by * py;
-        std::uint32_t* d = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
-        for (int x = X0; x < X1; ++x, a += ax, b += bx) {
+        const float a0 = ax * px0 + ay * py, b0 = bx * px0 + by * py;
+        float lo = 0.0f, hi = static_cast<float>(X1 - X0);
+        span(a0, ax, lo, hi);
+        span(b0, bx, lo, hi);
+        if (hi <= lo) continue;
+        const int i0 = std::max(0, static_cast<int>(std::ceil(lo)) - 1);
+        const int i1 = std::min(X1 - X0, static_cast<int>(std::floor(hi)) + 1);
+        float a = a0 + ax * static_cast<float>(i0), b = b0 + bx * static_cast<float>(i0);
+        std::uint32_t* d = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + X0;
+        for (int i = i0; i < i1; ++i, a += ax, b += bx) {
             if (a < 0.0f || a >= 1.0f || b < 0.0f || b >= 1.0f) continue;
             const float u = tex[3].x + a * t1.x + b * t2.x;
             const float v = tex[3].y + a * t1.y + b * t2.y;
-            const int tx = std::clamp(static_cast<int>(std::floor(u)), rx0, rx1);
-            const int ty = std::clamp(static_cast<int>(std::floor(v)), ry0, ry1);
-            const std::uint32_t s = m(src.row(ty)[tx]);
-            d[x] = blend == BlendMode::Additive ? add(d[x], s) : over(d[x], s);
+            const int tx = std::clamp(static_cast<int>(u), rx0, rx1);
+            const int ty = std::clamp(static_cast<int>(v), ry0, ry1);
+            const std::uint32_t p = src.row(ty)[tx];
+            if (p == 0u) continue;
+            const std::uint32_t sp = m(p);
+            d[i] = blend == BlendMode::Additive ? add(d[i], sp) : over(d[i], sp);
         }
     }
 }

@@ -14,13 +14,19 @@ class ResampleCache {
   public:
     // A region of a source picture drawn w x h pixels. The region's u axis runs along the drawn x
     // axis, or along y when `swap`; `flipX` / `flipY` mirror the drawn picture.
+    // A turned picture (turn >= 0) is the region drawn w x h, turned clockwise by turn steps of
+    // kTurnStep degrees (mirrored first when `flipX`; `swap` for a frame stored turned in its
+    // atlas), centred in its bitmap.
     struct Key {
         std::uint64_t source;
         int rx, ry, rw, rh;
         int w, h;
         bool swap, flipX, flipY;
+        int turn = -1;
         bool operator==(const Key&) const = default;
     };
+    static constexpr int kTurnSteps = 180;
+    static constexpr float kTurnStep = 360.0f / kTurnSteps;
 
     explicit ResampleCache(std::size_t budgetBytes = 96u << 20) : budget_(budgetBytes) {}
 
@@ -33,6 +39,7 @@ class ResampleCache {
     std::size_t size() const { return entries_.size(); }
 
     static std::unique_ptr<Bitmap> resample(const Key& key, const Bitmap& source);
+    static std::unique_ptr<Bitmap> resampleTurned(const Key& key, const Bitmap& source);
 
   private:
     struct Hash {

@@ -1,10 +1,12 @@
 #pragma once
 // Our own software drawing, used where there is no GPU: composes premultiplied pictures into a
 // 32-bit ARGB target. Upright quads (scaled, mirrored or quarter-turned) are drawn from pictures
-// resampled once to their drawn size, so a frame is mostly plain copies; other turns sample the
-// picture directly (nearest texel). Coordinates are target pixels, y down.
+// resampled once to their drawn size, and turned quads from pictures turned once in fixed steps
+// of ResampleCache::kTurnStep degrees, so a frame is mostly plain copies. Coordinates are target pixels, y down.
 
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 
 #include "pine/Bitmap.h"
 #include "pine/Geometry.h"
@@ -46,12 +48,19 @@ class SoftCompositor {
 
   private:
     void blitRegion(const Bitmap& src, int sx, int sy, int w, int h, int x, int y, Color4 color, BlendMode blend);
+    // A turned quad from the cache of pictures turned in fixed steps.
+    void drawFromTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color, BlendMode blend);
+    // A turned quad sampled directly (nearest texel).
     void drawTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color, BlendMode blend);
+
+    static std::uint64_t regionKey(std::uint64_t source, int x, int y);
 
     std::uint32_t* pixels_ = nullptr;
     int width_ = 0, height_ = 0, stride_ = 0;
     IntRect clip_{0, 0, 0, 0};
     ResampleCache cache_;
+    // The size each turned picture region was last drawn at.
+    std::unordered_map<std::uint64_t, std::pair<int, int>> lastTurnedSize_;
 };
 
 }  // namespace pine
