@@ -300,10 +300,18 @@ void BM_FrameMenu(benchmark::State& state) {
     ALL_GuanQia_Num = 1;
     ALL_MoShi = 2;
     switch (state.range(0)) {
-        case 0: pine::Stage::shared().runWithScene(HelloWorld::scene()); break;
-        case 1: pine::Stage::shared().runWithScene(C_ZhangJie_Chose::scene()); break;
-        case 2: pine::Stage::shared().runWithScene(C_GuanQia_Chose::scene()); break;
-        default: pine::Stage::shared().runWithScene(C_BatteryChouse::scene()); break;
+        case 0:
+            pine::Stage::shared().runWithScene(HelloWorld::scene());
+            break;
+        case 1:
+            pine::Stage::shared().runWithScene(C_ZhangJie_Chose::scene());
+            break;
+        case 2:
+            pine::Stage::shared().runWithScene(C_GuanQia_Chose::scene());
+            break;
+        default:
+            pine::Stage::shared().runWithScene(C_BatteryChouse::scene());
+            break;
     }
     // Past the opening animations.
     for (int i = 0; i < 180; ++i) pine::Stage::shared().step();

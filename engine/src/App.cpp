@@ -133,7 +133,8 @@ bool App::initVideo() {
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!sdl_->window) return false;
     // A GPU renderer first; SDL's software one only shows what we compose.
-    sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    sdl_->renderer =
+        SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl_->renderer) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_->renderer) return false;
     // The game always sees the same window; the real one is letterboxed around it.
@@ -142,7 +143,8 @@ bool App::initVideo() {
     SDL_GetRendererInfo(sdl_->renderer, &info);
     if (info.flags & SDL_RENDERER_SOFTWARE) {
         sdl_->frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        sdl_->stream = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        sdl_->stream =
+            SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!sdl_->frame || !sdl_->stream) return false;
         sdl_->pine = std::make_unique<Renderer>(sdl_->frame, options_.window);
         textures.setKeepPixels(true);

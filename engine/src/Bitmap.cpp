@@ -16,8 +16,8 @@ BitmapPtr Bitmap::fromSurface(SDL_Surface* surface) {
     const bool locked = SDL_MUSTLOCK(argb) && SDL_LockSurface(argb) == 0;
     bool opaque = true;
     for (int y = 0; y < argb->h; ++y) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        const auto* src = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
         std::uint32_t* dst = b->row(y);
         for (int x = 0; x < argb->w; ++x) {
             const std::uint32_t p = src[x];
@@ -26,9 +26,10 @@ BitmapPtr Bitmap::fromSurface(SDL_Surface* surface) {
                 dst[x] = p;
             } else {
                 opaque = false;
-                dst[x] = a == 0 ? 0u
-                                : premultiply(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                                              static_cast<std::uint8_t>(p), a);
+                dst[x] =
+                    a == 0 ? 0u
+                           : premultiply(static_cast<std::uint8_t>(p >> 16),
+                                         static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p), a);
             }
         }
     }

@@ -37,10 +37,12 @@ Renderer::Renderer(SDL_Surface* target, Size windowSize)
     white_.pixelRect = {0, 0, 1, 1};
     white_.name = "<white>";
     if (target_->format->format == SDL_PIXELFORMAT_ARGB8888) {
-        soft_->setTarget(static_cast<std::uint32_t*>(target_->pixels), target_->w, target_->h, target_->pitch / 4);
+        soft_->setTarget(static_cast<std::uint32_t*>(target_->pixels), target_->w, target_->h,
+                         target_->pitch / 4);
     } else {
         frame_ = SDL_CreateRGBSurfaceWithFormat(0, target_->w, target_->h, 32, SDL_PIXELFORMAT_ARGB8888);
-        soft_->setTarget(static_cast<std::uint32_t*>(frame_->pixels), frame_->w, frame_->h, frame_->pitch / 4);
+        soft_->setTarget(static_cast<std::uint32_t*>(frame_->pixels), frame_->w, frame_->h,
+                         frame_->pitch / 4);
     }
 }
 
@@ -233,8 +235,10 @@ void Renderer::applyClip() {
         const Rect& r = clips_.back();
         const float sx = static_cast<float>(soft_->width()) / windowSize_.width;
         const float sy = static_cast<float>(soft_->height()) / windowSize_.height;
-        const int x0 = static_cast<int>(r.minX() * sx), y0 = static_cast<int>((windowSize_.height - r.maxY()) * sy);
-        soft_->setClip({x0, y0, x0 + static_cast<int>(r.size.width * sx), y0 + static_cast<int>(r.size.height * sy)});
+        const int x0 = static_cast<int>(r.minX() * sx),
+                  y0 = static_cast<int>((windowSize_.height - r.maxY()) * sy);
+        soft_->setClip(
+            {x0, y0, x0 + static_cast<int>(r.size.width * sx), y0 + static_cast<int>(r.size.height * sy)});
         return;
     }
     if (clips_.empty()) {

@@ -60,10 +60,10 @@ inline std::uint32_t lerp(std::uint32_t p, std::uint32_t q, std::uint32_t w) {
 std::unique_ptr<Bitmap> ResampleCache::resample(const Key& k, const Bitmap& src) {
     auto out = std::make_unique<Bitmap>(k.w, k.h);
     // Along the drawn x axis the region's u (or v when swapped) is sampled.
-    const std::vector<Tap> tx = k.swap ? taps(k.ry, k.rh, k.w, k.flipX, src.height)
-                                       : taps(k.rx, k.rw, k.w, k.flipX, src.width);
-    const std::vector<Tap> ty = k.swap ? taps(k.rx, k.rw, k.h, k.flipY, src.width)
-                                       : taps(k.ry, k.rh, k.h, k.flipY, src.height);
+    const std::vector<Tap> tx =
+        k.swap ? taps(k.ry, k.rh, k.w, k.flipX, src.height) : taps(k.rx, k.rw, k.w, k.flipX, src.width);
+    const std::vector<Tap> ty =
+        k.swap ? taps(k.rx, k.rw, k.h, k.flipY, src.width) : taps(k.ry, k.rh, k.h, k.flipY, src.height);
     bool opaque = true;
     for (int y = 0; y < k.h; ++y) {
         const Tap& b = ty[static_cast<std::size_t>(y)];
@@ -128,7 +128,8 @@ std::unique_ptr<Bitmap> ResampleCache::resampleTurned(const Key& k, const Bitmap
             const int x = static_cast<int>(fu), y = static_cast<int>(fv);
             const auto wu = static_cast<std::uint32_t>((u - fu) * 256.0f);
             const auto wv = static_cast<std::uint32_t>((v - fv) * 256.0f);
-            dst[i] = lerp(lerp(texel(x, y), texel(x + 1, y), wu), lerp(texel(x, y + 1), texel(x + 1, y + 1), wu), wv);
+            dst[i] = lerp(lerp(texel(x, y), texel(x + 1, y), wu),
+                          lerp(texel(x, y + 1), texel(x + 1, y + 1), wu), wv);
         }
     }
     out->opaque = false;

@@ -54,7 +54,8 @@ struct Modulate {
     std::uint32_t a, r, g, b;
 };
 
-void blendRow(std::uint32_t* d, const std::uint32_t* s, int n, const Modulate& m, BlendMode blend, bool opaque) {
+void blendRow(std::uint32_t* d, const std::uint32_t* s, int n, const Modulate& m, BlendMode blend,
+              bool opaque) {
     if (blend == BlendMode::Additive) {
         for (int i = 0; i < n; ++i) d[i] = add(d[i], m(s[i]));
         return;
@@ -83,8 +84,8 @@ Region regionOf(const SoftCompositor::Point tex[4]) {
         v0 = std::min(v0, tex[i].y);
         v1 = std::max(v1, tex[i].y);
     }
-    return {static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)), static_cast<int>(std::lround(u1)),
-            static_cast<int>(std::lround(v1))};
+    return {static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
+            static_cast<int>(std::lround(u1)), static_cast<int>(std::lround(v1))};
 }
 
 const Bitmap& whitePixel() {
@@ -109,7 +110,8 @@ void SoftCompositor::setTarget(std::uint32_t* pixels, int width, int height, int
 
 void SoftCompositor::clear(Color4 c) {
     const std::uint32_t p = premultiply(c.r, c.g, c.b, c.a);
-    for (int y = 0; y < height_; ++y) std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_, width_, p);
+    for (int y = 0; y < height_; ++y)
+        std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_, width_, p);
 }
 
 void SoftCompositor::setClip(const IntRect& r) {
@@ -169,7 +171,8 @@ void SoftCompositor::drawQuad(const Bitmap& src, const Point dst[4], const Point
     const Point t2{tex[0].x - tex[3].x, tex[0].y - tex[3].y};
     const float across = e1Across ? e1.x : e2.x, down = e1Across ? e2.y : e1.y;
     const Point tAcross = e1Across ? t1 : t2, tDown = e1Across ? t2 : t1;
-    ResampleCache::Key key{src.id, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, X1 - X0, Y1 - Y0, false, false, false};
+    ResampleCache::Key key{src.id,  r.x0,    r.y0,  r.x1 - r.x0, r.y1 - r.y0,
+                           X1 - X0, Y1 - Y0, false, false,       false};
     key.swap = std::fabs(tAcross.x) < std::fabs(tAcross.y);
     key.flipX = (key.swap ? tAcross.y : tAcross.x) / across < 0.0f;
     key.flipY = (key.swap ? tDown.x : tDown.y) / down < 0.0f;
@@ -211,8 +214,17 @@ void SoftCompositor::drawFromTurned(const Bitmap& src, const Point dst[4], const
     const int steps = ResampleCache::kTurnSteps;
     int turn = static_cast<int>(std::lround(std::atan2(e1.y, e1.x) * kDegrees / ResampleCache::kTurnStep));
     turn = ((turn % steps) + steps) % steps;
-    ResampleCache::Key key{src.id, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, iw, ih, std::fabs(tex[3].y - tex[0].y) < 1e-3f,
-                           e1.x * e2.y - e1.y * e2.x < 0.0f, false, turn};
+    ResampleCache::Key key{src.id,
+                           r.x0,
+                           r.y0,
+                           r.x1 - r.x0,
+                           r.y1 - r.y0,
+                           iw,
+                           ih,
+                           std::fabs(tex[3].y - tex[0].y) < 1e-3f,
+                           e1.x * e2.y - e1.y * e2.x < 0.0f,
+                           false,
+                           turn};
     const Bitmap& turned = cache_.get(key, src);
     const float cx = (dst[0].x + dst[2].x) / 2.0f, cy = (dst[0].y + dst[2].y) / 2.0f;
     blit(turned, static_cast<int>(std::lround(cx - static_cast<float>(turned.width) / 2.0f)),
@@ -289,7 +301,8 @@ void SoftCompositor::fillQuad(const Point dst[4], Color4 color, BlendMode blend)
     const Point e1{dst[2].x - dst[3].x, dst[2].y - dst[3].y};
     const Point e2{dst[0].x - dst[3].x, dst[0].y - dst[3].y};
     constexpr float eps = 1e-3f;
-    const bool upright = (std::fabs(e1.y) < eps && std::fabs(e2.x) < eps) || (std::fabs(e1.x) < eps && std::fabs(e2.y) < eps);
+    const bool upright =
+        (std::fabs(e1.y) < eps && std::fabs(e2.x) < eps) || (std::fabs(e1.x) < eps && std::fabs(e2.y) < eps);
     if (!upright) {
         drawTurned(whitePixel(), dst, tex, color, blend);
         return;

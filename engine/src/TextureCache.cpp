@@ -45,10 +45,12 @@ TexturePtr TextureCache::fromBitmap(BitmapPtr bitmap, const std::string& name, f
     SDL_Texture* t = nullptr;
     if (renderer_) {
         // SDL blends straight alpha: undo the premultiplication for its copy.
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, bitmap->width, bitmap->height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, bitmap->width, bitmap->height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!s) return nullptr;
         for (int y = 0; y < bitmap->height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
             const std::uint32_t* src = bitmap->row(y);
             for (int x = 0; x < bitmap->width; ++x) {
                 const std::uint32_t p = src[x], a = p >> 24;

@@ -165,7 +165,8 @@ void TileMap::compose() {
         const SpriteFrame& f = *q.frame;
         SoftCompositor::Point dst[4], tex[4];
         for (int c = 0; c < 4; ++c)
-            dst[c] = {(q.corners[c].x - x0) * density, static_cast<float>(h) - (q.corners[c].y - y0) * density};
+            dst[c] = {(q.corners[c].x - x0) * density,
+                      static_cast<float>(h) - (q.corners[c].y - y0) * density};
         const float u0 = f.pixelRect.minX(), u1 = f.pixelRect.maxX();
         const float v0 = f.pixelRect.minY(), v1 = f.pixelRect.maxY();
         if (f.rotated) {
@@ -189,8 +190,9 @@ void TileMap::draw(Renderer& renderer, const DrawContext& ctx) {
         if (!composeTried_) compose();
         if (composed_) {
             const Rect& b = composedBox_;
-            const Vec2 corners[4] = {ctx.world.apply({b.minX(), b.minY()}), ctx.world.apply({b.maxX(), b.minY()}),
-                                     ctx.world.apply({b.maxX(), b.maxY()}), ctx.world.apply({b.minX(), b.maxY()})};
+            const Vec2 corners[4] = {
+                ctx.world.apply({b.minX(), b.minY()}), ctx.world.apply({b.maxX(), b.minY()}),
+                ctx.world.apply({b.maxX(), b.maxY()}), ctx.world.apply({b.minX(), b.maxY()})};
             renderer.drawQuad(*composed_, corners, ctx.color, BlendMode::Alpha);
             return;
         }

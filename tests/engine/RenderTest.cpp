@@ -10,7 +10,7 @@ using namespace pine;
 
 namespace {
 
-struct RenderFixture : ::testing::Test {
+struct RenderFixture : ::testing::TestWithParam<Way> {
     void SetUp() override {
         Stage::shared().reset();
         Stage::shared().setWindowSize({200, 100});
@@ -33,8 +33,8 @@ SpriteFramePtr solidFrame(Color4 c, int w, int h, float density) {
 
 }  // namespace
 
-TEST_F(RenderFixture, DrawsInZOrderAtKnownPixels) {
-    OffscreenTarget target(200, 100);
+TEST_P(RenderFixture, DrawsInZOrderAtKnownPixels) {
+    OffscreenTarget target(200, 100, GetParam());
     auto scene = std::make_unique<Scene>();
     scene->add(std::make_unique<ColorLayer>(Color4{0, 0, 255, 255}));
     // 40 x 40 pixels at density 2: a 20 x 20 sprite centred at (50, 50).
@@ -59,8 +59,8 @@ TEST_F(RenderFixture, DrawsInZOrderAtKnownPixels) {
     is(50, 75, 0, 0, 255);  // above both
 }
 
-TEST_F(RenderFixture, TintOpacityAndHiddenParents) {
-    OffscreenTarget target(200, 100);
+TEST_P(RenderFixture, TintOpacityAndHiddenParents) {
+    OffscreenTarget target(200, 100, GetParam());
     auto scene = std::make_unique<Scene>();
     auto* holder = scene->add(std::make_unique<Node>());
     auto white = std::make_unique<Sprite>(solidFrame({255, 255, 255, 255}, 20, 20, 1.0f));
@@ -80,8 +80,8 @@ TEST_F(RenderFixture, TintOpacityAndHiddenParents) {
     EXPECT_EQ(target.pixel(80, 20).r, 0);
 }
 
-TEST_F(RenderFixture, BatchesWhileTextureAndBlendStayTheSame) {
-    OffscreenTarget target(200, 100);
+TEST_P(RenderFixture, BatchesWhileTextureAndBlendStayTheSame) {
+    OffscreenTarget target(200, 100, GetParam());
     auto a = solidFrame({255, 0, 0, 255}, 4, 4, 1.0f);
     auto b = solidFrame({0, 255, 0, 255}, 4, 4, 1.0f);
     auto scene = std::make_unique<Scene>();
@@ -99,8 +99,8 @@ TEST_F(RenderFixture, BatchesWhileTextureAndBlendStayTheSame) {
     EXPECT_EQ(target.renderer().drawCallsThisFrame(), 4);
 }
 
-TEST_F(RenderFixture, ClipLimitsTheSubtree) {
-    OffscreenTarget target(200, 100);
+TEST_P(RenderFixture, ClipLimitsTheSubtree) {
+    OffscreenTarget target(200, 100, GetParam());
     auto scene = std::make_unique<Scene>();
     auto* clipped = scene->add(std::make_unique<ColorLayer>(Color4{255, 255, 0, 255}));
     clipped->setClipRect({50, 0, 50, 100});
@@ -111,8 +111,8 @@ TEST_F(RenderFixture, ClipLimitsTheSubtree) {
     EXPECT_EQ(target.pixel(150, 50).r, 0);
 }
 
-TEST_F(RenderFixture, MissingPictureDrawsTheCheckerPlaceholder) {
-    OffscreenTarget target(200, 100);
+TEST_P(RenderFixture, MissingPictureDrawsTheCheckerPlaceholder) {
+    OffscreenTarget target(200, 100, GetParam());
     auto scene = std::make_unique<Scene>();
     auto* s = scene->add(Sprite::fromFile("no/such/picture.png"));
     s->setAnchorPoint({0, 0});
@@ -126,8 +126,8 @@ TEST_F(RenderFixture, MissingPictureDrawsTheCheckerPlaceholder) {
     EXPECT_EQ(c.b, 255);
 }
 
-TEST_F(RenderFixture, PicturesKeepEveryQuarterInPlaceScaledAndMirrored) {
-    OffscreenTarget target(200, 100);
+TEST_P(RenderFixture, PicturesKeepEveryQuarterInPlaceScaledAndMirrored) {
+    OffscreenTarget target(200, 100, GetParam());
     // Quarters: red top-left, green top-right, blue bottom-left, white bottom-right.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
     const SDL_Rect q[4] = {{0, 0, 32, 16}, {32, 0, 32, 16}, {0, 16, 32, 16}, {32, 16, 32, 16}};
@@ -164,3 +164,5 @@ TEST_F(RenderFixture, PicturesKeepEveryQuarterInPlaceScaledAndMirrored) {
     EXPECT_EQ(colourAt(125, 35), "111");
     EXPECT_EQ(colourAt(175, 35), "001");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, RenderFixture, ::testing::Values(Way::Sdl, Way::Soft), wayName);

@@ -2,7 +2,8 @@
 // Our own software drawing, used where there is no GPU: composes premultiplied pictures into a
 // 32-bit ARGB target. Upright quads (scaled, mirrored or quarter-turned) are drawn from pictures
 // resampled once to their drawn size, and turned quads from pictures turned once in fixed steps
-// of ResampleCache::kTurnStep degrees, so a frame is mostly plain copies. Coordinates are target pixels, y down.
+// of ResampleCache::kTurnStep degrees, so a frame is mostly plain copies. Coordinates are target pixels, y
+// down.
 
 #include <cstdint>
 #include <unordered_map>
@@ -47,9 +48,11 @@ class SoftCompositor {
     void nextFrame() { cache_.nextFrame(); }
 
   private:
-    void blitRegion(const Bitmap& src, int sx, int sy, int w, int h, int x, int y, Color4 color, BlendMode blend);
+    void blitRegion(const Bitmap& src, int sx, int sy, int w, int h, int x, int y, Color4 color,
+                    BlendMode blend);
     // A turned quad from the cache of pictures turned in fixed steps.
-    void drawFromTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color, BlendMode blend);
+    void drawFromTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color,
+                        BlendMode blend);
     // A turned quad sampled directly (nearest texel).
     void drawTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color, BlendMode blend);
 
