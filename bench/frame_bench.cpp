@@ -7,9 +7,13 @@
 // BM_FrameHeavy:   300 monsters looping past 50 turrets of every kind and level.
 // BM_RawTypical / BM_RawHeavy: the quads of one frame of the battle above, as unscaled copies.
 // BM_FrameMenu/N:  still screens: 0 main menu, 1 chapter select, 2 level select, 3 loadout.
+// BM_IdleMenu/P:   the window's loop on the main menu where present does not wait for vsync, with
+//                  the frame pacer (P=1) and without it (P=0, the reference): cpu_percent is the
+//                  process's CPU time over the wall time.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +33,7 @@
 #include "data/C_XML_MonsterLoad.h"
 #include "pine/Assets.h"
 #include "pine/FrameCache.h"
+#include "pine/FramePacer.h"
 #include "pine/Log.h"
 #include "pine/Renderer.h"
 #include "pine/Stage.h"
@@ -318,6 +323,32 @@ void BM_FrameMenu(benchmark::State& state) {
     runFrames(state, target);
 }
 
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_IdleMenu(benchmark::State& state) {
+    pine::setLogHook(nullptr);
+    Bench_World world;
+    Software_Target target;
+    pine::Stage::shared().runWithScene(HelloWorld::scene());
+    for (int i = 0; i < 180; ++i) pine::Stage::shared().step();
+    pine::FramePacer pacer;
+    const bool paced = state.range(0) != 0;
+    const double cpu0 = cpuSeconds();
+    const auto wall0 = Clock::now();
+    for (auto _ : state) {
+        pine::Stage::shared().step();
+        target.draw();
+        if (paced) pacer.wait();
+    }
+    const double wall = since(wall0) / 1000.0;
+    state.counters["cpu_percent"] = 100.0 * (cpuSeconds() - cpu0) / wall;
+    state.counters["fps"] = static_cast<double>(state.iterations()) / wall;
+}
+
 }  // namespace
 
 BENCHMARK(BM_FrameTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
@@ -325,5 +356,6 @@ BENCHMARK(BM_RawTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameMenu)->DenseRange(0, 3)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleMenu)->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

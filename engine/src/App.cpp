@@ -9,7 +9,9 @@
 
 #include "pine/Assets.h"
 #include "pine/Audio.h"
+#include "pine/FpsOverlay.h"
 #include "pine/FrameCache.h"
+#include "pine/FramePacer.h"
 #include "pine/Log.h"
 #include "pine/MessageBox.h"
 #include "pine/Renderer.h"
@@ -53,6 +55,8 @@ bool AppOptions::parse(int argc, char** argv, AppOptions& out, std::string& erro
             out.headless = true;
         } else if (arg == "--fullscreen") {
             out.fullscreen = true;
+        } else if (arg == "--show-fps") {
+            out.showFps = true;
         } else if (arg == "--script") {
             if (!next(out.script)) return false;
         } else if (arg == "--save-dir") {
@@ -74,7 +78,7 @@ bool AppOptions::parse(int argc, char** argv, AppOptions& out, std::string& erro
         } else if (arg == "--help" || arg == "-h") {
             error =
                 "options: --headless  --script FILE|-  --window WxH  --save-dir DIR  --assets DIR  "
-                "--fullscreen";
+                "--fullscreen  --show-fps";
             return false;
         } else {
             error = "unknown option " + arg;
@@ -87,7 +91,8 @@ bool AppOptions::parse(int argc, char** argv, AppOptions& out, std::string& erro
     return true;
 }
 
-App::App(AppOptions options) : options_(std::move(options)), sdl_(std::make_unique<Sdl>()) {
+App::App(AppOptions options)
+    : options_(std::move(options)), showFps_(options_.showFps), sdl_(std::make_unique<Sdl>()) {
     driver_ = std::make_unique<ScriptDriver>(*this);
 }
 
@@ -272,6 +277,8 @@ void App::handleEvents(bool& quit) {
                     stage.backKey();
                 } else if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                     if (!e.key.repeat) toggleFullscreen();
+                } else if (k == SDLK_F3 && !e.key.repeat) {
+                    showFps_ = !showFps_;
                 }
                 break;
             }
@@ -287,6 +294,7 @@ int App::runInteractive() {
     Uint64 last = SDL_GetPerformanceCounter();
     double pending = 0.0;
     bool quit = false;
+    FramePacer pacer;
     while (!quit && !stage.isEndRequested()) {
         handleEvents(quit);
         if (stage.isLoopPaused()) {
@@ -295,6 +303,7 @@ int App::runInteractive() {
             pending = 0.0;
             continue;
         }
+        frameTimes_.beginFrame();
         const Uint64 now = SDL_GetPerformanceCounter();
         pending += static_cast<double>(now - last) / frequency;
         last = now;
@@ -305,16 +314,31 @@ int App::runInteractive() {
             ++steps;
         }
         if (steps == kMaxStepsPerFrame) pending = 0.0;
-        stage.render(*sdl_->pine);
+        frameTimes_.stepDone();
+        drawFrame();
         present();
-        if (steps == 0) SDL_Delay(1);
+        frameTimes_.drawDone();
+        frameTimes_.endFrame();
+        frameTimes_.keepLast(600);
+        // Where present does not wait for the display, still screens would spin: sleep instead.
+        pacer.wait();
     }
     return 0;
 }
 
+void App::drawFrame() {
+    if (!sdl_->pine) return;
+    if (showFps_) {
+        Stage::shared().render(*sdl_->pine, {0, 0, 0, 255},
+                               [this](Renderer& r) { FpsOverlay::draw(r, frameTimes_); });
+    } else {
+        Stage::shared().render(*sdl_->pine);
+    }
+}
+
 bool App::screenshot(const std::filesystem::path& file) {
     if (!sdl_->pine) return false;
-    Stage::shared().render(*sdl_->pine);
+    drawFrame();
     if (file.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);

@@ -62,7 +62,25 @@ void ScriptDriver::addDumpField(const std::string& name, DumpField field) {
 }
 
 void ScriptDriver::steps(long n) {
-    for (long i = 0; i < n && !Stage::shared().isEndRequested(); ++i) Stage::shared().step();
+    FrameTimes& times = app_.frameTimes();
+    for (long i = 0; i < n && !Stage::shared().isEndRequested(); ++i) {
+        if (frameLog_.empty()) {
+            Stage::shared().step();
+            continue;
+        }
+        // Logged frames run as in the window: a step, then a draw.
+        times.beginFrame();
+        Stage::shared().step();
+        times.stepDone();
+        app_.drawFrame();
+        times.drawDone();
+        times.endFrame();
+    }
+}
+
+void ScriptDriver::writeFrameTimes() {
+    if (frameLog_.empty()) return;
+    if (!app_.frameTimes().writeCsv(frameLog_)) logError("cannot write " + frameLog_);
 }
 
 std::string ScriptDriver::dump() const {
@@ -163,6 +181,13 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
         for (const auto& m : missing) list += (list.empty() ? "" : ", ") + m;
         return "missing assets: " + list;
     }
+    if (cmd == "frametimes") {
+        if (auto e = want(1)) return e;
+        writeFrameTimes();
+        app_.frameTimes().clear();
+        frameLog_ = w[1] == "off" ? "" : w[1];
+        return std::nullopt;
+    }
     if (cmd == "quit") {
         if (auto e = want(0)) return e;
         quit_ = true;
@@ -185,9 +210,12 @@ int ScriptDriver::run(std::istream& in, const std::string& sourceName) {
         if (w.empty()) continue;
         if (auto error = execute(w)) {
             std::cerr << sourceName << ":" << number << ": " << *error << std::endl;
+            writeFrameTimes();
             return 1;
         }
     }
+    writeFrameTimes();
+    frameLog_.clear();
     return 0;
 }
 

@@ -74,9 +74,10 @@ void Stage::step() {
     applySceneChange();
 }
 
-void Stage::render(Renderer& renderer, Color4 clear) {
+void Stage::render(Renderer& renderer, Color4 clear, const std::function<void(Renderer&)>& over) {
     renderer.beginFrame(clear);
     if (running_) running_->visit(renderer, DrawContext{Affine{}, Color4{}});
+    if (over) over(renderer);
     renderer.endFrame();
 }
 

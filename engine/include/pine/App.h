@@ -2,7 +2,8 @@
 // The application: options, SDL set-up (window or headless surface), the frame loop, and the
 // script driver. The game passes a start function that builds its first scene.
 //
-// Options: --headless, --script FILE|-, --window WxH, --save-dir DIR, --assets DIR, --fullscreen.
+// Options: --headless, --script FILE|-, --window WxH, --save-dir DIR, --assets DIR, --fullscreen,
+// --show-fps.
 
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pine/FrameTimes.h"
 #include "pine/Geometry.h"
 
 namespace pine {
@@ -20,6 +22,7 @@ class ScriptDriver;
 struct AppOptions {
     bool headless = false;
     bool fullscreen = false;
+    bool showFps = false;  // the frame counter at the top-left (F3 toggles it in the window)
     std::string script;  // empty: interactive; "-": standard input
     Size window{1200.0f, 720.0f};
     std::filesystem::path saveDir;   // empty: the user's data folder
@@ -48,6 +51,13 @@ class App {
     // The script driver, for the game to add commands and dump fields before run() starts it.
     ScriptDriver& driver();
 
+    // Draws the running scene (and the frame counter when shown) without presenting it.
+    void drawFrame();
+    // The times of the frames run in the window, or drawn by the driver while it logs them.
+    FrameTimes& frameTimes() { return frameTimes_; }
+    bool isFpsShown() const { return showFps_; }
+    void setFpsShown(bool shown) { showFps_ = shown; }
+
     // Draws the running scene into the offscreen surface and writes it as PNG.
     bool screenshot(const std::filesystem::path& file);
     // The renderer, once run() has opened the display.
@@ -67,6 +77,8 @@ class App {
     void toggleFullscreen();
 
     AppOptions options_;
+    FrameTimes frameTimes_;
+    bool showFps_ = false;
     std::unique_ptr<ScriptDriver> driver_;
     struct Sdl;
     std::unique_ptr<Sdl> sdl_;

@@ -1,7 +1,7 @@
 #pragma once
 // The scripted driver: one command per line, '#' starts a comment.
 //   seed N | frames N | wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 STEPS | back
-//   shot FILE.png | dump [FILE] | expect_complete | quit
+//   shot FILE.png | dump [FILE] | expect_complete | frametimes FILE|off | quit
 // Coordinates are window units, origin bottom-left. An error names the line and stops the run.
 // The game adds its own commands and dump fields.
 
@@ -42,7 +42,10 @@ class ScriptDriver {
     std::optional<std::string> execute(const std::vector<std::string>& words);
     void steps(long n);
 
+    void writeFrameTimes();
+
     App& app_;
+    std::string frameLog_;  // while set, every step is drawn and timed
     std::map<std::string, Command> commands_;
     std::vector<std::pair<std::string, DumpField>> dumpFields_;
     bool quit_ = false;
