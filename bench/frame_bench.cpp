@@ -7,6 +7,7 @@
 // BM_FrameHeavy:   300 monsters looping past 50 turrets of every kind and level.
 // BM_RawTypical / BM_RawHeavy: the quads of one frame of the battle above, as unscaled copies.
 // BM_FrameMenu/N:  still screens: 0 main menu, 1 chapter select, 2 level select, 3 loadout.
+// BM_ColdMenu:     empty caches to the first drawn main-menu frame (decoding its pictures).
 // BM_IdleMenu/P:   the window's loop on the main menu where present does not wait for vsync, with
 //                  the frame pacer (P=1) and without it (P=0, the reference): cpu_percent is the
 //                  process's CPU time over the wall time.
@@ -69,6 +70,7 @@ struct Bench_World {
         if (heavyMonsters > 0) writeHeavyLevel(heavyMonsters);
         pine::TextureCache::shared().setDefaultDensity(2.0f);
         pine::TextureCache::shared().setDeterministic(true);
+        pine::TextureCache::shared().setLazy(true);  // as the game runs
         pine::Stage::shared().reset();
         pine::Stage::shared().setWindowSize({kW, kH});
         ALL_w = ALL_h = 1.5f;
@@ -323,6 +325,25 @@ void BM_FrameMenu(benchmark::State& state) {
     runFrames(state, target);
 }
 
+void BM_ColdMenu(benchmark::State& state) {
+    pine::setLogHook(nullptr);
+    Bench_World world;
+    Software_Target target;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        pine::Stage::shared().reset();
+        pine::FrameCache::shared().clear();
+        pine::TextureCache::shared().clear();
+        const auto t0 = Clock::now();
+        pine::Stage::shared().runWithScene(HelloWorld::scene());
+        pine::Stage::shared().step();
+        target.draw();
+        ms.push_back(since(t0));
+    }
+    state.counters["textures"] = static_cast<double>(pine::TextureCache::shared().size());
+    reportTimes(state, std::move(ms));
+}
+
 double cpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -356,6 +377,7 @@ BENCHMARK(BM_RawTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameMenu)->DenseRange(0, 3)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdMenu)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleMenu)->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

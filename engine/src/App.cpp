@@ -122,6 +122,7 @@ bool App::initVideo() {
     const int h = static_cast<int>(options_.window.height);
     TextureCache& textures = TextureCache::shared();
     textures.setDeterministic(options_.headless);
+    textures.setLazy(true);
     if (options_.headless) {
         // Composed by our own software drawing straight into the offscreen picture.
         sdl_->offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -4,6 +4,7 @@
 
 #include "pine/Log.h"
 #include "pine/SoftCompositor.h"
+#include "pine/TextureCache.h"
 
 namespace pine {
 
@@ -119,6 +120,14 @@ void Renderer::drawSoft(const SpriteFrame& frame, const Vec2 corners[4], Color4 
 
 void Renderer::drawQuad(const SpriteFrame& frame, const Vec2 corners[4], Color4 color, BlendMode blend) {
     if (!frame.texture || color.a == 0) return;
+    if (!frame.texture->isDecoded()) {
+        if (collecting_) {
+            collecting_->push_back(frame.texture.get());
+            return;
+        }
+        TextureCache::shared().decodeLazy({frame.texture.get()});
+    }
+    if (collecting_) return;
     if (soft_) {
         drawSoft(frame, corners, color, blend);
         ++quads_;

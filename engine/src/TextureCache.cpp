@@ -3,11 +3,92 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <fstream>
 
 #include "pine/Assets.h"
 #include "pine/Log.h"
 
 namespace pine {
+
+namespace {
+
+// Width and height from a PNG's header, without decoding it.
+std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(sig, sig + 8, h) || !std::equal(h + 12, h + 16, "IHDR")) return std::nullopt;
+    const auto be = [&](int at) {
+        return static_cast<int>(static_cast<unsigned>(h[at]) << 24 | static_cast<unsigned>(h[at + 1]) << 16 |
+                                static_cast<unsigned>(h[at + 2]) << 8 | h[at + 3]);
+    };
+    const int w = be(16), hgt = be(20);
+    if (w <= 0 || hgt <= 0 || w > 16384 || hgt > 16384) return std::nullopt;
+    return std::pair{w, hgt};
+}
+
+}  // namespace
+
+unsigned TextureCache::decodeThreads() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1u, 4u);
+}
+
+void TextureCache::realize(Texture& texture, SDL_Surface* surface, BitmapPtr bitmap) {
+    if (!texture.isDecoded() && undecoded_ > 0) --undecoded_;
+    if (!surface) {
+        if (logOnce(LogLevel::Warning, "picture:" + texture.name(), "unreadable picture " + texture.name()))
+            Assets::noteMissing(texture.name());
+        texture.adopt(nullptr, nullptr, nullptr);
+        return;
+    }
+    SDL_Texture* t = nullptr;
+    if (renderer_) {
+        t = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+    }
+    if (keepPixels_ && !bitmap) bitmap = Bitmap::fromSurface(surface);
+    texture.adopt(t, renderer_, std::move(bitmap));
+    SDL_FreeSurface(surface);
+}
+
+void TextureCache::decodeLazy(const std::vector<Texture*>& list) {
+    std::vector<Texture*> todo;
+    for (Texture* t : list)
+        if (t && !t->isDecoded() && std::find(todo.begin(), todo.end(), t) == todo.end()) todo.push_back(t);
+    if (todo.empty()) return;
+    struct Job {
+        std::shared_ptr<const std::string> file;
+        SDL_Surface* surface = nullptr;
+        BitmapPtr bitmap;
+    };
+    std::vector<Job> jobs(todo.size());
+    for (std::size_t i = 0; i < todo.size(); ++i) jobs[i].file = todo[i]->lazyFile();
+    const bool premultiply = keepPixels_;
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < jobs.size();) {
+            jobs[i].surface = IMG_Load(jobs[i].file->c_str());
+            if (jobs[i].surface && premultiply) jobs[i].bitmap = Bitmap::fromSurface(jobs[i].surface);
+        }
+    };
+    const unsigned helpers = std::min<unsigned>(decodeThreads(), static_cast<unsigned>(jobs.size())) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i)
+        threads.emplace_back([&] {
+            work();
+            // SDL frees a thread's error buffer only for threads it started itself.
+            SDL_TLSCleanup();
+        });
+    work();
+    for (auto& t : threads) t.join();
+    for (std::size_t i = 0; i < todo.size(); ++i) realize(*todo[i], jobs[i].surface, std::move(jobs[i].bitmap));
+}
 
 TextureCache& TextureCache::shared() {
     static TextureCache cache;
@@ -88,6 +169,16 @@ TexturePtr TextureCache::load(const std::string& path, std::optional<float> dens
         if (logOnce(LogLevel::Warning, "picture:" + path, "missing picture " + path))
             Assets::noteMissing(path);
         return nullptr;
+    }
+    if (lazy_) {
+        if (auto size = pngSize(*file)) {
+            auto t = std::make_shared<Texture>(nullptr, nullptr, size->first, size->second,
+                                               density.value_or(defaultDensity_), path);
+            t->setLazyFile(file->string());
+            ++undecoded_;
+            textures_[path] = t;
+            return t;
+        }
     }
     SDL_Surface* surface = IMG_Load(file->string().c_str());
     if (!surface) {
@@ -237,6 +328,7 @@ std::size_t TextureCache::pendingAsync() const {
 }
 
 void TextureCache::clear() {
+    undecoded_ = 0;
     textures_.clear();
     placeholders_.clear();
 }

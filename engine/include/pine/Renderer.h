@@ -50,6 +50,10 @@ class Renderer {
     void popClip();
     void endFrame();
 
+    // While collecting, quads draw nothing and pictures not decoded yet are gathered instead (the
+    // Stage decodes them all at once before drawing the frame).
+    void setCollecting(std::vector<Texture*>* undecoded) { collecting_ = undecoded; }
+
     // Draw calls issued since beginFrame (for tests and benchmarks).
     int drawCallsThisFrame() const { return drawCalls_; }
     int quadsThisFrame() const { return quads_; }
@@ -80,6 +84,7 @@ class Renderer {
     int drawCalls_ = 0;
     int quads_ = 0;
     std::vector<Rect>* quadLog_ = nullptr;
+    std::vector<Texture*>* collecting_ = nullptr;
 };
 
 }  // namespace pine

@@ -25,6 +25,14 @@ class Texture {
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    // A picture whose pixels are read when it is first drawn (its size comes from the file's
+    // header): see TextureCache::setLazy.
+    bool isDecoded() const { return !lazyFile_; }
+    const std::shared_ptr<const std::string>& lazyFile() const { return lazyFile_; }
+    void setLazyFile(std::string file) { lazyFile_ = std::make_shared<const std::string>(std::move(file)); }
+    // Takes the decoded picture (either part may be null), ending the lazy state.
+    void adopt(SDL_Texture* texture, SDL_Renderer* owner, BitmapPtr bitmap);
+
     // The renderer whose textures may be freed; null once it is gone (set by TextureCache).
     static void setLiveRenderer(SDL_Renderer* renderer);
 
@@ -47,6 +55,7 @@ class Texture {
     float density_;
     std::string name_;
     BitmapPtr bitmap_;
+    std::shared_ptr<const std::string> lazyFile_;
     bool placeholder_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "pine/SpriteFrame.h"
 #include "pine/Texture.h"
@@ -34,6 +35,18 @@ class TextureCache {
     // renderer, pictures then live in main memory only.
     void setKeepPixels(bool keep) { keepPixels_ = keep; }
     bool keepsPixels() const { return keepPixels_; }
+    // Lazy: load() reads only a PNG's size; its pixels are decoded when it is first drawn, the
+    // pictures of one frame on several threads at once (see decodeLazy). Pictures never shown
+    // (hidden overlays) are never decoded.
+    void setLazy(bool lazy) { lazy_ = lazy; }
+    bool isLazy() const { return lazy_; }
+    // Lazy pictures handed out and not decoded yet.
+    bool hasUndecoded() const { return undecoded_ > 0; }
+    // Decodes the pictures, in parallel, and makes their textures (on this, the main thread).
+    void decodeLazy(const std::vector<Texture*>& textures);
+    // Threads used for decoding: the cores less one, at least 1, at most 4.
+    static unsigned decodeThreads();
+
     // Pixels per design unit of pictures whose atlas does not say otherwise. Default 1.
     void setDefaultDensity(float d) { defaultDensity_ = d; }
     float defaultDensity() const { return defaultDensity_; }
@@ -81,11 +94,15 @@ class TextureCache {
     void workerLoop();
     void startWorker();
     void deliver(Request& request);
+    // Makes the texture of a decoded surface (which it frees) as fromSurface would.
+    void realize(Texture& texture, SDL_Surface* surface, BitmapPtr bitmap);
 
     SDL_Renderer* renderer_ = nullptr;
     float defaultDensity_ = 1.0f;
     bool deterministic_ = false;
     bool keepPixels_ = false;
+    bool lazy_ = false;
+    std::size_t undecoded_ = 0;
     std::map<std::string, TexturePtr> textures_;
     std::map<std::string, SpriteFramePtr> placeholders_;
 
