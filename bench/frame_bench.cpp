@@ -7,12 +7,15 @@
 // BM_FrameHeavy:   300 monsters looping past 50 turrets of every kind and level.
 // BM_RawTypical / BM_RawHeavy: the quads of one frame of the battle above, as unscaled copies.
 // BM_FrameMenu/N:  still screens: 0 main menu, 1 chapter select, 2 level select, 3 loadout.
+// BM_BattleLoad/S: a battle's load to its first drawn frame (S=0), beside a serial loop decoding
+//                  the same pictures one after another (S=1, the reference).
 // BM_ColdMenu:     empty caches to the first drawn main-menu frame (decoding its pictures).
 // BM_IdleMenu/P:   the window's loop on the main menu where present does not wait for vsync, with
 //                  the frame pacer (P=1) and without it (P=0, the reference): cpu_percent is the
 //                  process's CPU time over the wall time.
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -325,6 +328,49 @@ void BM_FrameMenu(benchmark::State& state) {
     runFrames(state, target);
 }
 
+void BM_BattleLoad(benchmark::State& state) {
+    pine::setLogHook(nullptr);
+    Bench_World world;
+    Software_Target target;
+    ALL_MoShi = 2;
+    ALL_ZhangJie_Num = 2;
+    ALL_GuanQia_Num = 1;
+    ALL_BatteryChouse_ID = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    ALL_TheScene = 5;
+    const auto load = [&] {
+        pine::Stage::shared().reset();
+        pine::FrameCache::shared().clear();
+        pine::TextureCache::shared().clear();
+        pine::Stage::shared().runWithScene(C_Fight::scene());
+        // The atlases load behind the bar; the battlefield is built once they are in.
+        do {
+            pine::Stage::shared().step();
+        } while (pine::TextureCache::shared().pendingAsync() > 0);
+        pine::Stage::shared().step();
+        target.draw();
+    };
+    load();
+    std::vector<std::string> files;
+    for (const std::string& path : pine::TextureCache::shared().paths())
+        if (auto file = pine::Assets::resolve(path)) files.push_back(file->string());
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (state.range(0) == 0) {
+            load();
+        } else {
+            for (const std::string& f : files) {
+                SDL_Surface* s = IMG_Load(f.c_str());
+                benchmark::DoNotOptimize(pine::Bitmap::fromSurface(s));
+                SDL_FreeSurface(s);
+            }
+        }
+        ms.push_back(since(t0));
+    }
+    state.counters["pictures"] = static_cast<double>(files.size());
+    reportTimes(state, std::move(ms));
+}
+
 void BM_ColdMenu(benchmark::State& state) {
     pine::setLogHook(nullptr);
     Bench_World world;
@@ -377,6 +423,7 @@ BENCHMARK(BM_RawTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameMenu)->DenseRange(0, 3)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleLoad)->Arg(0)->Arg(1)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColdMenu)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleMenu)->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 

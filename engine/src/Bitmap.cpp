@@ -8,6 +8,28 @@ namespace pine {
 
 BitmapPtr Bitmap::fromSurface(SDL_Surface* surface) {
     if (!surface) return nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(surface)) {
+        // What PNG decoding gives: bytes R, G, B, A. Swizzled and premultiplied in one pass.
+        auto b = std::make_shared<Bitmap>(surface->w, surface->h);
+        bool opaque = true;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* src = static_cast<const std::uint8_t*>(surface->pixels) +
+                              static_cast<std::ptrdiff_t>(y) * surface->pitch;
+            std::uint32_t* dst = b->row(y);
+            for (int x = 0; x < surface->w; ++x, src += 4) {
+                const std::uint8_t a = src[3];
+                if (a == 255) {
+                    dst[x] = 0xff000000u | static_cast<std::uint32_t>(src[0]) << 16 |
+                             static_cast<std::uint32_t>(src[1]) << 8 | src[2];
+                } else {
+                    opaque = false;
+                    dst[x] = a == 0 ? 0u : premultiply(src[0], src[1], src[2], a);
+                }
+            }
+        }
+        b->opaque = opaque;
+        return b;
+    }
     SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? surface
                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);

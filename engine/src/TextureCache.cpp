@@ -62,32 +62,12 @@ void TextureCache::decodeLazy(const std::vector<Texture*>& list) {
     for (Texture* t : list)
         if (t && !t->isDecoded() && std::find(todo.begin(), todo.end(), t) == todo.end()) todo.push_back(t);
     if (todo.empty()) return;
-    struct Job {
-        std::shared_ptr<const std::string> file;
-        SDL_Surface* surface = nullptr;
-        BitmapPtr bitmap;
-    };
-    std::vector<Job> jobs(todo.size());
-    for (std::size_t i = 0; i < todo.size(); ++i) jobs[i].file = todo[i]->lazyFile();
-    const bool premultiply = keepPixels_;
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i; (i = next++) < jobs.size();) {
-            jobs[i].surface = IMG_Load(jobs[i].file->c_str());
-            if (jobs[i].surface && premultiply) jobs[i].bitmap = Bitmap::fromSurface(jobs[i].surface);
-        }
-    };
-    const unsigned helpers = std::min<unsigned>(decodeThreads(), static_cast<unsigned>(jobs.size())) - 1;
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < helpers; ++i)
-        threads.emplace_back([&] {
-            work();
-            // SDL frees a thread's error buffer only for threads it started itself.
-            SDL_TLSCleanup();
-        });
-    work();
-    for (auto& t : threads) t.join();
-    for (std::size_t i = 0; i < todo.size(); ++i) realize(*todo[i], jobs[i].surface, std::move(jobs[i].bitmap));
+    std::vector<Request> decoded(todo.size());
+    std::vector<std::pair<std::string, Request*>> jobs;
+    for (std::size_t i = 0; i < todo.size(); ++i) jobs.emplace_back(*todo[i]->lazyFile(), &decoded[i]);
+    decodeFiles(jobs);
+    for (std::size_t i = 0; i < todo.size(); ++i)
+        realize(*todo[i], decoded[i].surface, std::move(decoded[i].bitmap));
 }
 
 TextureCache& TextureCache::shared() {
@@ -235,9 +215,9 @@ SpriteFramePtr TextureCache::placeholder(Size size) {
 // --- asynchronous loading -------------------------------------------------------------------
 
 void TextureCache::startWorker() {
-    if (worker_.joinable()) return;
     stopping_ = false;
-    worker_ = std::thread([this] { workerLoop(); });
+    if (workers_.size() >= decodeThreads()) return;
+    workers_.emplace_back([this] { workerLoop(); });
 }
 
 void TextureCache::workerLoop() {
@@ -247,7 +227,7 @@ void TextureCache::workerLoop() {
         wake_.wait(lock, [&] {
             if (stopping_) return true;
             for (auto& r : requests_)
-                if (!r->finished) return true;
+                if (!r->finished && !r->taken) return true;
             return false;
         });
         if (stopping_) {
@@ -257,18 +237,44 @@ void TextureCache::workerLoop() {
             return;
         }
         for (auto& r : requests_)
-            if (!r->finished) {
+            if (!r->finished && !r->taken) {
                 job = r;
                 break;
             }
         if (!job) continue;
+        job->taken = true;
         const std::filesystem::path file = job->file;
+        const bool premultiply = keepPixels_;
         lock.unlock();
         SDL_Surface* surface = file.empty() ? nullptr : IMG_Load(file.string().c_str());
+        BitmapPtr bitmap = surface && premultiply ? Bitmap::fromSurface(surface) : nullptr;
         lock.lock();
         job->surface = surface;
+        job->bitmap = std::move(bitmap);
         job->finished = true;
     }
+}
+
+void TextureCache::decodeFiles(std::vector<std::pair<std::string, Request*>>& jobs) const {
+    const bool premultiply = keepPixels_;
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < jobs.size();) {
+            Request& r = *jobs[i].second;
+            r.surface = IMG_Load(jobs[i].first.c_str());
+            if (r.surface && premultiply) r.bitmap = Bitmap::fromSurface(r.surface);
+        }
+    };
+    const unsigned helpers =
+        std::min<unsigned>(decodeThreads(), static_cast<unsigned>(std::max<std::size_t>(1, jobs.size()))) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i)
+        threads.emplace_back([&] {
+            work();
+            SDL_TLSCleanup();
+        });
+    work();
+    for (auto& t : threads) t.join();
 }
 
 void TextureCache::loadAsync(const std::string& path, Completion done) {
@@ -296,8 +302,11 @@ void TextureCache::deliver(Request& r) {
     TexturePtr t = r.cached ? r.cached : find(r.path);
     if (!t && !r.surface && deterministic_ && !r.file.empty()) r.surface = IMG_Load(r.file.string().c_str());
     if (!t && r.surface) {
-        t = fromSurface(r.surface, r.path, defaultDensity_);
-        if (t) textures_[r.path] = t;
+        t = std::make_shared<Texture>(nullptr, nullptr, r.surface->w, r.surface->h, defaultDensity_, r.path);
+        SDL_Surface* surface = r.surface;
+        r.surface = nullptr;
+        realize(*t, surface, std::move(r.bitmap));
+        textures_[r.path] = t;
     }
     if (r.surface) {
         SDL_FreeSurface(r.surface);
@@ -308,6 +317,17 @@ void TextureCache::deliver(Request& r) {
 }
 
 void TextureCache::pump() {
+    if (deterministic_) {
+        // Every picture asked for so far decodes now, together; completions still follow in order.
+        std::vector<std::pair<std::string, Request*>> jobs;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& r : requests_)
+                if (!r->finished && !r->file.empty() && !r->surface)
+                    jobs.emplace_back(r->file.string(), r.get());
+        }
+        if (!jobs.empty()) decodeFiles(jobs);
+    }
     for (;;) {
         std::shared_ptr<Request> r;
         {
@@ -327,6 +347,12 @@ std::size_t TextureCache::pendingAsync() const {
     return requests_.size();
 }
 
+std::vector<std::string> TextureCache::paths() const {
+    std::vector<std::string> out;
+    for (const auto& [path, texture] : textures_) out.push_back(path);
+    return out;
+}
+
 void TextureCache::clear() {
     undecoded_ = 0;
     textures_.clear();
@@ -339,7 +365,9 @@ void TextureCache::shutdown() {
         stopping_ = true;
     }
     wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (auto& w : workers_)
+        if (w.joinable()) w.join();
+    workers_.clear();
     for (auto& r : requests_)
         if (r->surface) SDL_FreeSurface(r->surface);
     requests_.clear();

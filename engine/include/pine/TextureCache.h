@@ -78,6 +78,8 @@ class TextureCache {
     // Waits for the loading thread and frees everything; called at shutdown.
     void shutdown();
     std::size_t size() const { return textures_.size(); }
+    // The asset paths of the cached pictures.
+    std::vector<std::string> paths() const;
 
   private:
     TextureCache() = default;
@@ -88,12 +90,16 @@ class TextureCache {
         std::filesystem::path file;
         Completion done;
         SDL_Surface* surface = nullptr;
+        BitmapPtr bitmap;    // premultiplied by the decoder when pixels are kept
+        bool taken = false;  // a decoder is on it
         bool finished = false;
         TexturePtr cached;  // already in the cache when asked
     };
     void workerLoop();
     void startWorker();
     void deliver(Request& request);
+    // Decodes the files on several threads (surfaces, and bitmaps when pixels are kept).
+    void decodeFiles(std::vector<std::pair<std::string, Request*>>& jobs) const;
     // Makes the texture of a decoded surface (which it frees) as fromSurface would.
     void realize(Texture& texture, SDL_Surface* surface, BitmapPtr bitmap);
 
@@ -110,7 +116,7 @@ class TextureCache {
     std::condition_variable wake_;
     std::deque<std::shared_ptr<Request>> requests_;  // in request order
     std::uint64_t nextId_ = 1;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
     bool stopping_ = false;
 };
 
