@@ -18,12 +18,18 @@ int glyphRows(char c, int row) {
     static const char* const digits[10] = {"75557", "26227", "71747", "71717", "55711",
                                            "74717", "74757", "71111", "75757", "75717"};
     switch (c) {
-        case 'F': return "74644"[row] - '0';
-        case 'P': return "75744"[row] - '0';
-        case 'S': return "74717"[row] - '0';
-        case 'M': return "57555"[row] - '0';
-        case '.': return "00002"[row] - '0';
-        default: break;
+        case 'F':
+            return "74644"[row] - '0';
+        case 'P':
+            return "75744"[row] - '0';
+        case 'S':
+            return "74717"[row] - '0';
+        case 'M':
+            return "57555"[row] - '0';
+        case '.':
+            return "00002"[row] - '0';
+        default:
+            break;
     }
     if (c >= '0' && c <= '9') return digits[c - '0'][row] - '0';
     return 0;

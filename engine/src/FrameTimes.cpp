@@ -82,7 +82,8 @@ bool FrameTimes::writeCsv(const std::filesystem::path& file) const {
     std::ofstream out(file);
     out << "frame,step_ms,draw_ms,interval_ms\n";
     for (std::size_t i = 0; i < frames_.size(); ++i)
-        out << i + 1 << ',' << frames_[i].stepMs << ',' << frames_[i].drawMs << ',' << frames_[i].intervalMs << '\n';
+        out << i + 1 << ',' << frames_[i].stepMs << ',' << frames_[i].drawMs << ',' << frames_[i].intervalMs
+            << '\n';
     return static_cast<bool>(out);
 }
 

@@ -92,8 +92,10 @@ TEST_F(Driver, FrameTimesLogEveryFrameUntilOffOrTheEnd) {
     // Logged from the command on; `off` writes the log and stops it; the end of the run (even
     // by an error) writes the log then running.
     const std::string a = (dir / "a.csv").string(), b = (dir / "b.csv").string();
-    EXPECT_EQ(run("frames 2\nframetimes " + a + "\nframes 3\ntap 1 1\nframetimes off\nframes 4\n"
-                  "frametimes " + b + "\nframes 2\nfly\n"),
+    EXPECT_EQ(run("frames 2\nframetimes " + a +
+                  "\nframes 3\ntap 1 1\nframetimes off\nframes 4\n"
+                  "frametimes " +
+                  b + "\nframes 2\nfly\n"),
               1);
     const auto logA = lines(a), logB = lines(b);
     ASSERT_EQ(logA.size(), 1u + 4u);

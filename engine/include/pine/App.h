@@ -23,7 +23,7 @@ struct AppOptions {
     bool headless = false;
     bool fullscreen = false;
     bool showFps = false;  // the frame counter at the top-left (F3 toggles it in the window)
-    std::string script;  // empty: interactive; "-": standard input
+    std::string script;    // empty: interactive; "-": standard input
     Size window{1200.0f, 720.0f};
     std::filesystem::path saveDir;   // empty: the user's data folder
     std::filesystem::path assetDir;  // empty: "assets" beside the executable

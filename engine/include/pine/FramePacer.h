@@ -19,8 +19,8 @@ class FramePacer {
     double lastSleepMs() const { return lastSleepMs_; }
 
   private:
-    double period_;        // seconds
-    double frequency_;     // counter ticks a second
+    double period_;     // seconds
+    double frequency_;  // counter ticks a second
     std::uint64_t next_ = 0;
     double lastSleepMs_ = 0.0;
 };

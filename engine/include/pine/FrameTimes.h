@@ -12,7 +12,7 @@ namespace pine {
 class FrameTimes {
   public:
     struct Frame {
-        double stepMs = 0.0;      // the steps run for this frame (0 when none was due)
+        double stepMs = 0.0;  // the steps run for this frame (0 when none was due)
         double drawMs = 0.0;
         double intervalMs = 0.0;  // since the previous frame began
     };
