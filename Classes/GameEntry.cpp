@@ -9,6 +9,7 @@
 
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
+#include "common/GameSound.h"
 #include "common/GlobalsDump.h"
 #include "pine/App.h"
 #include "pine/Audio.h"
@@ -105,6 +106,19 @@ void dumpScreen(pine::JsonWriter& json) {
     json.null();
 }
 
+// Every saved key with the value the progress store holds for it (what the next start reads).
+void dumpStore(pine::JsonWriter& json) {
+    json.beginObject();
+    C_SaveData::For_Each_Key([&json](const std::string& key, bool isBool, int) {
+        json.key(key);
+        if (isBool)
+            json.value(pine::Store::shared().getBool(key, false));
+        else
+            json.value(pine::Store::shared().getInt(key, 0));
+    });
+    json.endObject();
+}
+
 bool parseInt(const std::string& text, int& out) {
     try {
         std::size_t used = 0;
@@ -113,25 +127,6 @@ bool parseInt(const std::string& text, int& out) {
     } catch (const std::exception&) {
         return false;
     }
-}
-
-// battle MODE CHAPTER LEVEL KIND...: what the selection screens would set, then the battle.
-std::optional<std::string> battleCommand(const std::vector<std::string>& args) {
-    if (args.size() < 3) return "battle needs MODE CHAPTER LEVEL [KIND...]";
-    if (args.size() > 3 + ALL_BatteryChouse_ID.size()) return "battle takes at most 9 turret kinds";
-    int mode = 0, chapter = 0, level = 0;
-    if (!parseInt(args[0], mode) || !parseInt(args[1], chapter) || !parseInt(args[2], level))
-        return "battle: MODE, CHAPTER and LEVEL are numbers";
-    ALL_Array<int, ALL_Groove_Count> kinds{};
-    for (std::size_t i = 3; i < args.size(); ++i)
-        if (!parseInt(args[i], kinds[i - 3])) return "battle: turret kinds are numbers";
-    ALL_MoShi = mode;
-    ALL_ZhangJie_Num = chapter;
-    ALL_GuanQia_Num = level;
-    ALL_BatteryChouse_ID = kinds;
-    ALL_TheScene = 5;
-    pine::Stage::shared().replaceScene(C_Fight::scene());
-    return std::nullopt;
 }
 
 // progress KEY VALUE: one saved value changed in the store and read back, as if a battle had
@@ -162,6 +157,26 @@ std::optional<std::string> progressCommand(const std::vector<std::string>& args)
 
 namespace GameEntry {
 
+std::optional<std::string> Battle_Command(const std::vector<std::string>& args) {
+    if (args.size() < 3) return "battle needs MODE CHAPTER LEVEL [KIND...]";
+    if (args.size() > 3 + ALL_BatteryChouse_ID.size()) return "battle takes at most 9 turret kinds";
+    int mode = 0, chapter = 0, level = 0;
+    if (!parseInt(args[0], mode) || !parseInt(args[1], chapter) || !parseInt(args[2], level))
+        return "battle: MODE, CHAPTER and LEVEL are numbers";
+    ALL_Array<int, ALL_Groove_Count> kinds{};
+    for (std::size_t i = 3; i < args.size(); ++i)
+        if (!parseInt(args[i], kinds[i - 3])) return "battle: turret kinds are numbers";
+    ALL_MoShi = mode;
+    ALL_ZhangJie_Num = chapter;
+    ALL_GuanQia_Num = level;
+    ALL_BatteryChouse_ID = kinds;
+    // Entering through the loadout stops the menu music; so does this.
+    if (ALL_Music && ALL_Music_Play) GameSound::stopMenuMusic();
+    ALL_TheScene = 5;
+    pine::Stage::shared().replaceScene(C_Fight::scene());
+    return std::nullopt;
+}
+
 void start(pine::App& app) {
     // Our art is drawn at twice the design size.
     pine::TextureCache::shared().setDefaultDensity(2.0f);
@@ -171,7 +186,8 @@ void start(pine::App& app) {
     app.driver().addDumpField("menu", dumpMenu);
     app.driver().addDumpField("battle", dumpBattle);
     app.driver().addDumpField("screen", dumpScreen);
-    app.driver().addCommand("battle", battleCommand);
+    app.driver().addDumpField("store", dumpStore);
+    app.driver().addCommand("battle", Battle_Command);
     app.driver().addCommand("progress", progressCommand);
     pine::Stage::shared().runWithScene(HelloWorld::scene());
 }

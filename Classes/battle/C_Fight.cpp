@@ -6,6 +6,7 @@
 #include "battle/C_Bullet.h"
 #include "battle/C_GetGold.h"
 #include "battle/C_Monster.h"
+#include "battle/C_NewUser.h"
 #include "battle/C_Prop.h"
 #include "common/AllGlobals.h"
 #include "common/DesignScale.h"
@@ -175,6 +176,8 @@ void C_Fight::MyInit() {
     // Lessons: the first level until it is won once, the second until the prop-card lesson ran.
     NewUser_Gift = false;
     NewUser_Gift_Done = false;
+    NewUser_Gift_Show = false;
+    NewUser_Node.reset();
     if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && ALL_GuanQia_1 == 0) {
         NewUser_True = true;
         NewUser_Gift = true;
@@ -400,11 +403,9 @@ void C_Fight::Game_Begin_2() {
     Monster_Creat();
     if (Is_Begin) return;
     Is_Begin = true;
-    if (!NewUser_Prop) {
-        // A card without stock stays greyed and untouchable.
-        MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
-        if (ALL_MoShi != 3) XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
-    }
+    // A card without stock stays greyed and untouchable; the card lesson unlocks its own.
+    MiMi_BTN.setTouchEnabled(!MiMi_Lesson_Lock() && ALL_MiMiKard_Num > 0);
+    if (!NewUser_Prop && ALL_MoShi != 3) XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
     if (ALL_MoShi != 3) JiaSu_BTN.setTouchEnabled(true);
     if (!Is_Pause) scheduleUpdate();
 }
@@ -433,9 +434,11 @@ void C_Fight::onEnterTransitionDidFinish() {
     ALL_TheScene = 5;
 }
 
+// Only the picture cache: the next screen was built before this one leaves, and emptying the
+// frame cache would take the atlases it has just loaded (the loadout after Next lost its slot
+// buttons). The next battle empties both when it starts.
 void C_Fight::onExit() {
     pine::TextureCache::shared().clear();
-    pine::FrameCache::shared().clear();
     pine::Layer::onExit();
 }
 
@@ -460,8 +463,13 @@ void C_Fight::Victory_Begin() {
 
 // Victory and Defeated, with the end window, are in C_Fight_End.cpp.
 
-// The lessons take over here once they exist; until then a lesson battle waits for its taps.
-void C_Fight::NewUser_Set() {}
+void C_Fight::NewUser_Set() {
+    C_NewUser::Set(*this);
+}
+
+void C_Fight::NewUser_HuiDiao(pine::Node& node) {
+    node.removeFromParent();
+}
 
 // --- references ----------------------------------------------------------------------------
 
@@ -521,6 +529,17 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("NewUser_True").value(NewUser_True);
     json.key("NewUser_Prop").value(NewUser_Prop);
     json.key("NewUser_Step").value(NewUser_Step);
+    json.key("NewUser_Gift").value(NewUser_Gift);
+    json.key("NewUser_Gift_Done").value(NewUser_Gift_Done);
+    json.key("NewUser_Gift_Show").value(NewUser_Gift_Show);
+    // The lesson overlay's pictures, by name.
+    json.key("NewUser_Node").beginArray();
+    if (pine::Node* overlay = NewUser_Node.get())
+        for (const auto& child : overlay->children())
+            if (const auto* picture = dynamic_cast<const pine::Sprite*>(child.get());
+                picture && picture->frame())
+                json.value(picture->frame()->name);
+    json.endArray();
     json.key("Update_Scheduled").value(isUpdateScheduled());
     json.key("Out_Time").value(Out_Time);
     json.key("Boss_Time").value(Boss_Time);
@@ -532,6 +551,10 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("MB_Prop").value(MB_Prop);
     json.key("MB_Num").value(MB_Num);
     json.key("MB_Prop_True").value(MB_Prop_True);
+    json.key("Is_Battery_Creat").value(Is_Battery_Creat);
+    json.key("Is_Operation").value(Is_Operation);
+    json.key("Is_BanQian").value(Is_BanQian);
+    json.key("Is_KeyPause").value(Is_KeyPause);
     json.key("Is_Kard_Get").value(Is_Kard_Get);
     json.key("Kard_Get_ID").value(Kard_Get_ID);
     json.key("Is_Battery_Open").value(Is_Battery_Open);

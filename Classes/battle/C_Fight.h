@@ -225,7 +225,14 @@ class C_Fight : public pine::Layer {
     void Victory_Begin();
     void Victory();
     void Defeated();
+
+    // --- the first-play lessons (C_NewUser) ---------------------------------------------
+    // Rebuilds the lesson overlay and performs the current step.
     void NewUser_Set();
+    // Removes a finished lesson picture from its parent.
+    void NewUser_HuiDiao(pine::Node& node);
+    // The card lesson keeps the secret weapon locked until its own step unlocks it.
+    bool MiMi_Lesson_Lock() const { return NewUser_Prop && NewUser_Step < 33; }
 
     // --- end window and progress (C_Fight_End.cpp) -------------------------------------
     // Stars of a won battle: lives left (adventure, challenge) or the share of the boss time
@@ -316,6 +323,8 @@ class C_Fight : public pine::Layer {
     int NewUser_Step = -1;
     bool NewUser_Gift = false;
     bool NewUser_Gift_Done = false;
+    bool NewUser_Gift_Show = false;         // the gift's caption is on screen
+    pine::Handle<pine::Node> NewUser_Node;  // the lesson overlay, on the layer at z 18
 
     // Level geometry.
     _Scene_Path Path_1;

@@ -84,7 +84,7 @@ void C_Fight::Menu_XiuFu() {
 // Unlocked while paused (a lesson may pause): the cards and the speed-up wait for the resume.
 void C_Fight::MiMi_Lock_BTN(bool locked) {
     const bool running = !locked && !Is_Pause;
-    MiMi_BTN.setTouchEnabled(running && !NewUser_Prop && ALL_MiMiKard_Num > 0);
+    MiMi_BTN.setTouchEnabled(running && !MiMi_Lesson_Lock() && ALL_MiMiKard_Num > 0);
     if (ALL_MoShi != 3) {
         XiuFu_BTN.setTouchEnabled(running && ALL_XiuFuKard_Num > 0);
         JiaSu_BTN.setTouchEnabled(running);

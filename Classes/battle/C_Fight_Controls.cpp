@@ -7,6 +7,7 @@
 #include "battle/C_Battery.h"
 #include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
+#include "battle/C_NewUser.h"
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
@@ -102,7 +103,10 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
     int row = -1;
     ShuZu_Count(point, column, row);
     // The lessons decide every tap of their battles.
-    if (NewUser_True) return true;
+    if (NewUser_True) {
+        C_NewUser::Touch(*this, column, row);
+        return true;
+    }
 
     if (!Is_Operation && !Is_Battery_Creat && !Is_BanQian && !Is_Kard_Get && !Is_Battery_Open) {
         if (!Inside(column, row)) return true;
@@ -258,6 +262,8 @@ void C_Fight::Menu_Battery(int number) {
     const _Map_ShuZu_Struct& cell = Cell(*this, column, row);
     if (!cell.Empty_True || !cell.Map_True) return;
     ADD_Battery(kind, at, 1, false);
+    // Any build button moves the lesson on: a third loadout slot must not leave it waiting.
+    if (NewUser_True) NewUser_Set();
 }
 
 // --- the turret ring -----------------------------------------------------------------------
@@ -298,6 +304,7 @@ void C_Fight::Battery_Operation_Show(int column, int row) {
     for (std::size_t i = 0; i < ring.size(); ++i) {
         ring[i]->setVisible(true);
         ring[i]->setTouchEnabled(true);
+        ring[i]->setColor({255, 255, 255});  // a lesson may have greyed it
         if (pine::MenuItem* item = ring[i]->item.get()) {
             item->setPosition(centre + offsets[i]);
             item->stopAllActions();
@@ -359,6 +366,10 @@ void C_Fight::Menu_LevelUp() {
     battery->Level_Up();
     Battery_MB_Set(*battery);
     Gold_Show(Gold);
+    if (NewUser_True && NewUser_Step == 5) {
+        Sell_BTN.setTouchEnabled(true);
+        NewUser_Set();
+    }
 }
 
 void C_Fight::Menu_Sell() {
@@ -396,6 +407,7 @@ void C_Fight::Menu_ShengJi() {
     battery->Battery_Level = 2;
     battery->Level_Up();
     if (const pine::Sprite* head = battery->Battery_Sprite.get()) Level_Up_Editor(head->position());
+    if (NewUser_Prop) NewUser_Set();
     Battery_MB_Set(*battery);
 }
 
@@ -438,6 +450,7 @@ void C_Fight::Menu_BanQian() {
         cell.Prop_True = false;
         cell.Battery_ID = cell.Battery_Num = cell.Prop_ID = cell.Prop_Num = 0;
     }
+    if (NewUser_Prop) NewUser_Set();
 }
 
 void C_Fight::Battery_BanQian(int column, int row) {

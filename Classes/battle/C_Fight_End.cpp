@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/C_Fight.h"
+#include "battle/C_NewUser.h"
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
@@ -210,12 +211,7 @@ void C_Fight::Victory() {
                                     Vic_Next_BTN.setVisible(true);
                                     Vic_GuanQia_BTN.setVisible(true);
                                     if (!hint) return;
-                                    auto hand = pine::Sprite::fromFile("NewUser/Hand.png");
-                                    hand->setAnchorPoint({0.0f, 1.0f});
-                                    hand->setPosition(145.0f, 50.0f);
-                                    hand->runAction(pine::repeatForever(
-                                        pine::sequence(pine::scaleTo(0.2, 0.8f), pine::scaleTo(0.2, 1.0f))));
-                                    node.add(std::move(hand), 2);
+                                    node.add(C_NewUser::Hand({145.0f, 50.0f}), 2);
                                 })));
 
     if (boss) {

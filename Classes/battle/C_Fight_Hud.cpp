@@ -98,6 +98,8 @@ void C_Fight::The_BoCi_Show(int wave) {
 void C_Fight::all_BoCi_Show(int count) {
     if (ALL_MoShi == 3) return;
     All_BoCi_Number.show(count);
+    // Before the first wave the counter reads 0 / N rather than a blank before the slash.
+    if (!BoCi_Number.head()) The_BoCi_Show(The_BoCi);
 }
 
 void C_Fight::Battery_Gold_True() {
@@ -140,7 +142,7 @@ void C_Fight::Menu_Pause() {
 void C_Fight::Menu_UnPause() {
     if (pine::Sprite* s = Continue_Sprite.get()) s->setVisible(false);
     Is_Pause = false;
-    if (!NewUser_Prop) MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
+    if (!MiMi_Lesson_Lock()) MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
     if (ALL_MoShi != 3) {
         XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
         JiaSu_BTN.setTouchEnabled(true);

@@ -124,7 +124,7 @@ void C_Fight::Menu_BackGame() {
     // stopped.
     if (Is_Pause && !Is_KeyPause && !Is_Over) Menu_UnPause();
     if (Is_Begin) {
-        if (!NewUser_Prop) MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
+        if (!MiMi_Lesson_Lock()) MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
         if (ALL_MoShi != 3) {
             XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
             JiaSu_BTN.setTouchEnabled(!Is_Pause);

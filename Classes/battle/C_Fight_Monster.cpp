@@ -10,6 +10,7 @@
 #include "battle/C_Fight.h"
 #include "battle/C_GetGold.h"
 #include "battle/C_Monster.h"
+#include "battle/C_NewUser.h"
 #include "battle/C_Prop.h"
 #include "common/AllGlobals.h"
 #include "common/DigitNumber.h"
@@ -64,12 +65,6 @@ void Kill_Reward(C_Fight& fight, const C_Monster& monster) {
     }
     fight.Gold += gold;
     fight.Gold_Show(fight.Gold);
-}
-
-// The building lesson's end-of-battle card gift belongs to the lessons; until they give it, the
-// battle goes straight on to its victory.
-void NewUser_Gift_Give(C_Fight& fight) {
-    fight.NewUser_Gift = false;
 }
 
 }  // namespace
@@ -143,7 +138,7 @@ void C_Fight::Monster_MoveOut() {
         } else if (NewUser_Gift) {
             // The building lesson gives its cards first; it clears the flag and this check
             // comes round again.
-            NewUser_Gift_Give(*this);
+            C_NewUser::Gift(*this);
         } else {
             Victory_Begin();
         }
@@ -159,7 +154,9 @@ void C_Fight::Monster_MoveOut() {
             monster->Monster_LifeMax = static_cast<float>(NewUser_Boost_Life);
         }
     }
-    if (NewUser_Wait && ALL_GuanQia_Num == 2 && The_BoCi == 2 && last.Is_Move) {
+    // Only once the repair step is over: the secret-weapon step must not release the pause the
+    // repair step holds.
+    if (NewUser_Wait && NewUser_Step == 32 && ALL_GuanQia_Num == 2 && The_BoCi == 2 && last.Is_Move) {
         NewUser_Wait = false;
         NewUser_Set();
     }

@@ -36,3 +36,16 @@ bool ALL_Sound = true;
 bool ALL_Music_Play = false;
 float ALL_w = 0.0f;
 float ALL_h = 0.0f;
+
+void ALL_Reset_Runtime() {
+    ALL_MoShi = 2;
+    ALL_ZhangJie_Num = 0;
+    ALL_GuanQia_Num = 0;
+    ALL_TheScene = 1;
+    ALL_BatteryChouse_ID = {};
+    ALL_Music = true;
+    ALL_Sound = true;
+    ALL_Music_Play = false;
+    ALL_w = 0.0f;
+    ALL_h = 0.0f;
+}

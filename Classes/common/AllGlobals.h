@@ -57,3 +57,7 @@ extern bool ALL_Sound;
 extern bool ALL_Music_Play;  // the menu music is playing
 extern float ALL_w;          // window width / 800
 extern float ALL_h;          // window height / 480
+
+// Puts every runtime-only value back to its start-up state (a fresh process, as the tests and
+// the driver begin).
+void ALL_Reset_Runtime();

@@ -12,14 +12,15 @@
 
 namespace {
 
-pine::Handle<C_BatteryChouse> gThis;
-
 constexpr int kPulseTag = 7;
 constexpr pine::Color3 kChosenTint{102, 102, 102};
 constexpr pine::Color3 kNoStockTint{122, 122, 122};
 constexpr pine::Color3 kNormal{255, 255, 255};
-// The stock digit on the expand button; a second digit (never reached in play) sits beside it.
-constexpr DigitStyle kStockStyle{DigitStyles::kPlain, 99, 1, {30, 10}, {21, 10}, {27, 10}, 18};
+// The expand button is a flat plate between the slot row and the grid (it must cover neither).
+// The stock digit sits in its round inset on the right; a second digit (never reached in play)
+// goes beside it.
+constexpr DigitStyle kStockStyle{DigitStyles::kPlain, 99, 1, {75, 15}, {68, 15}, {27, 10}, 18};
+constexpr float kExpandY = 164.0f;
 
 std::string kindPicture(int kind) {
     return "BatteryChouse_" + std::to_string(kind) + ".png";
@@ -34,7 +35,7 @@ std::unique_ptr<pine::Scene> C_BatteryChouse::scene() {
 }
 
 C_BatteryChouse* C_BatteryChouse::GetThis() {
-    return gThis.get();
+    return pine::Stage::shared().runningLayer<C_BatteryChouse>();
 }
 
 pine::Vec2 C_BatteryChouse::Kind_At(int kind) {
@@ -47,7 +48,6 @@ pine::Vec2 C_BatteryChouse::Slot_At(int slot) {
 }
 
 C_BatteryChouse::C_BatteryChouse() : KuoJian_NumSprite(kStockStyle) {
-    gThis = pine::Handle<C_BatteryChouse>(handle());
     setBackKeyEnabled(true);
     MyInit();
     if (!ALL_Battery_NewUser) New_User_Start();
@@ -87,7 +87,8 @@ void C_BatteryChouse::BTN_Init() {
     };
     ImageButton::add(root, "OutSide/Back.png", {40, 432}, 2, call(&C_BatteryChouse::Menu_Back),
                      ImageButton::Source::PictureFile);
-    KuoJian_Item = ImageButton::add(root, "KuoJian.png", {0, 170}, 3, call(&C_BatteryChouse::Menu_KuoJian));
+    KuoJian_Item =
+        ImageButton::add(root, "KuoJian.png", {0, kExpandY}, 3, call(&C_BatteryChouse::Menu_KuoJian));
     KuoJian_Item.setVisible(false);
     KuoJian_NumSprite.setParent(KuoJian_Item.item.get());
     KuoJian_NumShow(ALL_KuoJianKard_Num);
@@ -137,12 +138,14 @@ void C_BatteryChouse::Pulse_First_Closed() {
         }
     const int first = GrooveOpen_Num + 1;
     if (first > Slot_Count) return;
+    if (pine::MenuItem* expand = KuoJian_Item.item.get()) expand->setPosition(Slot_At(first).x, kExpandY);
+    // While the offer is open the expand button is what to look at; a growing slot would touch it.
+    if (KuoJian_Show_True) return;
     pine::MenuItem* item = Groove_Item[at(first)].item.get();
     auto pulse = [] { return pine::sequence(pine::scaleTo(0.1, 1.2f), pine::scaleTo(0.1, 1.0f)); };
     item->runAction(pine::tagged(
         pine::repeatForever(pine::sequence(pulse(), pine::delay(0.2), pulse(), pine::delay(5.0))),
         kPulseTag));
-    if (pine::MenuItem* expand = KuoJian_Item.item.get()) expand->setPosition(Slot_At(first).x, 170);
 }
 
 bool C_BatteryChouse::Slot_Pulses(int slot) const {
@@ -268,6 +271,7 @@ void C_BatteryChouse::Menu_BatteryChouseOpen(int slot) {
 void C_BatteryChouse::KuoJian_BTN_False() {
     if (GrooveOpen_Num >= Slot_Count) return;
     KuoJian_Show_True = true;
+    Pulse_First_Closed();
     Refresh_Buttons();
 }
 
@@ -298,7 +302,11 @@ bool C_BatteryChouse::onTouchBegan(const pine::Touch&) {
 }
 
 void C_BatteryChouse::Menu_Sure() {
-    if (NewUser_True || !Groove_True[0]) return;
+    if (!Groove_True[0]) {
+        Empty_Hint_Show();
+        return;
+    }
+    if (NewUser_True) return;
     GameSound::play(GameSound::kButton);
     if (ALL_Music && ALL_Music_Play) GameSound::stopMenuMusic();
     ALL_BatteryChouse_ID.fill(0);
@@ -309,6 +317,16 @@ void C_BatteryChouse::Menu_Sure() {
     }
     ALL_TheScene = 5;
     pine::Stage::shared().replaceScene(C_Fight::scene());
+}
+
+// Confirm with an empty loadout does nothing; a short tip above the slots says why.
+void C_BatteryChouse::Empty_Hint_Show() {
+    GameSound::play(GameSound::kButton);
+    if (pine::Node* old = Empty_Hint.get()) old->removeFromParent();
+    auto tip = pine::Sprite::fromFile("NewUser/Chouse_First.png");
+    tip->setPosition(400, kExpandY);
+    tip->runAction(pine::sequence(pine::delay(1.5), pine::fadeOut(0.3), pine::removeSelf()));
+    Empty_Hint = pine::Handle<pine::Node>(Root_Node->add(std::move(tip), 6)->handle());
 }
 
 void C_BatteryChouse::Menu_Back() {
@@ -332,12 +350,17 @@ void C_BatteryChouse::New_User() {
         const char* text;
         pine::Vec2 textAt;
     };
+    // The fingertip (the hand's top-left corner) touches the button's edge from below or the
+    // right, and the hand and the tip stay off the button they point at.
     static constexpr Hint kHints[] = {
-        {{50, 350}, "NewUser/New_Battery_Chouse.png", {150, 370}},
-        {{50, 100}, "NewUser/New_QuXiao.png", {150, 120}},
-        {{220, 120}, "NewUser/New_KuoZhan.png", {320, 140}},
-        {{220, 180}, "NewUser/new_kuojian_2.png", {420, 200}},
+        {{102, 288}, "NewUser/New_Battery_Chouse.png", {316, 252}},  // kind 1
+        {{60, 70}, "NewUser/New_QuXiao.png", {212, 36}},             // slot 1
+        {{230, 70}, "NewUser/New_KuoZhan.png", {125, 36}},           // slot 3, the first closed
+        {{278, 164}, "NewUser/new_kuojian_2.png", {488, 164}},       // the expand button
     };
+    // The expansion steps need slot 3 closed and a card to open it with; without them the lesson
+    // ends once slot 1 has been emptied.
+    if (NewUser_Step == 2 && (GrooveOpen_Num != 2 || ALL_KuoJianKard_Num < 1)) NewUser_Step = 4;
     const int step = NewUser_Step;
     if (step < 4) {
         const Hint& h = kHints[step];

@@ -49,6 +49,10 @@ class C_BatteryChouse : public pine::Layer {
     pine::Sprite* Slot_Sprite(int slot) const;
     bool Slot_Pulses(int slot) const;
     int Stock_Shown() const { return Stock_Value; }
+    // The lesson's hint (hand and tip, or the closing caption), or null.
+    pine::Node* Hint_Node() const { return NewUser_Node.get(); }
+    // The tip shown after confirm with an empty loadout, while it lasts.
+    pine::Node* Empty_Tip() const { return Empty_Hint.get(); }
 
   private:
     static std::size_t at(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
@@ -69,6 +73,7 @@ class C_BatteryChouse : public pine::Layer {
     void New_User_Start();
     void New_User();
     void New_User_HuiDiao(pine::Node& hint);
+    void Empty_Hint_Show();
 
     pine::Handle<pine::Node> Root_Node;
     int GrooveOpen_Num = 2;
@@ -87,4 +92,5 @@ class C_BatteryChouse : public pine::Layer {
     bool NewUser_True = false;
     int NewUser_Step = 0;
     pine::Handle<pine::Node> NewUser_Node;
+    pine::Handle<pine::Node> Empty_Hint;
 };

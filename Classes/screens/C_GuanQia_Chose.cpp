@@ -19,8 +19,6 @@
 
 namespace {
 
-pine::Handle<C_GuanQia_Chose> gThis;
-
 constexpr int kBossChapter = 5;
 constexpr int kNormalLevels = 12;
 constexpr float kMoveSeconds = 0.2f;
@@ -137,11 +135,10 @@ std::unique_ptr<pine::Scene> C_GuanQia_Chose::scene() {
 }
 
 C_GuanQia_Chose* C_GuanQia_Chose::GetThis() {
-    return gThis.get();
+    return pine::Stage::shared().runningLayer<C_GuanQia_Chose>();
 }
 
 C_GuanQia_Chose::C_GuanQia_Chose() {
-    gThis = pine::Handle<C_GuanQia_Chose>(handle());
     setBackKeyEnabled(true);
     setTouchEnabled(true);
     if (ALL_MoShi == 3) {

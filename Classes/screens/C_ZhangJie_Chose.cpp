@@ -13,8 +13,6 @@
 
 namespace {
 
-pine::Handle<C_ZhangJie_Chose> gThis;
-
 constexpr float kMoveSeconds = 0.2f;
 constexpr float kSwipe = 100.0f;    // window units
 constexpr float kTapSlack = 10.0f;  // design units
@@ -39,11 +37,10 @@ std::unique_ptr<pine::Scene> C_ZhangJie_Chose::scene() {
 }
 
 C_ZhangJie_Chose* C_ZhangJie_Chose::GetThis() {
-    return gThis.get();
+    return pine::Stage::shared().runningLayer<C_ZhangJie_Chose>();
 }
 
 C_ZhangJie_Chose::C_ZhangJie_Chose() {
-    gThis = pine::Handle<C_ZhangJie_Chose>(handle());
     setBackKeyEnabled(true);
     setTouchEnabled(true);
     MyInit();

@@ -19,11 +19,6 @@
 
 namespace {
 
-pine::Handle<HelloWorld> gHello;
-pine::Handle<GalleryLayer> gGallery;
-pine::Handle<C_Kard_Layer> gKard;
-pine::Handle<C_Set_Layer> gSet;
-
 constexpr pine::Vec2 kCentre{400, 240};
 constexpr pine::Vec2 kLeft{200, 270};
 constexpr pine::Vec2 kRight{600, 270};
@@ -58,27 +53,25 @@ std::unique_ptr<pine::Scene> HelloWorld::scene() {
     scene->add(std::make_unique<HelloWorld>());
     auto* gallery = scene->add(std::make_unique<GalleryLayer>());
     gallery->setVisible(false);
-    gGallery = pine::Handle<GalleryLayer>(gallery->handle());
     auto* kard = scene->add(std::make_unique<C_Kard_Layer>());
     kard->setVisible(false);
-    gKard = pine::Handle<C_Kard_Layer>(kard->handle());
     auto* set = scene->add(std::make_unique<C_Set_Layer>());
     set->setVisible(false);
-    gSet = pine::Handle<C_Set_Layer>(set->handle());
     return scene;
 }
 
+// The menu's own overlays: none while another screen runs.
 HelloWorld* HelloWorld::GetHelloThis() {
-    return gHello.get();
+    return pine::Stage::shared().runningLayer<HelloWorld>();
 }
 GalleryLayer* HelloWorld::GetHelpLayer() {
-    return gGallery.get();
+    return GetHelloThis() ? pine::Stage::shared().runningLayer<GalleryLayer>() : nullptr;
 }
 C_Kard_Layer* HelloWorld::GetKardLayer() {
-    return gKard.get();
+    return GetHelloThis() ? pine::Stage::shared().runningLayer<C_Kard_Layer>() : nullptr;
 }
 C_Set_Layer* HelloWorld::GetSetLayer() {
-    return gSet.get();
+    return GetHelloThis() ? pine::Stage::shared().runningLayer<C_Set_Layer>() : nullptr;
 }
 
 const char* HelloWorld::Ring_Name(Ring r) {
@@ -87,7 +80,6 @@ const char* HelloWorld::Ring_Name(Ring r) {
 }
 
 HelloWorld::HelloWorld() {
-    gHello = pine::Handle<HelloWorld>(handle());
     srand48(pine::secondsNow());
     MyInit();
     GameSound::startMenuMusic();
@@ -268,12 +260,14 @@ void HelloWorld::Centered_Action(Ring b) {
         case Ring_Us: {
             pine::FrameCache::shared().addAtlas("Plist/Help.plist");
             DiTu_Sprite->setVisible(true);
+            // The page has no frame of its own: it sits centred in the backdrop, with Back where
+            // the help and card overlays have theirs (design 233, 387).
             auto us = pine::Sprite::fromFile("Help_Num/Us.png");
-            us->setPosition(400, 205);
+            us->setPosition(400, 240);
             pine::Sprite* usRaw = Root_Node->add(std::move(us), 4);
             Us_Sprite = pine::Handle<pine::Sprite>(usRaw->handle());
             const pine::NodeHandle self = handle();
-            ImageButton::add(*usRaw, "Back.png", {15, 285}, 0, [self](pine::MenuItem&) {
+            ImageButton::add(*usRaw, "Back.png", {33, 297}, 0, [self](pine::MenuItem&) {
                 if (auto* hello = static_cast<HelloWorld*>(self.get())) hello->Menu_Back();
             });
             Menu_Buttons_Show(false);

@@ -65,6 +65,9 @@ bool AppOptions::parse(int argc, char** argv, AppOptions& out, std::string& erro
         } else if (arg == "--assets") {
             if (!next(value)) return false;
             out.assetDir = value;
+        } else if (arg == "--out") {
+            if (!next(value)) return false;
+            out.outDir = value;
         } else if (arg == "--window") {
             if (!next(value)) return false;
             int w = 0, h = 0;
@@ -77,7 +80,8 @@ bool AppOptions::parse(int argc, char** argv, AppOptions& out, std::string& erro
             out.window = {static_cast<float>(w), static_cast<float>(h)};
         } else if (arg == "--help" || arg == "-h") {
             error =
-                "options: --headless  --script FILE|-  --window WxH  --save-dir DIR  --assets DIR  "
+                "options: --headless  --script FILE|-  --out DIR  --window WxH  --save-dir DIR  --assets DIR "
+                " "
                 "--fullscreen  --show-fps";
             return false;
         } else {
@@ -208,6 +212,7 @@ int App::run(const StartFn& start) {
     start(*this);
 
     if (!options_.script.empty()) {
+        driver_->setOutputFolder(options_.outDir);
         if (options_.script == "-") return driver_->run(std::cin, "<stdin>");
         std::ifstream in(options_.script);
         if (!in) {

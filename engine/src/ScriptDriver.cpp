@@ -1,5 +1,7 @@
 #include "pine/ScriptDriver.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "pine/App.h"
 #include "pine/Assets.h"
+#include "pine/JsonPath.h"
 #include "pine/Layer.h"
 #include "pine/Log.h"
 #include "pine/Stage.h"
@@ -59,6 +62,12 @@ void ScriptDriver::addCommand(const std::string& name, Command command) {
 
 void ScriptDriver::addDumpField(const std::string& name, DumpField field) {
     dumpFields_.emplace_back(name, std::move(field));
+}
+
+std::filesystem::path ScriptDriver::outputPath(const std::string& name) const {
+    const std::filesystem::path path(name);
+    if (outputFolder_.empty() || path.is_absolute()) return path;
+    return outputFolder_ / path;
 }
 
 void ScriptDriver::steps(long n) {
@@ -159,7 +168,8 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
     }
     if (cmd == "shot") {
         if (auto e = want(1)) return e;
-        if (!app_.screenshot(w[1])) return "cannot write screenshot " + w[1];
+        const std::filesystem::path file = outputPath(w[1]);
+        if (!app_.screenshot(file)) return "cannot write screenshot " + file.string();
         return std::nullopt;
     }
     if (cmd == "dump") {
@@ -169,8 +179,13 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
             std::cout << text << std::endl;
             return std::nullopt;
         }
-        std::ofstream out(w[1]);
-        if (!(out << text << '\n')) return "cannot write " + w[1];
+        const std::filesystem::path file = outputPath(w[1]);
+        if (file.has_parent_path()) {
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+        }
+        std::ofstream out(file);
+        if (!(out << text << '\n')) return "cannot write " + file.string();
         return std::nullopt;
     }
     if (cmd == "expect_complete") {
@@ -185,8 +200,22 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
         if (auto e = want(1)) return e;
         writeFrameTimes();
         app_.frameTimes().clear();
-        frameLog_ = w[1] == "off" ? "" : w[1];
+        frameLog_ = w[1] == "off" ? "" : outputPath(w[1]).string();
         return std::nullopt;
+    }
+    if (cmd == "expect") return expect(w);
+    if (cmd == "wait_until") {
+        float seconds = 0;
+        if (argc != 4 || !toFloat(w[1], seconds) || seconds < 0)
+            return "wait_until wants SECONDS PATH OP VALUE";
+        const std::vector<std::string> check{"expect", w[2], w[3], w[4]};
+        const long limit = std::lround(static_cast<double>(seconds) / kStepSeconds);
+        for (long n = 0;; ++n) {
+            std::optional<std::string> failed = expect(check);
+            if (!failed) return std::nullopt;
+            if (n >= limit || stage.isEndRequested()) return "wait_until: after " + w[1] + " s, " + *failed;
+            steps(1);
+        }
     }
     if (cmd == "quit") {
         if (auto e = want(0)) return e;
@@ -195,6 +224,32 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
     }
     if (auto it = commands_.find(cmd); it != commands_.end()) return it->second({w.begin() + 1, w.end()});
     return "unknown command " + cmd;
+}
+
+// expect PATH OP VALUE: numbers compare as numbers (== != < <= > >=), anything else as text
+// (== !=).
+std::optional<std::string> ScriptDriver::expect(const std::vector<std::string>& w) const {
+    if (w.size() != 4) return "expect wants PATH OP VALUE";
+    const std::string& path = w[1];
+    const std::string& op = w[2];
+    const std::string& want = w[3];
+    static const std::array<std::string_view, 6> kOps{"==", "!=", "<", "<=", ">", ">="};
+    if (std::find(kOps.begin(), kOps.end(), op) == kOps.end())
+        return "expect: OP is one of == != < <= > >=, not " + op;
+    const std::optional<std::string> got = JsonPath::lookup(dump(), path);
+    if (!got) return "expect " + path + ": no such value in the dump";
+    float a = 0, b = 0;
+    bool ok = false;
+    if (toFloat(*got, a) && toFloat(want, b)) {
+        ok = (op == "==" && a == b) || (op == "!=" && a != b) || (op == "<" && a < b) ||
+             (op == "<=" && a <= b) || (op == ">" && a > b) || (op == ">=" && a >= b);
+    } else if (op == "==" || op == "!=") {
+        ok = (*got == want) == (op == "==");
+    } else {
+        return "expect " + path + ": " + op + " compares numbers, and " + *got + " is not one";
+    }
+    if (ok) return std::nullopt;
+    return "expect " + path + " " + op + " " + want + ": it is " + *got;
 }
 
 int ScriptDriver::run(std::istream& in, const std::string& sourceName) {

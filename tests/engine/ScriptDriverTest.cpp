@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -104,4 +107,20 @@ TEST_F(Driver, FrameTimesLogEveryFrameUntilOffOrTheEnd) {
     EXPECT_EQ(logB.size(), 1u + 2u);
     EXPECT_EQ(Stage::shared().stepCount(), 2u + 3u + 1u + 4u + 2u);
     EXPECT_EQ(run("frametimes\n"), 1);
+}
+
+TEST_F(Driver, RelativeOutputGoesToTheOutputFolder) {
+    const auto dir = std::filesystem::temp_directory_path() / ("td-driver-out-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const auto absolute = dir / "elsewhere" / "abs.json";
+    driver.setOutputFolder(dir / "out");
+    EXPECT_EQ(run("dump deep/state.json\ndump " + absolute.string() + "\n"), 0) << errors;
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "deep" / "state.json"));
+    EXPECT_TRUE(std::filesystem::exists(absolute));
+    EXPECT_FALSE(std::filesystem::exists("deep"));  // nothing beside the working folder
+    std::ifstream written(dir / "out" / "deep" / "state.json");
+    std::stringstream text;
+    text << written.rdbuf();
+    EXPECT_EQ(text.str(), driver.dump() + "\n");
+    std::filesystem::remove_all(dir);
 }

@@ -2,7 +2,9 @@
 // their stocks in the store, on the cards fixture levels, pressed through the stage.
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "GameTest.h"
 
 #include <filesystem>
 #include <string>
@@ -25,8 +27,9 @@ constexpr float kScale = 1.5f;
 constexpr pine::Color3 kGrey{140, 140, 140};
 constexpr pine::Color3 kWhite{255, 255, 255};
 
-struct Cards : ::testing::Test {
+struct Cards : GameTest {
     void SetUp() override {
+        GameTest::SetUp();
         File = std::filesystem::temp_directory_path() /
                ("td-cards-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                 "-" + std::to_string(::getpid()) + ".db");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GameTest.h"
+
 #include <filesystem>
 #include <functional>
 
@@ -23,8 +25,9 @@ namespace {
 
 constexpr float kScale = 1.5f;  // 1200 x 720 over 800 x 480
 
-struct Controls : ::testing::Test {
+struct Controls : GameTest {
     void SetUp() override {
+        GameTest::SetUp();
         oldRoot = pine::Assets::root();
         pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "battle");
         pine::TextureCache::shared().setDeterministic(true);

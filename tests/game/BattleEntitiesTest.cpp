@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GameTest.h"
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -25,8 +27,9 @@ namespace {
 
 constexpr float kDt = pine::kStepSecondsF;
 
-struct Entities : ::testing::Test {
+struct Entities : GameTest {
     void SetUp() override {
+        GameTest::SetUp();
         oldRoot = pine::Assets::root();
         pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "entities");
         pine::TextureCache::shared().setDeterministic(true);

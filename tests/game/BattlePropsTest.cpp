@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GameTest.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -24,8 +26,9 @@ namespace {
 constexpr float kDt = pine::kStepSecondsF;
 constexpr float kScale = 1.5f;  // 1200 x 720 over 800 x 480
 
-struct Props : ::testing::Test {
+struct Props : GameTest {
     void SetUp() override {
+        GameTest::SetUp();
         oldRoot = pine::Assets::root();
         pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "props");
         pine::TextureCache::shared().setDeterministic(true);

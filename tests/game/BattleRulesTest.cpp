@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GameTest.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -31,8 +33,9 @@ namespace {
 
 constexpr float kDt = pine::kStepSecondsF;
 
-struct Rules : ::testing::Test {
+struct Rules : GameTest {
     void SetUp() override {
+        GameTest::SetUp();
         oldRoot = pine::Assets::root();
         pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "rules");
         pine::TextureCache::shared().setDeterministic(true);

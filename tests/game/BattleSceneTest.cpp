@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GameTest.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -25,8 +27,9 @@
 
 namespace {
 
-struct Battle : ::testing::Test {
+struct Battle : GameTest {
     void SetUp() override {
+        GameTest::SetUp();
         oldRoot = pine::Assets::root();
         pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "battle");
         pine::TextureCache::shared().setDeterministic(true);
@@ -186,6 +189,27 @@ TEST_F(Battle, CountdownLaunchesTheFirstWaveAfterThreeAndAHalfSecondsAndItsMonst
     EXPECT_EQ(second, 186);  // 3.1 s
     EXPECT_FALSE(fight.Is_Wave_Wait);
     EXPECT_TRUE(fight.isUpdateScheduled());
+}
+
+TEST_F(Battle, TheWaveCounterShowsAWaveBeforeTheFirstOneIsLaunched) {
+    struct Case {
+        int mode, chapter, level;
+        bool counter;
+    };
+    for (const Case c : {Case{2, 1, 3, true}, Case{1, 4, 1, true}, Case{3, 5, 1, false}}) {
+        C_Fight& fight = open(c.mode, c.chapter, c.level);
+        frames(1);
+        ASSERT_EQ(fight.The_BoCi, 0);
+        // Boss battles have a clock instead of the wave counter.
+        EXPECT_EQ(fight.All_BoCi_Number.head() != nullptr, c.counter) << c.mode;
+        pine::Sprite* wave = fight.BoCi_Number.head();
+        ASSERT_EQ(wave != nullptr, c.counter) << c.mode;
+        if (!wave) continue;
+        EXPECT_EQ(wave->position(), (pine::Vec2{415, 33}));  // the one-digit place: 0
+        EXPECT_EQ(wave->childCount(), 0u);
+        stepsUntil([&] { return fight.The_BoCi == 1; });
+        EXPECT_EQ(fight.BoCi_Number.head()->position(), (pine::Vec2{415, 33}));
+    }
 }
 
 TEST_F(Battle, ASecondGameBeginBeforeItsSecondHalfLaunchesNothing) {

@@ -1,7 +1,9 @@
 // The monster-card collection over the main menu, opened and paged with taps like a player.
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "GameTest.h"
 
 #include <filesystem>
 #include <string>
@@ -18,8 +20,9 @@
 
 namespace {
 
-struct CardCollection : ::testing::Test {
+struct CardCollection : GameTest {
     void SetUp() override {
+        GameTest::SetUp();
         dir = std::filesystem::temp_directory_path() / ("td-kard-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

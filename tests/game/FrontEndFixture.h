@@ -3,7 +3,9 @@
 // small requirement table of the front-end fixture.
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "GameTest.h"
 
 #include <filesystem>
 #include <string>
@@ -15,8 +17,9 @@
 #include "pine/Stage.h"
 #include "pine/Store.h"
 
-struct FrontEnd : ::testing::Test {
+struct FrontEnd : GameTest {
     void SetUp() override {
+        GameTest::SetUp();
         dir = std::filesystem::temp_directory_path() / ("td-front-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

@@ -1,7 +1,9 @@
 // The help pages over the main menu (tapped like a player) and over a letterboxed battle.
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "GameTest.h"
 
 #include <filesystem>
 #include <string>
@@ -37,8 +39,9 @@ std::string counterOf(const GalleryLayer& g) {
     return tens + "|" + frameOf(units);
 }
 
-struct Gallery : ::testing::Test {
+struct Gallery : GameTest {
     void SetUp() override {
+        GameTest::SetUp();
         dir = std::filesystem::temp_directory_path() / ("td-gallery-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

@@ -1,4 +1,5 @@
 #include "FrontEndFixture.h"
+#include "GameEntry.h"
 #include "battle/C_Fight.h"
 #include "pine/Store.h"
 #include "screens/C_BatteryChouse.h"
@@ -150,6 +151,17 @@ TEST_F(Loadout, ConfirmHandsTheKindsOverAndBackLeavesNone) {
     EXPECT_EQ(ALL_BatteryChouse_ID, (ALL_Array<int, ALL_Groove_Count>{}));
 }
 
+TEST_F(Loadout, TheDriversBattleCommandStopsTheMenuMusicAsConfirmDoes) {
+    open(2, 2, 0);
+    ASSERT_TRUE(ALL_Music_Play);
+    EXPECT_EQ(GameEntry::Battle_Command({"2", "1", "3", "2", "1"}), std::nullopt);
+    frames(1);
+    EXPECT_TRUE(running<C_Fight>());
+    EXPECT_FALSE(ALL_Music_Play);
+    EXPECT_EQ(ALL_TheScene, 5);
+    EXPECT_EQ(ALL_BatteryChouse_ID, (ALL_Array<int, ALL_Groove_Count>{2, 1, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(Loadout, FirstVisitLessonWalksThroughChoosingRemovingAndExpanding) {
     C_BatteryChouse* b = open(2, 2, 1, false);
     EXPECT_TRUE(b->Is_Tutorial());
@@ -185,26 +197,48 @@ TEST_F(Loadout, FirstVisitLessonWalksThroughChoosingRemovingAndExpanding) {
     EXPECT_EQ(ALL_BatteryChouse_ID[0], 2);
 }
 
-TEST_F(Loadout, LessonWithoutACardEndsWhenTheLockedSlotIsTappedAgain) {
-    C_BatteryChouse* b = open(2, 2, 0, false);
-    tapKind(1);
-    frames(30);
-    tapSlot(1);
-    tapSlot(3);
-    ASSERT_TRUE(b->Is_Offer_Open());
-    tap(600, 420);  // nothing there: the offer closes
-    EXPECT_FALSE(b->Is_Offer_Open());
-    EXPECT_TRUE(b->Is_Tutorial());
-    EXPECT_EQ(responding(*b), 0u);  // still only slot 3
-    EXPECT_EQ(slotsResponding(*b), 0b100u);
-    tapSlot(3);
-    EXPECT_TRUE(b->Is_Offer_Open());
-    EXPECT_FALSE(b->Is_Tutorial());
-    tap(600, 420);
-    EXPECT_EQ(responding(*b), 0b11u);
-    tapKind(1);
-    frames(30);
+TEST_F(Loadout, LessonWithoutACardOrALockedSlotThreeSkipsTheExpansionSteps) {
+    struct Case {
+        int slots, cards;
+        unsigned slotsAfter;  // responding once the lesson is over: the first closed slot
+    };
+    for (const Case c : {Case{2, 0, 0b100u}, Case{3, 1, 0b1000u}, Case{3, 0, 0b1000u}}) {
+        pine::Stage::shared().reset();
+        C_BatteryChouse* b = open(2, c.slots, c.cards, false);
+        tapKind(1);
+        frames(30);
+        ASSERT_TRUE(b->Is_Tutorial()) << c.slots << " " << c.cards;
+        tapSlot(1);
+        EXPECT_FALSE(b->Is_Tutorial()) << c.slots << " " << c.cards;
+        EXPECT_EQ(b->Tutorial_Step(), 4);
+        EXPECT_NE(b->Hint_Node(), nullptr);  // "Ready? FIGHT!"
+        EXPECT_EQ(responding(*b), 0b11u);
+        EXPECT_EQ(slotsResponding(*b), c.slotsAfter);
+        tapKind(2);
+        frames(30);
+        tap(400, 40);
+        frames(1);
+        EXPECT_TRUE(running<C_Fight>());
+    }
+}
+
+TEST_F(Loadout, ConfirmWithNothingChosenSaysWhyForAWhile) {
+    C_BatteryChouse* b = open(2, 2, 0);
     tap(400, 40);
     frames(1);
-    EXPECT_TRUE(running<C_Fight>());
+    EXPECT_TRUE(running<C_BatteryChouse>());
+    ASSERT_NE(b->Empty_Tip(), nullptr);
+    tap(400, 40);  // again: one tip, shown afresh
+    frames(60);
+    ASSERT_NE(b->Empty_Tip(), nullptr);
+    frames(60);
+    EXPECT_EQ(b->Empty_Tip(), nullptr);
+
+    pine::Stage::shared().reset();
+    b = open(2, 2, 1, false);
+    tapKind(1);
+    frames(30);
+    tap(400, 40);  // held back by the lesson, but something is chosen: no tip
+    EXPECT_EQ(b->Empty_Tip(), nullptr);
+    EXPECT_TRUE(running<C_BatteryChouse>());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "GameTest.h"
 
 #include <filesystem>
 
@@ -14,8 +16,9 @@
 
 namespace {
 
-struct MainMenu : ::testing::Test {
+struct MainMenu : GameTest {
     void SetUp() override {
+        GameTest::SetUp();
         dir = std::filesystem::temp_directory_path() / ("td-menu-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

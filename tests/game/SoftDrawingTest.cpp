@@ -38,7 +38,7 @@ struct SoftDrawing : ::testing::Test {
         fs::create_directories(dir);
         pine::Store::openShared(dir / "progress.sqlite");
         oldRoot = pine::Assets::root();
-        pine::Assets::setRoot(TD_ASSET_DIR);
+        pine::Assets::setRoot(TD_ASSETS);
         exact = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
         fast = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
         sdl = SDL_CreateSoftwareRenderer(exact);

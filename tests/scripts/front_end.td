@@ -33,7 +33,7 @@ wait 0.2
 tap 345 165        # slot 3, the first closed one: the expansion offer
 wait 0.2
 shot front_end_loadout_offer.png
-tap 345 255        # the expand card (design 230, 170)
+tap 345 246        # the expand button (design 230, 164)
 wait 0.2
 tap 90 502.5       # kind 1
 wait 0.5

@@ -7,5 +7,15 @@ tap 300 405        # boss, on the left (design 200, 270)
 wait 0.7
 dump main_menu_turned.json
 shot main_menu_turned.png
+tap 300 405        # about comes to the centre
+wait 0.7
+tap 600 360        # and opens: one frame, Back at its top left
+wait 0.2
+expect menu.Overlay == About
+shot main_menu_about.png
+tap 349.5 580.5    # Back (design 233, 387)
+wait 0.2
+expect menu.Ring.0.visible == true
+dump main_menu_about_closed.json
 expect_complete
 quit

@@ -4,6 +4,7 @@ requirements, the per-level grid data and the 96 Tiled maps, under assets/data/.
 
     python3 tools/levelgen/levelgen.py           # write everything from the stored tuning
     python3 tools/levelgen/levelgen.py --tune    # re-tune every level's strength first (~2 min)
+    python3 tools/levelgen/levelgen.py --check   # write nothing; fail if the committed files differ
 
 Only the standard library is used; the output is committed and the build never runs this.
 """
@@ -143,18 +144,25 @@ def grid_xml(levels):
     return x.text()
 
 
+CHECK_ONLY = False
+DIFFERENT = []
+
+
 def write(rel, text):
     path = os.path.join(DATA, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
     old = None
     if os.path.exists(path):
         with open(path, encoding="utf-8") as f:
             old = f.read()
-    if old != text:
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
+    if old == text:
+        return 0
+    if CHECK_ONLY:
+        DIFFERENT.append(rel)
         return 1
-    return 0
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return 1
 
 
 def main():
@@ -162,7 +170,10 @@ def main():
     ap.add_argument("--tune", action="store_true", help="re-tune every level with the reference player")
     ap.add_argument("--jobs", type=int, default=8)
     ap.add_argument("--report", action="store_true", help="print the tuning table")
+    ap.add_argument("--check", action="store_true", help="write nothing; exit 1 if a committed file differs")
     args = ap.parse_args()
+    global CHECK_ONLY
+    CHECK_ONLY = args.check
     tuning = tune.tune_all(args.jobs) if args.tune else tune.load()
     levels = design.build_levels()
     finish(levels, tuning)
@@ -184,6 +195,13 @@ def main():
             print(f"{lv.map_file}: kept (finished by hand)")
             continue
         changed += write(lv.map_file, tmx.map_text(lv))
+    if CHECK_ONLY:
+        for rel in DIFFERENT:
+            print(f"{rel}: differs from what the generator writes")
+        print(f"{len(levels)} levels; {changed} committed files differ under {os.path.relpath(DATA, ROOT)}")
+        if changed:
+            sys.exit(1)
+        return
     print(f"{len(levels)} levels; {changed} files changed under {os.path.relpath(DATA, ROOT)}")
     if args.report:
         for lv in levels:

@@ -2,8 +2,8 @@
 // The application: options, SDL set-up (window or headless surface), the frame loop, and the
 // script driver. The game passes a start function that builds its first scene.
 //
-// Options: --headless, --script FILE|-, --window WxH, --save-dir DIR, --assets DIR, --fullscreen,
-// --show-fps.
+// Options: --headless, --script FILE|-, --out DIR, --window WxH, --save-dir DIR, --assets DIR,
+// --fullscreen, --show-fps.
 
 #include <filesystem>
 #include <functional>
@@ -27,6 +27,7 @@ struct AppOptions {
     Size window{1200.0f, 720.0f};
     std::filesystem::path saveDir;   // empty: the user's data folder
     std::filesystem::path assetDir;  // empty: "assets" beside the executable
+    std::filesystem::path outDir;    // a script's screenshots and dumps; empty: the current folder
     std::string title = "Tower Defense";
     std::string storeFile = "progress.sqlite";
 

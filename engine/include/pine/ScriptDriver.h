@@ -1,10 +1,12 @@
 #pragma once
 // The scripted driver: one command per line, '#' starts a comment.
 //   seed N | frames N | wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 STEPS | back
-//   shot FILE.png | dump [FILE] | expect_complete | frametimes FILE|off | quit
+//   shot FILE.png | dump [FILE] | expect PATH OP VALUE | wait_until SECONDS PATH OP VALUE
+//   expect_complete | frametimes FILE|off | quit
 // Coordinates are window units, origin bottom-left. An error names the line and stops the run.
 // The game adds its own commands and dump fields.
 
+#include <filesystem>
 #include <functional>
 #include <istream>
 #include <map>
@@ -30,6 +32,11 @@ class ScriptDriver {
     // Adds "name": value to every dump, in the order added.
     void addDumpField(const std::string& name, DumpField field);
 
+    // Where relative names given to `shot` and `dump` go (made when first written); empty: the
+    // current folder.
+    void setOutputFolder(const std::filesystem::path& folder) { outputFolder_ = folder; }
+    std::filesystem::path outputPath(const std::string& name) const;
+
     // Runs the script; returns the exit code (0, or 1 after an error).
     int run(std::istream& in, const std::string& sourceName);
     // The state as JSON (what `dump` writes).
@@ -40,6 +47,7 @@ class ScriptDriver {
 
   private:
     std::optional<std::string> execute(const std::vector<std::string>& words);
+    std::optional<std::string> expect(const std::vector<std::string>& words) const;
     void steps(long n);
 
     void writeFrameTimes();
@@ -48,6 +56,7 @@ class ScriptDriver {
     std::string frameLog_;  // while set, every step is drawn and timed
     std::map<std::string, Command> commands_;
     std::vector<std::pair<std::string, DumpField>> dumpFields_;
+    std::filesystem::path outputFolder_;
     bool quit_ = false;
 };
 

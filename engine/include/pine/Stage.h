@@ -39,6 +39,16 @@ class Stage {
     // Swaps scenes at the end of the current step; the old scene exits and is released then.
     void replaceScene(std::unique_ptr<Scene> scene);
     Scene* runningScene() const { return running_.get(); }
+    // The running scene's layer of type T (a screen or one of its overlays: the scene's direct
+    // children); null when that scene has none. Screens find themselves this way instead of
+    // keeping a global of their own.
+    template <class T>
+    T* runningLayer() const {
+        if (!running_) return nullptr;
+        for (const auto& child : running_->children())
+            if (T* layer = dynamic_cast<T*>(child.get())) return layer;
+        return nullptr;
+    }
     // Asks the application to end after the current step.
     void end() { endRequested_ = true; }
     bool isEndRequested() const { return endRequested_; }

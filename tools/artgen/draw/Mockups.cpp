@@ -234,7 +234,7 @@ void loadoutMockup(Canvas& c, const Item&) {
     for (int sIdx = 1; sIdx <= 9; ++sIdx)
         place(c, "slot", 76, 76, 60 + 85 * (sIdx - 1), 110, 1, {{"open", sIdx <= 3 ? "1" : "0"}});
     place(c, "build_button", 68, 68, 60, 110, 1, {{"kind", "1"}, {"price", "80"}});
-    place(c, "expand_card", 64, 64, 60 + 85 * 3, 170, 1, {});
+    place(c, "expand_card", 84, 30, 60 + 85 * 3, 164, 1, {});
     place(c, "button", 180, 60, 400, 40, 1, {{"word", "FIGHT!"}, {"color", "red"}});
 }
 

@@ -27,8 +27,11 @@ void caption(Canvas& c, const Item& it) {
 }
 
 // A speech-bubble tip in sentence case.
+// `box=N`: the bubble takes the top N pixels only, so that a caption placed over a button keeps
+// clear of it below.
 void tip(Canvas& c, const Item& it) {
-    const double w = c.w(), h = c.h();
+    const double w = c.w(),
+                 h = std::min(c.h(), static_cast<double>(it.integer("box", static_cast<int>(c.h()))));
     c.roundRect(2, 2, w - 4, h - 4, 14);
     c.body(c.c("panel_cream"), line::kSmall + 1, false);
     const auto ls = lines(it.str("text"));
@@ -39,17 +42,45 @@ void tip(Canvas& c, const Item& it) {
         c.text(ls[i], w / 2, 6 + lh * (static_cast<double>(i) + 0.5), st);
 }
 
+// A large caption over the screen: a cream sign with a coloured rim, flat and without the
+// raised edge and gloss of a button, so that nobody tries to press it.
 void tipBig(Canvas& c, const Item& it) {
-    const double w = c.w(), h = c.h();
-    drawButtonShape(c, 2, 2, w - 4, h - 4, c.c("orange"), 18);
+    // tail=down: a speech-bubble tail under the middle, towards what the caption talks about.
+    const double w = c.w();
+    const bool tail = it.str("tail") == "down";
+    const double h = tail ? c.h() - 12 : c.h();
+    auto shape = [&] {
+        c.roundRect(3, 3, w - 6, h - 6, 12);
+        if (!tail) return;
+        // Same turning sense as the rounded rectangle, so that the two fill as one.
+        cairo_t* cr = c.cr();
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, w / 2 + 12, h - 4);
+        cairo_line_to(cr, w / 2, h + 9);
+        cairo_line_to(cr, w / 2 - 12, h - 4);
+        cairo_close_path(cr);
+    };
+    shape();
+    c.fill(c.c("panel_cream"));
+    c.stroke(c.c("orange"), 5);
+    c.newPath();
+    shape();
+    c.outline(line::kSmall);
+    c.newPath();
+    if (tail) {  // the rim stays outside: cover the seam where the tail meets the sign
+        c.poly({{w / 2 - 9, h - 6}, {w / 2, h + 3}, {w / 2 + 9, h - 6}});
+        c.fill(c.c("panel_cream"));
+        c.newPath();
+    }
     const std::string icon = it.str("icon");
-    const double iconW = icon.empty() ? 0 : h * 0.7;
-    if (!icon.empty()) drawIcon(c, icon, 12 + iconW / 2, h * 0.45, iconW * 0.8);
+    const double iconW = icon.empty() ? 0 : h * 0.6;
+    if (!icon.empty()) drawIcon(c, icon, 14 + iconW / 2, h / 2, iconW * 0.8);
     const auto ls = lines(it.str("text"));
-    const double lh = (h * 0.82 - 8) / static_cast<double>(ls.size());
-    TextStyle st = c.buttonText(std::min(lh * 0.7, 26.0), w - iconW - 30);
+    const double lh = (h - 14) / static_cast<double>(ls.size());
+    TextStyle st{Font::Display, std::min(lh * 0.66, 26.0), c.c("text_dark"), c.c("white"), 0, Align::Center,
+                 w - iconW - 34};
     for (std::size_t i = 0; i < ls.size(); ++i)
-        c.text(ls[i], (w + iconW) / 2 + 4, 6 + lh * (static_cast<double>(i) + 0.5), st);
+        c.text(ls[i], (w + iconW) / 2 + 4, 7 + lh * (static_cast<double>(i) + 0.5), st);
 }
 
 void banner(Canvas& c, const Item& it) {
@@ -86,8 +117,8 @@ void titleLogo(Canvas& c, const Item&) {
 }
 
 void aboutPage(Canvas& c, const Item&) {
+    // Words and figures only: the menu's backdrop behind it is the frame.
     const double w = c.w(), h = c.h();
-    drawPanel(c, 0, 0, w, h, 20);
     c.text("ABOUT", w / 2, 40, {Font::Display, 32, c.c("text_dark"), c.c("white"), 0, Align::Center, 0});
     TextStyle st{Font::Body, 14, c.c("text_dark"), c.c("white"), 0, Align::Center, w - 60};
     const char* text[] = {"Pocket Towers",
@@ -121,6 +152,8 @@ void aboutPage(Canvas& c, const Item&) {
     }
 }
 
+// A how-to page, narrow enough to leave the gallery's arrows beside it: the lesson's picture and
+// title on top, the words below.
 void helpPage(Canvas& c, const Item& it) {
     const double w = c.w(), h = c.h();
     const int page = it.integer("page", 1);
@@ -140,27 +173,30 @@ void helpPage(Canvas& c, const Item& it) {
          {"Monsters that reach the hero", "cost a life. Tap a prop or a", "monster to make every turret",
           "aim at it."}}};
     const Page& p = pages[std::clamp(page, 1, 3) - 1];
-    // A small picture of the lesson on the left.
-    c.circle(56, h / 2, 44);
+    const double cx = 44, cy = 46, r = 34;
+    c.circle(cx, cy, r);
     c.body(c.c("panel_cream"), line::kButton * 0.75, false);
     c.save();
     if (page == 1) {
-        c.translate(56 - 28, h / 2 - 28);
+        c.translate(cx - 28 * 0.85, cy - 28 * 0.85);
+        c.scale(0.85, 0.85);
         drawTurretBase(c, 1);
         c.translate(28 - 32, 28 - 40);
         drawTurretHead(c, 1, 1, 2);
     } else if (page == 2) {
-        drawIcon(c, "upgrade", 56, h / 2 - 18, 30);
-        drawCoin(c, 56 + 20, h / 2 + 16, 10);
-        drawIcon(c, "topcard", 56 - 20, h / 2 + 14, 30);
+        drawIcon(c, "upgrade", cx, cy - 14, 24);
+        drawCoin(c, cx + 15, cy + 13, 8);
+        drawIcon(c, "topcard", cx - 15, cy + 11, 24);
     } else {
-        c.translate(56 - 32, h / 2 - 40);
+        c.translate(cx - 32 * 0.78, cy - 40 * 0.78);
+        c.scale(0.78, 0.78);
         drawHero(c, 1);
     }
     c.restore();
-    c.text(p.title, 110, 36, {Font::Display, 28, c.c("text_dark"), c.c("white"), 0, Align::Left, 0});
-    TextStyle st{Font::Body, 14, c.c("text_dark"), c.c("white"), 0, Align::Left, w - 120};
-    for (int i = 0; i < 4; ++i) c.text(p.lines[i], 110, 80 + i * 30.0, st);
+    c.text(p.title, cx + r + 12, cy,
+           {Font::Display, 28, c.c("text_dark"), c.c("white"), 0, Align::Left, w - 100});
+    TextStyle st{Font::Body, 14, c.c("text_dark"), c.c("white"), 0, Align::Center, w - 24};
+    for (int i = 0; i < 4; ++i) c.text(p.lines[i], w / 2, 104 + i * 28.0, st);
 }
 
 void monsterPage(Canvas& c, const Item&) {

@@ -503,11 +503,16 @@ void slot(Canvas& c, const Item& it) {
 }
 
 void expandCard(Canvas& c, const Item&) {
-    const double s = c.w();
-    c.roundRect(8, 3, s - 16, s - 6, 8);
+    // A low plate that fits between the slot row and the turret grid: "+ SLOT", and a round
+    // inset on the right where the game puts the stock digit.
+    const double w = c.w(), h = c.h();
+    c.roundRect(2, 2, w - 4, h - 4, (h - 4) / 2);
     c.body(c.c("teal"), line::kSmall + 1);
-    drawIcon(c, "plus", s / 2, s * 0.42, s * 0.42);
-    c.roundRect(14, s - 20, s - 28, 14, 6);
+    drawIcon(c, "plus", h * 0.5, h / 2, h * 0.55);
+    TextStyle st = c.buttonText(h * 0.56, w - 2 * h);
+    st.outlineWidth = 2.5;
+    c.text("SLOT", (w - h * 0.45) / 2 + 1, h / 2, st);
+    c.circle(w - h / 2 - 2, h / 2, h / 2 - 4);
     c.fill(c.c("outline").alpha(0.6));
     c.newPath();
 }

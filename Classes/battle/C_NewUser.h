@@ -1,0 +1,33 @@
+#pragma once
+// The two first-play lessons of the battle, one step machine over the running C_Fight: the
+// building lesson (chapter 1 level 1: build on a given cell, upgrade, then the first wave) and
+// the card lesson (chapter 1 level 2: upgrade card, relocation card, then repair and the secret
+// weapon during the waves). Each step rebuilds the overlay (a pulsing hand and a caption) and
+// unlocks only the controls it needs. The state lives in C_Fight's NewUser_* members.
+
+#include <memory>
+
+#include "pine/Sprite.h"
+
+class C_Fight;
+
+class C_NewUser {
+  public:
+    // The cell both lessons build on, and the card lesson's relocation target.
+    static constexpr int Cell_Column = 3;
+    static constexpr int Cell_Row = 3;
+    static constexpr int Target_Column = 12;
+    static constexpr int Target_Row = 3;
+
+    // Rebuilds the overlay and performs the current step, usually moving it on.
+    static void Set(C_Fight& fight);
+    // The lesson's rule for a tap on the battlefield while it holds the taps (NewUser_True);
+    // true when the tap was taken.
+    static bool Touch(C_Fight& fight, int column, int row);
+    // The building lesson's card gift, when the last wave of its battle is beaten: one card of
+    // each kind, saved at once, a caption for 3 s, then the battle goes on to its victory.
+    // Repeated calls while the caption shows do nothing.
+    static void Gift(C_Fight& fight);
+    // The lessons' pointing hand: anchored at its top-left corner, pulsing forever.
+    static std::unique_ptr<pine::Sprite> Hand(pine::Vec2 at);
+};

@@ -1,0 +1,149 @@
+// Screens with the real pictures of the build: what points at a button, or lies beside one, stays
+// off it. Rectangles are the pictures' boxes at rest (no pulse), in window units.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../engine/OffscreenTarget.h"
+#include "FrontEndFixture.h"
+#include "pine/FrameCache.h"
+#include "pine/TextureCache.h"
+#include "screens/C_BatteryChouse.h"
+#include "screens/GalleryLayer.h"
+#include "screens/HelloWorld.h"
+
+namespace {
+
+struct RealArt : FrontEnd {
+    void SetUp() override {
+        FrontEnd::SetUp();
+        target = std::make_unique<OffscreenTarget>(8, 8);  // pictures load only with a renderer
+        pine::TextureCache::shared().setDefaultDensity(2.0f);
+        pine::Assets::setRoot(TD_ASSETS);
+    }
+    void TearDown() override {
+        pine::Stage::shared().reset();
+        pine::FrameCache::shared().clear();
+        target.reset();
+        pine::TextureCache::shared().setDefaultDensity(1.0f);
+        FrontEnd::TearDown();
+    }
+    // The node's box at scale 1 about its anchor, in window units.
+    static pine::Rect resting(const pine::Node& n) {
+        const pine::Size size = n.contentSize();
+        const pine::Vec2 anchor = n.anchorPoint();
+        const pine::Vec2 origin{n.position().x - anchor.x * size.width,
+                                n.position().y - anchor.y * size.height};
+        const pine::Node* parent = n.parent();
+        const pine::Vec2 a = parent ? parent->toWorldSpace(origin) : origin;
+        const pine::Vec2 b = parent ? parent->toWorldSpace({origin.x + size.width, origin.y + size.height})
+                                    : pine::Vec2{origin.x + size.width, origin.y + size.height};
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    // Overlap of more than a hair; touching edges is fine.
+    static bool overlap(const pine::Rect& a, const pine::Rect& b) {
+        constexpr float hair = 0.5f;
+        return a.minX() < b.maxX() - hair && b.minX() < a.maxX() - hair && a.minY() < b.maxY() - hair &&
+               b.minY() < a.maxY() - hair;
+    }
+    static std::string text(const pine::Rect& r) {
+        return "(" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + ") .. (" +
+               std::to_string(r.maxX()) + ", " + std::to_string(r.maxY()) + ")";
+    }
+    std::unique_ptr<OffscreenTarget> target;
+};
+
+}  // namespace
+
+TEST_F(RealArt, EachLoadoutLessonHintKeepsOffTheButtonItPointsAt) {
+    ALL_BatteryOpen_Num = 2;
+    ALL_BatteryGrooveOpen_Num = 2;
+    ALL_KuoJianKard_Num = 1;
+    ALL_Battery_NewUser = false;
+    pine::Stage::shared().runWithScene(C_BatteryChouse::scene());
+    frames(1);
+    C_BatteryChouse& b = *C_BatteryChouse::GetThis();
+    struct Step {
+        const char* pointsAt;
+        const ImageButton& button;
+        pine::Vec2 tapBefore;  // design point tapped to reach the step; (0, 0): none
+    };
+    const Step steps[] = {
+        {"kind 1", b.Kind_Button(1), {0, 0}},
+        {"slot 1", b.Slot_Button(1), {60, 335}},
+        {"slot 3", b.Slot_Button(3), {60, 110}},
+        {"the expand button", b.Expand_Button(), {230, 110}},
+    };
+    for (const Step& step : steps) {
+        if (step.tapBefore.x > 0) tap(step.tapBefore.x, step.tapBefore.y);
+        frames(30);
+        ASSERT_TRUE(b.Is_Tutorial()) << step.pointsAt;
+        pine::Node* hint = b.Hint_Node();
+        ASSERT_NE(hint, nullptr) << step.pointsAt;
+        ASSERT_EQ(hint->childCount(), 2u) << step.pointsAt;  // the hand and its tip
+        const pine::Rect button = resting(*step.button.item.get());
+        EXPECT_GT(button.size.width, 30.0f) << "real pictures: " << step.pointsAt;
+        for (const auto& part : hint->children()) {
+            const pine::Rect r = resting(*part);
+            EXPECT_GT(r.size.width, 30.0f) << "real pictures: " << step.pointsAt;
+            EXPECT_FALSE(overlap(r, button))
+                << step.pointsAt << ": " << text(r) << " covers " << text(button);
+        }
+    }
+}
+
+TEST_F(RealArt, TheExpandButtonFitsBetweenTheSlotsAndTheGridAboveThem) {
+    for (int open = 2; open <= 8; ++open) {
+        pine::Stage::shared().reset();
+        ALL_BatteryOpen_Num = 2;
+        ALL_BatteryGrooveOpen_Num = open;
+        ALL_KuoJianKard_Num = 1;
+        ALL_Battery_NewUser = true;
+        pine::Stage::shared().runWithScene(C_BatteryChouse::scene());
+        frames(1);
+        C_BatteryChouse& b = *C_BatteryChouse::GetThis();
+        const float slotX = 60.0f + 85.0f * static_cast<float>(open);
+        tap(slotX, 110);  // the first closed slot: the offer
+        frames(30);
+        ASSERT_TRUE(b.Is_Offer_Open()) << open;
+        const pine::Rect expand = resting(*b.Expand_Button().item.get());
+        EXPECT_FLOAT_EQ(expand.minX() + expand.size.width / 2, slotX * 1.5f) << open;
+        for (int k = 1; k <= C_BatteryChouse::Kind_Count; ++k)
+            EXPECT_FALSE(overlap(expand, resting(*b.Kind_Button(k).item.get()))) << open << " kind " << k;
+        for (int s = 1; s <= C_BatteryChouse::Slot_Count; ++s) {
+            const pine::MenuItem& slot = *b.Slot_Button(s).item.get();
+            EXPECT_FALSE(overlap(expand, resting(slot))) << open << " slot " << s;
+            EXPECT_FLOAT_EQ(slot.scale(), 1.0f) << "no slot grows into the offer: " << s;
+        }
+    }
+}
+
+TEST_F(RealArt, TheGallerysArrowsNeverCoverThePageShown) {
+    ALL_TheScene = 1;
+    pine::Stage::shared().runWithScene(HelloWorld::scene());
+    frames(1);
+    GalleryLayer& g = *HelloWorld::GetHelpLayer();
+    g.setVisible(true);
+    struct Section {
+        GalleryLayer::Section id;
+        void (GalleryLayer::*open)();
+    };
+    for (const Section s : {Section{GalleryLayer::Section_Work, &GalleryLayer::Menu_Work},
+                            Section{GalleryLayer::Section_Battery, &GalleryLayer::Menu_Battery}}) {
+        (g.*s.open)();
+        for (int page = 1; page <= GalleryLayer::kPages[s.id]; ++page) {
+            if (page > 1) g.Menu_Right();
+            frames(20);
+            ASSERT_EQ(g.YeShu(s.id), page);
+            const pine::Rect shown =
+                resting(*g.Page_Node(s.id)->children()[static_cast<std::size_t>(page - 1)]);
+            EXPECT_GT(shown.size.width, 100.0f) << "real pictures";
+            for (const ImageButton* arrow : {&g.Left_Button(), &g.Right_Button()}) {
+                if (!arrow->isVisible()) continue;
+                EXPECT_FALSE(overlap(shown, resting(*arrow->item.get())))
+                    << "section " << s.id << " page " << page << ": " << text(shown);
+            }
+        }
+    }
+}
