@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -25,6 +26,24 @@ namespace pine {
 namespace {
 // A stall (debugger, slow disk) must never teleport the game: at most this many steps per frame.
 constexpr int kMaxStepsPerFrame = 4;
+
+// An OpenGL renderer whose OpenGL is a software rasteriser.
+bool isSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    void* address = SDL_GL_GetProcAddress("glGetString");
+    if (!address) return false;
+    GetString getString = nullptr;
+    std::memcpy(&getString, &address, sizeof getString);
+    const auto* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (std::strstr(name, soft)) return true;
+    return false;
+}
+
 }  // namespace
 
 struct App::Sdl {
@@ -142,9 +161,18 @@ bool App::initVideo() {
     sdl_->window =
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!sdl_->window) return false;
-    // A GPU renderer first; SDL's software one only shows what we compose.
+    // A GPU renderer first; SDL's software one only shows what we compose. OpenGL drawn by the
+    // CPU (Mesa's llvmpipe, the usual "GPU" of a virtual machine) costs far more than our own
+    // compositing, so it counts as no GPU. SDL's software renderer then shows our frames through
+    // the plain window surface, not through yet another software OpenGL context.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     sdl_->renderer =
         SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (sdl_->renderer && isSoftwareGl(sdl_->renderer)) {
+        logInfo("OpenGL is drawn in software here: the game composes its frames itself");
+        SDL_DestroyRenderer(sdl_->renderer);
+        sdl_->renderer = nullptr;
+    }
     if (!sdl_->renderer) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_->renderer) return false;
     // The game always sees the same window; the real one is letterboxed around it.
