@@ -1,6 +1,7 @@
 #include "pine/TextureCache.h"
 
 #include <SDL_image.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -32,8 +33,13 @@ std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file) {
 }  // namespace
 
 unsigned TextureCache::decodeThreads() {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 1u, 4u);
+    // The cores this process may run on (a pinned or container-limited game gets fewer).
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        cores = static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return std::clamp(cores, 1u, 4u);
 }
 
 void TextureCache::realize(Texture& texture, SDL_Surface* surface, BitmapPtr bitmap) {
@@ -257,9 +263,21 @@ void TextureCache::workerLoop() {
 
 void TextureCache::decodeFiles(std::vector<std::pair<std::string, Request*>>& jobs) const {
     const bool premultiply = keepPixels_;
+    // Largest first, so that one big picture does not finish alone at the end.
+    std::vector<std::uintmax_t> sizes;
+    for (const auto& job : jobs) {
+        std::error_code ec;
+        const auto n = std::filesystem::file_size(job.first, ec);
+        sizes.push_back(ec ? 0 : n);
+    }
+    std::vector<std::size_t> order(jobs.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i; (i = next++) < jobs.size();) {
+        for (std::size_t k; (k = next++) < jobs.size();) {
+            const std::size_t i = order[k];
             Request& r = *jobs[i].second;
             r.surface = IMG_Load(jobs[i].first.c_str());
             if (r.surface && premultiply) r.bitmap = Bitmap::fromSurface(r.surface);

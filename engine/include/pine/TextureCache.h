@@ -44,7 +44,7 @@ class TextureCache {
     bool hasUndecoded() const { return undecoded_ > 0; }
     // Decodes the pictures, in parallel, and makes their textures (on this, the main thread).
     void decodeLazy(const std::vector<Texture*>& textures);
-    // Threads used for decoding: the cores less one, at least 1, at most 4.
+    // Threads used for decoding: the cores the process may use, at most 4.
     static unsigned decodeThreads();
 
     // Pixels per design unit of pictures whose atlas does not say otherwise. Default 1.
