@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -180,18 +182,34 @@ bool App::initVideo() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl_->renderer, &info);
     if (info.flags & SDL_RENDERER_SOFTWARE) {
-        sdl_->frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        sdl_->stream =
-            SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!sdl_->frame || !sdl_->stream) return false;
-        sdl_->pine = std::make_unique<Renderer>(sdl_->frame, options_.window);
         textures.setKeepPixels(true);
         textures.setRenderer(nullptr);
-        return true;
+        return makeSoftFrame();
     }
     SDL_SetRenderDrawBlendMode(sdl_->renderer, SDL_BLENDMODE_BLEND);
     sdl_->pine = std::make_unique<Renderer>(sdl_->renderer, options_.window);
     textures.setRenderer(sdl_->renderer);
+    return true;
+}
+
+bool App::makeSoftFrame() {
+    // Composed at the size the letterboxed game has in the real window, so that showing it is a
+    // plain copy and every picture is resampled once to that size (again after a resize).
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl_->renderer, &outW, &outH);
+    const float fit = std::min(static_cast<float>(outW) / options_.window.width,
+                               static_cast<float>(outH) / options_.window.height);
+    const int w = std::max(1, static_cast<int>(std::lround(options_.window.width * fit)));
+    const int h = std::max(1, static_cast<int>(std::lround(options_.window.height * fit)));
+    if (sdl_->frame && sdl_->frame->w == w && sdl_->frame->h == h) return true;
+    sdl_->pine.reset();
+    if (sdl_->stream) SDL_DestroyTexture(sdl_->stream);
+    if (sdl_->frame) SDL_FreeSurface(sdl_->frame);
+    sdl_->frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl_->stream =
+        SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!sdl_->frame || !sdl_->stream) return false;
+    sdl_->pine = std::make_unique<Renderer>(sdl_->frame, options_.window);
     return true;
 }
 
@@ -276,6 +294,8 @@ void App::handleEvents(bool& quit) {
                     sdl_->minimized = true;
                     if (onBackground) onBackground();
                     stage.setLoopPaused(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    if (sdl_->stream && !makeSoftFrame()) logError("cannot make the frame for the new size");
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                            e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
                     if (sdl_->minimized) {

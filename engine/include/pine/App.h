@@ -71,6 +71,8 @@ class App {
 
   private:
     bool initVideo();
+    // Without a GPU: the frame we compose, sized to the game's place in the real window.
+    bool makeSoftFrame();
     // Shows the drawn frame in the window.
     void present();
     int runInteractive();
