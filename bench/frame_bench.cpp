@@ -196,6 +196,11 @@ C_Fight& Heavy_Battle() {
 }
 
 void runFrames(benchmark::State& state, Software_Target& target) {
+    // The game draws every frame: a second of frames first, as a player would have seen them.
+    for (int i = 0; i < 60; ++i) {
+        pine::Stage::shared().step();
+        target.draw();
+    }
     std::vector<double> ms;
     for (auto _ : state) {
         const auto t0 = Clock::now();

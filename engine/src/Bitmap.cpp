@@ -76,3 +76,21 @@ void Bitmap::findOpaque() {
 }
 
 }  // namespace pine
+
+namespace pine {
+
+void Bitmap::findSpans() {
+    if (width > 65535) return;
+    spanStart.assign(static_cast<std::size_t>(height), 0);
+    spanEnd.assign(static_cast<std::size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* r = row(y);
+        int a = 0, b = width;
+        while (a < b && r[a] == 0u) ++a;
+        while (b > a && r[b - 1] == 0u) --b;
+        spanStart[static_cast<std::size_t>(y)] = static_cast<std::uint16_t>(a);
+        spanEnd[static_cast<std::size_t>(y)] = static_cast<std::uint16_t>(b);
+    }
+}
+
+}  // namespace pine

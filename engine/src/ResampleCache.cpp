@@ -57,35 +57,48 @@ inline std::uint32_t lerp(std::uint32_t p, std::uint32_t q, std::uint32_t w) {
 
 }  // namespace
 
+ResampleCache::Rows::Rows(const Key& k, const Bitmap& src) : key_(k), src_(src) {
+    // Along the drawn x axis the region's u (or v when swapped) is sampled.
+    const auto make = [](int r0, int rn, int n, bool flip, int limit) {
+        std::vector<Tap> t;
+        for (const auto& tap : taps(r0, rn, n, flip, limit)) t.push_back({tap.i0, tap.i1, tap.w1});
+        return t;
+    };
+    tx_ = k.swap ? make(k.ry, k.rh, k.w, k.flipX, src.height) : make(k.rx, k.rw, k.w, k.flipX, src.width);
+    ty_ = k.swap ? make(k.rx, k.rw, k.h, k.flipY, src.width) : make(k.ry, k.rh, k.h, k.flipY, src.height);
+}
+
+void ResampleCache::Rows::row(int y, int x0, int x1, std::uint32_t* out) const {
+    const Tap& b = ty_[static_cast<std::size_t>(y)];
+    if (!key_.swap) {
+        const std::uint32_t* r0 = src_.row(b.i0);
+        const std::uint32_t* r1 = src_.row(b.i1);
+        for (int x = x0; x < x1; ++x) {
+            const Tap& a = tx_[static_cast<std::size_t>(x)];
+            *out++ = lerp(lerp(r0[a.i0], r0[a.i1], a.w1), lerp(r1[a.i0], r1[a.i1], a.w1), b.w1);
+        }
+        return;
+    }
+    // x runs along the source's rows, y along its columns.
+    for (int x = x0; x < x1; ++x) {
+        const Tap& a = tx_[static_cast<std::size_t>(x)];
+        const std::uint32_t* r0 = src_.row(a.i0);
+        const std::uint32_t* r1 = src_.row(a.i1);
+        *out++ = lerp(lerp(r0[b.i0], r0[b.i1], b.w1), lerp(r1[b.i0], r1[b.i1], b.w1), a.w1);
+    }
+}
+
 std::unique_ptr<Bitmap> ResampleCache::resample(const Key& k, const Bitmap& src) {
     auto out = std::make_unique<Bitmap>(k.w, k.h);
-    // Along the drawn x axis the region's u (or v when swapped) is sampled.
-    const std::vector<Tap> tx =
-        k.swap ? taps(k.ry, k.rh, k.w, k.flipX, src.height) : taps(k.rx, k.rw, k.w, k.flipX, src.width);
-    const std::vector<Tap> ty =
-        k.swap ? taps(k.rx, k.rw, k.h, k.flipY, src.width) : taps(k.ry, k.rh, k.h, k.flipY, src.height);
+    const Rows rows(k, src);
     bool opaque = true;
     for (int y = 0; y < k.h; ++y) {
-        const Tap& b = ty[static_cast<std::size_t>(y)];
         std::uint32_t* dst = out->row(y);
-        for (int x = 0; x < k.w; ++x) {
-            const Tap& a = tx[static_cast<std::size_t>(x)];
-            std::uint32_t p;
-            if (!k.swap) {
-                const std::uint32_t* r0 = src.row(b.i0);
-                const std::uint32_t* r1 = src.row(b.i1);
-                p = lerp(lerp(r0[a.i0], r0[a.i1], a.w1), lerp(r1[a.i0], r1[a.i1], a.w1), b.w1);
-            } else {
-                // x runs along the source's rows, y along its columns.
-                const std::uint32_t* r0 = src.row(a.i0);
-                const std::uint32_t* r1 = src.row(a.i1);
-                p = lerp(lerp(r0[b.i0], r0[b.i1], b.w1), lerp(r1[b.i0], r1[b.i1], b.w1), a.w1);
-            }
-            dst[x] = p;
-            opaque = opaque && (p >> 24) == 255u;
-        }
+        rows.row(y, 0, k.w, dst);
+        for (int x = 0; x < k.w && opaque; ++x) opaque = (dst[x] >> 24) == 255u;
     }
     out->opaque = opaque;
+    if (!opaque) out->findSpans();
     return out;
 }
 
@@ -133,6 +146,7 @@ std::unique_ptr<Bitmap> ResampleCache::resampleTurned(const Key& k, const Bitmap
         }
     }
     out->opaque = false;
+    out->findSpans();
     return out;
 }
 
@@ -162,7 +176,20 @@ void ResampleCache::trim() {
     }
 }
 
+void ResampleCache::nextFrame() {
+    ++frame_;
+    // Keys of one-off sizes are forgotten now and then (a steady picture is cached by then).
+    if (seen_.size() > 8192) seen_.clear();
+}
+
+bool ResampleCache::seenBefore(const Key& key) {
+    if (entries_.count(key)) return true;
+    auto [it, added] = seen_.emplace(key, frame_);
+    return !added && it->second < frame_;
+}
+
 void ResampleCache::clear() {
+    seen_.clear();
     entries_.clear();
     bytes_ = 0;
 }

@@ -65,10 +65,12 @@ void blendRow(std::uint32_t* d, const std::uint32_t* s, int n, const Modulate& m
             std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
             return;
         }
-        for (int i = 0; i < n; ++i) d[i] = over(d[i], s[i]);
+        for (int i = 0; i < n; ++i)
+            if (s[i] != 0u) d[i] = over(d[i], s[i]);
         return;
     }
-    for (int i = 0; i < n; ++i) d[i] = over(d[i], m(s[i]));
+    for (int i = 0; i < n; ++i)
+        if (s[i] != 0u) d[i] = over(d[i], m(s[i]));
 }
 
 struct Region {
@@ -129,10 +131,19 @@ void SoftCompositor::blitRegion(const Bitmap& src, int sx, int sy, int w, int h,
     if (x1 <= x0 || y1 <= y0) return;
     const Modulate m(color);
     if (m.a == 0) return;
+    const bool spans = !src.spanStart.empty() && sx == 0 && w == src.width;
     for (int row = y0; row < y1; ++row) {
-        const std::uint32_t* s = src.row(sy + row - y) + (sx + x0 - x);
-        std::uint32_t* d = pixels_ + static_cast<std::ptrdiff_t>(row) * stride_ + x0;
-        blendRow(d, s, x1 - x0, m, blend, src.opaque);
+        int a = x0, b = x1;
+        if (spans) {
+            // Only the part of the row that is not transparent.
+            const auto r = static_cast<std::size_t>(sy + row - y);
+            a = std::max(a, x + src.spanStart[r]);
+            b = std::min(b, x + src.spanEnd[r]);
+            if (b <= a) continue;
+        }
+        const std::uint32_t* s = src.row(sy + row - y) + (sx + a - x);
+        std::uint32_t* d = pixels_ + static_cast<std::ptrdiff_t>(row) * stride_ + a;
+        blendRow(d, s, b - a, m, blend, src.opaque);
     }
 }
 
@@ -180,7 +191,28 @@ void SoftCompositor::drawQuad(const Bitmap& src, const Point dst[4], const Point
         blitRegion(src, r.x0, r.y0, key.w, key.h, X0, Y0, color, blend);
         return;
     }
+    // A picture whose drawn size keeps changing (scaling in or out) is resampled straight onto
+    // the target: caching each size would only churn memory.
+    if (!cache_.seenBefore(key)) {
+        drawResampled(src, key, X0, Y0, color, blend);
+        return;
+    }
     blit(cache_.get(key, src), X0, Y0, color, blend);
+}
+
+void SoftCompositor::drawResampled(const Bitmap& src, const ResampleCache::Key& key, int x, int y,
+                                   Color4 color, BlendMode blend) {
+    const int x0 = std::max(x, clip_.x0), y0 = std::max(y, clip_.y0);
+    const int x1 = std::min(x + key.w, clip_.x1), y1 = std::min(y + key.h, clip_.y1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const Modulate m(color);
+    const ResampleCache::Rows rows(key, src);
+    rowBuffer_.resize(static_cast<std::size_t>(x1 - x0));
+    for (int row = y0; row < y1; ++row) {
+        rows.row(row - y, x0 - x, x1 - x, rowBuffer_.data());
+        blendRow(pixels_ + static_cast<std::ptrdiff_t>(row) * stride_ + x0, rowBuffer_.data(), x1 - x0, m,
+                 blend, false);
+    }
 }
 
 void SoftCompositor::drawFromTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color,

@@ -139,6 +139,11 @@ std::unique_ptr<TileMap> TileMap::fromFile(const std::string& path) {
 void TileMap::compose() {
     composeTried_ = true;
     if (quads_.empty()) return;
+    // Tilesets not decoded yet (pictures decode when first drawn) are decoded now, together.
+    std::vector<Texture*> undecoded;
+    for (const auto& q : quads_)
+        if (q.frame->texture && !q.frame->texture->isDecoded()) undecoded.push_back(q.frame->texture.get());
+    TextureCache::shared().decodeLazy(undecoded);
     float density = 0.0f;
     float x0 = quads_[0].corners[0].x, x1 = x0, y0 = quads_[0].corners[0].y, y1 = y0;
     for (const auto& q : quads_) {
@@ -177,6 +182,7 @@ void TileMap::compose() {
         soft.drawQuad(*f.texture->bitmap(), dst, tex, Color4{255, 255, 255, q.alpha}, BlendMode::Alpha);
     }
     bitmap->findOpaque();
+    if (!bitmap->opaque) bitmap->findSpans();
     auto frame = std::make_shared<SpriteFrame>();
     frame->texture = TextureCache::shared().fromBitmap(std::move(bitmap), "<tiled map>", density);
     frame->pixelRect = {0, 0, static_cast<float>(w), static_cast<float>(h)};

@@ -18,6 +18,9 @@ struct Bitmap {
     int height = 0;
     std::vector<std::uint32_t> pixels;
     bool opaque = false;  // every pixel's alpha is 255
+    // Per row, the columns [spanStart, spanEnd) outside which every pixel is transparent; empty
+    // when not worked out (see findSpans). Drawing skips the transparent ends.
+    std::vector<std::uint16_t> spanStart, spanEnd;
 
     Bitmap() = default;
     Bitmap(int w, int h, std::uint32_t fill = 0)
@@ -35,6 +38,8 @@ struct Bitmap {
     static std::shared_ptr<const Bitmap> fromSurface(SDL_Surface* surface);
     // Sets `opaque` from the pixels.
     void findOpaque();
+    // Works out the rows' spans (pictures up to 65535 wide).
+    void findSpans();
 
   private:
     static std::uint64_t nextId();

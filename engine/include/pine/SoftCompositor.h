@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "pine/Bitmap.h"
 #include "pine/Geometry.h"
@@ -50,6 +51,9 @@ class SoftCompositor {
   private:
     void blitRegion(const Bitmap& src, int sx, int sy, int w, int h, int x, int y, Color4 color,
                     BlendMode blend);
+    // An upright quad resampled onto the target without caching.
+    void drawResampled(const Bitmap& src, const ResampleCache::Key& key, int x, int y, Color4 color,
+                       BlendMode blend);
     // A turned quad from the cache of pictures turned in fixed steps.
     void drawFromTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color,
                         BlendMode blend);
@@ -62,6 +66,7 @@ class SoftCompositor {
     int width_ = 0, height_ = 0, stride_ = 0;
     IntRect clip_{0, 0, 0, 0};
     ResampleCache cache_;
+    std::vector<std::uint32_t> rowBuffer_;
     // The size each turned picture region was last drawn at.
     std::unordered_map<std::uint64_t, std::pair<int, int>> lastTurnedSize_;
 };
