@@ -182,6 +182,15 @@ void start(pine::App& app) {
     pine::TextureCache::shared().setDefaultDensity(2.0f);
     app.onBackground = [] { pine::Audio::pauseMusic(); };
     app.onForeground = [] { pine::Audio::resumeMusic(); };
+    // Away from the window nothing sounds; a battle pauses itself (C_Fight).
+    app.onFocusLost = [] {
+        pine::Audio::pauseMusic();
+        pine::Audio::pauseEffects();
+    };
+    app.onFocusGained = [] {
+        pine::Audio::resumeMusic();
+        pine::Audio::resumeEffects();
+    };
     app.driver().addDumpField("ALL", [](pine::JsonWriter& json) { GlobalsDump::write(json); });
     app.driver().addDumpField("menu", dumpMenu);
     app.driver().addDumpField("battle", dumpBattle);

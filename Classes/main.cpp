@@ -3,12 +3,38 @@
 #include "GameEntry.h"
 #include "pine/App.h"
 
+#ifndef TD_VERSION
+#define TD_VERSION "0"
+#endif
+#ifndef TD_INSTALLED_ASSETS
+#define TD_INSTALLED_ASSETS "../share/towerdefense/assets"
+#endif
+
 int main(int argc, char** argv) {
     pine::AppOptions options;
-    std::string error;
-    if (!pine::AppOptions::parse(argc, argv, options, error)) {
-        std::cerr << error << std::endl;
-        return 2;
+    // One name everywhere: window title, window class, desktop entry and the title screen.
+    options.title = "Pocket Towers";
+    options.windowClass = "PocketTowers";
+    options.appId = "org.smallstudio.PocketTowers";
+    options.version = TD_VERSION;
+    // Saves made before the game had its name live here; keep finding them.
+    options.saveOrganisation = "SmallStudio";
+    options.saveApplication = "TowerDefense";
+    options.programName = "towerdefense";
+    // Beside the executable in a build folder; under share/ once installed.
+    options.assetSearch = {"assets", TD_INSTALLED_ASSETS};
+    options.iconFile = "Icon/Icon_64.png";
+    std::string message;
+    switch (pine::AppOptions::parse(argc, argv, options, message)) {
+        case pine::AppOptions::Outcome::Help:
+        case pine::AppOptions::Outcome::Version:
+            std::cout << message;
+            return 0;
+        case pine::AppOptions::Outcome::Error:
+            std::cerr << "towerdefense: " << message << std::endl;
+            return 2;
+        case pine::AppOptions::Outcome::Run:
+            break;
     }
     pine::App app(options);
     return app.run(GameEntry::start);

@@ -8,6 +8,7 @@ TD_PACKAGES=(
     libgtest-dev libbenchmark-dev
     libcairo2-dev libfreetype-dev libfontconfig-dev libvorbis-dev
     fonts-dosis fonts-comfortaa
+    desktop-file-utils appstream
 )
 
 td_missing_packages() {
@@ -25,13 +26,16 @@ td_ensure_packages() {
     local missing
     missing=$(td_missing_packages)
     [ -z "$missing" ] && return 0
+    # A fresh machine may have no package lists yet.
+    local update=""
+    if ! ls /var/lib/apt/lists/*_Packages* >/dev/null 2>&1; then update="apt-get update && "; fi
     if [ "$(id -u)" -ne 0 ]; then
-        echo "Some packages are missing. Install them with:" >&2
-        echo "  sudo apt-get install -y $missing" >&2
+        # No sudo on a minimal Debian: the line is for a root shell (su -), as printed.
+        echo "Some packages are missing. As root, run:" >&2
+        echo "  ${update}DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing" >&2
         exit 1
     fi
-    # A fresh machine may have no package lists yet.
-    if ! ls /var/lib/apt/lists/*_Packages* >/dev/null 2>&1; then
+    if [ -n "$update" ]; then
         echo "== apt-get update" >&2
         apt-get update
     fi

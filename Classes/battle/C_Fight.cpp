@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/BattleHotkeys.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Bullet.h"
 #include "battle/C_GetGold.h"
@@ -91,6 +92,7 @@ C_Set_Layer* C_Fight::GetSetLayer() {
 
 C_Fight::C_Fight() {
     setBackKeyEnabled(true);
+    setKeyEnabled(true);
     gFight = pine::Handle<C_Fight>(handle());
     Is_Over = false;
     Load_Init();
@@ -446,6 +448,17 @@ void C_Fight::onExit() {
 // while paused or once the battle is ending.
 void C_Fight::onBackKey() {
     if (!Is_Pause && Menu_BTN.isTouchEnabled()) Menu_Menu();
+}
+
+bool C_Fight::onKeyPressed(pine::Key key) {
+    return BattleHotkeys::Key_Pressed(*this, key);
+}
+
+void C_Fight::onFocusChanged(bool focused) {
+    if (focused)
+        BattleHotkeys::Focus_Gained(*this);
+    else
+        BattleHotkeys::Focus_Lost(*this);
 }
 
 // --- end of a battle ----------------------------------------------------------------------

@@ -131,6 +131,9 @@ class C_Fight : public pine::Layer {
     void onEnterTransitionDidFinish() override;
     void onExit() override;
     void onBackKey() override;
+    // Keys and focus loss: BattleHotkeys.
+    bool onKeyPressed(pine::Key key) override;
+    void onFocusChanged(bool focused) override;
     bool onTouchBegan(const pine::Touch& touch) override;
 
     // --- map and grid -----------------------------------------------------------------

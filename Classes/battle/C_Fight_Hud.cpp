@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/BattleHotkeys.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
@@ -72,6 +73,7 @@ void C_Fight::Menu_Init() {
         Menu_DiTu = pine::Handle<pine::Sprite>(ui->add(std::move(window), 3)->handle());
     }
     Menu_Menu_Init();
+    BattleHotkeys::Legend_Add(*this);
 }
 
 void C_Fight::Gold_Show(int gold) {

@@ -31,3 +31,12 @@ bool ImageButton::isTouchEnabled() const {
 void ImageButton::setColor(pine::Color3 c) const {
     if (auto* m = menu.get()) m->setColor(c);
 }
+
+bool ImageButton::press() const {
+    pine::Menu* m = menu.get();
+    pine::MenuItem* i = item.get();
+    if (!m || !i || !m->isRunning() || !m->isTouchEnabled() || !i->isEnabled() || !i->isVisibleInTree())
+        return false;
+    i->activate();
+    return true;
+}

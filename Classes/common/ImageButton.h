@@ -21,6 +21,9 @@ struct ImageButton {
     void setVisible(bool on) const;
     bool isVisible() const;
     bool isTouchEnabled() const;
+    // Does what a completed tap on the button does, only when a tap could press it (running,
+    // shown with its parents, touch-enabled, its item enabled). True when it was pressed.
+    bool press() const;
     // Tints the whole button (menu and item).
     void setColor(pine::Color3 c) const;
 };

@@ -7,9 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
+#include "QuietStderr.h"
 #include "pine/Assets.h"
 #include "pine/Audio.h"
 #include "pine/FpsOverlay.h"
@@ -22,12 +23,41 @@
 #include "pine/Stage.h"
 #include "pine/Store.h"
 #include "pine/TextureCache.h"
+#include "pine/WindowPlacement.h"
 
 namespace pine {
 
 namespace {
 // A stall (debugger, slow disk) must never teleport the game: at most this many steps per frame.
 constexpr int kMaxStepsPerFrame = 4;
+}  // namespace
+
+struct App::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* offscreen = nullptr;  // headless target
+    // Without a GPU the frame is composed in software into `frame` and shown through `stream`.
+    SDL_Surface* frame = nullptr;
+    SDL_Texture* stream = nullptr;
+    std::unique_ptr<Renderer> pine;
+    bool fullscreen = false;
+    bool minimized = false;
+    bool focused = true;
+    // The last windowed place and size, saved for the next run.
+    std::optional<WindowPlacement> placement;
+    std::filesystem::path placementFile;
+};
+
+namespace {
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+bool invisibleDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
 
 // An OpenGL renderer whose OpenGL is a software rasteriser.
 bool isSoftwareGl(SDL_Renderer* renderer) {
@@ -47,74 +77,6 @@ bool isSoftwareGl(SDL_Renderer* renderer) {
 }
 
 }  // namespace
-
-struct App::Sdl {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Surface* offscreen = nullptr;  // headless target
-    // Without a GPU the frame is composed in software into `frame` and shown through `stream`.
-    SDL_Surface* frame = nullptr;
-    SDL_Texture* stream = nullptr;
-    std::unique_ptr<Renderer> pine;
-    bool fullscreen = false;
-    bool minimized = false;
-};
-
-bool AppOptions::parse(int argc, char** argv, AppOptions& out, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto next = [&](std::string& value) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-            return true;
-        };
-        std::string value;
-        if (arg == "--headless") {
-            out.headless = true;
-        } else if (arg == "--fullscreen") {
-            out.fullscreen = true;
-        } else if (arg == "--show-fps") {
-            out.showFps = true;
-        } else if (arg == "--script") {
-            if (!next(out.script)) return false;
-        } else if (arg == "--save-dir") {
-            if (!next(value)) return false;
-            out.saveDir = value;
-        } else if (arg == "--assets") {
-            if (!next(value)) return false;
-            out.assetDir = value;
-        } else if (arg == "--out") {
-            if (!next(value)) return false;
-            out.outDir = value;
-        } else if (arg == "--window") {
-            if (!next(value)) return false;
-            int w = 0, h = 0;
-            char x = 0;
-            if (std::sscanf(value.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 160 ||
-                h < 96 || w > 8192 || h > 8192) {
-                error = "--window wants WIDTHxHEIGHT, for example 1200x720";
-                return false;
-            }
-            out.window = {static_cast<float>(w), static_cast<float>(h)};
-        } else if (arg == "--help" || arg == "-h") {
-            error =
-                "options: --headless  --script FILE|-  --out DIR  --window WxH  --save-dir DIR  --assets DIR "
-                " "
-                "--fullscreen  --show-fps";
-            return false;
-        } else {
-            error = "unknown option " + arg;
-            return false;
-        }
-    }
-    if (!out.script.empty() && !out.headless) {
-        // Scripts are our test tool: they run headless unless a window is wanted on purpose.
-    }
-    return true;
-}
 
 App::App(AppOptions options)
     : options_(std::move(options)), showFps_(options_.showFps), sdl_(std::make_unique<Sdl>()) {
@@ -142,6 +104,123 @@ ScriptDriver& App::driver() {
     return *driver_;
 }
 
+bool App::findAssets() {
+    std::error_code ec;
+    if (!options_.assetDir.empty()) {
+        if (!std::filesystem::is_directory(options_.assetDir, ec)) {
+            logError("the asset folder " + options_.assetDir.string() + " does not exist");
+            return false;
+        }
+        Assets::setRoot(options_.assetDir);
+        return true;
+    }
+    std::string tried;
+    for (const auto& relative : options_.assetSearch) {
+        const auto dir = (Assets::executableDir() / relative).lexically_normal();
+        if (std::filesystem::is_directory(dir, ec)) {
+            Assets::setRoot(dir);
+            return true;
+        }
+        tried += (tried.empty() ? "" : ", ") + dir.string();
+    }
+    logError("no asset folder (looked in " + tried + "); give one with --assets DIR");
+    return false;
+}
+
+// Without a display SDL would fall back to an invisible window that nobody can close.
+bool App::checkDisplay() {
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = wanted && *wanted && !invisibleDriver(wanted);
+    if (!chosen && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
+        logError("no display (neither DISPLAY nor WAYLAND_DISPLAY is set); --headless runs without one");
+        return false;
+    }
+    return true;
+}
+
+void App::placeWindow(int& x, int& y, int& w, int& h) {
+    x = y = SDL_WINDOWPOS_CENTERED;
+    w = static_cast<int>(options_.window.width);
+    h = static_cast<int>(options_.window.height);
+    if (!options_.windowGiven) {
+        if (auto p = WindowPlacement::load(sdl_->placementFile)) {
+            sdl_->placement = p;
+            w = p->rect.w;
+            h = p->rect.h;
+            sdl_->fullscreen = p->fullscreen;
+            // A window left on a screen that is gone now starts centred.
+            for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+                SDL_Rect b{};
+                if (SDL_GetDisplayUsableBounds(d, &b) == 0 && reachable(p->rect, {b.x, b.y, b.w, b.h})) {
+                    x = p->rect.x;
+                    y = p->rect.y;
+                    break;
+                }
+            }
+        }
+    }
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // Room for the title bar and frame the window manager adds.
+        constexpr int kFrame = 40;
+        const ScreenRect fit =
+            fitSize(w, h, {usable.x, usable.y, usable.w, std::max(1, usable.h - kFrame)},
+                    static_cast<int>(options_.window.width), static_cast<int>(options_.window.height));
+        if (fit.w != w || fit.h != h) {
+            w = fit.w;
+            h = fit.h;
+            x = y = SDL_WINDOWPOS_CENTERED;
+        }
+    }
+}
+
+// The windowed place and size, whenever the window moves or resizes outside fullscreen.
+void App::rememberWindow() {
+    if (!sdl_->window || sdl_->fullscreen) return;
+    const Uint32 flags = SDL_GetWindowFlags(sdl_->window);
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+    WindowPlacement p;
+    SDL_GetWindowPosition(sdl_->window, &p.rect.x, &p.rect.y);
+    SDL_GetWindowSize(sdl_->window, &p.rect.w, &p.rect.h);
+    sdl_->placement = p;
+}
+
+void App::saveWindow() {
+    if (!sdl_->window || sdl_->placementFile.empty()) return;
+    rememberWindow();
+    WindowPlacement p = sdl_->placement.value_or(WindowPlacement{});
+    if (!sdl_->placement) SDL_GetWindowSize(sdl_->window, &p.rect.w, &p.rect.h);
+    p.fullscreen = sdl_->fullscreen;
+    if (!p.save(sdl_->placementFile))
+        logWarning("cannot save the window's place in " + sdl_->placementFile.string());
+}
+
+void App::setFocused(bool focused) {
+    if (sdl_->focused == focused) return;
+    sdl_->focused = focused;
+    // The game's hooks (sound) come last on the way out and first on the way back, so that
+    // what the layers do on losing the focus is held with the rest.
+    if (focused) {
+        if (onFocusGained) onFocusGained();
+        Stage::shared().focusChanged(true);
+    } else {
+        Stage::shared().focusChanged(false);
+        if (onFocusLost) onFocusLost();
+    }
+}
+
+void App::setIcon() {
+    if (options_.iconFile.empty()) return;
+    const auto file = Assets::resolve(options_.iconFile);
+    SDL_Surface* icon = file ? IMG_Load(file->c_str()) : nullptr;
+    if (!icon) {
+        logWarning("no window icon " + options_.iconFile);
+        return;
+    }
+    SDL_SetWindowIcon(sdl_->window, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool App::initVideo() {
     const int w = static_cast<int>(options_.window.width);
     const int h = static_cast<int>(options_.window.height);
@@ -156,29 +235,36 @@ bool App::initVideo() {
         textures.setKeepPixels(true);
         textures.setRenderer(nullptr);
         return true;
+    } else {
+        sdl_->fullscreen = options_.fullscreen;
+        int x = 0, y = 0, ww = w, wh = h;
+        placeWindow(x, y, ww, wh);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (sdl_->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        sdl_->window = SDL_CreateWindow(options_.title.c_str(), x, y, ww, wh, flags);
+        if (!sdl_->window) return false;
+        if (invisibleDriver(SDL_GetCurrentVideoDriver())) {
+            SDL_SetError("no display to show a window on (video driver %s)", SDL_GetCurrentVideoDriver());
+            return false;
+        }
+        setIcon();
+        // A GPU renderer first; SDL's software one only shows what we compose. OpenGL drawn by
+        // the CPU (Mesa's llvmpipe, the usual "GPU" of a virtual machine) costs far more than our
+        // own compositing, so it counts as no GPU. SDL's software renderer then shows our frames
+        // through the plain window surface, not through yet another software OpenGL context.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl_->renderer =
+            SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (sdl_->renderer && isSoftwareGl(sdl_->renderer)) {
+            logInfo("OpenGL is drawn in software here: the game composes its frames itself");
+            SDL_DestroyRenderer(sdl_->renderer);
+            sdl_->renderer = nullptr;
+        }
+        if (!sdl_->renderer) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
+        // The game always sees the same window; the real one is letterboxed around it.
+        if (sdl_->renderer) SDL_RenderSetLogicalSize(sdl_->renderer, w, h);
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    sdl_->fullscreen = options_.fullscreen;
-    sdl_->window =
-        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!sdl_->window) return false;
-    // A GPU renderer first; SDL's software one only shows what we compose. OpenGL drawn by the
-    // CPU (Mesa's llvmpipe, the usual "GPU" of a virtual machine) costs far more than our own
-    // compositing, so it counts as no GPU. SDL's software renderer then shows our frames through
-    // the plain window surface, not through yet another software OpenGL context.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    sdl_->renderer =
-        SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (sdl_->renderer && isSoftwareGl(sdl_->renderer)) {
-        logInfo("OpenGL is drawn in software here: the game composes its frames itself");
-        SDL_DestroyRenderer(sdl_->renderer);
-        sdl_->renderer = nullptr;
-    }
-    if (!sdl_->renderer) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl_->renderer) return false;
-    // The game always sees the same window; the real one is letterboxed around it.
-    SDL_RenderSetLogicalSize(sdl_->renderer, w, h);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl_->renderer, &info);
     if (info.flags & SDL_RENDERER_SOFTWARE) {
@@ -224,22 +310,46 @@ void App::present() {
 }
 
 int App::run(const StartFn& start) {
+    if (!findAssets()) return 1;
     if (options_.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    } else if (!checkDisplay()) {
+        return 1;
+    } else if (!envSet("SDL_VIDEODRIVER")) {
+        // Only the display that is there: probing the other one prints library noise.
+        if (!envSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        if (!envSet("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_APP_NAME, options_.title.c_str());
+    // SDL reads the window class from the environment only; the user's own setting wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", options_.windowClass.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.appId.c_str(), 0);
     const Uint32 subsystems = options_.headless ? SDL_INIT_TIMER : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (SDL_Init(subsystems) != 0) {
-        logError(std::string("SDL failed to start: ") + SDL_GetError());
+    int started = 0;
+    {
+        // The display libraries print their own complaints; the failure is said below, once.
+        QuietStderr quiet;
+        started = SDL_Init(subsystems);
+    }
+    if (started != 0) {
+        if (options_.headless) {
+            logError(std::string("SDL failed to start: ") + SDL_GetError());
+        } else {
+            const char* x = std::getenv("DISPLAY");
+            const char* wl = std::getenv("WAYLAND_DISPLAY");
+            const std::string where = x && *x ? std::string(" ") + x : wl && *wl ? std::string(" ") + wl : "";
+            logError("cannot open the display" + where + " (" + SDL_GetError() + ")");
+        }
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);
 
-    if (!options_.assetDir.empty()) Assets::setRoot(options_.assetDir);
     std::filesystem::path saveDir = options_.saveDir;
     if (saveDir.empty()) {
-        if (char* pref = SDL_GetPrefPath("SmallStudio", "TowerDefense")) {
+        if (char* pref =
+                SDL_GetPrefPath(options_.saveOrganisation.c_str(), options_.saveApplication.c_str())) {
             saveDir = pref;
             SDL_free(pref);
         } else {
@@ -247,35 +357,36 @@ int App::run(const StartFn& start) {
         }
     }
     Store::openShared(saveDir / options_.storeFile);
+    if (!options_.headless) sdl_->placementFile = saveDir / options_.windowFile;
     setMessageBoxHeadless(options_.headless);
-    Audio::init(!options_.headless);
 
     if (!initVideo()) {
         logError(std::string("cannot open the display: ") + SDL_GetError());
         return 1;
     }
+    Audio::init(!options_.headless);
     Stage::shared().setWindowSize(options_.window);
     start(*this);
 
     if (!options_.script.empty()) {
         driver_->setOutputFolder(options_.outDir);
-        if (options_.script == "-") return driver_->run(std::cin, "<stdin>");
-        std::ifstream in(options_.script);
-        if (!in) {
-            logError("cannot read script " + options_.script);
-            return 2;
-        }
-        return driver_->run(in, options_.script);
+        std::istringstream in(options_.scriptText);
+        const int rc = driver_->run(in, options_.script == "-" ? "<stdin>" : options_.script);
+        saveWindow();
+        return rc;
     }
     if (options_.headless) {
         // Without a script a headless run plays until the game ends, at most ten minutes of game time.
         for (int i = 0; i < 60 * 600 && !Stage::shared().isEndRequested(); ++i) Stage::shared().step();
         return 0;
     }
-    return runInteractive();
+    const int rc = runInteractive();
+    saveWindow();
+    return rc;
 }
 
 void App::toggleFullscreen() {
+    rememberWindow();
     sdl_->fullscreen = !sdl_->fullscreen;
     SDL_SetWindowFullscreen(sdl_->window, sdl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
@@ -283,6 +394,8 @@ void App::toggleFullscreen() {
 void App::handleEvents(bool& quit) {
     Stage& stage = Stage::shared();
     const float h = options_.window.height;
+    // A mouse reports far more moves than frames: only where it rests at the end counts.
+    std::optional<Vec2> hover;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -290,12 +403,22 @@ void App::handleEvents(bool& quit) {
                 quit = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    setFocused(false);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    setFocused(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+                    stage.pointerLeft();
+                } else if (e.window.event == SDL_WINDOWEVENT_MOVED ||
+                           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    rememberWindow();
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdl_->stream && !makeSoftFrame())
+                        logError("cannot make the frame for the new window size");
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     sdl_->minimized = true;
+                    setFocused(false);
                     if (onBackground) onBackground();
                     stage.setLoopPaused(true);
-                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    if (sdl_->stream && !makeSoftFrame()) logError("cannot make the frame for the new size");
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
                            e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
                     if (sdl_->minimized) {
@@ -320,6 +443,8 @@ void App::handleEvents(bool& quit) {
             case SDL_MOUSEMOTION:
                 if (e.motion.state & SDL_BUTTON_LMASK)
                     stage.touchMoved({static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)});
+                else if (e.motion.which != SDL_TOUCH_MOUSEID)  // a finger does not hover
+                    hover = Vec2{static_cast<float>(e.motion.x), h - static_cast<float>(e.motion.y)};
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)
@@ -331,8 +456,11 @@ void App::handleEvents(bool& quit) {
                     stage.backKey();
                 } else if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                     if (!e.key.repeat) toggleFullscreen();
-                } else if (k == SDLK_F3 && !e.key.repeat) {
-                    showFps_ = !showFps_;
+                } else if (k == SDLK_F3) {
+                    if (!e.key.repeat) showFps_ = !showFps_;
+                } else if (!e.key.repeat && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+                    // A held key presses once; shortcuts of the desktop stay the desktop's.
+                    stage.keyPressed(static_cast<Key>(k));
                 }
                 break;
             }
@@ -340,6 +468,7 @@ void App::handleEvents(bool& quit) {
                 break;
         }
     }
+    if (hover) stage.pointerMoved(*hover);
 }
 
 int App::runInteractive() {

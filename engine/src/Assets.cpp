@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -12,9 +13,7 @@
 
 namespace pine {
 
-namespace {
-
-std::filesystem::path executableDir() {
+std::filesystem::path Assets::executableDir() {
     // SDL_GetBasePath needs no SDL_Init; /proc is the fallback when it fails.
     if (char* base = SDL_GetBasePath()) {
         std::filesystem::path dir(base);
@@ -26,8 +25,10 @@ std::filesystem::path executableDir() {
     return ec ? std::filesystem::current_path(ec) : exe.parent_path();
 }
 
+namespace {
+
 std::filesystem::path defaultRoot() {
-    return (executableDir() / "assets").lexically_normal();
+    return (Assets::executableDir() / "assets").lexically_normal();
 }
 
 std::filesystem::path& rootStorage() {
@@ -113,7 +114,7 @@ std::vector<std::string> gMissing;
 
 void Assets::noteMissing(const std::string& what) {
     std::lock_guard lock(gMissingMutex);
-    gMissing.push_back(what);
+    if (std::find(gMissing.begin(), gMissing.end(), what) == gMissing.end()) gMissing.push_back(what);
 }
 
 std::vector<std::string> Assets::missing() {

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <memory>
 
+#include "QuietStderr.h"
 #include "pine/Assets.h"
 #include "pine/Log.h"
 
@@ -88,6 +90,8 @@ Mix_Chunk* loadChunk(const std::string& name) {
     return s.chunks.emplace(name, std::move(chunk)).first->second.get();
 }
 
+constexpr const char* kSilentLine = "no sound device: the game runs silent";
+
 int channelOf(EffectHandle handle) {
     if (handle <= 0) return -1;
     for (int i = 0; i < kChannels; ++i)
@@ -101,29 +105,30 @@ bool Audio::init(bool enableDevice) {
     State& s = state();
     if (s.initialised) return s.device;
     s.initialised = true;
-    if (!enableDevice) {
-        logOnce(LogLevel::Info, "audio-silent", "audio: silent mode");
+    // Headless runs are silent on purpose: nothing to say.
+    if (!enableDevice) return false;
+    bool opened = false;
+    {
+        // The sound libraries under SDL (ALSA, PulseAudio) write their own complaints while a
+        // device is looked for; the game says it in one line of its own instead.
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            s.audioSubsystem = true;
+            opened = Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        }
+    }
+    if (!opened) {
+        logOnce(LogLevel::Warning, "audio-silent", kSilentLine);
+        s.close();
+        s.initialised = true;
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logOnce(LogLevel::Warning, "audio-silent",
-                "audio: no audio (" + std::string(SDL_GetError()) + "); silent mode");
-        return false;
-    }
-    s.audioSubsystem = true;
     constexpr int kWanted = MIX_INIT_OGG | MIX_INIT_MP3;
     int got = Mix_Init(kWanted);
     s.mixInit = true;
     if ((got & kWanted) != kWanted)
         logOnce(LogLevel::Warning, "audio-codecs",
                 "audio: some decoders missing: " + std::string(Mix_GetError()));
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logOnce(LogLevel::Warning, "audio-silent",
-                "audio: cannot open the device (" + std::string(Mix_GetError()) + "); silent mode");
-        s.close();
-        s.initialised = true;
-        return false;
-    }
     s.device = true;
     for (auto& slot : g_channelHandle) slot = 0;
     Mix_AllocateChannels(kChannels);
@@ -179,6 +184,14 @@ void Audio::pauseMusic() {
     if (s.musicState != MusicState::Playing) return;
     if (s.device) Mix_PauseMusic();
     s.musicState = MusicState::Paused;
+}
+
+void Audio::pauseEffects() {
+    if (state().device) Mix_Pause(-1);
+}
+
+void Audio::resumeEffects() {
+    if (state().device) Mix_Resume(-1);
 }
 
 void Audio::resumeMusic() {

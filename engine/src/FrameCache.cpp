@@ -81,7 +81,9 @@ bool FrameCache::addAtlasFromText(const std::string& plistText, const std::strin
     }
 
     TexturePtr texture = TextureCache::shared().load(texturePath, static_cast<float>(density));
-    if (!texture) return fail("missing texture " + texturePath);
+    if (!texture)
+        return fail((Assets::isSafeRelativePath(texturePath) ? "missing texture " : "refused texture ") +
+                    texturePath);
     const auto tw = static_cast<float>(texture->pixelWidth());
     const auto th = static_cast<float>(texture->pixelHeight());
     if (const auto declared = Plist::parseSize(meta.stringOr("size", ""));

@@ -15,5 +15,9 @@ void Layer::onTouchMoved(const Touch&) {}
 void Layer::onTouchEnded(const Touch&) {}
 void Layer::onTouchCancelled(const Touch&) {}
 void Layer::onBackKey() {}
+bool Layer::onKeyPressed(Key) {
+    return false;
+}
+void Layer::onFocusChanged(bool) {}
 
 }  // namespace pine

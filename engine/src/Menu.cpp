@@ -20,9 +20,13 @@ MenuItem* Menu::itemAt(Vec2 windowPoint) {
     return nullptr;
 }
 
+MenuItem* Menu::tappableAt(Vec2 windowPoint) {
+    if (!isRunning() || !touchEnabled_ || !isVisibleInTree()) return nullptr;
+    return itemAt(windowPoint);
+}
+
 bool Menu::touchBegan(const Touch& touch) {
-    if (!isRunning() || !touchEnabled_ || !isVisibleInTree()) return false;
-    MenuItem* item = itemAt(touch.location);
+    MenuItem* item = tappableAt(touch.location);
     if (!item) return false;
     item->setPressed(true);
     pressed_ = Handle<MenuItem>(item->handle());

@@ -2,6 +2,11 @@
 
 namespace pine {
 
+namespace {
+// How much of the picture the hover highlight adds on top of it.
+constexpr Color3 kHoverGlow{56, 56, 56};
+}  // namespace
+
 MenuItem::MenuItem(std::unique_ptr<Sprite> normal, std::unique_ptr<Sprite> pressed,
                    std::unique_ptr<Sprite> disabled, Callback callback)
     : callback_(std::move(callback)) {
@@ -50,6 +55,20 @@ void MenuItem::setPressed(bool on) {
     refresh();
 }
 
+void MenuItem::setHovered(bool on) {
+    hovered_ = on;
+    if (on && !highlight_ && normal_ && normal_->frame()) {
+        // The same picture added on top, faint: brighter without a second set of art.
+        auto glow = std::make_unique<Sprite>(normal_->frame());
+        glow->setAnchorPoint({0, 0});
+        glow->setPosition(0, 0);
+        glow->setBlendMode(BlendMode::Additive);
+        glow->setColor(kHoverGlow);
+        highlight_ = add(std::move(glow));
+    }
+    refresh();
+}
+
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
     auto cb = callback_;  // the callback may replace itself
@@ -68,6 +87,7 @@ void MenuItem::refresh() {
     if (normal_) normal_->setVisible(!showDisabled && !showPressed);
     if (pressedSprite_) pressedSprite_->setVisible(showPressed);
     if (disabled_) disabled_->setVisible(showDisabled);
+    if (highlight_) highlight_->setVisible(hovered_ && enabled_ && !showPressed);
 }
 
 }  // namespace pine

@@ -1,10 +1,16 @@
 #include "pine/ScriptDriver.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -55,6 +61,44 @@ std::optional<long> ScriptDriver::fixedClock() {
 }
 
 ScriptDriver::ScriptDriver(App& app) : app_(app) {}
+
+bool ScriptDriver::load(const std::string& path, std::string& text, std::string& error) {
+    const bool fromStdin = path == "-";
+    const std::string name = fromStdin ? "standard input" : "script " + path;
+    const int fd = fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open " + name + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (!fromStdin) ::close(fd);
+        error = name + " is a folder, not a file";
+        return false;
+    }
+    text.clear();
+    char buffer[16 * 1024];
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = "cannot read " + name + ": " + std::strerror(errno);
+            ok = false;
+            break;
+        }
+        if (text.size() + static_cast<std::size_t>(got) > kMaxScriptBytes) {
+            error = name + " is longer than " + std::to_string(kMaxScriptBytes / 1024) + " KiB";
+            ok = false;
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (!fromStdin) ::close(fd);
+    if (!ok) text.clear();
+    return ok;
+}
 
 void ScriptDriver::addCommand(const std::string& name, Command command) {
     commands_[name] = std::move(command);
@@ -164,6 +208,20 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
     if (cmd == "back") {
         if (auto e = want(0)) return e;
         stage.backKey();
+        return std::nullopt;
+    }
+    if (cmd == "key") {
+        if (auto e = want(1)) return e;
+        const Key key = keyFromName(w[1]);
+        if (key == Key::Unknown)
+            return "key: no key named " + w[1] + " (SDL's names: Space, Escape, F, 1, ...)";
+        stage.keyPressed(key);
+        return std::nullopt;
+    }
+    if (cmd == "focus") {
+        if (auto e = want(1)) return e;
+        if (w[1] != "lost" && w[1] != "gained") return "focus wants lost or gained";
+        app_.setFocused(w[1] == "gained");
         return std::nullopt;
     }
     if (cmd == "shot") {

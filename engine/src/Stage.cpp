@@ -157,6 +157,60 @@ void Stage::backKey() {
             l->onBackKey();
 }
 
+void Stage::pointerMoved(Vec2 location) {
+    if (touchDown_ || !running_) return;
+    std::vector<Menu*> menus;
+    std::vector<Layer*> layers;
+    collectInputNodes(*running_, menus, layers);
+    MenuItem* target = nullptr;
+    for (auto it = menus.rbegin(); it != menus.rend() && !target; ++it) target = (*it)->tappableAt(location);
+    auto* before = static_cast<MenuItem*>(hovered_.get());
+    if (before == target) return;
+    if (before) before->setHovered(false);
+    if (target) target->setHovered(true);
+    hovered_ = target ? target->handle() : NodeHandle{};
+}
+
+void Stage::pointerLeft() {
+    if (auto* item = static_cast<MenuItem*>(hovered_.get())) item->setHovered(false);
+    hovered_.reset();
+}
+
+bool Stage::keyPressed(Key key) {
+    if (key == Key::Escape) {
+        backKey();
+        return true;
+    }
+    if (!running_) return false;
+    std::vector<Menu*> menus;
+    std::vector<Layer*> layers;
+    collectInputNodes(*running_, menus, layers);
+    std::vector<NodeHandle> handles;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+        if ((*it)->isKeyEnabled()) handles.push_back((*it)->handle());
+    for (NodeHandle h : handles)
+        if (auto* l = static_cast<Layer*>(h.get());
+            l && l->isRunning() && l->isKeyEnabled() && l->onKeyPressed(key))
+            return true;
+    return false;
+}
+
+namespace {
+void collectLayers(Node& node, std::vector<NodeHandle>& out) {
+    if (dynamic_cast<Layer*>(&node)) out.push_back(node.handle());
+    for (const auto& kid : node.children()) collectLayers(*kid, out);
+}
+}  // namespace
+
+void Stage::focusChanged(bool focused) {
+    if (!running_) return;
+    // Hidden layers too: an overlay that is not showing may still hold a paused state.
+    std::vector<NodeHandle> handles;
+    collectLayers(*running_, handles);
+    for (NodeHandle h : handles)
+        if (auto* l = static_cast<Layer*>(h.get()); l && l->isRunning()) l->onFocusChanged(focused);
+}
+
 void Stage::reset() {
     pending_.reset();
     if (running_) {
@@ -167,6 +221,7 @@ void Stage::reset() {
     Node::flushRemoved();
     touchDown_ = false;
     touchOwner_.reset();
+    hovered_.reset();
     endRequested_ = false;
     loopPaused_ = false;
     steps_ = 0;

@@ -152,6 +152,11 @@ TexturePtr TextureCache::load(const std::string& path, std::optional<float> dens
     if (TexturePtr t = find(path); t && (!density || t->density() == *density)) return t;
     const auto file = Assets::resolve(path);
     if (!file) {
+        // A refused path has been reported as refused by resolve; it is no missing file.
+        if (!Assets::isSafeRelativePath(path)) {
+            Assets::noteMissing("refused " + path);
+            return nullptr;
+        }
         if (logOnce(LogLevel::Warning, "picture:" + path, "missing picture " + path))
             Assets::noteMissing(path);
         return nullptr;

@@ -199,3 +199,22 @@ TEST_F(AudioTest, MusicPlaysPausesAndStops) {
     EXPECT_FALSE(Audio::isMusicPlaying());
     EXPECT_EQ(Audio::currentMusic(), "");
 }
+
+TEST_F(AudioTest, NoSoundDeviceIsSaidInOneLineAndTheLibrariesSayNothing) {
+    // ALSA with a card that is not there prints a screenful of its own when asked for a device.
+    const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
+    const std::string keep = oldDriver ? oldDriver : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CARD", "NoSuchCard", 1);
+    testing::internal::CaptureStderr();
+    const bool opened = Audio::init(true);
+    const std::string said = testing::internal::GetCapturedStderr();
+    unsetenv("ALSA_CARD");
+    if (oldDriver)
+        setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    ASSERT_FALSE(opened);
+    EXPECT_TRUE(Audio::isSilent());
+    EXPECT_EQ(said, "[warning] no sound device: the game runs silent\n");
+}

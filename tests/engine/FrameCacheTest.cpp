@@ -96,6 +96,15 @@ TEST_F(FrameCacheTest, MissingTextureAddsNothing) {
     EXPECT_TRUE(log.has(LogLevel::Warning, "atlas/nowhere.plist"));
 }
 
+TEST_F(FrameCacheTest, ATextureOutsideTheAssetFolderIsRefusedNotMissing) {
+    LogCapture log;
+    const std::string outside = R"(<key>textureFileName</key><string>../../../etc/passwd</string>)";
+    EXPECT_FALSE(FrameCache::shared().addAtlasFromText(atlas(kGoodFrames, outside), "atlas/outside.plist"));
+    EXPECT_TRUE(log.has(LogLevel::Warning, "refused texture"));
+    EXPECT_TRUE(log.has(LogLevel::Error, "refused asset path"));
+    EXPECT_FALSE(log.has(LogLevel::Warning, "missing"));
+}
+
 TEST_F(FrameCacheTest, BrokenAtlasesAreLoggedAndLeaveEarlierFrames) {
     ASSERT_TRUE(FrameCache::shared().addAtlas("atlas/sheet.plist"));
     const std::string sheet = R"(<key>textureFileName</key><string>Sheet.png</string>)";

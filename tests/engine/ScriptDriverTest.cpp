@@ -73,6 +73,50 @@ TEST_F(Driver, ErrorsNameTheLineAndStop) {
     }
 }
 
+namespace {
+
+// Records the keys it is offered and takes those in `takes`; counts Back keys and focus changes.
+struct KeyLayer : Layer {
+    explicit KeyLayer(std::string takes) : takes_(std::move(takes)) {
+        setKeyEnabled(true);
+        setBackKeyEnabled(true);
+    }
+    bool onKeyPressed(Key key) override {
+        seen.push_back(static_cast<char>(key));
+        return takes_.find(static_cast<char>(key)) != std::string::npos;
+    }
+    void onBackKey() override { ++backs; }
+    void onFocusChanged(bool focused) override { focus += focused ? '+' : '-'; }
+    std::string takes_, seen, focus;
+    int backs = 0;
+};
+
+}  // namespace
+
+TEST_F(Driver, KeysGoFrontToBackUntilTakenAndFocusReachesEveryLayer) {
+    Scene* scene = Stage::shared().runningScene();
+    auto* back = scene->add(std::make_unique<KeyLayer>("ab"));
+    auto* front = scene->add(std::make_unique<KeyLayer>("a"));
+    auto* hidden = scene->add(std::make_unique<KeyLayer>("abc"));
+    hidden->setVisible(false);
+    EXPECT_EQ(run("key A\nkey B\nkey Space\nkey Escape\nfocus lost\nfocus lost\nfocus gained\n"), 0)
+        << errors;
+    EXPECT_EQ(front->seen, "ab ");
+    EXPECT_EQ(back->seen, "b ");               // the front took "a"
+    EXPECT_EQ(hidden->seen, "");               // hidden layers take no keys...
+    EXPECT_EQ(front->backs + back->backs, 2);  // Escape is the Back key, for every layer
+    EXPECT_EQ(hidden->focus, "-+");            // ...but hear of the focus, once per change
+    EXPECT_EQ(front->focus, "-+");
+    front->setKeyEnabled(false);
+    EXPECT_EQ(run("key A\n"), 0);
+    EXPECT_EQ(back->seen, "b a");
+
+    for (const char* bad : {"key\n", "key NoSuchKey\n", "focus\n", "focus sideways\n"}) {
+        EXPECT_EQ(run(bad), 1) << bad;
+        EXPECT_NE(errors.find("t.td:1:"), std::string::npos) << errors;
+    }
+}
+
 TEST_F(Driver, QuitAndGameEndStopTheRun) {
     EXPECT_EQ(run("frames 1\nquit\nframes 10\n"), 0);
     EXPECT_EQ(Stage::shared().stepCount(), 1u);

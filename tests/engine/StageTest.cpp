@@ -1,8 +1,14 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "OffscreenTarget.h"
+#include "TempDir.h"
+#include "pine/Assets.h"
 #include "pine/ColorLayer.h"
 #include "pine/Layer.h"
 #include "pine/Menu.h"
@@ -161,4 +167,84 @@ TEST_F(StageFixture, NodeRemovedDuringTouchStaysValidUntilStepEnds) {
     EXPECT_TRUE(h.alive());
     Stage::shared().step();
     EXPECT_FALSE(h.alive());
+}
+
+TEST_F(StageFixture, TheMouseHighlightsWhatATapWouldPressAndChangesNothingElse) {
+    auto scene = std::make_unique<Scene>();
+    auto* layer = scene->add(std::make_unique<Layer>());
+    MenuItem* a = addItem(*layer, {100, 100}, log, "a");
+    MenuItem* b = addItem(*layer, {300, 100}, log, "b");
+    MenuItem* over = addItem(*layer, {300, 100}, log, "front");  // on top of b
+    Stage::shared().runWithScene(std::move(scene));
+    Stage& stage = Stage::shared();
+    auto hovered = [&] {
+        std::string s;
+        for (auto [item, name] : {std::pair{a, "a"}, {b, "b"}, {over, "front"}})
+            if (item->isHovered()) s += name;
+        return s;
+    };
+    stage.pointerMoved({100, 100});
+    EXPECT_EQ(hovered(), "a");
+    stage.pointerMoved({300, 100});
+    EXPECT_EQ(hovered(), "front");  // the front-most, as a tap would
+    static_cast<Menu*>(over->parent())->setTouchEnabled(false);
+    stage.pointerMoved({301, 100});
+    EXPECT_EQ(hovered(), "b");
+    stage.pointerMoved({600, 600});
+    EXPECT_EQ(hovered(), "");
+    a->setEnabled(false);
+    stage.pointerMoved({100, 100});
+    EXPECT_EQ(hovered(), "");
+    a->setEnabled(true);
+    stage.pointerMoved({100, 101});
+    stage.pointerLeft();
+    EXPECT_EQ(hovered(), "");
+    EXPECT_TRUE(log.empty());  // hovering presses nothing
+
+    stage.pointerMoved({100, 100});
+    tap({100, 100});
+    EXPECT_EQ(log, (std::vector<std::string>{"item a"}));
+    stage.touchBegan({100, 100});
+    stage.pointerMoved({300, 100});  // a held button drags, it does not hover
+    EXPECT_EQ(hovered(), "a");
+    stage.touchEnded({100, 100});
+}
+
+TEST_F(StageFixture, AHoveredButtonIsDrawnSlightlyBrighterAndPressedDarker) {
+    OffscreenTarget target(64, 64);
+    TempDir dir;
+    SDL_Surface* grey = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(grey, nullptr, SDL_MapRGBA(grey->format, 100, 100, 100, 255));
+    IMG_SavePNG(grey, (dir / "grey.png").c_str());
+    SDL_FreeSurface(grey);
+    const std::filesystem::path oldRoot = Assets::root();
+    Assets::setRoot(dir.path());
+    const float oldDensity = TextureCache::shared().defaultDensity();
+    TextureCache::shared().setDefaultDensity(1.0f);
+
+    auto scene = std::make_unique<Scene>();
+    auto item = MenuItem::fromFile("grey.png", [](MenuItem&) {});
+    item->setPosition(32, 32);
+    MenuItem* raw = item.get();
+    scene->add(Menu::with(std::move(item)));
+    Stage::shared().runWithScene(std::move(scene));
+    auto centre = [&] {
+        Stage::shared().render(target.renderer());
+        return target.pixel(32, 32);
+    };
+    const SDL_Color plain = centre();
+    EXPECT_EQ(plain.r, 100);
+    Stage::shared().pointerMoved({32, 32});
+    ASSERT_TRUE(raw->isHovered());
+    const SDL_Color lit = centre();
+    EXPECT_GT(lit.r, plain.r + 10);
+    EXPECT_LT(lit.r, 160);  // slight
+    Stage::shared().touchBegan({32, 32});
+    EXPECT_LT(centre().r, plain.r);  // pressed: the darker tint alone
+    Stage::shared().touchEnded({32, 32});
+    Stage::shared().pointerLeft();
+    EXPECT_EQ(centre().r, plain.r);
+    Stage::shared().reset();
+    TextureCache::shared().setDefaultDensity(oldDensity);
+    Assets::setRoot(oldRoot);
 }

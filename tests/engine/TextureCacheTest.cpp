@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "OffscreenTarget.h"
 #include "pine/Assets.h"
 #include "pine/Stage.h"
@@ -85,3 +86,18 @@ TEST_P(AsyncFixture, CompletionMayAskForMore) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, AsyncFixture, ::testing::Values(false, true),
                          [](const auto& p) { return p.param ? "Deterministic" : "Threaded"; });
+
+TEST_P(AsyncFixture, APathOutsideTheAssetFolderIsReportedRefusedNotMissing) {
+    OffscreenTarget target(16, 16);
+    LogCapture log;
+    // Each name is logged once per process: the two modes ask for names of their own.
+    const std::string mode = GetParam() ? "d" : "t";
+    for (const std::string& path :
+         {"/etc/shadow" + mode, "../outside" + mode + ".png", "pics/../../" + mode + ".png"}) {
+        EXPECT_EQ(TextureCache::shared().load(path), nullptr) << path;
+        EXPECT_EQ(log.count(LogLevel::Error, "refused asset path \"" + path), 1) << path;
+    }
+    EXPECT_EQ(log.count(LogLevel::Warning, "missing"), 0);
+    EXPECT_EQ(TextureCache::shared().load("pics/none" + mode + ".png"), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Warning, "missing picture pics/none" + mode + ".png"), 1);
+}

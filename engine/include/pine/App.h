@@ -2,15 +2,16 @@
 // The application: options, SDL set-up (window or headless surface), the frame loop, and the
 // script driver. The game passes a start function that builds its first scene.
 //
-// Options: --headless, --script FILE|-, --out DIR, --window WxH, --save-dir DIR, --assets DIR,
-// --fullscreen, --show-fps.
+// Options: see AppOptions.
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "pine/AppOptions.h"
 #include "pine/FrameTimes.h"
 #include "pine/Geometry.h"
 
@@ -18,22 +19,6 @@ namespace pine {
 
 class Renderer;
 class ScriptDriver;
-
-struct AppOptions {
-    bool headless = false;
-    bool fullscreen = false;
-    bool showFps = false;  // the frame counter at the top-left (F3 toggles it in the window)
-    std::string script;    // empty: interactive; "-": standard input
-    Size window{1200.0f, 720.0f};
-    std::filesystem::path saveDir;   // empty: the user's data folder
-    std::filesystem::path assetDir;  // empty: "assets" beside the executable
-    std::filesystem::path outDir;    // a script's screenshots and dumps; empty: the current folder
-    std::string title = "Tower Defense";
-    std::string storeFile = "progress.sqlite";
-
-    // Parses argv; on a bad option returns false and sets `error`.
-    static bool parse(int argc, char** argv, AppOptions& out, std::string& error);
-};
 
 class App {
   public:
@@ -45,7 +30,8 @@ class App {
     App& operator=(const App&) = delete;
 
     // Sets up SDL, the store and audio, calls start, then runs the loop (or the script) until the
-    // game ends. Returns the process exit code.
+    // game ends. Returns the process exit code: 0, 1 when it cannot start (no asset folder, no
+    // display) or a script failed.
     int run(const StartFn& start);
 
     const AppOptions& options() const { return options_; }
@@ -68,13 +54,26 @@ class App {
     // stopped meanwhile).
     std::function<void()> onBackground;
     std::function<void()> onForeground;
+    // Called when the window loses the keyboard focus (or is minimised), after the layers are
+    // told, and when it gets it back, before them.
+    std::function<void()> onFocusLost;
+    std::function<void()> onFocusGained;
+    // What the window does on a focus change (the script driver calls it too); repeats of the
+    // same state are ignored.
+    void setFocused(bool focused);
 
   private:
+    bool findAssets();
+    bool checkDisplay();
     bool initVideo();
     // Without a GPU: the frame we compose, sized to the game's place in the real window.
     bool makeSoftFrame();
     // Shows the drawn frame in the window.
     void present();
+    void setIcon();
+    void placeWindow(int& x, int& y, int& w, int& h);
+    void rememberWindow();
+    void saveWindow();
     int runInteractive();
     void handleEvents(bool& quit);
     void toggleFullscreen();

@@ -15,6 +15,8 @@ class Assets {
   public:
     static void setRoot(const std::filesystem::path& root);
     static const std::filesystem::path& root();
+    // The folder of the running executable.
+    static std::filesystem::path executableDir();
 
     // The file's full path, or nothing when the path is refused or the file is missing.
     static std::optional<std::filesystem::path> resolve(std::string_view relative);

@@ -34,6 +34,9 @@ class Audio {
     // False in silent mode.
     static bool isEffectPlaying(EffectHandle handle);
     static void stopAllEffects();
+    // Holds every sounding effect where it is, and lets them go on.
+    static void pauseEffects();
+    static void resumeEffects();
     // Frees cached sounds.
     static void clearCache();
     // The asset path actually used for `name`, or empty when none exists.

@@ -22,6 +22,8 @@ class Menu : public Node {
 
     // The item a touch at this window point would press, or null.
     MenuItem* itemAt(Vec2 windowPoint);
+    // The item a touch beginning here would press, taking the menu's own state into account.
+    MenuItem* tappableAt(Vec2 windowPoint);
 
     // Touch protocol, used by the Stage.
     bool touchBegan(const Touch& touch);

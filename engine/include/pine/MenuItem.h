@@ -26,6 +26,10 @@ class MenuItem : public Node {
     void setEnabled(bool on);
     bool isPressed() const { return pressed_; }
     void setPressed(bool on);
+    // The mouse pointer rests on the item: a slight highlight over the normal picture. Only the
+    // look changes, never what a tap does.
+    bool isHovered() const { return hovered_; }
+    void setHovered(bool on);
     // Runs the callback (the engine calls it on a completed tap).
     void activate();
     void setCallback(Callback cb) { callback_ = std::move(cb); }
@@ -40,9 +44,11 @@ class MenuItem : public Node {
     Sprite* normal_ = nullptr;
     Sprite* pressedSprite_ = nullptr;
     Sprite* disabled_ = nullptr;
+    Sprite* highlight_ = nullptr;  // made on the first hover
     Callback callback_;
     bool enabled_ = true;
     bool pressed_ = false;
+    bool hovered_ = false;
 };
 
 }  // namespace pine

@@ -1,11 +1,13 @@
 #pragma once
 // The scripted driver: one command per line, '#' starts a comment.
 //   seed N | frames N | wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 STEPS | back
+//   key NAME (SDL's key names) | focus lost|gained
 //   shot FILE.png | dump [FILE] | expect PATH OP VALUE | wait_until SECONDS PATH OP VALUE
 //   expect_complete | frametimes FILE|off | quit
 // Coordinates are window units, origin bottom-left. An error names the line and stops the run.
 // The game adds its own commands and dump fields.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <istream>
@@ -31,6 +33,12 @@ class ScriptDriver {
     void addCommand(const std::string& name, Command command);
     // Adds "name": value to every dump, in the order added.
     void addDumpField(const std::string& name, DumpField field);
+
+    // A script is small: a longer one is refused rather than read without end (/dev/zero).
+    static constexpr std::size_t kMaxScriptBytes = 1 << 20;
+    // Reads a whole script file ("-": standard input). False with `error` naming the file and
+    // the problem: missing, a folder, unreadable, a read error or longer than the limit.
+    static bool load(const std::string& path, std::string& text, std::string& error);
 
     // Where relative names given to `shot` and `dump` go (made when first written); empty: the
     // current folder.

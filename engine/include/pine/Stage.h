@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pine/Geometry.h"
+#include "pine/Key.h"
 #include "pine/NodeHandle.h"
 #include "pine/Scene.h"
 #include "pine/Touch.h"
@@ -69,6 +70,15 @@ class Stage {
     void touchMoved(Vec2 location);
     void touchEnded(Vec2 location);
     void backKey();
+    // The mouse moved with no button down: the item a tap would press there is highlighted.
+    // pointerLeft: the pointer left the window.
+    void pointerMoved(Vec2 location);
+    void pointerLeft();
+    // Escape is the Back key; any other key goes to the key-enabled layers (see Layer).
+    // Returns true when a layer used it.
+    bool keyPressed(Key key);
+    // Tells every running layer of the running scene, back to front.
+    void focusChanged(bool focused);
 
     // Ends the running scene and frees everything (tests and shutdown).
     void reset();
@@ -89,6 +99,7 @@ class Stage {
     Touch touch_;
     NodeHandle touchOwner_;
     bool ownerIsMenu_ = false;
+    NodeHandle hovered_;
 };
 
 }  // namespace pine

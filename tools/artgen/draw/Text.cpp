@@ -218,9 +218,32 @@ void monsterPage(Canvas& c, const Item&) {
     }
 }
 
+// The battle's keys, beside the pause window: key caps on the left, what they do on the right.
+// Rows come from `keys` as KEY=WORDS separated by '|'.
+void keyLegend(Canvas& c, const Item& it) {
+    const double w = c.w(), h = c.h();
+    drawPanel(c, 0, 0, w, h, 14);
+    c.text("KEYS", w / 2, 22, {Font::Display, 20, c.c("text_dark"), c.c("white"), 0, Align::Center, 0});
+    const auto rows = lines(it.str("keys"));
+    const double top = 42, lh = (h - top - 12) / static_cast<double>(rows.size());
+    const double capW = w * 0.4;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::size_t eq = rows[i].find('=');
+        const std::string key = rows[i].substr(0, eq), what = rows[i].substr(eq + 1);
+        const double cy = top + lh * (static_cast<double>(i) + 0.5);
+        c.roundRect(12, cy - lh * 0.4, capW, lh * 0.8, 5);
+        c.body(c.c("slate"), line::kSmall, false);
+        c.text(key, 12 + capW / 2, cy,
+               {Font::Display, lh * 0.5, c.c("white"), c.c("text_dark"), 0, Align::Center, capW - 6});
+        c.text(what, 22 + capW, cy,
+               {Font::Body, lh * 0.46, c.c("text_dark"), c.c("white"), 0, Align::Left, w - capW - 34});
+    }
+}
+
 }  // namespace
 
 void addTextRecipes(Recipes& r) {
+    r.add("key_legend", keyLegend);
     r.add("caption", caption);
     r.add("tip", tip);
     r.add("tip_big", tipBig);

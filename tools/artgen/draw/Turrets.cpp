@@ -1,5 +1,6 @@
 // The 18 turret kinds: bases, heads (pointing up, pivot at the centre of a 64 x 80 box),
 // firing frames and the three levels of each.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -865,11 +866,36 @@ void turretBase(Canvas& c, const Item& it) {
     drawTurretBase(c, it.integer("kind", 1));
 }
 
+// The game's icon, at any size: a top-level turret on a meadow tile under a sky band. Small
+// sizes keep a thicker outline so the shape still reads at 16 pixels.
+void appIcon(Canvas& c, const Item& it) {
+    const double s = c.w();
+    const double edge = std::max(1.0, s / 24);
+    c.roundRect(edge, edge, s - 2 * edge, s - 2 * edge, s * 0.2);
+    c.linearFill(c.c("meadow_sky"), c.c("meadow_grass"), s * 0.1, s * 0.55);
+    c.outline(edge * 1.5);
+    c.newPath();
+    const int kind = it.integer("kind", 1);
+    // Base and head share the pivot, low enough that the barrel stays on the tile.
+    const double k = s / 100, px = s / 2, py = s * 0.6;
+    c.save();
+    c.translate(px - 28 * k, py - 28 * k);
+    c.scale(k, k);
+    drawTurretBase(c, kind);
+    c.restore();
+    c.save();
+    c.translate(px - kCx * k, py - kCy * k);
+    c.scale(k, k);
+    drawTurretHead(c, kind, 3, 1);
+    c.restore();
+}
+
 }  // namespace
 
 void addTurretRecipes(Recipes& r) {
     r.add("turret_head", turretHead);
     r.add("turret_base", turretBase);
+    r.add("app_icon", appIcon);
 }
 
 }  // namespace artgen

@@ -1,0 +1,19 @@
+#include "pine/Key.h"
+
+#include <SDL.h>
+
+namespace pine {
+
+static_assert(static_cast<SDL_Keycode>(Key::Escape) == SDLK_ESCAPE);
+static_assert(static_cast<SDL_Keycode>(Key::Space) == SDLK_SPACE);
+static_assert(static_cast<SDL_Keycode>(Key::Tab) == SDLK_TAB);
+static_assert(static_cast<SDL_Keycode>(Key::Return) == SDLK_RETURN);
+static_assert(static_cast<SDL_Keycode>(Key::Num9) == SDLK_9);
+static_assert(static_cast<SDL_Keycode>(Key::Z) == SDLK_z);
+
+Key keyFromName(const std::string& name) {
+    // SDL knows key names without its video subsystem.
+    return static_cast<Key>(SDL_GetKeyFromName(name.c_str()));
+}
+
+}  // namespace pine

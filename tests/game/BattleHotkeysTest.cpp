@@ -1,0 +1,229 @@
+// The battle's keys and the window's focus, sent through the script driver of a real App with
+// the game's own start-up: each key presses its button and is refused when that button could
+// not be tapped; a focus loss pauses the battle and the sound.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "GameEntry.h"
+#include "GameTest.h"
+#include "battle/C_Battery.h"
+#include "battle/C_Fight.h"
+#include "common/AllGlobals.h"
+#include "data/C_XML_HiddenOpenLoad.h"
+#include "pine/App.h"
+#include "pine/Assets.h"
+#include "pine/Audio.h"
+#include "pine/ScriptDriver.h"
+#include "pine/Stage.h"
+#include "pine/TextureCache.h"
+
+namespace {
+
+struct Hotkeys : GameTest {
+    void SetUp() override {
+        GameTest::SetUp();
+        oldRoot = pine::Assets::root();
+        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "battle");
+        pine::TextureCache::shared().setDeterministic(true);
+        pine::Stage::shared().reset();
+        pine::Stage::shared().setWindowSize({1200, 720});
+        pine::Audio::init(false);
+        ALL_LS_Hiddens_XML.Hidden_XML_Load();
+        ALL_w = ALL_h = 1.5f;
+        ALL_Sound = false;
+        ALL_Music = true;
+        ALL_GuanQia_1 = 5;
+        ALL_PropKard_NewUser = true;
+        ALL_BatteryOpen_Num = Battery_Kinds;
+        ALL_BattTopKard_Num = 0;
+        ALL_ChaiQianKard_Num = 0;
+        GameEntry::start(app);
+    }
+    void TearDown() override {
+        pine::Stage::shared().reset();
+        pine::TextureCache::shared().pump();
+        pine::Assets::setRoot(oldRoot);
+        ALL_TheScene = 1;
+    }
+    // Runs driver lines; the test fails on a driver error.
+    void run(const std::string& script) {
+        std::istringstream in(script);
+        ASSERT_EQ(app.driver().run(in, "keys.td"), 0) << script;
+    }
+    // Chapter 1 level 3 of the fixtures (500 gold, kinds 1, 2, 3), its first wave under way.
+    C_Fight& battle(int mode = 2, int chapter = 1, int level = 3) {
+        run("battle " + std::to_string(mode) + " " + std::to_string(chapter) + " " + std::to_string(level) +
+            " 1 2 3\nframes 1\n");
+        C_Fight& fight = *C_Fight::GetFightThis();
+        for (int n = 0; n < 900 && !fight.Is_Begin; ++n) pine::Stage::shared().step();
+        return fight;
+    }
+    // A tap on a cell of the grid, then the pop-ups' growing time.
+    void tapCell(int column, int row) {
+        const pine::Vec2 c = C_Fight::Cell_Centre(column, row);
+        run("tap " + std::to_string(c.x * 1.5f) + " " + std::to_string(c.y * 1.5f) + "\nframes 20\n");
+    }
+    pine::App app{pine::AppOptions{}};
+    std::filesystem::path oldRoot;
+};
+
+}  // namespace
+
+TEST_F(Hotkeys, EachKeyDoesWhatItsButtonDoes) {
+    C_Fight& fight = battle();
+    ASSERT_TRUE(fight.Is_Begin);
+    run("key Space\n");
+    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Is_KeyPause);
+    EXPECT_FALSE(fight.isUpdateScheduled());
+    run("key P\n");
+    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_TRUE(fight.isUpdateScheduled());
+    run("key F\n");
+    EXPECT_TRUE(fight.Is_JiaSu);
+    run("key Tab\n");
+    EXPECT_FALSE(fight.Is_JiaSu);
+
+    // The build menu's first entry (kind 1, 80 gold), then the ring's upgrade (100) and sell.
+    tapCell(6, 2);
+    ASSERT_TRUE(fight.Is_Battery_Creat);
+    run("key 1\n");
+    EXPECT_FALSE(fight.Is_Battery_Creat);
+    ASSERT_EQ(fight.Battery_List.size(), 2u);
+    const C_Battery& built = *fight.Battery_List.back();
+    EXPECT_EQ(built.Battery_ID, 1);
+    EXPECT_EQ(fight.Gold, 420);
+    tapCell(6, 2);
+    ASSERT_TRUE(fight.Is_Operation);
+    run("key U\n");
+    EXPECT_FALSE(fight.Is_Operation);
+    EXPECT_EQ(built.Battery_Level, 2);
+    EXPECT_EQ(fight.Gold, 320);
+    tapCell(6, 2);
+    run("key S\n");
+    EXPECT_EQ(fight.Battery_List.size(), 1u);
+    EXPECT_GT(fight.Gold, 320);
+    EXPECT_TRUE(fight.Map_ShuZu[6][2].Empty_True);
+
+    // With nothing open the ring and build keys do nothing; a key the battle has no use for
+    // goes by.
+    run("key 1\nkey U\nkey S\nkey Q\n");
+    EXPECT_EQ(fight.Battery_List.size(), 1u);
+    EXPECT_FALSE(fight.Is_Battery_Creat);
+    EXPECT_FALSE(fight.Is_Pause);
+}
+
+TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
+    // A lesson step or a short purse turns a button off: its key must not get round that.
+    struct Case {
+        const char* key;
+        std::function<void(C_Fight&)> setUp;  // opens what the key needs, disables its button
+        std::function<bool(const C_Fight&)> changed;
+    };
+    const Case cases[] = {
+        {"Space", [](C_Fight& f) { f.Pause_BTN.setTouchEnabled(false); },
+         [](const C_Fight& f) { return f.Is_Pause; }},
+        {"F", [](C_Fight& f) { f.JiaSu_BTN.setTouchEnabled(false); },
+         [](const C_Fight& f) { return f.Is_JiaSu; }},
+        {"1",
+         [this](C_Fight& f) {
+             tapCell(6, 2);
+             EXPECT_TRUE(f.Is_Battery_Creat);
+             f.Battery_BTN[0].setTouchEnabled(false);
+         },
+         [](const C_Fight& f) { return f.Battery_List.size() != 1; }},
+        {"U",
+         [this](C_Fight& f) {
+             tapCell(6, 2);
+             f.Battery_BTN[0].press();
+             tapCell(6, 2);
+             EXPECT_TRUE(f.Is_Operation);
+             f.LevelUp_BTN.setVisible(false);
+         },
+         [](const C_Fight& f) { return f.Battery_List.back()->Battery_Level != 1; }},
+        {"S",
+         [this](C_Fight& f) {
+             tapCell(2, 5);  // the preset turret
+             EXPECT_TRUE(f.Is_Operation);
+             f.Sell_BTN.setTouchEnabled(false);
+         },
+         [](const C_Fight& f) { return f.Battery_List.size() != 1; }},
+    };
+    for (const Case& c : cases) {
+        C_Fight& fight = battle();
+        c.setUp(fight);
+        run(std::string("key ") + c.key + "\nframes 1\n");
+        EXPECT_FALSE(c.changed(fight)) << c.key;
+    }
+
+    // Counting down, nothing of the top bar answers yet; the boss top bar has no speed-up.
+    run("battle 2 1 3 1 2 3\nframes 30\nkey Space\nkey F\n");
+    EXPECT_FALSE(C_Fight::GetFightThis()->Is_Pause);
+    EXPECT_FALSE(C_Fight::GetFightThis()->Is_JiaSu);
+    C_Fight& boss = battle(3, 5, 1);
+    run("key F\n");
+    EXPECT_FALSE(boss.Is_JiaSu);
+}
+
+TEST_F(Hotkeys, SpaceClosesTheBattleMenuIntoARunningBattle) {
+    C_Fight& fight = battle();
+    run("key Escape\n");  // the Back key: the battle menu over a paused battle
+    ASSERT_TRUE(fight.Menu_DiTu->isVisible());
+    EXPECT_TRUE(fight.Is_Pause);
+    run("key Space\n");
+    EXPECT_FALSE(fight.Menu_DiTu->isVisible());
+    EXPECT_FALSE(fight.Is_Pause);
+
+    // Paused by the button, then the menu: Space still ends in a running battle.
+    run("key P\nkey Escape\n");
+    EXPECT_FALSE(fight.Menu_DiTu->isVisible());  // paused: the Back key opens nothing
+    fight.Menu_Menu();
+    run("key P\n");
+    EXPECT_FALSE(fight.Menu_DiTu->isVisible());
+    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Is_KeyPause);
+    EXPECT_TRUE(fight.isUpdateScheduled());
+}
+
+TEST_F(Hotkeys, LosingTheFocusPausesTheBattleAndItsSoundUntilThePlayerResumes) {
+    C_Fight& fight = battle();
+    pine::Audio::playMusic("Music/Fight.mp3");
+    ASSERT_TRUE(pine::Audio::isMusicPlaying());
+    run("focus lost\n");
+    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Is_KeyPause);
+    EXPECT_FALSE(pine::Audio::isMusicPlaying());
+    run("focus lost\nframes 30\nfocus gained\nframes 30\n");
+    EXPECT_TRUE(fight.Is_Pause);  // back in the window, still paused
+    EXPECT_FALSE(fight.isUpdateScheduled());
+    EXPECT_TRUE(pine::Audio::isMusicPlaying());
+    run("key Space\n");
+    EXPECT_FALSE(fight.Is_Pause);
+
+    // Away during the countdown, when there is no pause button yet: the battle pauses as soon
+    // as there is one. Back before that, nothing waits.
+    run("battle 2 1 3 1 2 3\nframes 30\nfocus lost\nframes 30\nfocus gained\nwait 8\n");
+    EXPECT_TRUE(C_Fight::GetFightThis()->Is_Begin);
+    EXPECT_FALSE(C_Fight::GetFightThis()->Is_Pause);
+    run("battle 2 1 3 1 2 3\nframes 30\nfocus lost\nwait 8\n");
+    C_Fight& away = *C_Fight::GetFightThis();
+    EXPECT_EQ(away.The_BoCi, 1);
+    EXPECT_TRUE(away.Is_KeyPause);
+    EXPECT_TRUE(away.Is_Pause);
+    run("focus gained\nkey Space\n");
+    EXPECT_FALSE(away.Is_Pause);
+}
+
+TEST_F(Hotkeys, LosingTheFocusWithTheBattleMenuOpenLeavesItOpen) {
+    C_Fight& fight = battle();
+    // Away while the battle menu is open: it stays open and paused.
+    run("key Escape\nfocus lost\nfocus gained\n");
+    EXPECT_TRUE(fight.Menu_DiTu->isVisible());
+    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Is_KeyPause);
+}
