@@ -255,7 +255,8 @@ bool App::initVideo() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdl_->renderer =
             SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (sdl_->renderer && isSoftwareGl(sdl_->renderer)) {
+        // A renderer the player chose (SDL_RENDER_DRIVER) is kept whatever it is.
+        if (sdl_->renderer && !envSet("SDL_RENDER_DRIVER") && isSoftwareGl(sdl_->renderer)) {
             logInfo("OpenGL is drawn in software here: the game composes its frames itself");
             SDL_DestroyRenderer(sdl_->renderer);
             sdl_->renderer = nullptr;
