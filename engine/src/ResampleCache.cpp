@@ -129,20 +129,51 @@ std::unique_ptr<Bitmap> ResampleCache::resampleTurned(const Key& k, const Bitmap
     const auto texel = [&](int x, int y) -> std::uint32_t {
         return x < rx0 || y < ry0 || x >= rx1 || y >= ry1 ? 0u : src.row(y)[x];
     };
+    // Positions along the top edge (a) and down the left side (b) step evenly along a row, and
+    // so do the texel coordinates; only the run of the row inside the picture (with a margin for
+    // the soft edge) is sampled.
+    const float ax = e2y / det, bx = -e1y / det, ay = -e2x / det, by = e1x / det;
+    const float du = ax * (t2u - t3u) + bx * (t0u - t3u), dv = ax * (t2v - t3v) + bx * (t0v - t3v);
+    const auto span = [](float start, float step, float& lo, float& hi) {
+        constexpr float margin = 0.1f;
+        if (std::fabs(step) < 1e-9f) {
+            if (start < -margin || start > 1.0f + margin) lo = hi = 0.0f;
+            return;
+        }
+        float enter = (-margin - start) / step, leave = (1.0f + margin - start) / step;
+        if (enter > leave) std::swap(enter, leave);
+        lo = std::max(lo, enter);
+        hi = std::min(hi, leave);
+    };
     for (int j = 0; j < bh; ++j) {
         std::uint32_t* dst = out->row(j);
-        for (int i = 0; i < bw; ++i) {
-            const float dx = static_cast<float>(i) + 0.5f - p3x, dy = static_cast<float>(j) + 0.5f - p3y;
-            const float a = (dx * e2y - dy * e2x) / det, b = (e1x * dy - e1y * dx) / det;
-            if (a < -0.1f || a > 1.1f || b < -0.1f || b > 1.1f) continue;
-            const float u = t3u + a * (t2u - t3u) + b * (t0u - t3u) - 0.5f;
-            const float v = t3v + a * (t2v - t3v) + b * (t0v - t3v) - 0.5f;
+        const float dx0 = 0.5f - p3x, dy = static_cast<float>(j) + 0.5f - p3y;
+        const float a0 = ax * dx0 + ay * dy, b0 = bx * dx0 + by * dy;
+        float lo = 0.0f, hi = static_cast<float>(bw);
+        span(a0, ax, lo, hi);
+        span(b0, bx, lo, hi);
+        if (hi <= lo) continue;
+        const int i0 = std::max(0, static_cast<int>(std::floor(lo)));
+        const int i1 = std::min(bw, static_cast<int>(std::ceil(hi)) + 1);
+        const float fi = static_cast<float>(i0);
+        const float a = a0 + ax * fi, b = b0 + bx * fi;
+        float u = t3u + a * (t2u - t3u) + b * (t0u - t3u) - 0.5f;
+        float v = t3v + a * (t2v - t3v) + b * (t0v - t3v) - 0.5f;
+        for (int i = i0; i < i1; ++i, u += du, v += dv) {
             const float fu = std::floor(u), fv = std::floor(v);
             const int x = static_cast<int>(fu), y = static_cast<int>(fv);
             const auto wu = static_cast<std::uint32_t>((u - fu) * 256.0f);
             const auto wv = static_cast<std::uint32_t>((v - fv) * 256.0f);
-            dst[i] = lerp(lerp(texel(x, y), texel(x + 1, y), wu),
-                          lerp(texel(x, y + 1), texel(x + 1, y + 1), wu), wv);
+            std::uint32_t p00, p10, p01, p11;
+            if (x >= rx0 && y >= ry0 && x + 1 < rx1 && y + 1 < ry1) {
+                const std::uint32_t* r0 = src.row(y) + x;
+                const std::uint32_t* r1 = src.row(y + 1) + x;
+                p00 = r0[0], p10 = r0[1], p01 = r1[0], p11 = r1[1];
+            } else {
+                p00 = texel(x, y), p10 = texel(x + 1, y), p01 = texel(x, y + 1), p11 = texel(x + 1, y + 1);
+            }
+            if ((p00 | p10 | p01 | p11) == 0u) continue;
+            dst[i] = lerp(lerp(p00, p10, wu), lerp(p01, p11, wu), wv);
         }
     }
     out->opaque = false;
