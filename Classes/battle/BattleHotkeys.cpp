@@ -9,17 +9,17 @@ namespace {
 constexpr const char* kPauseWhenAway = "BattleHotkeys.PauseWhenAway";
 
 bool Menu_Window_Shown(const C_Fight& fight) {
-    const pine::Sprite* window = fight.Menu_DiTu.get();
+    const pine::Sprite* window = fight.Menu.Menu_DiTu.get();
     return window && window->isVisibleInTree();
 }
 
 void Pause_Or_Resume(C_Fight& fight) {
     if (Menu_Window_Shown(fight)) {
         // The window's close button, then the pause button if the battle was paused by it.
-        if (fight.Menu_DiTu_BTN[4].press() && fight.Is_KeyPause) fight.Pause_BTN.press();
+        if (fight.Menu.Menu_DiTu_BTN[4].press() && fight.Is_KeyPause) fight.Top_Bar.Pause_BTN.press();
         return;
     }
-    fight.Pause_BTN.press();
+    fight.Top_Bar.Pause_BTN.press();
 }
 
 }  // namespace
@@ -33,25 +33,25 @@ bool BattleHotkeys::Key_Pressed(C_Fight& fight, pine::Key key) {
             return true;
         case Key::F:
         case Key::Tab:
-            fight.JiaSu_BTN.press();
+            fight.Top_Bar.JiaSu_BTN.press();
             return true;
         case Key::U:
-            if (fight.Is_Operation) fight.LevelUp_BTN.press();
+            if (fight.Is_Operation) fight.Build.LevelUp_BTN.press();
             return true;
         case Key::S:
-            if (fight.Is_Operation) fight.Sell_BTN.press();
+            if (fight.Is_Operation) fight.Build.Sell_BTN.press();
             return true;
         default:
             break;
     }
     const int digit = pine::keyDigit(key);
     if (digit < 1) return false;
-    if (fight.Is_Battery_Creat) fight.Battery_BTN[static_cast<std::size_t>(digit - 1)].press();
+    if (fight.Is_Battery_Creat) fight.Build.Battery_BTN[static_cast<std::size_t>(digit - 1)].press();
     return true;
 }
 
 void BattleHotkeys::Focus_Lost(C_Fight& fight) {
-    if (fight.Is_KeyPause || fight.Pause_BTN.press()) return;
+    if (fight.Is_KeyPause || fight.Top_Bar.Pause_BTN.press()) return;
     const pine::Handle<C_Fight> self(fight.handle());
     fight.schedule(
         kPauseWhenAway,
@@ -59,7 +59,7 @@ void BattleHotkeys::Focus_Lost(C_Fight& fight) {
             C_Fight* f = self.get();
             if (!f) return;
             // Paused meanwhile (or ending): nothing left to do.
-            if (f->Is_Over || f->Is_KeyPause || f->Pause_BTN.press()) f->unschedule(kPauseWhenAway);
+            if (f->Is_Over || f->Is_KeyPause || f->Top_Bar.Pause_BTN.press()) f->unschedule(kPauseWhenAway);
         },
         0);
 }
@@ -69,7 +69,7 @@ void BattleHotkeys::Focus_Gained(C_Fight& fight) {
 }
 
 void BattleHotkeys::Legend_Add(C_Fight& fight) {
-    pine::Sprite* window = fight.Menu_DiTu.get();
+    pine::Sprite* window = fight.Menu.Menu_DiTu.get();
     if (!window) return;
     auto legend = pine::Sprite::fromFrame("Key_Legend.png");
     // Right of the 270 x 330 window, in the free band before the screen's edge.

@@ -12,6 +12,9 @@
 
 class C_Fight;
 class C_Bullet;
+class C_Battle_World;
+
+inline constexpr int Battery_Kinds = 18;
 
 // Fire kinds (Fire_Type); any other value fires ordinary shots.
 inline constexpr int Fire_FanWei = 1;    // area blast around the turret
@@ -49,13 +52,14 @@ class C_Battery {
     bool Is_NotRotate = false;  // neither head nor bullets turn; only the angle is kept
     bool Is_Fire_DH = true;
     bool Is_Live = true;
+    bool Is_Sold = false;                       // the next sweep erases it
     std::vector<pine::SpriteFramePtr> Fire_DH;  // firing frames, once at 0.05 s each
     int Battery_Editor = 0;                     // 1: its hits show no hit picture
 
     // Head position, design units.
     pine::Vec2 Head_Point() const;
-    // Aims at the current target (looked up in the running battle).
-    void Battery_XuanZhuan();
+    // Aims at the current target, looked up in the world.
+    void Battery_XuanZhuan(const C_Battle_World& world);
     // Turns the head to the point and keeps the angle; returns it. A point on the head itself
     // has no direction: head and angle stay as they were.
     float Battery_XuanZhuan_2(pine::Vec2 point);
@@ -64,14 +68,13 @@ class C_Battery {
     // Plays the firing frames once, after stopping the head's actions.
     void Fire_DH_Play();
 
-    // One level up: stats and pictures from the table (beside the placement).
-    void Level_Up();
-    // Sold or cleared away: its pictures and pending blast go, its targets are dropped; no gold.
-    void Sell();
+    // The hidden range circle, centred on the head and behind it, scaled to the range.
+    void FanWei_Show();
+    // One level up: stats and pictures from the table; aims again at its target in the world.
+    void Level_Up(const C_Battle_World& world);
+    // Sold or cleared away: its pictures go, and its pending area blast, an action of the battle
+    // layer under FanWei_Tag; its targets are dropped; no gold. The next sweep erases it.
+    void Sell(pine::Node& battle);
 
     void Dump(pine::JsonWriter& json) const;
 };
-
-// A beam lost its target and goes: its kind's loop sound stops unless another beam of that kind
-// still fires.
-void ChiXu_Beam_Lost(C_Fight& fight, const C_Bullet& beam);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "battle/C_Fight.h"
+#include "battle/C_Battle_World.h"
 #include "battle/C_Monster.h"
 #include "battle/C_Prop.h"
 #include "common/GeometryHelpers.h"
@@ -46,21 +46,20 @@ void C_Bullet::Step_Rescale(bool doubled) {
     JiaSu_True = doubled;
 }
 
-void C_Bullet::MoveToMB() {
+void C_Bullet::MoveToMB(const C_Battle_World& world, bool jiaSu) {
     if (Is_ChiXu) {
-        Bullet_XuanZhuan();
+        Bullet_XuanZhuan(world);
         return;
     }
     pine::Sprite* sprite = Bullet_Sprite.get();
-    const C_Fight* fight = C_Fight::GetFightThis();
-    if (!sprite || !fight) return;
-    const bool doubled = fight->Is_JiaSu;
+    if (!sprite) return;
+    const bool doubled = jiaSu;
     // A target erased without telling its bullets is let go of like one that died.
-    if (MB_Type == 1 && !fight->Find_Monster(MB_Monster)) MB_Lost();
-    if (MB_Type == 2 && !fight->Find_Prop(MB_Prop)) MB_Lost();
+    if (MB_Type == 1 && !world.Find_Monster(MB_Monster)) MB_Lost();
+    if (MB_Type == 2 && !world.Find_Prop(MB_Prop)) MB_Lost();
 
     if (MB_Type == 1) {
-        const C_Monster* monster = fight->Find_Monster(MB_Monster);
+        const C_Monster* monster = world.Find_Monster(MB_Monster);
         const pine::Sprite* picture =
             monster && monster->Is_Active() ? monster->Monster_Sprite.get() : nullptr;
         if (!picture) return;
@@ -74,7 +73,7 @@ void C_Bullet::MoveToMB() {
             Step_Rescale(doubled);
         }
     } else if (MB_Type == 2) {
-        const C_Prop* prop = fight->Find_Prop(MB_Prop);
+        const C_Prop* prop = world.Find_Prop(MB_Prop);
         const pine::Sprite* picture = prop ? prop->Prop_Sprite.get() : nullptr;
         if (!picture) return;
         Step_Toward(picture->position(), doubled);
@@ -91,8 +90,7 @@ void C_Bullet::MoveToMB() {
 bool C_Bullet::Hit_Monster(const C_Monster& monster) const {
     const pine::Sprite* picture = monster.Monster_Sprite.get();
     if (!picture || !Bullet_Sprite) return false;
-    const pine::Vec2 m = picture->position();
-    const pine::Vec2 centre{m.x, m.y + 0.4f * picture->contentSize().height * picture->scaleY()};
+    const pine::Vec2 centre = C_Monster::Body_Centre(*picture);
     const pine::Vec2 b = Position();
     return My_abs_Float(centre.x - b.x) <= Bullet_HitR + monster.Monster_HitW &&
            My_abs_Float(centre.y - b.y) <= Bullet_HitR + monster.Monster_HitH;
@@ -130,13 +128,12 @@ float C_Bullet::Bullet_XuanZhuan_2(pine::Vec2 point) {
     return angle;
 }
 
-void C_Bullet::Bullet_XuanZhuan() {
+void C_Bullet::Bullet_XuanZhuan(const C_Battle_World& world) {
     pine::Sprite* sprite = Bullet_Sprite.get();
-    const C_Fight* fight = C_Fight::GetFightThis();
-    if (!sprite || !fight) return;
+    if (!sprite) return;
     pine::Vec2 reach;
     if (MB_Type == 1) {
-        const C_Monster* monster = fight->Find_Monster(MB_Monster);
+        const C_Monster* monster = world.Find_Monster(MB_Monster);
         const pine::Sprite* picture =
             monster && monster->Is_Active() ? monster->Monster_Sprite.get() : nullptr;
         if (!picture) return;
@@ -144,7 +141,7 @@ void C_Bullet::Bullet_XuanZhuan() {
         const pine::Vec2 feet = picture->position();
         reach = {feet.x, feet.y + 0.1f * picture->contentSize().height};
     } else if (MB_Type == 2) {
-        const C_Prop* prop = fight->Find_Prop(MB_Prop);
+        const C_Prop* prop = world.Find_Prop(MB_Prop);
         const pine::Sprite* picture = prop ? prop->Prop_Sprite.get() : nullptr;
         if (!picture) return;
         reach = picture->position();

@@ -12,6 +12,7 @@
 
 class C_Monster;
 class C_Prop;
+class C_Battle_World;
 
 inline constexpr float Bullet_Step_Unset = -9999.0f;
 
@@ -47,8 +48,9 @@ class C_Bullet {
     bool Is_Finished() const { return Is_Dead && !Is_Show && !Is_Live; }
 
     pine::Vec2 Position() const;
-    // One frame's step toward the target (a beam turns and stretches instead).
-    void MoveToMB();
+    // One frame's step toward its target in the world, doubled under speed-up (a beam turns and
+    // stretches instead).
+    void MoveToMB(const C_Battle_World& world, bool jiaSu);
     // Step of length `speed` along `angle` (degrees clockwise from up), reduced into (-180, 180].
     static void Speed_Count(float speed, float angle, float& stepX, float& stepY);
     bool Hit_Monster(const C_Monster& monster) const;
@@ -56,7 +58,7 @@ class C_Bullet {
     bool Bullet_Out() const;
     void Bullet_Remove();
     // Beam: turns to the target and stretches to reach it.
-    void Bullet_XuanZhuan();
+    void Bullet_XuanZhuan(const C_Battle_World& world);
     // Turns the picture toward the point; returns the angle. A point on the bullet keeps the
     // picture as it is.
     float Bullet_XuanZhuan_2(pine::Vec2 point);

@@ -27,10 +27,6 @@
 
 namespace {
 
-pine::Handle<C_Fight> gFight;
-pine::Handle<GalleryLayer> gHelp;
-pine::Handle<C_Set_Layer> gSet;
-
 constexpr std::array<int, Battery_Kinds + 1> kBatteryPrice{0,   80,  100, 120, 140, 140, 160, 160, 140, 180,
                                                            160, 140, 140, 160, 140, 200, 240, 220, 140};
 
@@ -54,46 +50,40 @@ std::vector<std::string> Atlas_Names(int chapter) {
     return names;
 }
 
-// Binary search by serial: lists are appended in serial order and erasing keeps the order.
-template <class T, class Serial>
-T* Find_By_Serial(const C_Entity_List<T>& list, int serial, Serial serialOf) {
-    if (serial <= 0) return nullptr;
-    auto it = std::lower_bound(list.begin(), list.end(), serial,
-                               [&](const std::unique_ptr<T>& e, int s) { return serialOf(*e) < s; });
-    if (it == list.end() || serialOf(**it) != serial) return nullptr;
-    return it->get();
+bool Inside(int column, int row) {
+    return column >= 0 && column < Map_Columns && row >= 0 && row < Map_Rows;
 }
 
 }  // namespace
 
-// --- scene and access ------------------------------------------------------------------
+// --- scene and access --------------------------------------------------------------------
 
 std::unique_ptr<pine::Scene> C_Fight::scene() {
     auto scene = std::make_unique<pine::Scene>();
     scene->add(std::make_unique<C_Fight>());
     auto* help = scene->add(std::make_unique<GalleryLayer>());
     help->setVisible(false);
-    gHelp = pine::Handle<GalleryLayer>(help->handle());
     auto* set = scene->add(std::make_unique<C_Set_Layer>());
     set->setVisible(false);
-    gSet = pine::Handle<C_Set_Layer>(set->handle());
     return scene;
 }
 
 C_Fight* C_Fight::GetFightThis() {
-    return gFight.get();
+    return pine::Stage::shared().runningLayer<C_Fight>();
 }
+
+// The battle's own overlays: none while another screen runs.
 GalleryLayer* C_Fight::GetHelpLayer() {
-    return gHelp.get();
+    return GetFightThis() ? pine::Stage::shared().runningLayer<GalleryLayer>() : nullptr;
 }
+
 C_Set_Layer* C_Fight::GetSetLayer() {
-    return gSet.get();
+    return GetFightThis() ? pine::Stage::shared().runningLayer<C_Set_Layer>() : nullptr;
 }
 
 C_Fight::C_Fight() {
     setBackKeyEnabled(true);
     setKeyEnabled(true);
-    gFight = pine::Handle<C_Fight>(handle());
     Is_Over = false;
     Load_Init();
 }
@@ -101,20 +91,7 @@ C_Fight::C_Fight() {
 // Entities go before the tree: their destructors may look at their pictures' handles only.
 C_Fight::~C_Fight() = default;
 
-int C_Fight::ChiXu_Index(int kind) {
-    switch (kind) {
-        case 5:
-            return 0;
-        case 11:
-            return 1;
-        case 17:
-            return 2;
-        default:
-            return -1;
-    }
-}
-
-// --- loading ---------------------------------------------------------------------------
+// --- loading -----------------------------------------------------------------------------
 
 void C_Fight::Load_Init() {
     Win_Size = pine::Stage::shared().windowSize();
@@ -147,7 +124,7 @@ void C_Fight::Load_Start() {
     pine::FrameCache::shared().clear();
     pine::TextureCache::shared().clear();
     // Failures complete too, so a missing picture never holds the battle back.
-    const pine::Handle<C_Fight> self = gFight;
+    const pine::Handle<C_Fight> self(handle());
     for (const std::string& name : Atlas_Names(ALL_ZhangJie_Num)) {
         pine::TextureCache::shared().loadAsync(name + ".png", [self](const pine::TexturePtr&) {
             if (C_Fight* fight = self.get()) fight->Load_HuiDiao();
@@ -162,14 +139,14 @@ void C_Fight::Load_HuiDiao() {
     if (Load_Num == Load_All) {
         if (pine::ProgressBar* bar = Load_Bar.get()) bar->removeFromParent();
         Load_Bar.reset();
-        if (C_Fight* fight = GetFightThis()) fight->FightScene_Init();
+        FightScene_Init();
     }
 }
 
 void C_Fight::FightScene_Init() {
     MyInit();
-    Gold_Show(Gold);
-    Hero_DH(Hero_Life);
+    Top_Bar.Gold_Show(Gold);
+    Wave.Hero_DH(Hero_Life);
     if (NewUser_True && ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2) NewUser_Boost = true;
     DaoJiShi_Show();
 }
@@ -208,22 +185,22 @@ void C_Fight::MyInit() {
         pine::FrameCache::shared().addAtlas(name + ".plist");
 
     MyInit_2();
-    Window_Show();
+    Top_Bar.Window_Show();
     Root_Init();
-    BackGround_ADD();
-    Map_Show();
-    Top_Bar_Init();
-    BTN_Init();
-    MiMiWuQiKard_Show(ALL_MiMiKard_Num);
-    if (ALL_MoShi != 3) XiuFuKard_Show(ALL_XiuFuKard_Num);
+    Map.BackGround_ADD();
+    Map.Map_Show();
+    Top_Bar.Top_Bar_Init();
+    Top_Bar.BTN_Init();
+    Kards.MiMiWuQiKard_Show(ALL_MiMiKard_Num);
+    if (ALL_MoShi != 3) Kards.XiuFuKard_Show(ALL_XiuFuKard_Num);
 
-    MiMi_BTN.setTouchEnabled(false);
+    Kards.MiMi_BTN.setTouchEnabled(false);
     if (ALL_MoShi == 3) {
         All_BoCi = 1;
     } else {
-        XiuFu_BTN.setTouchEnabled(false);
+        Kards.XiuFu_BTN.setTouchEnabled(false);
         All_BoCi = ALL_LS_Scene_XML.Get_AllWave(ALL_GuanQia_Num);
-        all_BoCi_Show(All_BoCi);
+        Top_Bar.all_BoCi_Show(All_BoCi);
     }
 }
 
@@ -237,27 +214,23 @@ void C_Fight::MyInit_2() {
     Is_Battery_Creat = Is_Operation = Is_BanQian = false;
     Is_Kard_Get = Is_Battery_Open = false;
     Kard_Get_ID = 0;
-    ChiXu_True = {};
-    ChiXu_Play = {};
-    ChiXu_Sound = {};
-    MB_Num = -1;
-    MB_Monster = 0;
-    MB_Prop = 0;
-    MB_Prop_True = false;
-    MB_Sprite.reset();
-    Hero_Sprite.reset();
-    Hero_LifeShow.reset();
-    Boss_Time_Sprite.reset();
+    Fire.ChiXu_True = {};
+    Fire.ChiXu_Play = {};
+    Fire.ChiXu_Sound = {};
+    Target = C_MB_Target{};
+    Wave.Hero_Sprite.reset();
+    Wave.Hero_LifeShow.reset();
+    Top_Bar.Boss_Time_Sprite.reset();
     Gold = ALL_LS_Scene_XML.Get_InitGold(ALL_GuanQia_Num);
     Hero_Life = 10;
     The_BoCi = 0;
     Battery_Count = Prop_Count = Monster_Count = 1;
     Bullet_Count = 0;
     Battery_Price = kBatteryPrice;
-    Battery_BTN_ID.fill(-1);
-    Operation_Num = 0;
+    Build.Battery_BTN_ID.fill(-1);
+    Build.Operation_Num = 0;
     Is_KeyPause = false;
-    Chouse_X = Chouse_Y = -1;
+    Build.Chouse_X = Build.Chouse_Y = -1;
 
     for (int c = 0; c < Map_Columns; ++c) {
         for (int r = 0; r < Map_Rows; ++r) {
@@ -284,7 +257,7 @@ void C_Fight::Hero_Point_Count(const _Scene_Path& path, pine::Vec2& point, bool&
     for (std::size_t i = 0; i < path.size(); ++i) {
         if (path[i].X >= 0) continue;
         if (i > 0) {
-            point = Cell_Centre(path[i - 1].X, path[i - 1].Y);
+            point = C_Battle_Map::Cell_Centre(path[i - 1].X, path[i - 1].Y);
             found = true;
         }
         return;
@@ -365,21 +338,11 @@ void C_Fight::DaoJiShi_Time_HuiDiao(pine::Node& node) {
     if (NewUser_True || NewUser_Prop) setTouchEnabled(true);
 }
 
-int C_Fight::Path_Direction(const _Scene_Path& path) {
-    const _Scene_Point_Struct& a = path[0];
-    const _Scene_Point_Struct& b = path[1];
-    if (b.X > a.X) return 2;
-    if (b.X < a.X) return 4;
-    if (b.Y < a.Y) return 3;
-    if (b.Y > a.Y) return 1;
-    return 0;
-}
-
 void C_Fight::Game_Begin() {
     if (Is_Wave_Wait) return;
     Is_Wave_Wait = true;
-    Pause_BTN.setTouchEnabled(true);
-    Menu_BTN.setTouchEnabled(true);
+    Top_Bar.Pause_BTN.setTouchEnabled(true);
+    Top_Bar.Menu_BTN.setTouchEnabled(true);
     The_BoCi += 1;
     if (!(Path1_Show && Path2_Show)) {
         std::map<int, _Scene_Monster_Struct> groups;
@@ -387,10 +350,10 @@ void C_Fight::Game_Begin() {
         for (const auto& [index, group] : groups) {
             if (group.MonsterPath == 1 && !Path1_Show) {
                 Path1_Show = true;
-                Path_Show(Path_Direction(Path_1), 1);
+                Map.Path_Show(C_Battle_Map::Path_Direction(Path_1), 1);
             } else if (group.MonsterPath != 1 && !Path2_Show) {
                 Path2_Show = true;
-                Path_Show(Path_Direction(Path_2), 2);
+                Map.Path_Show(C_Battle_Map::Path_Direction(Path_2), 2);
             }
         }
     }
@@ -401,26 +364,28 @@ void C_Fight::Game_Begin() {
 
 void C_Fight::Game_Begin_2() {
     Is_Wave_Wait = false;
-    The_BoCi_Show(The_BoCi);
-    Monster_Creat();
+    Top_Bar.The_BoCi_Show(The_BoCi);
+    Wave.Monster_Creat();
     if (Is_Begin) return;
     Is_Begin = true;
     // A card without stock stays greyed and untouchable; the card lesson unlocks its own.
-    MiMi_BTN.setTouchEnabled(!MiMi_Lesson_Lock() && ALL_MiMiKard_Num > 0);
-    if (!NewUser_Prop && ALL_MoShi != 3) XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
-    if (ALL_MoShi != 3) JiaSu_BTN.setTouchEnabled(true);
+    Kards.MiMi_BTN.setTouchEnabled(!MiMi_Lesson_Lock() && ALL_MiMiKard_Num > 0);
+    if (!NewUser_Prop && ALL_MoShi != 3) Kards.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
+    if (ALL_MoShi != 3) Top_Bar.JiaSu_BTN.setTouchEnabled(true);
     if (!Is_Pause) scheduleUpdate();
 }
 
+// The frame. Nothing is erased but by the world's sweep, which runs after the monsters' deaths
+// (inside Monster_Update), after the bullets' pass, after the props' pass and after the pop-ups.
 void C_Fight::update(float dt) {
     if (Is_JiaSu) dt *= 2.0f;
     Out_Time += dt;
-    Monster_Update(dt);
-    Battery_Update(dt);
-    Bullet_UpDate(dt);
-    Prop_Update(dt);
+    Wave.Monster_Update(dt);
+    Fire.Battery_Update(dt);
+    Fly.Bullet_UpDate(dt);
+    Props.Prop_Update(dt);
     GetGold_Update(dt);
-    if (ALL_MoShi == 3) BOSS_Time_Show(dt);
+    if (ALL_MoShi == 3) Top_Bar.BOSS_Time_Show(dt);
 }
 
 // --- stage and input ---------------------------------------------------------------------
@@ -447,7 +412,7 @@ void C_Fight::onExit() {
 // The Back key is the battle-menu button: nothing before the first wave is launched, nothing
 // while paused or once the battle is ending.
 void C_Fight::onBackKey() {
-    if (!Is_Pause && Menu_BTN.isTouchEnabled()) Menu_Menu();
+    if (!Is_Pause && Top_Bar.Menu_BTN.isTouchEnabled()) Menu.Menu_Menu();
 }
 
 bool C_Fight::onKeyPressed(pine::Key key) {
@@ -461,45 +426,160 @@ void C_Fight::onFocusChanged(bool focused) {
         BattleHotkeys::Focus_Lost(*this);
 }
 
-// --- end of a battle ----------------------------------------------------------------------
+// --- end of a battle ---------------------------------------------------------------------
 
 // Once the battle is ending (a defeat under way included) there is no second ending. A level
 // that unlocks a turret kind shows it first; the tap that dismisses it brings the victory.
 void C_Fight::Victory_Begin() {
     if (Is_Over) return;
     Is_Over = true;
-    if (Battery_Open()) return;
+    if (End.Battery_Open()) return;
     if (!Is_Pause) Menu_Pause();
     setTouchEnabled(false);
-    runAction(pine::sequence(pine::delay(0.5), pine::callFunc([this](pine::Node&) { Victory(); })));
+    runAction(pine::sequence(pine::delay(0.5), pine::callFunc([this](pine::Node&) { End.Victory(); })));
 }
 
-// Victory and Defeated, with the end window, are in C_Fight_End.cpp.
+// --- the lessons -------------------------------------------------------------------------
 
 void C_Fight::NewUser_Set() {
-    C_NewUser::Set(*this);
+    Lesson.Set();
 }
 
 void C_Fight::NewUser_HuiDiao(pine::Node& node) {
     node.removeFromParent();
 }
 
-// --- references ----------------------------------------------------------------------------
+// --- input -------------------------------------------------------------------------------
 
-C_Monster* C_Fight::Find_Monster(int serial) const {
-    return Find_By_Serial(Monster_List, serial, [](const C_Monster& m) { return m.Monster_Num; });
-}
-C_Prop* C_Fight::Find_Prop(int serial) const {
-    return Find_By_Serial(Prop_List, serial, [](const C_Prop& p) { return p.Prop_Num; });
-}
-C_Battery* C_Fight::Find_Battery(int serial) const {
-    return Find_By_Serial(Battery_List, serial, [](const C_Battery& b) { return b.Battery_Num; });
-}
-C_Bullet* C_Fight::Find_Bullet(int serial) const {
-    return Find_By_Serial(Bullet_List, serial, [](const C_Bullet& b) { return b.Bullet_Num; });
+pine::Vec2 C_Fight::WindowToLuoJi(pine::Vec2 point) const {
+    if (Offset_X_True)
+        point.x -= Offset_Len;
+    else
+        point.y -= Offset_Len;
+    return {point.x / Scale_W, point.y / Scale_H};
 }
 
-// --- driver dump -----------------------------------------------------------------------------
+bool C_Fight::onTouchBegan(const pine::Touch& touch) {
+    const pine::Vec2 point = WindowToLuoJi(touch.location);
+    int column = -1;
+    int row = -1;
+    C_Battle_Map::ShuZu_Count(point, column, row);
+    // The lessons decide every tap of their battles.
+    if (NewUser_True) {
+        Lesson.Touch(column, row);
+        return true;
+    }
+
+    if (!Is_Operation && !Is_Battery_Creat && !Is_BanQian && !Is_Kard_Get && !Is_Battery_Open) {
+        if (!Inside(column, row)) return true;
+        if (Wave.Chouse_Monster_PD(point)) {
+            GameSound::play(GameSound::kSlide);
+            return true;
+        }
+        const _Map_ShuZu_Struct& cell =
+            Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+        if (!cell.Map_True) return true;
+        if (cell.Empty_True) {
+            GameSound::play(GameSound::kSlide);
+            Build.Battery_Creat(column, row);
+        } else if (cell.Prop_True) {
+            GameSound::play(GameSound::kSlide);
+            Props.FireToProp(cell.Prop_Num);
+        } else if (cell.Battery_True) {
+            GameSound::play(GameSound::kSlide);
+            Build.Battery_Operation_Show(column, row);
+        }
+        Build.Chouse_X = column;
+        Build.Chouse_Y = row;
+        return true;
+    }
+
+    if (Is_Battery_Open) {
+        End.Battery_Open_Dismiss();
+        return true;
+    }
+    if (Is_Kard_Get) {
+        Props.Kard_Dismiss();
+        return true;
+    }
+    if (Is_Operation) {
+        Build.Operation_Close();
+        return true;
+    }
+    if (Is_Battery_Creat) {
+        if (pine::Sprite* frame = Build.Creat_Kuang.get()) frame->setVisible(false);
+        if (pine::Node* menu = Battery_Creat_Node.get()) menu->setVisible(false);
+        Is_Battery_Creat = false;
+        return true;
+    }
+    // Relocation has no cancel: only a free buildable cell ends it.
+    if (Inside(column, row)) {
+        const _Map_ShuZu_Struct& cell =
+            Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+        if (cell.Empty_True && cell.Map_True) {
+            Build.Battery_BanQian(column, row);
+            Build.Chouse_X = column;
+            Build.Chouse_Y = row;
+        }
+    }
+    return true;
+}
+
+// --- pause -------------------------------------------------------------------------------
+
+void C_Fight::Menu_Pause() {
+    if (pine::Sprite* s = Top_Bar.Continue_Sprite.get()) s->setVisible(true);
+    Is_Pause = true;
+    if (!Is_Over) {
+        Top_Bar.Menu_BTN.setTouchEnabled(true);
+    } else {
+        Top_Bar.Pause_BTN.setTouchEnabled(false);
+        Top_Bar.Menu_BTN.setTouchEnabled(false);
+    }
+    Kards.MiMi_BTN.setTouchEnabled(false);
+    if (ALL_MoShi != 3) {
+        Kards.XiuFu_BTN.setTouchEnabled(false);
+        Top_Bar.JiaSu_BTN.setTouchEnabled(false);
+    }
+    for (const auto& monster : Monster_List)
+        if (monster->Is_Move && monster->Is_Live && !monster->Is_Remove) monster->Monster_Pause();
+    if (Is_Begin) unscheduleUpdate();
+    if (ALL_Sound) Fire.ChiXu_Pause();
+}
+
+void C_Fight::Menu_UnPause() {
+    if (pine::Sprite* s = Top_Bar.Continue_Sprite.get()) s->setVisible(false);
+    Is_Pause = false;
+    if (!MiMi_Lesson_Lock()) Kards.MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
+    if (ALL_MoShi != 3) {
+        Kards.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
+        Top_Bar.JiaSu_BTN.setTouchEnabled(true);
+    }
+    Top_Bar.Menu_BTN.setTouchEnabled(true);
+    for (const auto& monster : Monster_List)
+        if (monster->Is_Move && monster->Is_Live && !monster->Is_Remove) monster->Monster_Resum();
+    if (Is_Begin) scheduleUpdate();
+    if (ALL_Sound) Fire.ChiXu_Resume();
+}
+
+// --- pop-ups -----------------------------------------------------------------------------
+
+void C_Fight::GetGold_Update(float dt) {
+    {
+        const auto walk = World.Walk(GetGold_List);
+        for (const auto& popUp : GetGold_List) {
+            if (popUp->GetGold_Time > 0) {
+                popUp->GetGold_Time -= dt;
+                continue;
+            }
+            if (pine::Sprite* node = popUp->GetGold_Node.get()) node->removeFromParent();
+            popUp->Is_Finished = true;
+        }
+    }
+    World.Sweep();
+}
+
+// --- driver dump -------------------------------------------------------------------------
 
 namespace {
 

@@ -1,107 +1,60 @@
 #pragma once
-// The battle screen. One C_Fight runs while a battle runs; every entity and handler reaches it
-// through GetFightThis(). It owns the five entity lists, loads the battle's pictures behind a
-// bar, builds the battlefield and the top bar, counts down, launches the waves and drives the
-// simulation from one per-step update.
+// The battle screen. One C_Fight runs while a battle runs. It loads the battle's pictures behind
+// a bar, builds the battlefield, counts down, launches the waves, takes the taps on the field and
+// drives the frame; everything else is done by its parts, each in its own files:
 //
-// Entities and references (the rules every battle file keeps):
-// - Each list is a std::vector of std::unique_ptr, appended in creation order. Serials grow with
-//   creation, so every list is also sorted by serial and Find_* is a binary search.
-// - An entity never holds a pointer to another entity beyond the current call: it keeps the
-//   serial (0 = none) and asks Find_Monster / Find_Prop / Find_Battery / Find_Bullet, which
-//   answer null once the entity has been erased. Forced targets (MB_Monster, MB_Prop) follow the
-//   same rule.
-// - Erasing happens only at the sweep points, never while that list is being walked:
-//   Monster_Dead (monsters), Bullet_Dead (bullets), the destruction step of Prop_Update (props),
-//   selling (turrets, from a touch, outside the frame step). Anywhere else an entity is only
-//   marked finished (a bullet's Bullet_Remove, a monster's Remove_Monster) and the next sweep
-//   erases it. Walks that may append to the list they walk go by index.
-// - Scene nodes are owned by the tree; members keep pine::Handle<T>.
+//   World    C_Battle_World  the five entity lists, Find_* by serial, the one sweep
+//   Target   C_MB_Target     the forced target and its marker
+//   Map      C_Battle_Map    background, tiled map, the grid, props and turrets put on it
+//   Wave     C_Wave          monsters, waves, the hero
+//   Fire     C_Battery_Fire  the turrets' targets and shots, beam sounds
+//   Fly      C_Bullet_Fly    bullets, hits, area damage
+//   Props    C_Prop_Reward   props' burns, destruction and rewards, the card window
+//   Top_Bar  C_Top_Bar       the top bar and its buttons
+//   Build    C_Build_Menu    the build menu, the turret ring, relocation
+//   Menu     C_Battle_Menu   the battle menu and its help and settings overlays
+//   End      C_End_Window    the new-turret, victory and defeat windows, saved progress
+//   Kards    C_Kard_Bar      the repair and secret-weapon cards
+//   Lesson   C_NewUser       the two first-play lessons
 //
-// The operations of monsters, turrets and bullets declared below (the frame's shares, spawning,
-// target choice, hits) are defined beside their entities, in C_Fight_Monster.cpp,
-// C_Fight_Battery.cpp and C_Fight_Bullet.cpp.
+// The parts hold a reference to the battle and live as long as it does. Entities get what they
+// need (the world) as arguments; only the driver and the tests ask for GetFightThis(). Scene nodes
+// are owned by the tree; members keep pine::Handle<T>. The names the driver, the tests and the
+// lessons use stay reachable here: the core state as members or references into the parts, the
+// handlers as forwarding calls.
 
 #include <array>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "common/DigitNumber.h"
-#include "common/ImageButton.h"
+#include "battle/C_Battery.h"
+#include "battle/C_Battery_Fire.h"
+#include "battle/C_Battle_Map.h"
+#include "battle/C_Battle_Menu.h"
+#include "battle/C_Battle_World.h"
+#include "battle/C_Build_Menu.h"
+#include "battle/C_Bullet_Fly.h"
+#include "battle/C_End_Window.h"
+#include "battle/C_Kard_Bar.h"
+#include "battle/C_MB_Target.h"
+#include "battle/C_NewUser.h"
+#include "battle/C_Prop_Reward.h"
+#include "battle/C_Top_Bar.h"
+#include "battle/C_Wave.h"
 #include "data/C_XML_SceneLoad.h"
-#include "pine/Audio.h"
 #include "pine/JsonWriter.h"
 #include "pine/Layer.h"
 #include "pine/Scene.h"
 #include "pine/Sprite.h"
 
-class C_Monster;
-class C_Battery;
-class C_Bullet;
-class C_Prop;
-class C_GetGold;
 class GalleryLayer;
 class C_Set_Layer;
-namespace pine {
-class ProgressBar;
-}
-
-// What the battle's own files use of the entities (plain classes, public fields named as the
-// game names them, defaults as below):
-//   C_Monster: int Monster_Num (serial); bool Is_Move, Is_Live, Is_Remove; void Monster_Pause(),
-//     Monster_Resum(); void Dump(pine::JsonWriter&) const.
-//   C_Bullet:  int Bullet_Num (serial); int MB_Type, MB_Monster, MB_Prop (serials); bool Is_Live,
-//     Is_Show, Is_Dead, Is_ChiXu; void Dump(pine::JsonWriter&) const.
-//   C_Battery (made by ADD_Battery, which fills every field):
-//     pine::Handle<pine::Sprite> Battery_DiTu, Battery_Sprite, FanWei_Sprite, LevelUp_Sprite;
-//     int MB_Type = 0, MB_Monster = 0, MB_Prop = 0 (serials); int Battery_Level, LevelUp_Gold,
-//     Bullet_Num, Battery_Buff, Fire_Type, Battery_Num, Battery_ID, FanWei_Tag, Battery_Editor;
-//     float Battery_ATK, Battery_R, Battery_Angle = 0, Fire_Time = 0, CD_Time;
-//     bool Is_Follow = true, Is_Rotate_Bullet = false, Is_NotRotate = false, Is_Fire_DH = true,
-//     Is_Live = true; std::vector<pine::SpriteFramePtr> Fire_DH (the firing frames, played
-//     once at 0.05 s each; empty = none);
-//     void Battery_XuanZhuan() (aim at the current target); void Level_Up() (defined in
-//     C_Battery_LevelUp.cpp, beside the placement); void Dump(pine::JsonWriter&) const.
-//   Dump writes one JSON object of the entity's fields by their names, including its serial,
-//   kind, level, life, flags, target and its picture's position as "x", "y" (design units).
-
-// Grid: 13 columns x 7 rows of 60 x 60 design units from (10, 0); the band above row 6 is the
-// top bar's.
-inline constexpr int Map_Columns = 13;
-inline constexpr int Map_Rows = 7;
-inline constexpr float Map_Cell = 60.0f;
-inline constexpr float Map_Left = 10.0f;
-
-struct _Map_ShuZu_Struct {
-    int X = 0;             // column
-    int Y = 0;             // row
-    int Battery_ID = -1;   // kind of the turret standing here
-    int Prop_ID = -1;      // kind of the prop covering the cell (0 once it is gone)
-    int Battery_Num = -1;  // that turret's serial
-    int Prop_Num = -1;     // that prop's serial (0 once it is gone)
-    bool Map_True = true;  // the terrain allows building
-    bool Empty_True = true;
-    bool Prop_True = false;
-    bool Battery_True = false;
-};
-
-// Indexed [column][row].
-using _Map_ShuZu = std::array<std::array<_Map_ShuZu_Struct, Map_Rows>, Map_Columns>;
-
-template <class T>
-using C_Entity_List = std::vector<std::unique_ptr<T>>;
-
-// The three beam kinds with a loop sound each: 5, 11, 17.
-inline constexpr int ChiXu_Kinds = 3;
-inline constexpr int Battery_Kinds = 18;
 
 class C_Fight : public pine::Layer {
   public:
     // A scene holding a new battle, then the help and settings overlays, both hidden.
     static std::unique_ptr<pine::Scene> scene();
-    // The running battle; null when none.
+    // The running battle; null when none. For the driver and the tests.
     static C_Fight* GetFightThis();
     static GalleryLayer* GetHelpLayer();
     static C_Set_Layer* GetSetLayer();
@@ -114,8 +67,6 @@ class C_Fight : public pine::Layer {
     void Load_Init();
     // Empties the caches and starts the picture loads; runs when the battle enters the stage.
     void Load_Start();
-    bool Load_Started = false;
-
     void Load_HuiDiao();
     void FightScene_Init();
     void MyInit();
@@ -125,7 +76,8 @@ class C_Fight : public pine::Layer {
     void DaoJiShi_Time_HuiDiao(pine::Node& node);
     void Game_Begin();
     void Game_Begin_2();
-    // The frame: dt doubled under speed-up, then the fixed order of shares.
+    // The frame: dt doubled under speed-up, then monsters, turrets, bullets, props, pop-ups and
+    // the boss clock, in that order.
     void update(float dt) override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -134,100 +86,18 @@ class C_Fight : public pine::Layer {
     // Keys and focus loss: BattleHotkeys.
     bool onKeyPressed(pine::Key key) override;
     void onFocusChanged(bool focused) override;
+    // A tap on the field: the lesson's, a dismissed window's, an open menu's, or else a monster
+    // to force, a free cell to build on, a prop to force or a turret's ring.
     bool onTouchBegan(const pine::Touch& touch) override;
-
-    // --- map and grid -----------------------------------------------------------------
-    void BackGround_ADD();
-    void Map_Show();
-    void Thouse_True_Psprite();
     // Screen units (the layer's space) to design units.
     pine::Vec2 WindowToLuoJi(pine::Vec2 point) const;
-    // Design point to cell; writes column and row only when the point is not left of or below
-    // the grid origin. Callers pass -1, -1 and accept 0..12 x 0..6.
-    static void ShuZu_Count(pine::Vec2 point, int& column, int& row);
-    // Centre of a cell in design units.
-    static pine::Vec2 Cell_Centre(int column, int row);
-    // direction 1 up, 2 right, 3 down, 4 left; path 1, any other value path 2.
-    void Path_Show(int direction, int path);
-    // Direction of a path's first segment: column up 2, down 4, else row down 3, up 1.
-    static int Path_Direction(const _Scene_Path& path);
-    void Path_DH_FadeOut(pine::Node& node);
-    void Path_DH_HuiDiao(pine::Node& node);
-
-    // --- placement of turrets and props ----------------------------------------------
-    // Places a turret of `kind` at `position` (a cell centre); `level` is its table level;
-    // `free` skips the payment. Returns the new turret.
-    C_Battery* ADD_Battery(int kind, pine::Vec2 position, int level, bool free);
-    // A forced monster (or else a forced prop) in the turret's range becomes its target.
-    void Battery_MB_Set(C_Battery& battery);
-    // The hidden range circle, centred on the head and behind it, scaled to the range.
-    static void Battery_FanWei_Show(C_Battery& battery);
-    // A free turret of `kind` on the cell, raised to `level`.
-    void Prop_Dead_AddBattery(int kind, int level, int column, int row);
-    void ADD_Prop();
-    void Init_Battery();
-    void Remove_Prop(int kind, int column, int row);
-    void Prop_Update(float dt);
-
-    // --- top bar ----------------------------------------------------------------------
-    void Window_Show();
-    // The top bar's fixed pictures: wave counter back, speed marks, the paused mark.
-    void Menu_Init();
-    void Gold_Show(int gold);
-    void The_BoCi_Show(int wave);
-    void all_BoCi_Show(int count);
-    void Battery_Gold_True();
+    // The battle stops (monsters, the frame, the beam loops, the bar's holders) and goes on.
     void Menu_Pause();
     void Menu_UnPause();
-    void Menu_Menu();
-
-    // --- monsters (C_Fight_Monster.cpp) --------------------------------------------------
-    // Creates all monsters of wave The_BoCi, hidden at their path starts.
-    void Monster_Creat();
-    void ADD_Monster(int monsterId, bool boss, bool elite, int monsterPath, float monsterLife,
-                     float monsterSpeed, int deadGold, int z);
-    void Monster_Update(float dt);
-    void Monster_MoveOut();
-    void Monster_Dead();
-    void Hero_DH(int life);
-    void Hero_LifeCount(int life);
-    void Hero_LifeCount_2(int digit, pine::Vec2 position);
-    void Hero_Editor();
-    void Editor_MonsterOut(pine::Vec2 point, bool boss, bool elite);
-    void Editor_MonsterDead(pine::Vec2 point);
-    // Design point; true when an active monster was tapped.
-    bool Chouse_Monster_PD(pine::Vec2 point);
-    void MB_Chouse_Show(pine::Sprite& picture, float scale);
-
-    // --- turrets (C_Fight_Battery.cpp) ---------------------------------------------------
-    void Battery_Update(float dt);
-    void Battery_MB_Chouse(C_Battery& battery);
-    bool Battery_Fire_PD(const C_Battery& battery, const C_Monster& monster) const;
-    bool Battery_Fire_PD_Prop(const C_Battery& battery, const C_Prop& prop) const;
-    void Battery_Fire(C_Battery& battery);
-    void ChiXu_Fire_Sound_Begin(int kind);
-    void ChiXu_Fire_Sound_Stop(int kind);
-
-    // --- bullets (C_Fight_Bullet.cpp) ----------------------------------------------------
-    void ADD_Bullet(C_Battery& battery, float angle);
-    void Bullet_UpDate(float dt);
-    void Bullet_Hit_Updata(C_Bullet& bullet);
-    bool ChuanTouBullet_IsHit_TheMonst(const C_Monster& monster, const C_Bullet& bullet) const;
-    bool ChuanTouBullet_IsHit_TheProp(const C_Prop& prop, const C_Bullet& bullet) const;
-    void Bullet_BOOM(pine::Vec2 point);
-    // Area damage of the turret with this serial (it may have been sold meanwhile).
-    void FanWei_Fire_HuiDiao(int batteryNum);
-    void Bullet_Dead();
-    void Monster_Dead_Bullet_Remove(C_Monster& monster);
-    void Prop_Dead_Bullet_Remove(C_Prop& prop);
-
-    // --- pop-ups, end of battle, lessons (their own issues) ---------------------------
+    // Pop-ups whose time is up go.
     void GetGold_Update(float dt);
-    void BOSS_Time_Show(float dt);
     // All waves beaten: pause, and the victory half a second later.
     void Victory_Begin();
-    void Victory();
-    void Defeated();
 
     // --- the first-play lessons (C_NewUser) ---------------------------------------------
     // Rebuilds the lesson overlay and performs the current step.
@@ -237,43 +107,84 @@ class C_Fight : public pine::Layer {
     // The card lesson keeps the secret weapon locked until its own step unlocks it.
     bool MiMi_Lesson_Lock() const { return NewUser_Prop && NewUser_Step < 33; }
 
-    // --- end window and progress (C_Fight_End.cpp) -------------------------------------
-    // Stars of a won battle: lives left (adventure, challenge) or the share of the boss time
-    // left out of `bossLimit` (boss mode).
-    static int Victory_Stars(int moShi, int heroLife, float bossTime, float bossLimit);
-    // Records the won level (ALL_MoShi, ALL_ZhangJie_Num, ALL_GuanQia_Num) and its best stars,
-    // written and flushed at once.
-    static void Victory_Save(int stars);
-    // The mode has a level after the current one / that level can be played now.
-    static bool Next_Exists();
-    static bool Next_Open();
-    // 0..999 in the end window's digits, 18 units apart; larger numbers draw nothing.
-    void Victory_Num_Show(int number, pine::Vec2 point);
-    void Victory_Num_Show_2(int digit, pine::Vec2 point);
-    // Fireworks on the star picture, every second while the window shows.
-    void Victory_Editor(pine::Node& node);
-    void Menu_Next();
-    void Menu_Agin();
-    void Vic_GuanQiaChouse();
-    pine::Handle<pine::Sprite> Vic_Sprite;  // the end window, Game_Layer z 18
-    ImageButton Vic_Next_BTN;
-    ImageButton Vic_GuanQia_BTN;
-    ImageButton Vic_Agin_BTN;
-    int Vic_Stars = 0;
-
     // --- references by serial (null once erased) --------------------------------------
-    C_Monster* Find_Monster(int serial) const;
-    C_Prop* Find_Prop(int serial) const;
-    C_Battery* Find_Battery(int serial) const;
-    C_Bullet* Find_Bullet(int serial) const;
-    C_Monster* MB_Monster_Get() const { return Find_Monster(MB_Monster); }
-    C_Prop* MB_Prop_Get() const { return Find_Prop(MB_Prop); }
+    C_Monster* Find_Monster(int serial) const { return World.Find_Monster(serial); }
+    C_Prop* Find_Prop(int serial) const { return World.Find_Prop(serial); }
+    C_Battery* Find_Battery(int serial) const { return World.Find_Battery(serial); }
+    C_Bullet* Find_Bullet(int serial) const { return World.Find_Bullet(serial); }
+    C_Monster* MB_Monster_Get() const { return Target.Monster(World); }
+    C_Prop* MB_Prop_Get() const { return Target.Prop(World); }
 
     // The "battle" object of the driver's dump.
     void Dump(pine::JsonWriter& json) const;
 
+    // --- the parts' operations under their old names ------------------------------------
+    static void ShuZu_Count(pine::Vec2 point, int& column, int& row) {
+        C_Battle_Map::ShuZu_Count(point, column, row);
+    }
+    static pine::Vec2 Cell_Centre(int column, int row) { return C_Battle_Map::Cell_Centre(column, row); }
+    static int Path_Direction(const _Scene_Path& path) { return C_Battle_Map::Path_Direction(path); }
+    C_Battery* ADD_Battery(int kind, pine::Vec2 position, int level, bool free) {
+        return Map.ADD_Battery(kind, position, level, free);
+    }
+    void Remove_Prop(int kind, int column, int row) { Map.Remove_Prop(kind, column, row); }
+    void ADD_Monster(int monsterId, bool boss, bool elite, int monsterPath, float monsterLife,
+                     float monsterSpeed, int deadGold, int z) {
+        Wave.ADD_Monster(monsterId, boss, elite, monsterPath, monsterLife, monsterSpeed, deadGold, z);
+    }
+    void Monster_Dead() { Wave.Monster_Dead(); }
+    void Hero_DH(int life) { Wave.Hero_DH(life); }
+    bool Chouse_Monster_PD(pine::Vec2 point) { return Wave.Chouse_Monster_PD(point); }
+    void Battery_Update(float dt) { Fire.Battery_Update(dt); }
+    void Battery_MB_Chouse(C_Battery& battery) { Fire.Battery_MB_Chouse(battery); }
+    bool Battery_Fire_PD(const C_Battery& battery, const C_Monster& monster) const {
+        return Fire.Battery_Fire_PD(battery, monster);
+    }
+    bool Battery_Fire_PD_Prop(const C_Battery& battery, const C_Prop& prop) const {
+        return Fire.Battery_Fire_PD_Prop(battery, prop);
+    }
+    void Battery_Fire(C_Battery& battery) { Fire.Battery_Fire(battery); }
+    static int ChiXu_Index(int kind) { return C_Battery_Fire::ChiXu_Index(kind); }
+    void ADD_Bullet(C_Battery& battery, float angle) { Fly.ADD_Bullet(battery, angle); }
+    void Bullet_UpDate(float dt) { Fly.Bullet_UpDate(dt); }
+    void Bullet_Dead() { Fly.Bullet_Dead(); }
+    void Prop_Dead_Bullet_Remove(C_Prop& prop) { Fly.Prop_Dead_Bullet_Remove(prop); }
+    void Prop_Update(float dt) { Props.Prop_Update(dt); }
+    void Kard_Dismiss() { Props.Kard_Dismiss(); }
+    void Gold_Show(int gold) { Top_Bar.Gold_Show(gold); }
+    void Menu_JiaSu() { Top_Bar.Menu_JiaSu(); }
+    void Menu_KeyPause() { Top_Bar.Menu_KeyPause(); }
+    void Battery_Creat(int column, int row) { Build.Battery_Creat(column, row); }
+    void Menu_Battery(int number) { Build.Menu_Battery(number); }
+    void Battery_Operation_Show(int column, int row) { Build.Battery_Operation_Show(column, row); }
+    void Operation_Close() { Build.Operation_Close(); }
+    void Menu_LevelUp() { Build.Menu_LevelUp(); }
+    void Menu_Sell() { Build.Menu_Sell(); }
+    void Menu_ShengJi() { Build.Menu_ShengJi(); }
+    void Menu_BanQian() { Build.Menu_BanQian(); }
+    void Battery_BanQian(int column, int row) { Build.Battery_BanQian(column, row); }
+    void Menu_Menu() { Menu.Menu_Menu(); }
+    void Menu_Again() { Menu.Menu_Again(); }
+    void Menu_Help() { Menu.Menu_Help(); }
+    void Menu_Set() { Menu.Menu_Set(); }
+    void Menu_GuanQiaChouse() { Menu.Menu_GuanQiaChouse(); }
+    void Menu_BackGame() { Menu.Menu_BackGame(); }
+    void Victory() { End.Victory(); }
+    void Defeated() { End.Defeated(); }
+    static int Victory_Stars(int moShi, int heroLife, float bossTime, float bossLimit) {
+        return C_End_Window::Victory_Stars(moShi, heroLife, bossTime, bossLimit);
+    }
+    static void Victory_Save(int stars) { C_End_Window::Victory_Save(stars); }
+    static bool Next_Exists() { return C_End_Window::Next_Exists(); }
+    static bool Next_Open() { return C_End_Window::Next_Open(); }
+    static int Battery_Open_Kind(int chapter, int level) {
+        return C_End_Window::Battery_Open_Kind(chapter, level);
+    }
+    void Menu_MiMi() { Kards.Menu_MiMi(); }
+    void Menu_XiuFu() { Kards.Menu_XiuFu(); }
+
     // ===================================================================================
-    // State. Public: every battle file works on it, as the battle's own members.
+    // State. Public: the parts work on it.
 
     // Scene nodes.
     pine::Handle<pine::Node> Root_Node;           // on the layer, scaled to design units
@@ -281,33 +192,60 @@ class C_Fight : public pine::Layer {
     pine::Handle<pine::Node> UI_Layer;            // top bar, Root_Node z 2
     pine::Handle<pine::Node> Monster_Layer;       // Game_Layer z 11
     pine::Handle<pine::Node> Battery_Creat_Node;  // build menu, Game_Layer z 14, hidden
-    pine::Handle<pine::Sprite> UI_Sprite;         // "UI.png" at (400, 447)
-    pine::Handle<pine::Sprite> BackGround;
-    pine::Handle<pine::Node> Tiled_Map;
-    std::array<pine::Handle<pine::Sprite>, 2> Begin_Title;  // start markers of paths 1, 2
     float Scale_W = 1.0f, Scale_H = 1.0f;
     bool Offset_X_True = false;  // bars left and right
     float Offset_Len = 0.0f;     // letterbox margin, screen units
     pine::Size Win_Size;
 
-    // Entities.
-    C_Entity_List<C_Battery> Battery_List;
-    C_Entity_List<C_Monster> Monster_List;
-    C_Entity_List<C_Prop> Prop_List;
-    C_Entity_List<C_Bullet> Bullet_List;
-    C_Entity_List<C_GetGold> GetGold_List;
+    // Entities and the forced target; then the parts, which may look at both.
+    C_Battle_World World;
+    C_MB_Target Target;
+    C_Battle_Map Map{*this};
+    C_Wave Wave{*this};
+    C_Battery_Fire Fire{*this};
+    C_Bullet_Fly Fly{*this};
+    C_Prop_Reward Props{*this};
+    C_Top_Bar Top_Bar{*this};
+    C_Build_Menu Build{*this};
+    C_Battle_Menu Menu{*this};
+    C_End_Window End{*this};
+    C_Kard_Bar Kards{*this};
+    C_NewUser Lesson{*this};
+
+    // Under their old names.
+    C_Entity_List<C_Battery>& Battery_List = World.Battery_List;
+    C_Entity_List<C_Monster>& Monster_List = World.Monster_List;
+    C_Entity_List<C_Prop>& Prop_List = World.Prop_List;
+    C_Entity_List<C_Bullet>& Bullet_List = World.Bullet_List;
+    C_Entity_List<C_GetGold>& GetGold_List = World.GetGold_List;
+    int& Battery_Count = World.Battery_Count;
+    int& Prop_Count = World.Prop_Count;
+    int& Monster_Count = World.Monster_Count;
+    int& Bullet_Count = World.Bullet_Count;
+    int& MB_Monster = Target.MB_Monster;
+    int& MB_Prop = Target.MB_Prop;
+    int& MB_Num = Target.MB_Num;
+    bool& MB_Prop_True = Target.MB_Prop_True;
+    pine::Handle<pine::Sprite>& MB_Sprite = Target.MB_Sprite;
+    _Map_ShuZu& Map_ShuZu = Map.Map_ShuZu;
+    bool& Is_Battery_Creat = Build.Is_Battery_Creat;  // build menu open
+    bool& Is_Operation = Build.Is_Operation;          // turret ring open
+    bool& Is_BanQian = Build.Is_BanQian;              // relocation under way
+    bool& Is_KeyPause = Top_Bar.Is_KeyPause;          // paused by the button
+    bool& Is_Kard_Get = Props.Is_Kard_Get;            // a monster card's window is on screen
+    int& Kard_Get_ID = Props.Kard_Get_ID;
+    bool& Is_Battery_Open = End.Is_Battery_Open;  // the new-turret window is on screen
+    bool& Is_MiMi = Kards.Is_MiMi;                // the secret weapon is under way
+    bool& Is_ZhenDong = Kards.Is_ZhenDong;
 
     // Counters and economy.
     int Gold = 0;
     int Hero_Life = 10;
     int The_BoCi = 0;
     int All_BoCi = 0;
-    int Battery_Count = 1;
-    int Prop_Count = 1;
-    int Monster_Count = 1;
-    int Bullet_Count = 0;                                // incremented before a bullet takes it
     std::array<int, Battery_Kinds + 1> Battery_Price{};  // [kind], 0 unused
     float Out_Time = 1.0f;                               // game seconds since the last release
+    float Boss_Time = 0.0f;                              // boss mode: game seconds left
 
     // Flags.
     bool Is_JiaSu = false;
@@ -318,173 +256,33 @@ class C_Fight : public pine::Layer {
     bool Path2_Show = false;
     bool Is_Defeated = false;
     bool Is_Over = false;
-    bool NewUser_True = false;
-    bool NewUser_Prop = false;
-    bool NewUser_Boost = false;
-    bool NewUser_Wait = false;
-    bool NewUser_Ready = true;
-    int NewUser_Step = -1;
-    bool NewUser_Gift = false;
-    bool NewUser_Gift_Done = false;
-    bool NewUser_Gift_Show = false;         // the gift's caption is on screen
-    pine::Handle<pine::Node> NewUser_Node;  // the lesson overlay, on the layer at z 18
+
+    // The lessons' state, in C_NewUser.
+    bool& NewUser_True = Lesson.NewUser_True;
+    bool& NewUser_Prop = Lesson.NewUser_Prop;
+    bool& NewUser_Boost = Lesson.NewUser_Boost;
+    bool& NewUser_Wait = Lesson.NewUser_Wait;
+    bool& NewUser_Ready = Lesson.NewUser_Ready;
+    int& NewUser_Step = Lesson.NewUser_Step;
+    bool& NewUser_Gift = Lesson.NewUser_Gift;
+    bool& NewUser_Gift_Done = Lesson.NewUser_Gift_Done;
+    bool& NewUser_Gift_Show = Lesson.NewUser_Gift_Show;
+    pine::Handle<pine::Node>& NewUser_Node = Lesson.NewUser_Node;
 
     // Level geometry.
     _Scene_Path Path_1;
     _Scene_Path Path_2;
     pine::Vec2 Hero_Point;
     bool Hero_Point_True = false;  // path 1 ends inside its 50 points
-    _Map_ShuZu Map_ShuZu;
 
-    // Forced target: serials (0 none), looked up through MB_Monster_Get / MB_Prop_Get.
-    int MB_Monster = 0;
-    int MB_Prop = 0;
-    int MB_Num = -1;
-    bool MB_Prop_True = false;
-    pine::Handle<pine::Sprite> MB_Sprite;
-
-    // Hero, boss, loading.
-    pine::Handle<pine::Sprite> Hero_Sprite;
-    pine::Handle<pine::Sprite> Hero_LifeShow;
-    pine::Handle<pine::ProgressBar> Boss_LifeBar;
-    float Boss_Time = 0.0f;
-    pine::Handle<pine::Sprite> Boss_Time_Sprite;
+    // Loading.
     pine::Handle<pine::ProgressBar> Load_Bar;
     int Load_All = 0;
     int Load_Num = 0;
-
-    // Beam loop sounds, [0] kind 5, [1] kind 11, [2] kind 17 (ChiXu_Index).
-    std::array<bool, ChiXu_Kinds> ChiXu_True{};
-    std::array<bool, ChiXu_Kinds> ChiXu_Play{};
-    std::array<pine::EffectHandle, ChiXu_Kinds> ChiXu_Sound{};
-    // -1 for a kind without a loop.
-    static int ChiXu_Index(int kind);
-
-    // Top bar.
-    DigitNumber Gold_Number{DigitStyles::Gold};
-    DigitNumber BoCi_Number{DigitStyles::Wave};
-    DigitNumber All_BoCi_Number{DigitStyles::AllWaves};
-    ImageButton MiMi_BTN;
-    ImageButton XiuFu_BTN;
-    ImageButton JiaSu_BTN;
-    ImageButton Pause_BTN;
-    ImageButton Menu_BTN;
-    pine::Handle<pine::Sprite> Continue_Sprite;
-    pine::Handle<pine::Sprite> JiaSu_X1;
-    pine::Handle<pine::Sprite> JiaSu_X2;
-
-    // Build menu and turret ring (placement uses the slots and the ring's state).
-    std::array<int, 9> Battery_BTN_ID{-1, -1, -1, -1, -1, -1, -1, -1, -1};
-    std::array<ImageButton, 9> Battery_BTN;
-    std::array<pine::Handle<pine::Sprite>, 9> Battery_FG;
-    bool Is_Battery_Creat = false;
-    bool Is_Operation = false;
-    int Operation_Num = 0;  // serial of the turret whose ring is (or was last) open
-    int Chouse_X = -1, Chouse_Y = -1;
-    bool Is_BanQian = false;
-
-    // --- building, the turret ring, relocation, the top-bar buttons, the battle menu -----
-    // (C_Fight_Controls.cpp, C_Fight_Menu.cpp)
-    void BTN_Init();
-    void Battery_BTN_Init();
-    void Battery_BTN_Init_2(int kind, int number, pine::Vec2 position);
-    void Battery_BTN_Init_3(const std::string& picture, int number, pine::Vec2 position);
-    void Operation_Init();
-    // Opens the build menu on a cell, or closes it when open.
-    void Battery_Creat(int column, int row);
-    // Build button `number` (1..9) pressed.
-    void Menu_Battery(int number);
-    void Battery_Operation_Show(int column, int row);
-    void Operation_Close();
-    void Menu_LevelUp();
-    void Menu_Sell();
-    void Menu_ShengJi();
-    void Menu_BanQian();
-    void Battery_BanQian(int column, int row);
-    void Level_Up_Editor(pine::Vec2 position);
-    void Battery_BanQina_Editor(pine::Vec2 position);
-    void LevelUp_Show(int price);
-    void Sell_Show(int refund);
-    void ShengJiKard_Show(int stock);
-    void BanQianKard_Show(int stock);
-    void Menu_Menu_Init();
-    void Menu_JiaSu();
-    void Menu_KeyPause();
-    void Menu_Again();
-    void Menu_Help();
-    void Menu_Set();
-    void Menu_GuanQiaChouse();
-    void Menu_BackGame();
-    // The help or settings overlay opened from the battle menu closed.
-    void Menu_Overlay_Back();
-
-    pine::Handle<pine::Sprite> Creat_Kuang;    // marks the cell the build menu is for
-    pine::Handle<pine::Sprite> BanQian_Kuang;  // over the turret being relocated
-    ImageButton LevelUp_BTN, Sell_BTN, ShengJi_BTN, BanQian_BTN;
-    pine::Handle<pine::Sprite> LevelUp_FG, ShengJi_FG, BanQian_FG;
-    DigitNumber LevelUp_Number{DigitStyles::UpgradePrice};
-    DigitNumber Sell_Number{DigitStyles::SellPrice};
-    DigitNumber ShengJiKard_Number{DigitStyles::SmallCardStock};
-    DigitNumber BanQianKard_Number{DigitStyles::SmallCardStock};
-    bool Is_KeyPause = false;
-    pine::Handle<pine::Sprite> Menu_DiTu;    // the battle-menu window
-    pine::Handle<pine::Sprite> DiTu_Sprite;  // backdrop under help or settings
-    // Retry, help, settings, level select, close.
-    std::array<ImageButton, 5> Menu_DiTu_BTN;
-
-    // --- item cards on the top bar: repair and the meteor shower (C_Fight_Cards.cpp) ---
-    // The two card buttons on the bar (repair not in boss mode); called by BTN_Init.
-    void Kard_BTN_Init();
-    // Stock on the button; grey and untouchable with none. XiuFuKard_Show: not in boss mode.
-    void MiMiWuQiKard_Show(int stock);
-    void XiuFuKard_Show(int stock);
-    void Menu_MiMi();
-    void Menu_XiuFu();
-    void MiMi_HuiDiao(pine::Node& node);
-    void LiuXingYu();
-    void Bullet_FanWei_Remove(pine::Node& meteor);
-    void ZhenDong();
-    void LiuXingYu_HuiDiao();
-    // Every holder of the bar the shower locks (card, repair, speed-up, pause, menu).
-    void MiMi_Lock_BTN(bool locked);
-    DigitNumber MiMiKard_Number{DigitStyles::CardStock};
-    DigitNumber XiuFuKard_Number{DigitStyles::CardStock};
-    pine::Handle<pine::Node> MiMi_Node;  // the cut-in
-    int LiuXingYu_Struck = 0;            // meteors landed of the running shower
-    bool Is_MiMi = false;
-    bool Is_ZhenDong = false;
-    static constexpr int ZhenDong_Tag = 10;
-
-    // --- prop rewards, forced props, new turret kinds (C_Fight_Prop.cpp) -----------------
-    // The tapped prop becomes the forced target of every turret in range; a second tap on it
-    // drops it.
-    void FireToProp(int serial);
-    void Prop_Dead_Time(const C_Prop& prop);
-    // The monster-card drop of a destroyed prop, with its window.
-    void Prop_Dead_KardGet(const C_Prop& prop);
-    // Records the cleared level and shows its banner.
-    void Prop_Clear_Show();
-    // The card window has flown away: the battle goes on.
-    void Prop_GetKard_HuiDiao(pine::Node& node);
-    // The tap that dismisses the card window.
-    void Kard_Dismiss();
-    // The kind an adventure level unlocks, 0 none.
-    static int Battery_Open_Kind(int chapter, int level);
-    // True when the level unlocked a new turret kind and its window shows; the victory then
-    // waits for the tap that dismisses it.
-    bool Battery_Open();
-    void Battery_Open_Show(int kind);
-    void Battery_Open_Dismiss();
-    bool Is_Kard_Get = false;            // a monster card's window is on screen
-    bool Is_Battery_Open = false;        // the new-turret window is on screen
-    int Kard_Get_ID = 0;                 // the last card a prop dropped, 0 none
-    pine::Handle<pine::Node> Kard_Node;  // the dimmed card window, Game_Layer z 18
-    pine::Handle<pine::Sprite> Kard_Sprite;
-    pine::Handle<pine::Sprite> Battery_Open_Sprite;
+    bool Load_Started = false;
 
   private:
     void Root_Init();
-    void Top_Bar_Init();
     static void Hero_Point_Count(const _Scene_Path& path, pine::Vec2& point, bool& found);
 
     pine::Handle<pine::Sprite> DaoJiShi_DiTu;

@@ -1,12 +1,16 @@
 #include "battle/C_GetGold.h"
 
+#include <algorithm>
 #include <cstddef>
 
-#include "battle/C_Fight.h"
+#include "battle/C_Battle_World.h"
 #include "common/DigitNumber.h"
 #include "pine/Actions.h"
 
 namespace {
+
+constexpr int PopUp_Z = 14;
+constexpr float PopUp_Time = 0.7f;
 
 void Rise(pine::Sprite& s) {
     s.runAction(pine::moveBy(0.5, {0, 30}));
@@ -50,13 +54,13 @@ void C_GetGold::Get_GetTime(pine::Vec2 point, pine::Node& parent, int z) {
     Rise(*node);
 }
 
-void C_Fight::GetGold_Update(float dt) {
-    std::erase_if(GetGold_List, [dt](const std::unique_ptr<C_GetGold>& popUp) {
-        if (popUp->GetGold_Time > 0) {
-            popUp->GetGold_Time -= dt;
-            return false;
-        }
-        if (pine::Sprite* node = popUp->GetGold_Node.get()) node->removeFromParent();
-        return true;
-    });
+void C_GetGold::PopUp(C_Battle_World& world, pine::Node& layer, pine::Vec2 at, int gold) {
+    at = {std::clamp(at.x, 40.0f, 760.0f), std::clamp(at.y, 15.0f, 425.0f)};
+    auto popUp = std::make_unique<C_GetGold>();
+    if (gold >= 0)
+        popUp->Get_Gold(gold, at, layer, PopUp_Z);
+    else
+        popUp->Get_GetTime(at, layer, PopUp_Z);
+    popUp->GetGold_Time = PopUp_Time;
+    world.Add_GetGold(std::move(popUp));
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "battle/C_Fight.h"
 #include "common/AllGlobals.h"
 #include "common/GeometryHelpers.h"
 #include "data/C_XML_BatteryLoad.h"
@@ -30,8 +29,9 @@ bool Is_Boss_Mode() {
 
 }  // namespace
 
-C_Monster::C_Monster() {
-    Hit_Bullet.fill(-1);
+pine::Vec2 C_Monster::Body_Centre(const pine::Sprite& picture) {
+    const pine::Vec2 feet = picture.position();
+    return {feet.x, feet.y + 0.4f * (picture.contentSize().height * picture.scaleY())};
 }
 
 // --- path ---------------------------------------------------------------------------------
@@ -191,12 +191,8 @@ void C_Monster::Monster_Turn() {
     }
 }
 
+// The forced-target marker, if any, goes with the picture.
 void C_Monster::Remove_Monster() {
-    C_Fight* fight = C_Fight::GetFightThis();
-    if (Monster_Chouse && fight) {
-        if (auto* marker = fight->MB_Sprite.get()) marker->removeFromParent();
-        fight->MB_Sprite.reset();
-    }
     if (pine::Sprite* sprite = Monster_Sprite.get()) {
         Dead_Point = sprite->position();
         sprite->removeFromParent();
@@ -311,26 +307,6 @@ void C_Monster::Life_Bar_Show() {
     if (!bar) return;
     const float percent = Monster_LifeMax > 0.0f ? Monster_Life / Monster_LifeMax * 100.0f : 0.0f;
     bar->setPercentage(percent);
-}
-
-// --- piercing bullets ---------------------------------------------------------------------
-
-bool C_Monster::Hit_Bullet_Has(int bulletNum) const {
-    // Slots fill from the front and are never freed.
-    for (const int serial : Hit_Bullet) {
-        if (serial == -1) return false;
-        if (serial == bulletNum) return true;
-    }
-    return false;
-}
-
-void C_Monster::Hit_Bullet_Add(int bulletNum) {
-    for (int& serial : Hit_Bullet) {
-        if (serial == -1) {
-            serial = bulletNum;
-            return;
-        }
-    }
 }
 
 // --- dump ---------------------------------------------------------------------------------

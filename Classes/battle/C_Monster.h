@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/C_Prop.h"  // Hit_Bullet_Slots
+#include "battle/C_Hit_Record.h"
 #include "data/C_XML_SceneLoad.h"
 #include "pine/JsonWriter.h"
 #include "pine/ProgressBar.h"
@@ -65,16 +65,18 @@ class C_Monster {
     bool Monster_Chouse = false;  // the player's forced target
     bool JiaSu_True = false;      // walks at double speed
     bool Out_True = false;        // reached the end of its path
+    bool Is_Finished = false;     // its death or escape was dealt with: the next sweep erases it
     pine::Vec2 Dead_Point;
     pine::Handle<pine::ProgressBar> Life_Bar;
     pine::Handle<pine::Sprite> Editor_Pic;     // short hit picture
     pine::Handle<pine::Sprite> Editor_Sprite;  // beam-hit marker
-    std::array<int, Hit_Bullet_Slots> Hit_Bullet;
-
-    C_Monster();
+    C_Hit_Record Hit_Bullet;
 
     // Active: released, walking, not removed. Only active monsters walk, are targeted and hit.
     bool Is_Active() const { return Is_Move && Is_Live && !Is_Remove; }
+    // Middle of the body, where turrets aim and bullets hit: the picture stands on its anchor at a
+    // tenth of its height, so the feet raised by 0.4 of the drawn height.
+    static pine::Vec2 Body_Centre(const pine::Sprite& picture);
 
     // Copies the path up to its first point with a negative column.
     void Path_Set(const _Scene_Path& path);
@@ -115,9 +117,8 @@ class C_Monster {
     void Monster_Editor_Remove();
     void Life_Bar_Show();
 
-    bool Hit_Bullet_Has(int bulletNum) const;
-    // Stores the serial in the first free slot; a full table stores nothing.
-    void Hit_Bullet_Add(int bulletNum);
+    bool Hit_Bullet_Has(int bulletNum) const { return Hit_Bullet.Has(bulletNum); }
+    void Hit_Bullet_Add(int bulletNum) { Hit_Bullet.Add(bulletNum); }
 
     void Dump(pine::JsonWriter& json) const;
 

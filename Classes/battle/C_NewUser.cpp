@@ -115,15 +115,15 @@ const Lesson_Step* Find_Step(int step) {
 // The card buttons follow their stock: an empty one stays grey and untouchable. A ring button
 // the lesson locks is greyed too, so that it does not look like the one to press.
 void Set_Holders(C_Fight& fight, unsigned holders, bool on) {
-    if (holders & H_MiMi) fight.MiMi_BTN.setTouchEnabled(on && ALL_MiMiKard_Num > 0);
-    if (holders & H_XiuFu) fight.XiuFu_BTN.setTouchEnabled(on && ALL_XiuFuKard_Num > 0);
-    if (holders & H_Pause) fight.Pause_BTN.setTouchEnabled(on);
-    if (holders & H_JiaSu) fight.JiaSu_BTN.setTouchEnabled(on);
-    if (holders & H_Menu) fight.Menu_BTN.setTouchEnabled(on);
-    const std::array<std::pair<Holder, const ImageButton*>, 4> ring{{{H_LevelUp, &fight.LevelUp_BTN},
-                                                                     {H_Sell, &fight.Sell_BTN},
-                                                                     {H_ShengJi, &fight.ShengJi_BTN},
-                                                                     {H_BanQian, &fight.BanQian_BTN}}};
+    if (holders & H_MiMi) fight.Kards.MiMi_BTN.setTouchEnabled(on && ALL_MiMiKard_Num > 0);
+    if (holders & H_XiuFu) fight.Kards.XiuFu_BTN.setTouchEnabled(on && ALL_XiuFuKard_Num > 0);
+    if (holders & H_Pause) fight.Top_Bar.Pause_BTN.setTouchEnabled(on);
+    if (holders & H_JiaSu) fight.Top_Bar.JiaSu_BTN.setTouchEnabled(on);
+    if (holders & H_Menu) fight.Top_Bar.Menu_BTN.setTouchEnabled(on);
+    const std::array<std::pair<Holder, const ImageButton*>, 4> ring{{{H_LevelUp, &fight.Build.LevelUp_BTN},
+                                                                     {H_Sell, &fight.Build.Sell_BTN},
+                                                                     {H_ShengJi, &fight.Build.ShengJi_BTN},
+                                                                     {H_BanQian, &fight.Build.BanQian_BTN}}};
     for (const auto& [holder, button] : ring) {
         if (!(holders & holder)) continue;
         button->setTouchEnabled(on);
@@ -172,7 +172,7 @@ void Step_Action(C_Fight& fight, int step, pine::Node& overlay) {
             overlay.add(Cell_Frame(C_NewUser::Target_Column, C_NewUser::Target_Row), 0);
             break;
         case 1:
-            fight.Battery_Creat(C_NewUser::Cell_Column, C_NewUser::Cell_Row);
+            fight.Build.Battery_Creat(C_NewUser::Cell_Column, C_NewUser::Cell_Row);
             break;
         case 5: {
             auto coins = pine::Sprite::fromFile("NewUser/GetGold.png");
@@ -197,8 +197,8 @@ void Step_Action(C_Fight& fight, int step, pine::Node& overlay) {
             // A repair card spent earlier in this battle must not leave the step without its button.
             if (ALL_XiuFuKard_Num < 1) {
                 ALL_XiuFuKard_Num = 1;
-                fight.XiuFuKard_Number.show(ALL_XiuFuKard_Num);
-                fight.XiuFu_BTN.setColor(kWhite);
+                fight.Kards.XiuFuKard_Number.show(ALL_XiuFuKard_Num);
+                fight.Kards.XiuFu_BTN.setColor(kWhite);
             }
             break;
         case 31:
@@ -216,7 +216,8 @@ void Step_Action(C_Fight& fight, int step, pine::Node& overlay) {
 
 }  // namespace
 
-void C_NewUser::Set(C_Fight& fight) {
+void C_NewUser::Set() {
+    C_Fight& fight = Fight;
     pine::Node& overlay = Overlay_Rebuild(fight);
     const Lesson_Step* step = Find_Step(fight.NewUser_Step);
     if (!step) return;
@@ -230,25 +231,26 @@ void C_NewUser::Set(C_Fight& fight) {
     fight.NewUser_Step = step->step == 2 && fight.NewUser_Prop ? 20 : step->next;
 }
 
-bool C_NewUser::Touch(C_Fight& fight, int column, int row) {
+bool C_NewUser::Touch(int column, int row) {
+    C_Fight& fight = Fight;
     const bool onCell = column == Cell_Column && row == Cell_Row;
     switch (fight.NewUser_Step) {
         case 1:
             if (!onCell) return false;
             GameSound::play(GameSound::kSlide);
-            Set(fight);
+            Set();
             return true;
         case 3:
         case 20:
         case 22:
             if (!onCell) return false;
             GameSound::play(GameSound::kSlide);
-            fight.Chouse_X = column;
-            fight.Chouse_Y = row;
-            fight.Battery_Operation_Show(column, row);
+            fight.Build.Chouse_X = column;
+            fight.Build.Chouse_Y = row;
+            fight.Build.Battery_Operation_Show(column, row);
             Set_Holders(fight, H_Sell, false);
             if (fight.NewUser_Step == 3) fight.NewUser_Step = 4;
-            Set(fight);
+            Set();
             return true;
         case 24: {
             if (!fight.NewUser_Prop || column != Target_Column || row != Target_Row) return false;
@@ -256,11 +258,11 @@ bool C_NewUser::Touch(C_Fight& fight, int column, int row) {
                 fight.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
             if (!cell.Map_True || !cell.Empty_True) return false;
             GameSound::play(GameSound::kSlide);
-            fight.Battery_BanQian(column, row);
-            fight.Chouse_X = column;
-            fight.Chouse_Y = row;
+            fight.Build.Battery_BanQian(column, row);
+            fight.Build.Chouse_X = column;
+            fight.Build.Chouse_Y = row;
             fight.NewUser_Step = 25;
-            Set(fight);
+            Set();
             return true;
         }
         default:
@@ -268,7 +270,8 @@ bool C_NewUser::Touch(C_Fight& fight, int column, int row) {
     }
 }
 
-void C_NewUser::Gift(C_Fight& fight) {
+void C_NewUser::Gift() {
+    C_Fight& fight = Fight;
     if (fight.NewUser_Gift_Show) return;
     fight.NewUser_Gift_Show = true;
     if (!fight.Is_Pause) fight.Menu_Pause();
@@ -280,8 +283,8 @@ void C_NewUser::Gift(C_Fight& fight) {
         C_SaveData::Save_Value(*stock);
     }
     C_SaveData::Flush();
-    fight.MiMiKard_Number.show(ALL_MiMiKard_Num);
-    if (ALL_MoShi != 3) fight.XiuFuKard_Number.show(ALL_XiuFuKard_Num);
+    fight.Kards.MiMiKard_Number.show(ALL_MiMiKard_Num);
+    if (ALL_MoShi != 3) fight.Kards.XiuFuKard_Number.show(ALL_XiuFuKard_Num);
 
     pine::Node& overlay = Overlay_Rebuild(fight);
     Add_Picture(overlay, "NewUser/Try_Prop.png", {400, 210}, Caption_Style::Blinking);

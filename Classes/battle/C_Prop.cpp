@@ -6,10 +6,6 @@
 #include "pine/FrameCache.h"
 #include "pine/ProgressBar.h"
 
-C_Prop::C_Prop() {
-    Hit_Bullet.fill(-1);
-}
-
 std::vector<std::pair<int, int>> C_Prop::FootPrint(int kind, int column, int row) {
     int width = 1;
     int height = 1;
@@ -112,21 +108,6 @@ void C_Prop::Prop_Editor() {
 void C_Prop::Prop_Editor_Remove() {
     if (pine::Sprite* marker = Editor_Sprite.get()) marker->removeFromParent();
     Editor_Sprite.reset();
-}
-
-bool C_Prop::Hit_Bullet_Has(int bulletNum) const {
-    for (int serial : Hit_Bullet)
-        if (serial == bulletNum) return true;
-    return false;
-}
-
-void C_Prop::Hit_Bullet_Add(int bulletNum) {
-    for (int& slot : Hit_Bullet) {
-        if (slot == -1) {
-            slot = bulletNum;
-            return;
-        }
-    }
 }
 
 void C_Prop::Dump(pine::JsonWriter& json) const {

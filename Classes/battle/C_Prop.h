@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/C_Hit_Record.h"
 #include "data/C_XML_SceneLoad.h"
 #include "pine/JsonWriter.h"
 #include "pine/Sprite.h"
@@ -16,8 +17,6 @@
 namespace pine {
 class ProgressBar;
 }
-
-inline constexpr int Hit_Bullet_Slots = 1000;
 
 class C_Prop {
   public:
@@ -43,11 +42,10 @@ class C_Prop {
     float Life_Bar_Time = 0.0f;
     pine::Handle<pine::Sprite> Editor_Pic;
     pine::Handle<pine::Sprite> Editor_Sprite;
-    std::array<int, Hit_Bullet_Slots> Hit_Bullet;  // serials of piercing bullets that hit it, -1 free
-    int Dead_Tag = 0;                              // reward on destruction: 0 none, 1 turrets, 2 time
+    C_Hit_Record Hit_Bullet;
+    int Dead_Tag = 0;          // reward on destruction: 0 none, 1 turrets, 2 time
+    bool Is_Finished = false;  // destroyed and paid: the next sweep erases it
     std::map<int, _Scene_Battery_Struct> Dead_Batterys;
-
-    C_Prop();
 
     // Cells (column, row) covered by a prop of `kind` anchored at (column, row); rows grow
     // downwards from the anchor.
@@ -63,9 +61,8 @@ class C_Prop {
     // Life bar at Prop_Life / Prop_LifeMax.
     void Life_Bar_Show();
 
-    bool Hit_Bullet_Has(int bulletNum) const;
-    // Stores the serial in the first free slot; a full table stores nothing.
-    void Hit_Bullet_Add(int bulletNum);
+    bool Hit_Bullet_Has(int bulletNum) const { return Hit_Bullet.Has(bulletNum); }
+    void Hit_Bullet_Add(int bulletNum) { Hit_Bullet.Add(bulletNum); }
 
     void Dump(pine::JsonWriter& json) const;
 };

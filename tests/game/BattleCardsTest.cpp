@@ -110,25 +110,25 @@ struct Cards : GameTest {
 TEST_F(Cards, RepairHealsToTenSpendsACardEvenAtFullLifeAndGreysOutWhenEmpty) {
     ALL_XiuFuKard_Num = 2;
     C_Fight& fight = ready();
-    ASSERT_TRUE(fight.XiuFu_BTN.menu);
-    EXPECT_EQ(fight.XiuFu_BTN.item->position(), pine::Vec2(250, 35));
-    EXPECT_EQ(fight.MiMi_BTN.item->position(), pine::Vec2(180, 35));
-    ASSERT_NE(fight.XiuFuKard_Number.head(), nullptr);
-    EXPECT_EQ(fight.XiuFuKard_Number.head()->position(), pine::Vec2(28, 8));
-    EXPECT_TRUE(fight.XiuFu_BTN.isTouchEnabled());
-    EXPECT_EQ(fight.XiuFu_BTN.menu->color(), kWhite);
+    ASSERT_TRUE(fight.Kards.XiuFu_BTN.menu);
+    EXPECT_EQ(fight.Kards.XiuFu_BTN.item->position(), pine::Vec2(250, 35));
+    EXPECT_EQ(fight.Kards.MiMi_BTN.item->position(), pine::Vec2(180, 35));
+    ASSERT_NE(fight.Kards.XiuFuKard_Number.head(), nullptr);
+    EXPECT_EQ(fight.Kards.XiuFuKard_Number.head()->position(), pine::Vec2(28, 8));
+    EXPECT_TRUE(fight.Kards.XiuFu_BTN.isTouchEnabled());
+    EXPECT_EQ(fight.Kards.XiuFu_BTN.menu->color(), kWhite);
 
     fight.Hero_Life = 4;
-    press(fight.XiuFu_BTN);
+    press(fight.Kards.XiuFu_BTN);
     EXPECT_EQ(fight.Hero_Life, 10);
     EXPECT_EQ(ALL_XiuFuKard_Num, 1);
-    EXPECT_TRUE(fight.XiuFu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Kards.XiuFu_BTN.isTouchEnabled());
 
-    press(fight.XiuFu_BTN);  // already at 10: still spent
+    press(fight.Kards.XiuFu_BTN);  // already at 10: still spent
     EXPECT_EQ(fight.Hero_Life, 10);
     EXPECT_EQ(ALL_XiuFuKard_Num, 0);
-    EXPECT_FALSE(fight.XiuFu_BTN.isTouchEnabled());
-    EXPECT_EQ(fight.XiuFu_BTN.menu->color(), kGrey);
+    EXPECT_FALSE(fight.Kards.XiuFu_BTN.isTouchEnabled());
+    EXPECT_EQ(fight.Kards.XiuFu_BTN.menu->color(), kGrey);
 
     // A stale press on the empty card changes nothing; a pause and resume keep it off.
     fight.Hero_Life = 3;
@@ -138,20 +138,20 @@ TEST_F(Cards, RepairHealsToTenSpendsACardEvenAtFullLifeAndGreysOutWhenEmpty) {
     fight.Menu_KeyPause();
     fight.Menu_KeyPause();
     EXPECT_FALSE(fight.Is_Pause);
-    EXPECT_FALSE(fight.XiuFu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Kards.XiuFu_BTN.isTouchEnabled());
     EXPECT_EQ(saved("ALL_XiuFuKard_Num"), 0);
 }
 
 TEST_F(Cards, WithoutStockBothCardsStayDisabledAndTheirPressesDoNothing) {
     C_Fight& fight = ready();
-    EXPECT_FALSE(fight.MiMi_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.XiuFu_BTN.isTouchEnabled());
-    EXPECT_EQ(fight.MiMi_BTN.menu->color(), kGrey);
-    EXPECT_EQ(fight.XiuFu_BTN.menu->color(), kGrey);
+    EXPECT_FALSE(fight.Kards.MiMi_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Kards.XiuFu_BTN.isTouchEnabled());
+    EXPECT_EQ(fight.Kards.MiMi_BTN.menu->color(), kGrey);
+    EXPECT_EQ(fight.Kards.XiuFu_BTN.menu->color(), kGrey);
     fight.Menu_Menu();
     fight.Menu_BackGame();
-    EXPECT_FALSE(fight.MiMi_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.XiuFu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Kards.MiMi_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Kards.XiuFu_BTN.isTouchEnabled());
     fight.Menu_MiMi();
     EXPECT_FALSE(fight.Is_MiMi);
     EXPECT_FALSE(fight.Is_Pause);
@@ -166,7 +166,7 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     ASSERT_GE(fight.Monster_List.size(), 8u);
     for (int n = 0; n < 900 && !fight.Monster_List[2]->Is_Move; ++n) frames(1);
     ASSERT_TRUE(fight.Monster_List[2]->Is_Move);
-    ASSERT_TRUE(fight.MiMi_BTN.isTouchEnabled());
+    ASSERT_TRUE(fight.Kards.MiMi_BTN.isTouchEnabled());
     C_Monster& boss60 = *fight.Monster_List[1];
     C_Monster& boss40 = *fight.Monster_List[2];
     ASSERT_TRUE(boss60.Is_BOSS);
@@ -181,29 +181,29 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     const int gold = fight.Gold;
     const int serial40 = boss40.Monster_Num;
 
-    press(fight.MiMi_BTN, 0);
+    press(fight.Kards.MiMi_BTN, 0);
     EXPECT_TRUE(fight.Is_MiMi);
     EXPECT_TRUE(fight.Is_Pause);
     EXPECT_EQ(ALL_MiMiKard_Num, 1);
     EXPECT_EQ(pine::Store::shared().getInt("ALL_MiMiKard_Num", -1), 1);
     fight.Menu_MiMi();  // a second press is ignored
     EXPECT_EQ(ALL_MiMiKard_Num, 1);
-    for (const ImageButton* b :
-         {&fight.MiMi_BTN, &fight.XiuFu_BTN, &fight.JiaSu_BTN, &fight.Pause_BTN, &fight.Menu_BTN})
+    for (const ImageButton* b : {&fight.Kards.MiMi_BTN, &fight.Kards.XiuFu_BTN, &fight.Top_Bar.JiaSu_BTN,
+                                 &fight.Top_Bar.Pause_BTN, &fight.Top_Bar.Menu_BTN})
         EXPECT_FALSE(b->isTouchEnabled());
 
     // The cut-in: 2.4 s paused, then five meteors with the battle running and the bar locked.
     frames(140);
-    EXPECT_TRUE(fight.MiMi_Node);
+    EXPECT_TRUE(fight.Kards.MiMi_Node);
     EXPECT_TRUE(fight.Is_Pause);
     EXPECT_EQ(particles(fight), 0);
     frames(6);
-    EXPECT_FALSE(fight.MiMi_Node);
+    EXPECT_FALSE(fight.Kards.MiMi_Node);
     EXPECT_FALSE(fight.Is_Pause);
     EXPECT_EQ(particles(fight), 5);
-    EXPECT_FALSE(fight.Menu_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Pause_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.JiaSu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar.Menu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar.JiaSu_BTN.isTouchEnabled());
     frames(45);  // 0.75 s after the cut-in: the first meteor has struck and the field shakes
     EXPECT_TRUE(fight.Is_ZhenDong);
     EXPECT_EQ(particles(fight), 4);
@@ -227,10 +227,10 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     }
     EXPECT_NE(fight.Find_Monster(serial60), nullptr);
     EXPECT_EQ(fight.Find_Monster(serial40), nullptr);
-    EXPECT_TRUE(fight.MiMi_BTN.isTouchEnabled());  // one card left
-    EXPECT_TRUE(fight.Pause_BTN.isTouchEnabled());
-    EXPECT_TRUE(fight.Menu_BTN.isTouchEnabled());
-    EXPECT_TRUE(fight.JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Kards.MiMi_BTN.isTouchEnabled());  // one card left
+    EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar.Menu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar.JiaSu_BTN.isTouchEnabled());
     EXPECT_EQ(saved("ALL_MiMiKard_Num"), 1);
 }
 
@@ -238,8 +238,8 @@ TEST_F(Cards, BossModeHasNoRepairButtonAndTheShowerHalvesTheBossOnTheBar) {
     ALL_MiMiKard_Num = 1;
     ALL_XiuFuKard_Num = 3;
     C_Fight& fight = ready(3, 5, 1);
-    EXPECT_FALSE(fight.XiuFu_BTN.menu);
-    EXPECT_FALSE(fight.JiaSu_BTN.menu);
+    EXPECT_FALSE(fight.Kards.XiuFu_BTN.menu);
+    EXPECT_FALSE(fight.Top_Bar.JiaSu_BTN.menu);
     fight.Menu_XiuFu();
     EXPECT_EQ(ALL_XiuFuKard_Num, 3);
     ASSERT_FALSE(fight.Monster_List.empty());
@@ -247,14 +247,14 @@ TEST_F(Cards, BossModeHasNoRepairButtonAndTheShowerHalvesTheBossOnTheBar) {
     for (int n = 0; n < 300 && !boss.Is_Move; ++n) frames(1);
     ASSERT_TRUE(boss.Is_Move);
 
-    press(fight.MiMi_BTN, 0);
+    press(fight.Kards.MiMi_BTN, 0);
     ASSERT_TRUE(fight.Is_MiMi);
     EXPECT_GT(until_shower_over(fight), 0);
     EXPECT_FLOAT_EQ(boss.Monster_Life, 0.5f * boss.Monster_LifeMax);
-    EXPECT_FLOAT_EQ(fight.Boss_LifeBar->percentage(), 50.0f);
-    EXPECT_FALSE(fight.MiMi_BTN.isTouchEnabled());  // spent the only card
-    EXPECT_EQ(fight.MiMi_BTN.menu->color(), kGrey);
-    EXPECT_TRUE(fight.Pause_BTN.isTouchEnabled());
-    EXPECT_TRUE(fight.Menu_BTN.isTouchEnabled());
+    EXPECT_FLOAT_EQ(fight.Top_Bar.Boss_LifeBar->percentage(), 50.0f);
+    EXPECT_FALSE(fight.Kards.MiMi_BTN.isTouchEnabled());  // spent the only card
+    EXPECT_EQ(fight.Kards.MiMi_BTN.menu->color(), kGrey);
+    EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar.Menu_BTN.isTouchEnabled());
     EXPECT_EQ(ALL_MiMiKard_Num, 0);
 }

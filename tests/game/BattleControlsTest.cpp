@@ -106,18 +106,18 @@ TEST_F(Controls, AFreeCellOpensTheBuildMenuWhoseButtonBuildsForThePriceAndBlocks
     tapCell(6, 2);
     ASSERT_TRUE(fight.Is_Battery_Creat);
     EXPECT_TRUE(fight.Battery_Creat_Node->isVisible());
-    EXPECT_EQ(fight.Creat_Kuang->position(), C_Fight::Cell_Centre(6, 2));
-    EXPECT_EQ(fight.Chouse_X, 6);
-    EXPECT_EQ(fight.Chouse_Y, 2);
+    EXPECT_EQ(fight.Build.Creat_Kuang->position(), C_Fight::Cell_Centre(6, 2));
+    EXPECT_EQ(fight.Build.Chouse_X, 6);
+    EXPECT_EQ(fight.Build.Chouse_Y, 2);
     // Three buttons centred one row above the cell.
-    EXPECT_EQ(at(fight, fight.Battery_BTN[0]), C_Fight::Cell_Centre(6, 2) + pine::Vec2(-70, 60));
-    EXPECT_EQ(at(fight, fight.Battery_BTN[2]), C_Fight::Cell_Centre(6, 2) + pine::Vec2(70, 60));
-    EXPECT_FALSE(fight.Battery_BTN[3].menu);
+    EXPECT_EQ(at(fight, fight.Build.Battery_BTN[0]), C_Fight::Cell_Centre(6, 2) + pine::Vec2(-70, 60));
+    EXPECT_EQ(at(fight, fight.Build.Battery_BTN[2]), C_Fight::Cell_Centre(6, 2) + pine::Vec2(70, 60));
+    EXPECT_FALSE(fight.Build.Battery_BTN[3].menu);
 
-    tap(at(fight, fight.Battery_BTN[1]));  // kind 2, 100 gold
+    tap(at(fight, fight.Build.Battery_BTN[1]));  // kind 2, 100 gold
     EXPECT_FALSE(fight.Is_Battery_Creat);
     EXPECT_FALSE(fight.Battery_Creat_Node->isVisible());
-    EXPECT_FALSE(fight.Creat_Kuang->isVisible());
+    EXPECT_FALSE(fight.Build.Creat_Kuang->isVisible());
     EXPECT_EQ(fight.Gold, 400);
     ASSERT_EQ(fight.Battery_List.size(), 2u);
     EXPECT_EQ(fight.Battery_List.back()->Battery_ID, 2);
@@ -136,7 +136,7 @@ TEST_F(Controls, TapsOffTheGridOnRoadsAndBeforeTheFirstWaveDoNothing) {
     tapCell(0, 3);    // road
     tap({400, 450});  // top bar band, no button there
     EXPECT_EQ(opened(fight), 0);
-    EXPECT_EQ(fight.Chouse_X, -1);
+    EXPECT_EQ(fight.Build.Chouse_X, -1);
 
     // Still counting down: the layer takes no taps yet.
     pine::Stage::shared().reset();
@@ -163,7 +163,7 @@ TEST_F(Controls, AnyTapFirstClosesWhatIsOpenSoAtMostOneIsOpen) {
     tapCell(6, 2);
     EXPECT_EQ(opened(fight), 0);
     EXPECT_FALSE(preset.FanWei_Sprite->isVisible());
-    EXPECT_FALSE(fight.Sell_BTN.isVisible());
+    EXPECT_FALSE(fight.Build.Sell_BTN.isVisible());
     // Idle again: the free cell opens its menu.
     tapCell(6, 2);
     EXPECT_EQ(opened(fight), 1);
@@ -173,10 +173,10 @@ TEST_F(Controls, AnyTapFirstClosesWhatIsOpenSoAtMostOneIsOpen) {
 TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWhatItShows) {
     ALL_BatteryChouse_ID = {1, 0, 3, 0, 2, 0, 0, 0, 0};  // empty slots between the kinds
     C_Fight& fight = ready();
-    EXPECT_EQ(fight.Battery_BTN_ID[0], 1);
-    EXPECT_EQ(fight.Battery_BTN_ID[1], 3);
-    EXPECT_EQ(fight.Battery_BTN_ID[2], 2);
-    EXPECT_EQ(fight.Battery_BTN_ID[3], -1);
+    EXPECT_EQ(fight.Build.Battery_BTN_ID[0], 1);
+    EXPECT_EQ(fight.Build.Battery_BTN_ID[1], 3);
+    EXPECT_EQ(fight.Build.Battery_BTN_ID[2], 2);
+    EXPECT_EQ(fight.Build.Battery_BTN_ID[3], -1);
 
     fight.Gold = 100;
     fight.Gold_Show(fight.Gold);
@@ -185,21 +185,21 @@ TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWha
         bool greyed;
     };
     for (const Look& l : {Look{0, false}, Look{1, true}, Look{2, false}}) {  // 80, 120, 100
-        EXPECT_EQ(fight.Battery_FG[l.button]->isVisible(), l.greyed) << l.button;
-        EXPECT_EQ(fight.Battery_BTN[l.button].isTouchEnabled(), !l.greyed) << l.button;
+        EXPECT_EQ(fight.Build.Battery_FG[l.button]->isVisible(), l.greyed) << l.button;
+        EXPECT_EQ(fight.Build.Battery_BTN[l.button].isTouchEnabled(), !l.greyed) << l.button;
     }
     // A greyed button takes no tap: the tap falls through and only closes the menu.
     tapCell(6, 2);
-    tap(at(fight, fight.Battery_BTN[1]));
+    tap(at(fight, fight.Build.Battery_BTN[1]));
     EXPECT_FALSE(fight.Is_Battery_Creat);
     EXPECT_EQ(fight.Battery_List.size(), 1u);
     EXPECT_EQ(fight.Gold, 100);
     // Exactly the price: built, nothing left, every button greyed.
     tapCell(6, 2);
-    tap(at(fight, fight.Battery_BTN[2]));
+    tap(at(fight, fight.Build.Battery_BTN[2]));
     EXPECT_EQ(fight.Battery_List.back()->Battery_ID, 2);
     EXPECT_EQ(fight.Gold, 0);
-    for (std::size_t j = 0; j < 3; ++j) EXPECT_TRUE(fight.Battery_FG[j]->isVisible()) << j;
+    for (std::size_t j = 0; j < 3; ++j) EXPECT_TRUE(fight.Build.Battery_FG[j]->isVisible()) << j;
     // A stale press with too little gold builds nothing.
     tapCell(9, 6);
     fight.Menu_Battery(1);
@@ -212,9 +212,9 @@ TEST_F(Controls, TheBuildMenuStaysOnScreenAndOpensBelowTheTopRow) {
     C_Fight& fight = ready();
     // Five in row 1 and one in row 2, both centred on the menu's origin.
     for (std::size_t k = 0; k < 5; ++k)
-        EXPECT_EQ(fight.Battery_BTN[k].item->position(),
+        EXPECT_EQ(fight.Build.Battery_BTN[k].item->position(),
                   pine::Vec2(-140.0f + 70.0f * static_cast<float>(k), 60));
-    EXPECT_EQ(fight.Battery_BTN[5].item->position(), pine::Vec2(0, 120));
+    EXPECT_EQ(fight.Build.Battery_BTN[5].item->position(), pine::Vec2(0, 120));
 
     struct Case {
         int column, row;
@@ -236,8 +236,8 @@ TEST_F(Controls, TheBuildMenuStaysOnScreenAndOpensBelowTheTopRow) {
         SCOPED_TRACE(c.column);
         fight.Battery_Creat(c.column, c.row);
         ASSERT_TRUE(fight.Is_Battery_Creat);
-        c.check(at(fight, fight.Battery_BTN[0]), at(fight, fight.Battery_BTN[4]),
-                at(fight, fight.Battery_BTN[5]));
+        c.check(at(fight, fight.Build.Battery_BTN[0]), at(fight, fight.Build.Battery_BTN[4]),
+                at(fight, fight.Build.Battery_BTN[5]));
         fight.Battery_Creat(c.column, c.row);  // open: closes
         EXPECT_FALSE(fight.Is_Battery_Creat);
     }
@@ -265,10 +265,10 @@ TEST_F(Controls, TheRingSitsAroundItsCellAndStaysInsideTheScreen) {
         ASSERT_NE(fight.ADD_Battery(1, centre, 1, true), nullptr);
         fight.Battery_Operation_Show(c.column, c.row);
         ASSERT_TRUE(fight.Is_Operation);
-        EXPECT_EQ(at(fight, fight.LevelUp_BTN), centre + c.up);
-        EXPECT_EQ(at(fight, fight.ShengJi_BTN), centre + c.card);
-        EXPECT_EQ(at(fight, fight.Sell_BTN), centre + c.sell);
-        EXPECT_EQ(at(fight, fight.BanQian_BTN), centre + c.move);
+        EXPECT_EQ(at(fight, fight.Build.LevelUp_BTN), centre + c.up);
+        EXPECT_EQ(at(fight, fight.Build.ShengJi_BTN), centre + c.card);
+        EXPECT_EQ(at(fight, fight.Build.Sell_BTN), centre + c.sell);
+        EXPECT_EQ(at(fight, fight.Build.BanQian_BTN), centre + c.move);
         fight.Operation_Close();
     }
     // A cell whose turret is not in the list opens nothing.
@@ -280,43 +280,43 @@ TEST_F(Controls, TheRingSitsAroundItsCellAndStaysInsideTheScreen) {
 TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurrentLevel) {
     C_Fight& fight = ready();
     tapCell(6, 2);
-    tap(at(fight, fight.Battery_BTN[0]));  // kind 1, 80: 420 left
+    tap(at(fight, fight.Build.Battery_BTN[0]));  // kind 1, 80: 420 left
     C_Battery* built = fight.Battery_List.back().get();
     ASSERT_EQ(built->Battery_ID, 1);
     tapCell(6, 2);
     ASSERT_TRUE(fight.Is_Operation);
     // Price 100 and refund 40 drawn on their buttons; enough gold: no cover.
-    EXPECT_EQ(fight.LevelUp_Number.head()->parent(), fight.LevelUp_BTN.item.get());
-    EXPECT_EQ(fight.Sell_Number.head()->parent(), fight.Sell_BTN.item.get());
-    EXPECT_FALSE(fight.LevelUp_FG->isVisible());
-    EXPECT_TRUE(fight.LevelUp_BTN.isTouchEnabled());
-    tap(at(fight, fight.LevelUp_BTN));
+    EXPECT_EQ(fight.Build.LevelUp_Number.head()->parent(), fight.Build.LevelUp_BTN.item.get());
+    EXPECT_EQ(fight.Build.Sell_Number.head()->parent(), fight.Build.Sell_BTN.item.get());
+    EXPECT_FALSE(fight.Build.LevelUp_FG->isVisible());
+    EXPECT_TRUE(fight.Build.LevelUp_BTN.isTouchEnabled());
+    tap(at(fight, fight.Build.LevelUp_BTN));
     EXPECT_FALSE(fight.Is_Operation);
     EXPECT_EQ(built->Battery_Level, 2);
     EXPECT_EQ(fight.Gold, 320);
 
     // Level 2 costs 600: covered and off until the gold is there.
     tapCell(6, 2);
-    EXPECT_TRUE(fight.LevelUp_FG->isVisible());
-    EXPECT_FALSE(fight.LevelUp_BTN.isTouchEnabled());
-    tap(at(fight, fight.LevelUp_BTN));  // falls through: closes the ring
+    EXPECT_TRUE(fight.Build.LevelUp_FG->isVisible());
+    EXPECT_FALSE(fight.Build.LevelUp_BTN.isTouchEnabled());
+    tap(at(fight, fight.Build.LevelUp_BTN));  // falls through: closes the ring
     EXPECT_EQ(built->Battery_Level, 2);
     EXPECT_FALSE(fight.Is_Operation);
     tapCell(6, 2);
     fight.Gold = 600;
     fight.Gold_Show(fight.Gold);
-    EXPECT_FALSE(fight.LevelUp_FG->isVisible());
-    EXPECT_TRUE(fight.LevelUp_BTN.isTouchEnabled());
-    tap(at(fight, fight.LevelUp_BTN));
+    EXPECT_FALSE(fight.Build.LevelUp_FG->isVisible());
+    EXPECT_TRUE(fight.Build.LevelUp_BTN.isTouchEnabled());
+    tap(at(fight, fight.Build.LevelUp_BTN));
     EXPECT_EQ(built->Battery_Level, 3);
     EXPECT_EQ(fight.Gold, 0);
     // Top level: no upgrade button.
     tapCell(6, 2);
-    EXPECT_FALSE(fight.LevelUp_BTN.isVisible());
-    EXPECT_TRUE(fight.Sell_BTN.isVisible());
+    EXPECT_FALSE(fight.Build.LevelUp_BTN.isVisible());
+    EXPECT_TRUE(fight.Build.Sell_BTN.isVisible());
 
     const int serial = built->Battery_Num;
-    tap(at(fight, fight.Sell_BTN));
+    tap(at(fight, fight.Build.Sell_BTN));
     EXPECT_EQ(fight.Gold, 200);  // level 3's refund, not the 780 paid
     EXPECT_EQ(fight.Battery_List.size(), 1u);
     EXPECT_EQ(fight.Find_Battery(serial), nullptr);
@@ -332,8 +332,8 @@ TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
     ALL_BattTopKard_Num = 0;
     C_Fight& fight = ready();
     tapCell(2, 5);  // preset, level 2
-    EXPECT_TRUE(fight.ShengJi_FG->isVisible());
-    EXPECT_FALSE(fight.ShengJi_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Build.ShengJi_FG->isVisible());
+    EXPECT_FALSE(fight.Build.ShengJi_BTN.isTouchEnabled());
     fight.Menu_ShengJi();  // empty stock
     C_Battery& preset = *fight.Battery_List.front();
     EXPECT_EQ(preset.Battery_Level, 2);
@@ -341,14 +341,14 @@ TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
     ALL_BattTopKard_Num = 2;
     C_Battery* fresh = fight.ADD_Battery(1, C_Fight::Cell_Centre(6, 2), 1, true);
     tapCell(6, 2);
-    EXPECT_FALSE(fight.ShengJi_FG->isVisible());
-    tap(at(fight, fight.ShengJi_BTN));
+    EXPECT_FALSE(fight.Build.ShengJi_FG->isVisible());
+    tap(at(fight, fight.Build.ShengJi_BTN));
     EXPECT_EQ(fresh->Battery_Level, 3);
     EXPECT_EQ(fight.Gold, 500);
     EXPECT_EQ(ALL_BattTopKard_Num, 1);
     // On a top turret the button is greyed; a press anyway spends nothing.
     tapCell(6, 2);
-    EXPECT_FALSE(fight.ShengJi_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Build.ShengJi_BTN.isTouchEnabled());
     fight.Menu_ShengJi();
     EXPECT_EQ(ALL_BattTopKard_Num, 1);
     ALL_BattTopKard_Num = 0;
@@ -359,14 +359,14 @@ TEST_F(Controls, RelocationSpendsTheCardFreesTheCellAndWaitsForAFreeBuildableCel
     C_Fight& fight = ready();
     C_Battery& preset = *fight.Battery_List.front();
     tapCell(2, 5);
-    tap(at(fight, fight.BanQian_BTN));
+    tap(at(fight, fight.Build.BanQian_BTN));
     EXPECT_TRUE(fight.Is_BanQian);
     EXPECT_EQ(opened(fight), 1);
     EXPECT_EQ(ALL_ChaiQianKard_Num, 0);
     EXPECT_FALSE(preset.Is_Live);
     EXPECT_TRUE(cell(fight, 2, 5).Empty_True);
     EXPECT_FALSE(cell(fight, 2, 5).Battery_True);
-    ASSERT_TRUE(fight.BanQian_Kuang);
+    ASSERT_TRUE(fight.Build.BanQian_Kuang);
     // A road, a prop, off the grid: ignored, the mode stays.
     tapCell(0, 3);
     tapCell(10, 3);
@@ -381,10 +381,10 @@ TEST_F(Controls, RelocationSpendsTheCardFreesTheCellAndWaitsForAFreeBuildableCel
     EXPECT_EQ(preset.LevelUp_Sprite->position(), C_Fight::Cell_Centre(6, 2) + pine::Vec2(0, 35));
     EXPECT_TRUE(cell(fight, 6, 2).Battery_True);
     EXPECT_EQ(cell(fight, 6, 2).Battery_Num, preset.Battery_Num);
-    EXPECT_FALSE(fight.BanQian_Kuang);
+    EXPECT_FALSE(fight.Build.BanQian_Kuang);
     // With no card left the button is greyed and a press does nothing.
     tapCell(6, 2);
-    EXPECT_TRUE(fight.BanQian_FG->isVisible());
+    EXPECT_TRUE(fight.Build.BanQian_FG->isVisible());
     fight.Menu_BanQian();
     EXPECT_FALSE(fight.Is_BanQian);
     EXPECT_TRUE(preset.Is_Live);
@@ -398,90 +398,90 @@ TEST_F(Controls, TopBarButtonsWaitForTheWaveLaunchAndPauseStopsTheFrame) {
     pine::Stage::shared().runWithScene(C_Fight::scene());
     C_Fight& fight = *C_Fight::GetFightThis();
     frames(1);
-    EXPECT_FALSE(fight.Pause_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Menu_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.JiaSu_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.MiMi_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar.Menu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar.JiaSu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Kards.MiMi_BTN.isTouchEnabled());
     pine::Stage::shared().backKey();  // counting down: no menu
     EXPECT_FALSE(fight.Is_Pause);
-    EXPECT_FALSE(fight.Menu_DiTu->isVisible());
+    EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
 
     for (int n = 0; n < 600 && fight.The_BoCi == 0; ++n) frames(1);
-    EXPECT_TRUE(fight.Pause_BTN.isTouchEnabled());
-    EXPECT_TRUE(fight.Menu_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar.Menu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar.JiaSu_BTN.isTouchEnabled());
     for (int n = 0; n < 600 && !fight.Is_Begin; ++n) frames(1);
-    EXPECT_TRUE(fight.JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar.JiaSu_BTN.isTouchEnabled());
     EXPECT_TRUE(fight.isUpdateScheduled());
 
-    press(fight.Pause_BTN, 1);
+    press(fight.Top_Bar.Pause_BTN, 1);
     EXPECT_TRUE(fight.Is_Pause);
     EXPECT_TRUE(fight.Is_KeyPause);
     EXPECT_FALSE(fight.isUpdateScheduled());
-    EXPECT_TRUE(fight.Continue_Sprite->isVisible());
-    EXPECT_FALSE(fight.JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar.Continue_Sprite->isVisible());
+    EXPECT_FALSE(fight.Top_Bar.JiaSu_BTN.isTouchEnabled());
     const float still = fight.Out_Time;
     frames(30);
     EXPECT_FLOAT_EQ(fight.Out_Time, still);
-    press(fight.Pause_BTN, 1);  // the same button resumes
+    press(fight.Top_Bar.Pause_BTN, 1);  // the same button resumes
     EXPECT_FALSE(fight.Is_Pause);
     EXPECT_TRUE(fight.isUpdateScheduled());
-    EXPECT_FALSE(fight.Continue_Sprite->isVisible());
+    EXPECT_FALSE(fight.Top_Bar.Continue_Sprite->isVisible());
 }
 
 TEST_F(Controls, SpeedUpMovesItsSwitchAndDoublesTheFrame) {
     C_Fight& fight = ready();
     for (int n = 0; n < 600 && !fight.Is_Begin; ++n) frames(1);
-    press(fight.JiaSu_BTN, 0);
+    press(fight.Top_Bar.JiaSu_BTN, 0);
     EXPECT_TRUE(fight.Is_JiaSu);
-    EXPECT_EQ(fight.JiaSu_BTN.item->position(), pine::Vec2(630, 35));
-    EXPECT_FALSE(fight.JiaSu_X1->isVisible());
-    EXPECT_TRUE(fight.JiaSu_X2->isVisible());
+    EXPECT_EQ(fight.Top_Bar.JiaSu_BTN.item->position(), pine::Vec2(630, 35));
+    EXPECT_FALSE(fight.Top_Bar.JiaSu_X1->isVisible());
+    EXPECT_TRUE(fight.Top_Bar.JiaSu_X2->isVisible());
     const float before = fight.Out_Time;
     frames(30);
     EXPECT_NEAR(fight.Out_Time - before, 1.0f, 1e-3f);
-    press(fight.JiaSu_BTN, 0);
+    press(fight.Top_Bar.JiaSu_BTN, 0);
     EXPECT_FALSE(fight.Is_JiaSu);
-    EXPECT_EQ(fight.JiaSu_BTN.item->position(), pine::Vec2(570, 35));
-    EXPECT_TRUE(fight.JiaSu_X1->isVisible());
+    EXPECT_EQ(fight.Top_Bar.JiaSu_BTN.item->position(), pine::Vec2(570, 35));
+    EXPECT_TRUE(fight.Top_Bar.JiaSu_X1->isVisible());
 }
 
 TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     C_Fight& fight = ready();
     for (int n = 0; n < 600 && !fight.Is_Begin; ++n) frames(1);
-    const ImageButton& close = fight.Menu_DiTu_BTN[4];
+    const ImageButton& close = fight.Menu.Menu_DiTu_BTN[4];
     // Opened while running: pauses, everything else off; closing resumes.
-    press(fight.Menu_BTN, 1);
-    EXPECT_TRUE(fight.Menu_DiTu->isVisible());
+    press(fight.Top_Bar.Menu_BTN, 1);
+    EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Is_Pause);
     EXPECT_FALSE(fight.isTouchEnabled());
-    EXPECT_FALSE(fight.Pause_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Menu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar.Menu_BTN.isTouchEnabled());
     pine::Stage::shared().backKey();  // paused: nothing
     fight.Menu_BackGame();
-    EXPECT_FALSE(fight.Menu_DiTu->isVisible());
+    EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
     EXPECT_FALSE(fight.Is_Pause);
     EXPECT_TRUE(fight.isUpdateScheduled());
     EXPECT_TRUE(fight.isTouchEnabled());
-    EXPECT_TRUE(fight.JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar.JiaSu_BTN.isTouchEnabled());
     ASSERT_TRUE(close.item);
 
     // Paused by the button first: the menu's close leaves it paused; the button resumes.
     fight.Menu_KeyPause();
     pine::Stage::shared().backKey();  // paused: the Back key opens nothing
-    EXPECT_FALSE(fight.Menu_DiTu->isVisible());
+    EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
     fight.Menu_Menu();
     fight.Menu_BackGame();
     EXPECT_TRUE(fight.Is_Pause);
     EXPECT_FALSE(fight.isUpdateScheduled());
-    EXPECT_TRUE(fight.Pause_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     fight.Menu_KeyPause();
     EXPECT_FALSE(fight.Is_Pause);
     EXPECT_TRUE(fight.isUpdateScheduled());
 
     // The Back key opens the same menu while running.
     pine::Stage::shared().backKey();
-    EXPECT_TRUE(fight.Menu_DiTu->isVisible());
+    EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Is_Pause);
 }
 
@@ -490,18 +490,18 @@ TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
     fight.Menu_Menu();
     fight.Menu_Set();
     EXPECT_TRUE(C_Fight::GetSetLayer()->isVisible());
-    EXPECT_FALSE(fight.Menu_DiTu->isVisible());
-    EXPECT_TRUE(fight.DiTu_Sprite);
+    EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
+    EXPECT_TRUE(fight.Menu.DiTu_Sprite);
     C_Fight::GetSetLayer()->Menu_Back();
     EXPECT_FALSE(C_Fight::GetSetLayer()->isVisible());
-    EXPECT_TRUE(fight.Menu_DiTu->isVisible());
+    EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
     frames(1);
-    EXPECT_FALSE(fight.DiTu_Sprite);
+    EXPECT_FALSE(fight.Menu.DiTu_Sprite);
 
     fight.Menu_Help();
     EXPECT_TRUE(C_Fight::GetHelpLayer()->isVisible());
     C_Fight::GetHelpLayer()->Menu_Back();
-    EXPECT_TRUE(fight.Menu_DiTu->isVisible());
+    EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Is_Pause);
 }
 
@@ -539,7 +539,7 @@ TEST_F(Controls, TheBattleMenuClosesTheBuildMenuAndTheRingFirst) {
         fight.Menu_Menu();
         EXPECT_EQ(opened(fight), 0);
         EXPECT_FALSE(fight.Battery_Creat_Node->isVisible());
-        EXPECT_FALSE(fight.Sell_BTN.isVisible());
+        EXPECT_FALSE(fight.Build.Sell_BTN.isVisible());
         fight.Menu_BackGame();
     }
 }
@@ -563,13 +563,13 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
         ASSERT_NE(beamer, nullptr);
         fight.update(0.02f);
         ASSERT_EQ(fight.Bullet_List.size(), 1u);
-        ASSERT_TRUE(fight.ChiXu_True[0]);
+        ASSERT_TRUE(fight.Fire.ChiXu_True[0]);
         fight.Battery_Operation_Show(3, 3);
         if (sell)
             fight.Menu_Sell();
         else
             fight.Menu_BanQian();
-        EXPECT_FALSE(fight.ChiXu_True[0]);
+        EXPECT_FALSE(fight.Fire.ChiXu_True[0]);
         const float life = monster.Monster_Life;
         fight.update(0.02f);
         EXPECT_TRUE(fight.Bullet_List.empty());
@@ -586,12 +586,12 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
 
 TEST_F(Controls, TheBossTopBarHasNoSpeedUpButALifeBar) {
     C_Fight& fight = ready(3, 5, 1);
-    EXPECT_FALSE(fight.JiaSu_BTN.menu);
-    EXPECT_FALSE(fight.JiaSu_X1);
-    ASSERT_TRUE(fight.Boss_LifeBar);
-    EXPECT_EQ(fight.Boss_LifeBar->parent(), fight.UI_Sprite.get());
-    EXPECT_FLOAT_EQ(fight.Boss_LifeBar->percentage(), 100.0f);
-    EXPECT_TRUE(fight.Pause_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar.JiaSu_BTN.menu);
+    EXPECT_FALSE(fight.Top_Bar.JiaSu_X1);
+    ASSERT_TRUE(fight.Top_Bar.Boss_LifeBar);
+    EXPECT_EQ(fight.Top_Bar.Boss_LifeBar->parent(), fight.Top_Bar.UI_Sprite.get());
+    EXPECT_FLOAT_EQ(fight.Top_Bar.Boss_LifeBar->percentage(), 100.0f);
+    EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     fight.Menu_KeyPause();
     fight.Menu_KeyPause();  // no speed-up or repair holder to touch
     EXPECT_FALSE(fight.Is_Pause);

@@ -217,22 +217,22 @@ TEST_F(Entities, EscapesCostTheHeroALifeEachAndChangeItsPictureAtNine) {
     C_Fight& fight = open(5);
     auto digits = [&] {
         std::vector<pine::Vec2> at;
-        for (const auto& child : fight.Hero_LifeShow->children()) at.push_back(child->position());
+        for (const auto& child : fight.Wave.Hero_LifeShow->children()) at.push_back(child->position());
         return at;
     };
     EXPECT_EQ(digits(), (std::vector<pine::Vec2>{{35, 15}, {45, 15}}));  // 10
-    const pine::Sprite* first = fight.Hero_Sprite.get();
+    const pine::Sprite* first = fight.Wave.Hero_Sprite.get();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(fight.Hero_Sprite->position(), fight.Hero_Point);
+    EXPECT_EQ(fight.Wave.Hero_Sprite->position(), fight.Hero_Point);
 
     stepsUntil([&] { return fight.Hero_Life == 9; });
     EXPECT_EQ(digits(), (std::vector<pine::Vec2>{{38, 15}}));
-    EXPECT_NE(fight.Hero_Sprite.get(), first);
+    EXPECT_NE(fight.Wave.Hero_Sprite.get(), first);
     EXPECT_EQ(fight.Monster_List.size(), 1u);
-    const pine::Sprite* second = fight.Hero_Sprite.get();
+    const pine::Sprite* second = fight.Wave.Hero_Sprite.get();
 
     stepsUntil([&] { return fight.Hero_Life == 8; });
-    EXPECT_EQ(fight.Hero_Sprite.get(), second);
+    EXPECT_EQ(fight.Wave.Hero_Sprite.get(), second);
     EXPECT_TRUE(fight.Monster_List.empty());
     // The only wave is beaten: the frame loop stops.
     EXPECT_GT(stepsUntil([&] { return fight.Is_Pause; }, 5), 0);
@@ -262,7 +262,7 @@ TEST_F(Entities, ABossModeMonsterWalksItsRoadRoundAndNeverEscapes) {
     EXPECT_FALSE(boss.Out_True);
     EXPECT_TRUE(boss.Is_Active());
     EXPECT_EQ(fight.Hero_Life, 10);
-    EXPECT_FALSE(fight.Hero_Sprite);  // boss mode has no hero
+    EXPECT_FALSE(fight.Wave.Hero_Sprite);  // boss mode has no hero
 }
 
 // --- target choice and range ------------------------------------------------------------------
@@ -358,7 +358,7 @@ TEST_F(Entities, AimingTurnsTheHeadExceptKindTenAndSpinnersAndANanAngleKeepsTheL
     for (C_Battery* b : {&ordinary, &never}) {
         b->MB_Type = 1;
         b->MB_Monster = right.Monster_Num;
-        b->Battery_XuanZhuan();
+        b->Battery_XuanZhuan(fight.World);
     }
     EXPECT_FLOAT_EQ(ordinary.Battery_Angle, 90.0f);
     EXPECT_FLOAT_EQ(ordinary.Battery_Sprite->rotation(), 90.0f);
@@ -368,7 +368,7 @@ TEST_F(Entities, AimingTurnsTheHeadExceptKindTenAndSpinnersAndANanAngleKeepsTheL
     // A head that does not turn to targets keeps its rotation; only the angle follows.
     ordinary.Is_NotRotate = true;
     right.Monster_Sprite->setPosition({220, 310});
-    ordinary.Battery_XuanZhuan();
+    ordinary.Battery_XuanZhuan(fight.World);
     EXPECT_FLOAT_EQ(ordinary.Battery_Angle, 0.0f);
     EXPECT_FLOAT_EQ(ordinary.Battery_Sprite->rotation(), 90.0f);
 
@@ -430,7 +430,7 @@ TEST_F(Entities, AStraightBulletsStepDoublesOnceWithSpeedUpAndHalvesWithout) {
     for (const bool jiaSu : {true, true, true, false, false}) {
         fight.Is_JiaSu = jiaSu;
         const float before = bullet.Position().x;
-        bullet.MoveToMB();
+        bullet.MoveToMB(fight.World, fight.Is_JiaSu);
         steps.push_back(bullet.Position().x - before);
     }
     for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i], i < 3 ? 16.0f : 8.0f, 1e-4f) << i;
@@ -479,7 +479,7 @@ TEST_F(Entities, ABeamBurnsItsDamagePerSecondEachFrameAndGoesWithItsTarget) {
     const C_Bullet& beam = *fight.Bullet_List[0];
     EXPECT_TRUE(beam.Is_ChiXu);
     EXPECT_NEAR(monster.Monster_Life, 100.0f - 0.6f, 1e-4f);
-    EXPECT_TRUE(fight.ChiXu_True[0]);
+    EXPECT_TRUE(fight.Fire.ChiXu_True[0]);
     EXPECT_TRUE(monster.Editor_Sprite);
     // Stands on the head and reaches the feet raised by a tenth of the unscaled picture.
     EXPECT_EQ(beam.Position(), battery.Head_Point());
@@ -502,7 +502,7 @@ TEST_F(Entities, ABeamBurnsItsDamagePerSecondEachFrameAndGoesWithItsTarget) {
     fight.update(0.02f);
     EXPECT_TRUE(fight.Bullet_List.empty());
     EXPECT_EQ(battery.MB_Type, 0);
-    EXPECT_FALSE(fight.ChiXu_True[0]);
+    EXPECT_FALSE(fight.Fire.ChiXu_True[0]);
     fight.update(0.02f);
     EXPECT_FALSE(monster.Editor_Sprite);
 }

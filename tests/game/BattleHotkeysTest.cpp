@@ -126,31 +126,31 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
         std::function<bool(const C_Fight&)> changed;
     };
     const Case cases[] = {
-        {"Space", [](C_Fight& f) { f.Pause_BTN.setTouchEnabled(false); },
+        {"Space", [](C_Fight& f) { f.Top_Bar.Pause_BTN.setTouchEnabled(false); },
          [](const C_Fight& f) { return f.Is_Pause; }},
-        {"F", [](C_Fight& f) { f.JiaSu_BTN.setTouchEnabled(false); },
+        {"F", [](C_Fight& f) { f.Top_Bar.JiaSu_BTN.setTouchEnabled(false); },
          [](const C_Fight& f) { return f.Is_JiaSu; }},
         {"1",
          [this](C_Fight& f) {
              tapCell(6, 2);
              EXPECT_TRUE(f.Is_Battery_Creat);
-             f.Battery_BTN[0].setTouchEnabled(false);
+             f.Build.Battery_BTN[0].setTouchEnabled(false);
          },
          [](const C_Fight& f) { return f.Battery_List.size() != 1; }},
         {"U",
          [this](C_Fight& f) {
              tapCell(6, 2);
-             f.Battery_BTN[0].press();
+             f.Build.Battery_BTN[0].press();
              tapCell(6, 2);
              EXPECT_TRUE(f.Is_Operation);
-             f.LevelUp_BTN.setVisible(false);
+             f.Build.LevelUp_BTN.setVisible(false);
          },
          [](const C_Fight& f) { return f.Battery_List.back()->Battery_Level != 1; }},
         {"S",
          [this](C_Fight& f) {
              tapCell(2, 5);  // the preset turret
              EXPECT_TRUE(f.Is_Operation);
-             f.Sell_BTN.setTouchEnabled(false);
+             f.Build.Sell_BTN.setTouchEnabled(false);
          },
          [](const C_Fight& f) { return f.Battery_List.size() != 1; }},
     };
@@ -173,18 +173,18 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
 TEST_F(Hotkeys, SpaceClosesTheBattleMenuIntoARunningBattle) {
     C_Fight& fight = battle();
     run("key Escape\n");  // the Back key: the battle menu over a paused battle
-    ASSERT_TRUE(fight.Menu_DiTu->isVisible());
+    ASSERT_TRUE(fight.Menu.Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Is_Pause);
     run("key Space\n");
-    EXPECT_FALSE(fight.Menu_DiTu->isVisible());
+    EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
     EXPECT_FALSE(fight.Is_Pause);
 
     // Paused by the button, then the menu: Space still ends in a running battle.
     run("key P\nkey Escape\n");
-    EXPECT_FALSE(fight.Menu_DiTu->isVisible());  // paused: the Back key opens nothing
+    EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());  // paused: the Back key opens nothing
     fight.Menu_Menu();
     run("key P\n");
-    EXPECT_FALSE(fight.Menu_DiTu->isVisible());
+    EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
     EXPECT_FALSE(fight.Is_Pause);
     EXPECT_FALSE(fight.Is_KeyPause);
     EXPECT_TRUE(fight.isUpdateScheduled());
@@ -223,7 +223,7 @@ TEST_F(Hotkeys, LosingTheFocusWithTheBattleMenuOpenLeavesItOpen) {
     C_Fight& fight = battle();
     // Away while the battle menu is open: it stays open and paused.
     run("key Escape\nfocus lost\nfocus gained\n");
-    EXPECT_TRUE(fight.Menu_DiTu->isVisible());
+    EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Is_Pause);
     EXPECT_FALSE(fight.Is_KeyPause);
 }

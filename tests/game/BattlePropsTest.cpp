@@ -142,8 +142,8 @@ TEST_F(Props, ACardDropSkipsOwnedCardsAndItsWindowHoldsEveryTapUntilItFlies) {
     EXPECT_TRUE(pine::Store::shared().getBool("ALL_Monster_Open_4", false));
     EXPECT_EQ(pine::Store::shared().getInt("ALL_Monster_OpenNum", -1), 2);
     EXPECT_TRUE(fight.Is_Pause);
-    EXPECT_FALSE(fight.Pause_BTN.isTouchEnabled());
-    ASSERT_TRUE(fight.Kard_Node);
+    EXPECT_FALSE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
+    ASSERT_TRUE(fight.Props.Kard_Node);
 
     // The first tap sends the card away instead of opening the build menu; taps meanwhile do
     // nothing more.
@@ -156,8 +156,8 @@ TEST_F(Props, ACardDropSkipsOwnedCardsAndItsWindowHoldsEveryTapUntilItFlies) {
     EXPECT_GT(stepsUntil([&] { return !fight.Is_Kard_Get; }, 45), 0);
     frames(1);
     EXPECT_FALSE(fight.Is_Pause);
-    EXPECT_TRUE(fight.Pause_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Kard_Node);
+    EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Props.Kard_Node);
     EXPECT_FALSE(fight.Is_Battery_Creat);
     tapCell(2, 5);
     EXPECT_TRUE(fight.Is_Battery_Creat);
@@ -296,15 +296,15 @@ TEST_F(Props, ANewTurretWindowComesBeforeTheVictoryAndItsTapBringsIt) {
     ASSERT_GT(stepsUntil([&] { return fight.Is_Battery_Open; }, 10), 0);
     EXPECT_EQ(ALL_BatteryOpen_Num, 3);
     EXPECT_EQ(pine::Store::shared().getInt("ALL_BatteryOpen_Num", -1), 3);
-    EXPECT_TRUE(fight.Battery_Open_Sprite);
+    EXPECT_TRUE(fight.End.Battery_Open_Sprite);
     EXPECT_TRUE(fight.Is_Pause);
     frames(120);
-    EXPECT_FALSE(fight.Vic_Sprite);
+    EXPECT_FALSE(fight.End.Vic_Sprite);
 
     tapCell(2, 5);
     EXPECT_FALSE(fight.Is_Battery_Open);
-    EXPECT_FALSE(fight.Battery_Open_Sprite);
-    EXPECT_TRUE(fight.Vic_Sprite);
+    EXPECT_FALSE(fight.End.Battery_Open_Sprite);
+    EXPECT_TRUE(fight.End.Vic_Sprite);
     EXPECT_FALSE(fight.Is_Battery_Creat);
 
     // The kind is open now: the same level wins straight away.
@@ -312,7 +312,7 @@ TEST_F(Props, ANewTurretWindowComesBeforeTheVictoryAndItsTapBringsIt) {
     C_Fight& again = begun(2);
     again.Monster_List[0]->Is_Move = true;
     again.Monster_List[0]->Monster_Life = 0;
-    EXPECT_GT(stepsUntil([&] { return static_cast<bool>(again.Vic_Sprite); }, 60), 0);
+    EXPECT_GT(stepsUntil([&] { return static_cast<bool>(again.End.Vic_Sprite); }, 60), 0);
     EXPECT_FALSE(again.Is_Battery_Open);
     EXPECT_EQ(ALL_BatteryOpen_Num, 3);
 }
@@ -330,6 +330,6 @@ TEST_F(Props, ACardDroppedAsTheVictoryBeginsIsKeptWithoutAWindow) {
     ASSERT_TRUE(id == 3 || id == 5) << id;
     EXPECT_TRUE(ALL_Monster_Open[static_cast<std::size_t>(id - 1)]);
     EXPECT_FALSE(fight.Is_Kard_Get);
-    EXPECT_GT(stepsUntil([&] { return static_cast<bool>(fight.Vic_Sprite); }, 60), 0);
+    EXPECT_GT(stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); }, 60), 0);
     EXPECT_EQ(windows(fight), 1);
 }

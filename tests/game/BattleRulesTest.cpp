@@ -355,22 +355,22 @@ TEST_F(Rules, TheLastKillWinsOnceAndWritesTheProgress) {
     fight.Hero_Life = 7;
     fight.Monster_List[0]->Is_Move = true;
     fight.Monster_List[0]->Monster_Life = 0;
-    const int steps = stepsUntil([&] { return static_cast<bool>(fight.Vic_Sprite); });
+    const int steps = stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); });
     EXPECT_NEAR(steps, 31, 2);  // the kill, then half a second
     EXPECT_TRUE(fight.Is_Pause);
-    EXPECT_EQ(fight.Vic_Stars, 2);
+    EXPECT_EQ(fight.End.Vic_Stars, 2);
     EXPECT_EQ(ALL_GuanQia_1, 3);
     EXPECT_EQ(ALL_GuanQian_ChengJiu[0][2], 2);
     EXPECT_EQ(pine::Store::shared().getInt("ALL_GuanQia_1", -1), 3);
 
     // Buttons appear after 0.7 s: Next and level select side by side.
-    EXPECT_FALSE(fight.Vic_Next_BTN.isVisible());
+    EXPECT_FALSE(fight.End.Vic_Next_BTN.isVisible());
     frames(45);
-    EXPECT_TRUE(fight.Vic_Next_BTN.isVisible());
-    EXPECT_TRUE(fight.Vic_GuanQia_BTN.isVisible());
-    EXPECT_FLOAT_EQ(fight.Vic_GuanQia_BTN.item->position().x, 270.0f);
+    EXPECT_TRUE(fight.End.Vic_Next_BTN.isVisible());
+    EXPECT_TRUE(fight.End.Vic_GuanQia_BTN.isVisible());
+    EXPECT_FLOAT_EQ(fight.End.Vic_GuanQia_BTN.item->position().x, 270.0f);
     // Waves "1 / 1" and the level number 3.
-    const auto digits = at_z(*fight.Vic_Sprite.get(), 1);
+    const auto digits = at_z(*fight.End.Vic_Sprite.get(), 1);
     EXPECT_TRUE(digits.count({195.0f, 105.0f}));
     EXPECT_TRUE(digits.count({250.0f, 105.0f}));
     EXPECT_TRUE(digits.count({273.0f, 150.0f}));
@@ -389,7 +389,7 @@ TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
         C_Fight& fight = begun(level);
         fight.Monster_List[0]->Is_Move = true;
         fight.Monster_List[0]->Monster_Life = 0;
-        EXPECT_GT(stepsUntil([&] { return static_cast<bool>(fight.Vic_Sprite); }), 0);
+        EXPECT_GT(stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); }), 0);
         return fight;
     };
     auto running_level_select = [] {
@@ -402,7 +402,7 @@ TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
 
     ALL_GuanQia_1 = 2;
     C_Fight& first = won(3);
-    first.Menu_Next();  // level 3 won: level 4 is open, its loadout comes first
+    first.End.Menu_Next();  // level 3 won: level 4 is open, its loadout comes first
     frames(1);
     auto* scene = pine::Stage::shared().runningScene();
     ASSERT_NE(scene, nullptr);
@@ -412,7 +412,7 @@ TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
 
     C_Fight& again = begun(4);
     frames(1);
-    again.Menu_Agin();
+    again.End.Menu_Agin();
     frames(1);
     EXPECT_NE(C_Fight::GetFightThis(), &again);
     EXPECT_EQ(ALL_GuanQia_Num, 4);
@@ -421,7 +421,7 @@ TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
     ALL_GuanQia_1 = 5;
     C_Fight& late = won(3);
     ALL_GuanQia_1 = 2;
-    late.Menu_Next();
+    late.End.Menu_Next();
     frames(1);
     EXPECT_TRUE(running_level_select());
     EXPECT_EQ(ALL_TheScene, 3);
@@ -433,23 +433,23 @@ TEST_F(Rules, AfterTheFirstLessonTheHandPointsAtNext) {
     ALL_GuanQia_Num = 1;
     fight.NewUser_Gift_Done = true;
     fight.Victory();
-    EXPECT_FALSE(fight.Vic_GuanQia_BTN.isTouchEnabled());
-    EXPECT_TRUE(at_z(*fight.Vic_Sprite.get(), 2).empty());
+    EXPECT_FALSE(fight.End.Vic_GuanQia_BTN.isTouchEnabled());
+    EXPECT_TRUE(at_z(*fight.End.Vic_Sprite.get(), 2).empty());
     frames(45);
-    EXPECT_EQ(at_z(*fight.Vic_Sprite.get(), 2), (std::set<std::pair<float, float>>{{145.0f, 50.0f}}));
-    EXPECT_TRUE(fight.Vic_Next_BTN.isTouchEnabled());
+    EXPECT_EQ(at_z(*fight.End.Vic_Sprite.get(), 2), (std::set<std::pair<float, float>>{{145.0f, 50.0f}}));
+    EXPECT_TRUE(fight.End.Vic_Next_BTN.isTouchEnabled());
 }
 
 TEST_F(Rules, DefeatByLivesShowsTheWavesDoneAndSavesNothing) {
     C_Fight& fight = begun(5);
     fight.Hero_Life = 2;
-    ASSERT_GT(stepsUntil([&] { return static_cast<bool>(fight.Vic_Sprite); }, 2000), 0);
+    ASSERT_GT(stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); }, 2000), 0);
     EXPECT_TRUE(fight.Is_Defeated);
     EXPECT_LE(fight.Hero_Life, 0);
     EXPECT_EQ(ALL_GuanQia_1, 5);
     EXPECT_EQ(ALL_GuanQian_ChengJiu[0][4], 0);
-    EXPECT_TRUE(fight.Vic_Agin_BTN.isVisible());
-    EXPECT_FALSE(fight.Vic_Next_BTN.menu);
+    EXPECT_TRUE(fight.End.Vic_Agin_BTN.isVisible());
+    EXPECT_FALSE(fight.End.Vic_Next_BTN.menu);
     frames(60);
     EXPECT_EQ(windows(fight), 1);
 
@@ -458,7 +458,7 @@ TEST_F(Rules, DefeatByLivesShowsTheWavesDoneAndSavesNothing) {
     other.The_BoCi = 4;
     other.All_BoCi = 10;
     other.Defeated();
-    const auto digits = at_z(*other.Vic_Sprite.get(), 1);
+    const auto digits = at_z(*other.End.Vic_Sprite.get(), 1);
     EXPECT_TRUE(digits.count({195.0f, 105.0f}));
     EXPECT_TRUE(digits.count({240.0f, 105.0f}));
     EXPECT_TRUE(digits.count({258.0f, 105.0f}));
@@ -468,7 +468,7 @@ TEST_F(Rules, DefeatWhenTheBossTimeRunsOut) {
     C_Fight& fight = begun(1, 3, 5);
     EXPECT_NEAR(fight.Boss_Time, 120.0f, 0.1f);  // the level's limit
     fight.Boss_Time = 0.2f;
-    const int steps = stepsUntil([&] { return static_cast<bool>(fight.Vic_Sprite); });
+    const int steps = stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); });
     EXPECT_NEAR(steps, 12 + 30, 3);
     EXPECT_TRUE(fight.Is_Defeated);
     EXPECT_EQ(ALL_BOSS_ChengJiu[0], 0);

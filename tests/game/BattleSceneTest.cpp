@@ -201,14 +201,14 @@ TEST_F(Battle, TheWaveCounterShowsAWaveBeforeTheFirstOneIsLaunched) {
         frames(1);
         ASSERT_EQ(fight.The_BoCi, 0);
         // Boss battles have a clock instead of the wave counter.
-        EXPECT_EQ(fight.All_BoCi_Number.head() != nullptr, c.counter) << c.mode;
-        pine::Sprite* wave = fight.BoCi_Number.head();
+        EXPECT_EQ(fight.Top_Bar.All_BoCi_Number.head() != nullptr, c.counter) << c.mode;
+        pine::Sprite* wave = fight.Top_Bar.BoCi_Number.head();
         ASSERT_EQ(wave != nullptr, c.counter) << c.mode;
         if (!wave) continue;
         EXPECT_EQ(wave->position(), (pine::Vec2{415, 33}));  // the one-digit place: 0
         EXPECT_EQ(wave->childCount(), 0u);
         stepsUntil([&] { return fight.The_BoCi == 1; });
-        EXPECT_EQ(fight.BoCi_Number.head()->position(), (pine::Vec2{415, 33}));
+        EXPECT_EQ(fight.Top_Bar.BoCi_Number.head()->position(), (pine::Vec2{415, 33}));
     }
 }
 
@@ -327,20 +327,20 @@ TEST_F(Battle, ALevelMissingFromTheTableKeepsItsChaptersFenceAndNoOtherBlock) {
 TEST_F(Battle, StartMarkersStandOnEachPathStartExceptInBossMode) {
     C_Fight& fight = open(2, 1, 3);
     frames(1);
-    ASSERT_TRUE(fight.Begin_Title[0]);
-    ASSERT_TRUE(fight.Begin_Title[1]);
-    EXPECT_EQ(fight.Begin_Title[0]->position(), C_Fight::Cell_Centre(0, 3));
-    EXPECT_EQ(fight.Begin_Title[1]->position(), C_Fight::Cell_Centre(12, 5));
-    EXPECT_EQ(fight.Begin_Title[0]->anchorPoint(), pine::Vec2(0.5f, 0));
+    ASSERT_TRUE(fight.Map.Begin_Title[0]);
+    ASSERT_TRUE(fight.Map.Begin_Title[1]);
+    EXPECT_EQ(fight.Map.Begin_Title[0]->position(), C_Fight::Cell_Centre(0, 3));
+    EXPECT_EQ(fight.Map.Begin_Title[1]->position(), C_Fight::Cell_Centre(12, 5));
+    EXPECT_EQ(fight.Map.Begin_Title[0]->anchorPoint(), pine::Vec2(0.5f, 0));
 
     C_Fight& single = open(2, 1, 4);
     frames(1);
-    EXPECT_TRUE(single.Begin_Title[0]);
-    EXPECT_FALSE(single.Begin_Title[1]);
+    EXPECT_TRUE(single.Map.Begin_Title[0]);
+    EXPECT_FALSE(single.Map.Begin_Title[1]);
 
     C_Fight& boss = open(3, 5, 1);
     frames(1);
-    EXPECT_FALSE(boss.Begin_Title[0]);
+    EXPECT_FALSE(boss.Map.Begin_Title[0]);
     EXPECT_EQ(boss.All_BoCi, 1);
     EXPECT_FLOAT_EQ(boss.Boss_Time, 90.0f);
 }
@@ -512,15 +512,15 @@ TEST_F(Battle, BuildingPaysAndRaisingStopsAtLevelThree) {
     EXPECT_EQ(fight.Find_Battery(2), built);
 
     const pine::NodeHandle oldHead = built->Battery_Sprite.raw();
-    built->Level_Up();
-    built->Level_Up();
+    built->Level_Up(fight.World);
+    built->Level_Up(fight.World);
     EXPECT_EQ(built->Battery_Level, 3);
     EXPECT_FLOAT_EQ(built->Battery_R, 150);
     EXPECT_EQ(built->Bullet_Num, 3);
     EXPECT_FALSE(built->LevelUp_Sprite->isVisible());
     EXPECT_EQ(built->Battery_Sprite->position(), C_Fight::Cell_Centre(3, 6));
     EXPECT_EQ(built->Battery_Sprite->zOrder(), 4);
-    built->Level_Up();
+    built->Level_Up(fight.World);
     EXPECT_EQ(built->Battery_Level, 3);
     frames(1);
     EXPECT_FALSE(oldHead.alive());

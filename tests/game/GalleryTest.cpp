@@ -225,9 +225,9 @@ TEST(GalleryInBattle, ShiftedByTheLetterboxAndScaledLikeTheBattle) {
     pine::Stage::shared().step();
     pine::Stage::shared().touchEnded(back);
     EXPECT_FALSE(help->isVisible());
-    EXPECT_TRUE(fight.Menu_DiTu->isVisible());
+    EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
     pine::Stage::shared().step();
-    EXPECT_FALSE(fight.DiTu_Sprite);
+    EXPECT_FALSE(fight.Menu.DiTu_Sprite);
 
     pine::Stage::shared().reset();
     pine::TextureCache::shared().pump();

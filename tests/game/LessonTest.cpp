@@ -103,10 +103,17 @@ struct Lesson : GameTest {
 };
 
 // The holders a step may lock, by name, for the tables.
-const std::map<std::string, ImageButton C_Fight::*> kHolders{
-    {"MiMi", &C_Fight::MiMi_BTN},   {"XiuFu", &C_Fight::XiuFu_BTN},     {"Pause", &C_Fight::Pause_BTN},
-    {"JiaSu", &C_Fight::JiaSu_BTN}, {"Menu", &C_Fight::Menu_BTN},       {"LevelUp", &C_Fight::LevelUp_BTN},
-    {"Sell", &C_Fight::Sell_BTN},   {"ShengJi", &C_Fight::ShengJi_BTN}, {"BanQian", &C_Fight::BanQian_BTN},
+using Holder_Of = const ImageButton& (*)(C_Fight&);
+const std::map<std::string, Holder_Of> kHolders{
+    {"MiMi", [](C_Fight& f) -> const ImageButton& { return f.Kards.MiMi_BTN; }},
+    {"XiuFu", [](C_Fight& f) -> const ImageButton& { return f.Kards.XiuFu_BTN; }},
+    {"Pause", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Pause_BTN; }},
+    {"JiaSu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar.JiaSu_BTN; }},
+    {"Menu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Menu_BTN; }},
+    {"LevelUp", [](C_Fight& f) -> const ImageButton& { return f.Build.LevelUp_BTN; }},
+    {"Sell", [](C_Fight& f) -> const ImageButton& { return f.Build.Sell_BTN; }},
+    {"ShengJi", [](C_Fight& f) -> const ImageButton& { return f.Build.ShengJi_BTN; }},
+    {"BanQian", [](C_Fight& f) -> const ImageButton& { return f.Build.BanQian_BTN; }},
 };
 
 using Input = std::function<void(C_Fight&)>;
@@ -114,11 +121,11 @@ using Input = std::function<void(C_Fight&)>;
 Input Cell(int column, int row) {
     return [=](C_Fight&) { Lesson::tapCell(column, row); };
 }
-Input Button(ImageButton C_Fight::*button) {
-    return [=](C_Fight& f) { Lesson::press(f.*button); };
+Input Button(const char* holder) {
+    return [=](C_Fight& f) { Lesson::press(kHolders.at(holder)(f)); };
 }
 Input Build(std::size_t number) {
-    return [=](C_Fight& f) { Lesson::press(f.Battery_BTN[number]); };
+    return [=](C_Fight& f) { Lesson::press(f.Build.Battery_BTN[number]); };
 }
 
 struct Move {
@@ -143,7 +150,7 @@ void Walk(C_Fight& fight, const std::vector<Move>& moves) {
         m.accepted(fight);
         EXPECT_EQ(fight.NewUser_Step, m.next);
         for (const auto& [name, on] : m.holders)
-            EXPECT_EQ((fight.*kHolders.at(name)).isTouchEnabled(), on) << name;
+            EXPECT_EQ(kHolders.at(name)(fight).isTouchEnabled(), on) << name;
     }
 }
 
@@ -168,13 +175,13 @@ TEST_F(Lesson, TheBuildingLessonTakesOnlyItsInputsAndLaunchesTheFirstWaveThreeSe
     ASSERT_TRUE(fight.NewUser_Node);
     EXPECT_EQ(fight.NewUser_Node->scaleX(), fight.Scale_W);
     for (const char* name : {"MiMi", "XiuFu", "Pause", "JiaSu", "Menu"})
-        EXPECT_FALSE((fight.*kHolders.at(name)).isTouchEnabled()) << name;
+        EXPECT_FALSE(kHolders.at(name)(fight).isTouchEnabled()) << name;
 
     Walk(fight, {
                     {1, Cell(7, 3), Cell(3, 3), 2, {}},
                     {2, Cell(7, 3), Build(0), 3, {}},
                     {3, Cell(4, 3), Cell(3, 3), 5, {{"Sell", false}, {"LevelUp", true}}},
-                    {5, Button(&C_Fight::Sell_BTN), Button(&C_Fight::LevelUp_BTN), 6, {{"Sell", true}}},
+                    {5, Button("Sell"), Button("LevelUp"), 6, {{"Sell", true}}},
                 });
     EXPECT_FALSE(fight.NewUser_True);
     EXPECT_EQ(fight.Battery_List.front()->Battery_Level, 2);
@@ -187,7 +194,7 @@ TEST_F(Lesson, TheBuildingLessonTakesOnlyItsInputsAndLaunchesTheFirstWaveThreeSe
     frames(2);
     EXPECT_EQ(fight.The_BoCi, 1);
     EXPECT_FALSE(fight.NewUser_Node);
-    EXPECT_TRUE(fight.Pause_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     // The normal taps are back.
     tapCell(7, 3);
     EXPECT_TRUE(fight.Is_Battery_Creat);
@@ -211,13 +218,13 @@ TEST_F(Lesson, TheCardLessonWalksTheUpgradeAndRelocationCardsBeforeItsFirstWave)
               Cell(3, 3),
               21,
               {{"ShengJi", true}, {"LevelUp", false}, {"Sell", false}, {"BanQian", false}, {"MiMi", false}}},
-             {21, Button(&C_Fight::LevelUp_BTN), Button(&C_Fight::ShengJi_BTN), 22, {}},
+             {21, Button("LevelUp"), Button("ShengJi"), 22, {}},
              {22,
               Cell(7, 3),
               Cell(3, 3),
               23,
               {{"BanQian", true}, {"ShengJi", false}, {"LevelUp", false}, {"Sell", false}}},
-             {23, Button(&C_Fight::ShengJi_BTN), Button(&C_Fight::BanQian_BTN), 24, {}},
+             {23, Button("ShengJi"), Button("BanQian"), 24, {}},
              {24, Cell(7, 3), Cell(12, 3), 26, {{"Pause", true}, {"MiMi", false}}},
          });
     const C_Battery& turret = *fight.Battery_List.front();
@@ -245,9 +252,9 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
         Walk(fight, {{1, Cell(12, 3), Cell(3, 3), 2, {}},
                      {2, Cell(3, 3), Build(0), 20, {}},
                      {20, Cell(12, 3), Cell(3, 3), 21, {}},
-                     {21, Cell(12, 3), Button(&C_Fight::ShengJi_BTN), 22, {}},
+                     {21, Cell(12, 3), Button("ShengJi"), 22, {}},
                      {22, Cell(12, 3), Cell(3, 3), 23, {}},
-                     {23, Cell(12, 3), Button(&C_Fight::BanQian_BTN), 24, {}},
+                     {23, Cell(12, 3), Button("BanQian"), 24, {}},
                      {24, Cell(11, 3), Cell(12, 3), 26, {}}});
         // The first wave's monsters have 2000 life: they walk through.
         ASSERT_TRUE(until([&] { return fight.Monster_List.size() == 8u; }, 10));
@@ -256,29 +263,29 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
         ASSERT_TRUE(until([&] { return fight.Hero_Life == 4; }, 120));
         EXPECT_EQ(fight.NewUser_Step, 31);
         EXPECT_TRUE(fight.Is_Pause);
-        EXPECT_TRUE(fight.XiuFu_BTN.isTouchEnabled());
+        EXPECT_TRUE(fight.Kards.XiuFu_BTN.isTouchEnabled());
         for (const char* name : {"MiMi", "LevelUp", "Sell", "ShengJi", "BanQian"})
-            EXPECT_FALSE((fight.*kHolders.at(name)).isTouchEnabled()) << name;
+            EXPECT_FALSE(kHolders.at(name)(fight).isTouchEnabled()) << name;
 
-        if (keyPause) press(fight.Pause_BTN);
-        press(fight.XiuFu_BTN);
+        if (keyPause) press(fight.Top_Bar.Pause_BTN);
+        press(fight.Kards.XiuFu_BTN);
         EXPECT_EQ(fight.Hero_Life, 10);
         EXPECT_EQ(fight.NewUser_Step, 32);
         EXPECT_EQ(fight.Is_Pause, keyPause);
-        if (keyPause) press(fight.Pause_BTN);
+        if (keyPause) press(fight.Top_Bar.Pause_BTN);
 
         // Pauses on the way keep the secret weapon locked until its step.
-        press(fight.Pause_BTN);
-        press(fight.Pause_BTN);
-        EXPECT_FALSE(fight.MiMi_BTN.isTouchEnabled());
+        press(fight.Top_Bar.Pause_BTN);
+        press(fight.Top_Bar.Pause_BTN);
+        EXPECT_FALSE(fight.Kards.MiMi_BTN.isTouchEnabled());
         ASSERT_TRUE(until([&] { return fight.NewUser_Step == 33; }, 120));
         EXPECT_EQ(fight.The_BoCi, 2);
-        EXPECT_TRUE(fight.MiMi_BTN.isTouchEnabled());
+        EXPECT_TRUE(fight.Kards.MiMi_BTN.isTouchEnabled());
         // Now a pause and a resume give it back.
-        press(fight.Pause_BTN);
-        press(fight.Pause_BTN);
-        EXPECT_TRUE(fight.MiMi_BTN.isTouchEnabled());
-        press(fight.MiMi_BTN);
+        press(fight.Top_Bar.Pause_BTN);
+        press(fight.Top_Bar.Pause_BTN);
+        EXPECT_TRUE(fight.Kards.MiMi_BTN.isTouchEnabled());
+        press(fight.Kards.MiMi_BTN);
         EXPECT_EQ(fight.NewUser_Step, 34);
         EXPECT_FALSE(fight.NewUser_Prop);
         EXPECT_TRUE(ALL_PropKard_NewUser);
@@ -297,7 +304,7 @@ TEST_F(Lesson, TheFirstWinGivesOneCardOfEachKindOnceAndTheVictoryPointsAtNext) {
             Walk(fight, {{1, Cell(7, 3), Cell(3, 3), 2, {}},
                          {2, Cell(7, 3), Build(0), 3, {}},
                          {3, Cell(7, 3), Cell(3, 3), 5, {}},
-                         {5, Cell(7, 3), Button(&C_Fight::LevelUp_BTN), 6, {}}});
+                         {5, Cell(7, 3), Button("LevelUp"), 6, {}}});
         } else {
             frames(4 * kSecond);
         }
@@ -314,9 +321,9 @@ TEST_F(Lesson, TheFirstWinGivesOneCardOfEachKindOnceAndTheVictoryPointsAtNext) {
             EXPECT_TRUE(fight.NewUser_Gift_Done);
             EXPECT_FALSE(fight.NewUser_Gift);
         }
-        ASSERT_TRUE(until([&] { return fight.Vic_Next_BTN.isVisible(); }, 5));
+        ASSERT_TRUE(until([&] { return fight.End.Vic_Next_BTN.isVisible(); }, 5));
         EXPECT_TRUE(fight.Is_Over);
-        EXPECT_EQ(fight.Vic_GuanQia_BTN.isTouchEnabled(), attempt != 1);  // the hand points at Next
+        EXPECT_EQ(fight.End.Vic_GuanQia_BTN.isTouchEnabled(), attempt != 1);  // the hand points at Next
         for (const std::string& key : cards) EXPECT_EQ(stored(key), 1) << key;
     }
 }

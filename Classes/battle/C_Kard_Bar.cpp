@@ -1,5 +1,4 @@
-// The two item cards of the top bar: repair (the hero back to full life) and the secret weapon,
-// a cut-in and then five meteors that wipe the walking monsters and halve a boss.
+#include "battle/C_Kard_Bar.h"
 
 #include <array>
 
@@ -43,69 +42,69 @@ void Card_State(const ImageButton& button, int stock) {
 
 }  // namespace
 
-void C_Fight::Kard_BTN_Init() {
-    pine::Sprite* top = UI_Sprite.get();
+void C_Kard_Bar::Kard_BTN_Init() {
+    pine::Sprite* top = Fight.Top_Bar.UI_Sprite.get();
     if (!top) return;
-    const pine::Handle<C_Fight> self(handle());
+    const pine::Handle<C_Fight> self(Fight.handle());
     MiMi_BTN = ImageButton::add(*top, "UIBTN_MiMiWuQi.png", {180, 35}, 1, [self](pine::MenuItem&) {
-        if (C_Fight* fight = self.get()) fight->Menu_MiMi();
+        if (C_Fight* fight = self.get()) fight->Kards.Menu_MiMi();
     });
     MiMiKard_Number.setParent(MiMi_BTN.item.get());
     if (ALL_MoShi == 3) return;
     XiuFu_BTN = ImageButton::add(*top, "UIBTN_XiuFu.png", {250, 35}, 1, [self](pine::MenuItem&) {
-        if (C_Fight* fight = self.get()) fight->Menu_XiuFu();
+        if (C_Fight* fight = self.get()) fight->Kards.Menu_XiuFu();
     });
     XiuFuKard_Number.setParent(XiuFu_BTN.item.get());
 }
 
-void C_Fight::MiMiWuQiKard_Show(int stock) {
+void C_Kard_Bar::MiMiWuQiKard_Show(int stock) {
     Card_State(MiMi_BTN, stock);
     MiMiKard_Number.show(stock);
 }
 
-void C_Fight::XiuFuKard_Show(int stock) {
+void C_Kard_Bar::XiuFuKard_Show(int stock) {
     if (ALL_MoShi == 3) return;
     Card_State(XiuFu_BTN, stock);
     XiuFuKard_Number.show(stock);
 }
 
 // Spent even at full life.
-void C_Fight::Menu_XiuFu() {
+void C_Kard_Bar::Menu_XiuFu() {
     if (ALL_MoShi == 3 || ALL_XiuFuKard_Num <= 0) return;
     GameSound::play(GameSound::kButton);
     ALL_XiuFuKard_Num -= 1;
     C_SaveData::Save_Now(ALL_XiuFuKard_Num);
     XiuFuKard_Show(ALL_XiuFuKard_Num);
-    Hero_Life = 10;
-    Hero_DH(10);
-    if (NewUser_Prop) NewUser_Set();
+    Fight.Hero_Life = 10;
+    Fight.Wave.Hero_DH(10);
+    if (Fight.NewUser_Prop) Fight.NewUser_Set();
 }
 
 // Unlocked while paused (a lesson may pause): the cards and the speed-up wait for the resume.
-void C_Fight::MiMi_Lock_BTN(bool locked) {
-    const bool running = !locked && !Is_Pause;
-    MiMi_BTN.setTouchEnabled(running && !MiMi_Lesson_Lock() && ALL_MiMiKard_Num > 0);
+void C_Kard_Bar::MiMi_Lock_BTN(bool locked) {
+    const bool running = !locked && !Fight.Is_Pause;
+    MiMi_BTN.setTouchEnabled(running && !Fight.MiMi_Lesson_Lock() && ALL_MiMiKard_Num > 0);
     if (ALL_MoShi != 3) {
         XiuFu_BTN.setTouchEnabled(running && ALL_XiuFuKard_Num > 0);
-        JiaSu_BTN.setTouchEnabled(running);
+        Fight.Top_Bar.JiaSu_BTN.setTouchEnabled(running);
     }
-    Pause_BTN.setTouchEnabled(!locked);
-    Menu_BTN.setTouchEnabled(!locked);
+    Fight.Top_Bar.Pause_BTN.setTouchEnabled(!locked);
+    Fight.Top_Bar.Menu_BTN.setTouchEnabled(!locked);
 }
 
-void C_Fight::Menu_MiMi() {
-    if (ALL_MiMiKard_Num <= 0 || Is_MiMi || Is_Over) return;
+void C_Kard_Bar::Menu_MiMi() {
+    if (ALL_MiMiKard_Num <= 0 || Is_MiMi || Fight.Is_Over) return;
     Is_MiMi = true;
     GameSound::play(kMiMiBegin);
     ALL_MiMiKard_Num -= 1;
     C_SaveData::Save_Now(ALL_MiMiKard_Num);
     MiMiWuQiKard_Show(ALL_MiMiKard_Num);
     MiMi_Lock_BTN(true);
-    if (!Is_Pause) Menu_Pause();
+    if (!Fight.Is_Pause) Fight.Menu_Pause();
     // Menu_Pause re-enables the menu holder.
     MiMi_Lock_BTN(true);
 
-    if (pine::Node* game = Game_Layer.get()) {
+    if (pine::Node* game = Fight.Game_Layer.get()) {
         auto node = std::make_unique<pine::Node>();
         node->add(std::make_unique<pine::ColorLayer>(pine::Color4{0, 0, 0, 122}, pine::Size{800.0f, 480.0f}),
                   0);
@@ -120,36 +119,36 @@ void C_Fight::Menu_MiMi() {
         hero->runAction(pine::sequence(pine::delay(0.6), pine::moveTo(0.3, {400, 280}), pine::delay(0.9),
                                        pine::moveTo(0.3, {893, 280})));
         node->add(std::move(hero), 2);
-        const pine::Handle<C_Fight> self(handle());
+        const pine::Handle<C_Fight> self(Fight.handle());
         node->runAction(pine::sequence(pine::delay(kCutInSeconds), pine::callFunc([self](pine::Node& n) {
-                                           if (C_Fight* fight = self.get()) fight->MiMi_HuiDiao(n);
+                                           if (C_Fight* fight = self.get()) fight->Kards.MiMi_HuiDiao(n);
                                        })));
         MiMi_Node = pine::Handle<pine::Node>(game->add(std::move(node), kCardZ)->handle());
     }
 
-    if (NewUser_Prop && NewUser_Step == 33) {
-        NewUser_Step = 34;
-        NewUser_Set();
+    if (Fight.NewUser_Prop && Fight.NewUser_Step == 33) {
+        Fight.NewUser_Step = 34;
+        Fight.NewUser_Set();
     }
 }
 
-void C_Fight::MiMi_HuiDiao(pine::Node& node) {
+void C_Kard_Bar::MiMi_HuiDiao(pine::Node& node) {
     node.removeFromParent();
     MiMi_Node.reset();
     // The battle may have ended while the cut-in ran: then it stays stopped.
-    if (!Is_Over) Menu_UnPause();
+    if (!Fight.Is_Over) Fight.Menu_UnPause();
     MiMi_Lock_BTN(true);
     LiuXingYu();
 }
 
-void C_Fight::LiuXingYu() {
+void C_Kard_Bar::LiuXingYu() {
     LiuXingYu_Struck = 0;
-    pine::Node* game = Game_Layer.get();
+    pine::Node* game = Fight.Game_Layer.get();
     if (!game) {
         LiuXingYu_HuiDiao();
         return;
     }
-    const pine::Handle<C_Fight> self(handle());
+    const pine::Handle<C_Fight> self(Fight.handle());
     for (const Meteor& m : kMeteors) {
         auto meteor = pine::ParticleSystem::fromFile("MiMiWuQi/liuxingyujineng.plist");
         // Not removed when its trail ends: its strike removes it, and a lost strike would leave
@@ -160,16 +159,17 @@ void C_Fight::LiuXingYu() {
         meteor->add(std::move(rock), 0);
         meteor->runAction(pine::sequence(pine::delay(m.wait), pine::moveTo(kMeteorFlight, m.target),
                                          pine::callFunc([self](pine::Node& n) {
-                                             if (C_Fight* fight = self.get()) fight->Bullet_FanWei_Remove(n);
+                                             if (C_Fight* fight = self.get())
+                                                 fight->Kards.Bullet_FanWei_Remove(n);
                                          })));
         game->add(std::move(meteor), kCardZ);
     }
 }
 
-void C_Fight::Bullet_FanWei_Remove(pine::Node& meteor) {
+void C_Kard_Bar::Bullet_FanWei_Remove(pine::Node& meteor) {
     const pine::Vec2 at = meteor.position();
     meteor.removeFromParent();
-    if (pine::Node* game = Game_Layer.get()) {
+    if (pine::Node* game = Fight.Game_Layer.get()) {
         auto boom = pine::Sprite::fromFile("OutSide/BOOM.png");
         boom->setPosition(at);
         boom->runAction(pine::sequence(pine::fadeOut(0.7), pine::removeSelf()));
@@ -181,10 +181,10 @@ void C_Fight::Bullet_FanWei_Remove(pine::Node& meteor) {
     if (LiuXingYu_Struck == static_cast<int>(kMeteors.size())) LiuXingYu_HuiDiao();
 }
 
-void C_Fight::ZhenDong() {
+void C_Kard_Bar::ZhenDong() {
     if (Is_ZhenDong) return;
-    const pine::Vec2 p = position();
-    runAction(
+    const pine::Vec2 p = Fight.position();
+    Fight.runAction(
         pine::tagged(pine::repeatForever(pine::sequence(
                          pine::moveTo(0.02, {p.x + kShake, p.y}), pine::moveTo(0.02, {p.x - kShake, p.y}),
                          pine::moveTo(0.02, {p.x, p.y - kShake}), pine::moveTo(0.02, {p.x, p.y + kShake}))),
@@ -194,8 +194,8 @@ void C_Fight::ZhenDong() {
 
 // Walking monsters only: the queue at the path start is untouched. The others die in the next
 // frame's ordinary death processing, with their reward.
-void C_Fight::LiuXingYu_HuiDiao() {
-    for (const auto& entry : Monster_List) {
+void C_Kard_Bar::LiuXingYu_HuiDiao() {
+    for (const auto& entry : Fight.Monster_List) {
         C_Monster& monster = *entry;
         if (!monster.Is_Active()) continue;
         if (!monster.Is_BOSS) {
@@ -206,15 +206,15 @@ void C_Fight::LiuXingYu_HuiDiao() {
         monster.Life_Bar_Show();
         monster.Life_Bar_Time = 2.0f;
         if (ALL_MoShi == 3)
-            if (pine::ProgressBar* bar = Boss_LifeBar.get())
+            if (pine::ProgressBar* bar = Fight.Top_Bar.Boss_LifeBar.get())
                 bar->setPercentage(monster.Monster_LifeMax > 0
                                        ? monster.Monster_Life / monster.Monster_LifeMax * 100.0f
                                        : 0.0f);
     }
     // An ended battle keeps its holders off.
-    if (!Is_Over) MiMi_Lock_BTN(false);
+    if (!Fight.Is_Over) MiMi_Lock_BTN(false);
     Is_ZhenDong = false;
-    stopActionByTag(ZhenDong_Tag);
-    setPosition(0, 0);
+    Fight.stopActionByTag(ZhenDong_Tag);
+    Fight.setPosition(0, 0);
     Is_MiMi = false;
 }

@@ -1,5 +1,4 @@
-// The battle's bullet share: creating shots, beams and blasts, their flight and hits, area damage,
-// and letting go of targets that have gone.
+#include "battle/C_Bullet_Fly.h"
 
 #include <cstdio>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "data/C_XML_Bullet.h"
 #include "pine/Actions.h"
 #include "pine/FrameCache.h"
-#include "pine/ProgressBar.h"
 
 namespace {
 
@@ -25,7 +23,7 @@ constexpr float Life_Bar_Seconds = 2.0f;
 
 void Boss_Bar_Show(C_Fight& fight, const C_Monster& monster) {
     if (ALL_MoShi != 3 || !monster.Is_BOSS) return;
-    if (auto* bar = fight.Boss_LifeBar.get())
+    if (auto* bar = fight.Top_Bar.Boss_LifeBar.get())
         bar->setPercentage(
             monster.Monster_LifeMax > 0.0f ? monster.Monster_Life / monster.Monster_LifeMax * 100.0f : 0.0f);
 }
@@ -46,7 +44,7 @@ void Prop_Damage(C_Prop& prop, float damage) {
 void Monster_Hit(C_Fight& fight, C_Bullet& bullet, C_Monster& monster) {
     if (bullet.Is_BOOM) {
         if (const pine::Sprite* picture = monster.Monster_Sprite.get())
-            fight.Bullet_BOOM(picture->position());
+            fight.Fly.Bullet_BOOM(picture->position());
     }
     Monster_Damage(fight, monster, bullet.Bullet_ATK);
     Buff_To_Them(nullptr, &monster, bullet.Bullet_Buff, bullet.Battery_Level);
@@ -59,7 +57,7 @@ void Monster_Hit(C_Fight& fight, C_Bullet& bullet, C_Monster& monster) {
 
 void Prop_Hit(C_Fight& fight, C_Bullet& bullet, C_Prop& prop) {
     if (bullet.Is_BOOM) {
-        if (const pine::Sprite* picture = prop.Prop_Sprite.get()) fight.Bullet_BOOM(picture->position());
+        if (const pine::Sprite* picture = prop.Prop_Sprite.get()) fight.Fly.Bullet_BOOM(picture->position());
     }
     Prop_Damage(prop, bullet.Bullet_ATK);
     Buff_To_Them(&prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
@@ -70,37 +68,17 @@ void Prop_Hit(C_Fight& fight, C_Bullet& bullet, C_Prop& prop) {
         prop.Hit_Bullet_Add(bullet.Bullet_Num);
 }
 
-// The hit boxes of the active monsters, gathered once for the bullets' pass: nothing moves a
-// monster or takes it off the field while bullets fly.
-struct Hit_Box {
-    C_Monster* Monster;
-    pine::Vec2 Centre;  // feet raised by 0.4 of the drawn height
-};
-
-std::vector<Hit_Box>& Hit_Boxes_Of(const C_Fight& fight, std::vector<Hit_Box>& out) {
-    out.clear();
-    for (const auto& entry : fight.Monster_List) {
-        C_Monster& monster = *entry;
-        if (!monster.Is_Active()) continue;
-        const pine::Sprite* picture = monster.Monster_Sprite.get();
-        if (!picture) continue;
-        const pine::Vec2 m = picture->position();
-        out.push_back({&monster, {m.x, m.y + 0.4f * picture->contentSize().height * picture->scaleY()}});
-    }
-    return out;
-}
-
 // C_Bullet::Hit_Monster on a gathered box.
-bool Hit_Box_Test(const C_Bullet& bullet, pine::Vec2 b, const Hit_Box& box) {
+bool Hit_Box_Test(const C_Bullet& bullet, pine::Vec2 b, const C_Monster_Box& box) {
     return My_abs_Float(box.Centre.x - b.x) <= bullet.Bullet_HitR + box.Monster->Monster_HitW &&
            My_abs_Float(box.Centre.y - b.y) <= bullet.Bullet_HitR + box.Monster->Monster_HitH;
 }
 
-void Bullet_Hit_Test(C_Fight& fight, C_Bullet& bullet, const std::vector<Hit_Box>& boxes) {
+void Bullet_Hit_Test(C_Fight& fight, C_Bullet& bullet, const std::vector<C_Monster_Box>& boxes) {
     if (bullet.MB_Type == 1) {
         C_Monster* monster = fight.Find_Monster(bullet.MB_Monster);
         if (!monster || !monster->Is_Active() || !bullet.Hit_Monster(*monster)) return;
-        if (!bullet.Hit_Remove && fight.ChuanTouBullet_IsHit_TheMonst(*monster, bullet)) return;
+        if (!bullet.Hit_Remove && fight.Fly.ChuanTouBullet_IsHit_TheMonst(*monster, bullet)) return;
         Monster_Hit(fight, bullet, *monster);
         return;
     }
@@ -117,17 +95,17 @@ void Bullet_Hit_Test(C_Fight& fight, C_Bullet& bullet, const std::vector<Hit_Box
         // A piercing shot at a prop hits whatever it passes on the way.
     }
     const pine::Vec2 at = bullet.Position();
-    for (const Hit_Box& box : boxes) {
+    for (const C_Monster_Box& box : boxes) {
         if (!Hit_Box_Test(bullet, at, box)) continue;
         C_Monster& monster = *box.Monster;
-        if (!bullet.Hit_Remove && fight.ChuanTouBullet_IsHit_TheMonst(monster, bullet)) continue;
+        if (!bullet.Hit_Remove && fight.Fly.ChuanTouBullet_IsHit_TheMonst(monster, bullet)) continue;
         Monster_Hit(fight, bullet, monster);
         return;
     }
     for (const auto& entry : fight.Prop_List) {
         C_Prop& prop = *entry;
         if (!prop.Prop_Sprite || !bullet.Hit_Prop(prop)) continue;
-        if (!bullet.Hit_Remove && fight.ChuanTouBullet_IsHit_TheProp(prop, bullet)) continue;
+        if (!bullet.Hit_Remove && fight.Fly.ChuanTouBullet_IsHit_TheProp(prop, bullet)) continue;
         Prop_Hit(fight, bullet, prop);
         return;
     }
@@ -135,10 +113,8 @@ void Bullet_Hit_Test(C_Fight& fight, C_Bullet& bullet, const std::vector<Hit_Box
 
 }  // namespace
 
-// --- creation -----------------------------------------------------------------------------
-
-void C_Fight::ADD_Bullet(C_Battery& battery, float angle) {
-    pine::Node* layer = Game_Layer.get();
+void C_Bullet_Fly::ADD_Bullet(C_Battery& battery, float angle) {
+    pine::Node* layer = Fight.Game_Layer.get();
     if (!layer) return;
     const int kind = battery.Battery_ID;
     const int level = battery.Battery_Level;
@@ -149,7 +125,8 @@ void C_Fight::ADD_Bullet(C_Battery& battery, float angle) {
         auto blast = pine::Sprite::fromFrame(ALL_LS_Bullet_XML.Get_BulletName1(kind, level));
         blast->setPosition(head);
         blast->setScale(0.0f);
-        blast->runAction(pine::sequence(pine::scaleTo(Is_JiaSu ? 0.25 : 0.5, 1.0f), pine::removeSelf()));
+        blast->runAction(
+            pine::sequence(pine::scaleTo(Fight.Is_JiaSu ? 0.25 : 0.5, 1.0f), pine::removeSelf()));
         layer->add(std::move(blast), Bullet_Z);
         return;
     }
@@ -211,10 +188,10 @@ void C_Fight::ADD_Bullet(C_Battery& battery, float angle) {
         sprite->setAnchorPoint({0.5f, 0.0f});
         pine::Vec2 reach = head;
         if (bullet->MB_Type == 2) {
-            if (const C_Prop* prop = Find_Prop(bullet->MB_Prop))
+            if (const C_Prop* prop = Fight.Find_Prop(bullet->MB_Prop))
                 if (const pine::Sprite* target = prop->Prop_Sprite.get()) reach = target->position();
         } else if (bullet->MB_Type == 1) {
-            if (const C_Monster* monster = Find_Monster(bullet->MB_Monster))
+            if (const C_Monster* monster = Fight.Find_Monster(bullet->MB_Monster))
                 if (const pine::Sprite* target = monster->Monster_Sprite.get())
                     reach = target->position() +
                             pine::Vec2{0.0f, 0.1f * target->contentSize().height * target->scaleY()};
@@ -224,108 +201,99 @@ void C_Fight::ADD_Bullet(C_Battery& battery, float angle) {
     }
 
     bullet->Is_NotEditor = battery.Battery_Editor != 0;
-    bullet->MoveToMB();
-    Bullet_Count += 1;
-    bullet->Bullet_Num = Bullet_Count;
-    Bullet_List.push_back(std::move(bullet));
+    bullet->MoveToMB(Fight.World, Fight.Is_JiaSu);
+    Fight.Bullet_Count += 1;
+    bullet->Bullet_Num = Fight.Bullet_Count;
+    Fight.World.Add_Bullet(std::move(bullet));
 }
 
-// --- the frame ----------------------------------------------------------------------------
-
-void C_Fight::Bullet_UpDate(float dt) {
-    static std::vector<Hit_Box> boxes;
-    Hit_Boxes_Of(*this, boxes);
-    for (std::size_t i = 0; i < Bullet_List.size(); ++i) {
-        C_Bullet& bullet = *Bullet_List[i];
-        if (!bullet.Is_Flying()) continue;
-        bullet.MoveToMB();
-        if (!bullet.Is_ChiXu) {
-            Bullet_Hit_Test(*this, bullet, boxes);
-            continue;
-        }
-        // A beam burns its target every frame by its damage per second.
-        if (bullet.MB_Type == 1) {
-            C_Monster* monster = Find_Monster(bullet.MB_Monster);
-            if (!monster || monster->Is_Remove) continue;
-            Monster_Damage(*this, *monster, bullet.Bullet_ATK * dt);
-            Buff_To_Them(nullptr, monster, bullet.Bullet_Buff, bullet.Battery_Level);
-            if (!monster->Editor_Sprite) monster->Monster_Editor();
-        } else if (bullet.MB_Type == 2) {
-            C_Prop* prop = Find_Prop(bullet.MB_Prop);
-            if (!prop || !prop->Prop_Sprite) continue;
-            Prop_Damage(*prop, bullet.Bullet_ATK * dt);
-            Buff_To_Them(prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
-            if (!prop->Editor_Sprite) prop->Prop_Editor();
+void C_Bullet_Fly::Bullet_UpDate(float dt) {
+    // The hit boxes are gathered once: nothing moves a monster or takes it off the field while
+    // bullets fly.
+    Fight.World.Gather_Boxes(Bullet_Hit_Boxes);
+    {
+        const auto walk = Fight.World.Walk(Fight.Bullet_List);
+        for (std::size_t i = 0; i < Fight.Bullet_List.size(); ++i) {
+            C_Bullet& bullet = *Fight.Bullet_List[i];
+            if (!bullet.Is_Flying()) continue;
+            bullet.MoveToMB(Fight.World, Fight.Is_JiaSu);
+            if (!bullet.Is_ChiXu) {
+                Bullet_Hit_Test(Fight, bullet, Bullet_Hit_Boxes);
+                continue;
+            }
+            // A beam burns its target every frame by its damage per second.
+            if (bullet.MB_Type == 1) {
+                C_Monster* monster = Fight.Find_Monster(bullet.MB_Monster);
+                if (!monster || monster->Is_Remove) continue;
+                Monster_Damage(Fight, *monster, bullet.Bullet_ATK * dt);
+                Buff_To_Them(nullptr, monster, bullet.Bullet_Buff, bullet.Battery_Level);
+                if (!monster->Editor_Sprite) monster->Monster_Editor();
+            } else if (bullet.MB_Type == 2) {
+                C_Prop* prop = Fight.Find_Prop(bullet.MB_Prop);
+                if (!prop || !prop->Prop_Sprite) continue;
+                Prop_Damage(*prop, bullet.Bullet_ATK * dt);
+                Buff_To_Them(prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
+                if (!prop->Editor_Sprite) prop->Prop_Editor();
+            }
         }
     }
     Bullet_Dead();
 }
 
-void C_Fight::Bullet_Hit_Updata(C_Bullet& bullet) {
-    std::vector<Hit_Box> boxes;
-    Bullet_Hit_Test(*this, bullet, Hit_Boxes_Of(*this, boxes));
+void C_Bullet_Fly::Bullet_Hit_Updata(C_Bullet& bullet) {
+    std::vector<C_Monster_Box> boxes;
+    Fight.World.Gather_Boxes(boxes);
+    Bullet_Hit_Test(Fight, bullet, boxes);
 }
 
-bool C_Fight::ChuanTouBullet_IsHit_TheMonst(const C_Monster& monster, const C_Bullet& bullet) const {
+bool C_Bullet_Fly::ChuanTouBullet_IsHit_TheMonst(const C_Monster& monster, const C_Bullet& bullet) const {
     return monster.Hit_Bullet_Has(bullet.Bullet_Num);
 }
 
-bool C_Fight::ChuanTouBullet_IsHit_TheProp(const C_Prop& prop, const C_Bullet& bullet) const {
+bool C_Bullet_Fly::ChuanTouBullet_IsHit_TheProp(const C_Prop& prop, const C_Bullet& bullet) const {
     return prop.Hit_Bullet_Has(bullet.Bullet_Num);
 }
 
-// --- area damage --------------------------------------------------------------------------
-
-void C_Fight::FanWei_Fire_HuiDiao(int batteryNum) {
-    const C_Battery* battery = Find_Battery(batteryNum);
+void C_Bullet_Fly::FanWei_Fire_HuiDiao(int batteryNum) {
+    const C_Battery* battery = Fight.Find_Battery(batteryNum);
     if (!battery || battery->Battery_ID < 1 || battery->Battery_ID > Battery_Kinds) return;
-    for (const auto& entry : Monster_List) {
+    for (const auto& entry : Fight.Monster_List) {
         C_Monster& monster = *entry;
-        if (!monster.Is_Active() || !Battery_Fire_PD(*battery, monster)) continue;
-        Monster_Damage(*this, monster, battery->Battery_ATK);
+        if (!monster.Is_Active() || !Fight.Fire.Battery_Fire_PD(*battery, monster)) continue;
+        Monster_Damage(Fight, monster, battery->Battery_ATK);
         Buff_To_Them(nullptr, &monster, battery->Battery_Buff, battery->Battery_Level);
         monster.Monster_Editor_Pic(battery->Battery_ID);
     }
-    for (const auto& entry : Prop_List) {
+    for (const auto& entry : Fight.Prop_List) {
         C_Prop& prop = *entry;
-        if (!prop.Prop_Sprite || !Battery_Fire_PD_Prop(*battery, prop)) continue;
+        if (!prop.Prop_Sprite || !Fight.Fire.Battery_Fire_PD_Prop(*battery, prop)) continue;
         Prop_Damage(prop, battery->Battery_ATK);
         Buff_To_Them(&prop, nullptr, battery->Battery_Buff, battery->Battery_Level);
         prop.Prop_Editor_Pic(battery->Battery_ID);
     }
 }
 
-// --- removal ------------------------------------------------------------------------------
-
-void C_Fight::Bullet_Dead() {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < Bullet_List.size(); ++i) {
-        C_Bullet& bullet = *Bullet_List[i];
-        if (bullet.Is_Finished()) continue;
-        if (bullet.Bullet_Out()) {
-            bullet.Bullet_Remove();
-            continue;
-        }
-        if (kept != i) Bullet_List[kept] = std::move(Bullet_List[i]);
-        ++kept;
-    }
-    Bullet_List.resize(kept);
+// Shots that left the field end here; the sweep erases them with the finished ones.
+void C_Bullet_Fly::Bullet_Dead() {
+    for (const auto& bullet : Fight.Bullet_List)
+        if (!bullet->Is_Finished() && bullet->Bullet_Out()) bullet->Bullet_Remove();
+    Fight.World.Sweep();
 }
 
-void C_Fight::Monster_Dead_Bullet_Remove(C_Monster& monster) {
+void C_Bullet_Fly::Monster_Dead_Bullet_Remove(C_Monster& monster) {
     const int serial = monster.Monster_Num;
-    for (auto& entry : Bullet_List) {
+    for (auto& entry : Fight.Bullet_List) {
         C_Bullet& bullet = *entry;
         if (!bullet.Is_Flying() || bullet.MB_Type != 1 || bullet.MB_Monster != serial) continue;
         if (bullet.Hit_Remove) {
-            if (bullet.Is_ChiXu) ChiXu_Beam_Lost(*this, bullet);
+            if (bullet.Is_ChiXu) ChiXu_Beam_Lost(Fight, bullet);
             // Erased by the next Bullet_Dead, before anything reads the list again.
             bullet.Bullet_Remove();
         } else {
             bullet.MB_Lost();
         }
     }
-    for (auto& battery : Battery_List) {
+    for (auto& battery : Fight.Battery_List) {
         if (battery->MB_Type == 1 && battery->MB_Monster == serial) {
             battery->MB_Type = 0;
             battery->MB_Monster = 0;
@@ -333,27 +301,25 @@ void C_Fight::Monster_Dead_Bullet_Remove(C_Monster& monster) {
     }
 }
 
-void C_Fight::Prop_Dead_Bullet_Remove(C_Prop& prop) {
+void C_Bullet_Fly::Prop_Dead_Bullet_Remove(C_Prop& prop) {
     const int serial = prop.Prop_Num;
-    for (auto& entry : Bullet_List) {
+    for (auto& entry : Fight.Bullet_List) {
         C_Bullet& bullet = *entry;
         if (!bullet.Is_Flying() || bullet.MB_Prop != serial) continue;
-        if (bullet.Is_ChiXu) ChiXu_Beam_Lost(*this, bullet);
+        if (bullet.Is_ChiXu) ChiXu_Beam_Lost(Fight, bullet);
         bullet.Bullet_Remove();
     }
-    for (auto& battery : Battery_List) {
+    for (auto& battery : Fight.Battery_List) {
         if (battery->MB_Type == 2 && battery->MB_Prop == serial) {
             battery->MB_Type = 0;
             battery->MB_Prop = 0;
         }
     }
-    if (MB_Prop == serial) MB_Prop = 0;
+    if (Fight.MB_Prop == serial) Fight.MB_Prop = 0;
 }
 
-// --- pictures -----------------------------------------------------------------------------
-
-void C_Fight::Bullet_BOOM(pine::Vec2 point) {
-    pine::Node* layer = Game_Layer.get();
+void C_Bullet_Fly::Bullet_BOOM(pine::Vec2 point) {
+    pine::Node* layer = Fight.Game_Layer.get();
     if (!layer) return;
     auto& cache = pine::FrameCache::shared();
     std::vector<pine::SpriteFramePtr> frames;

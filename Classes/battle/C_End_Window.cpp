@@ -1,9 +1,12 @@
-// The end of a battle: the victory and defeat windows, the stars, and the progress a victory
-// writes.
+#include "battle/C_End_Window.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "battle/C_NewUser.h"
 #include "common/AllGlobals.h"
@@ -50,9 +53,49 @@ ImageButton Vic_Button(pine::Sprite& window, const char* frame, pine::Vec2 at, i
     return ImageButton::add(window, frame, at, z, std::move(callback));
 }
 
+// The window both endings share: dark screen, title, mode labels and the level number.
+pine::Sprite* End_Window(C_Fight& fight, const char* title) {
+    pine::Node* layer = fight.Game_Layer.get();
+    if (!layer) return nullptr;
+    auto window = pine::Sprite::fromFrame("Vic_DiTu.png");
+    window->setPosition(400.0f, 210.0f);
+    pine::Sprite* w = layer->add(std::move(window), Vic_Z);
+    fight.End.Vic_Sprite = pine::Handle<pine::Sprite>(w->handle());
+
+    auto dark = std::make_unique<pine::ColorLayer>(pine::Color4{0, 0, 0, 122}, pine::Size{800.0f, 480.0f});
+    dark->setPosition(-193.0f, -81.5f);
+    w->add(std::move(dark), -1);
+
+    auto add = [w](const char* frame, pine::Vec2 at) {
+        auto picture = pine::Sprite::fromFrame(frame);
+        picture->setPosition(at);
+        w->add(std::move(picture), 1);
+    };
+    add(title, {207.0f, 225.0f});
+    const bool boss = ALL_MoShi == 3;
+    add(boss ? "Str_Boss.png" : ALL_MoShi == 1 ? "Str_TiaoZhan.png" : "Str_MaoXian.png", {207.0f, 150.0f});
+    add(boss ? "Str_Boss_Vic.png" : "Str_2.png", {207.0f, 105.0f});
+
+    const int n = ALL_GuanQia_Num;
+    fight.End.Victory_Num_Show(n, {n < 10 ? 273.0f : boss ? 265.0f : 262.0f, 150.0f});
+    return w;
+}
+
+// Pauses for good: the top bar and the battlefield take no more touches.
+void End_Lock(C_Fight& fight) {
+    fight.Is_Over = true;
+    if (!fight.Is_Pause) fight.Menu_Pause();
+    fight.Top_Bar.Pause_BTN.setTouchEnabled(false);
+    fight.Top_Bar.Menu_BTN.setTouchEnabled(false);
+    fight.setTouchEnabled(false);
+}
+
+constexpr int Reward_Z = 18;
+constexpr const char* kOpenSound = "Music/Sound_Open.mp3";
+
 }  // namespace
 
-int C_Fight::Victory_Stars(int moShi, int heroLife, float bossTime, float bossLimit) {
+int C_End_Window::Victory_Stars(int moShi, int heroLife, float bossTime, float bossLimit) {
     if (moShi == 3) {
         // A level without a limit rates as the slowest win rather than dividing by zero.
         const int m = bossLimit > 0.0f ? static_cast<int>(bossTime / bossLimit * 100.0f) : 0;
@@ -61,7 +104,7 @@ int C_Fight::Victory_Stars(int moShi, int heroLife, float bossTime, float bossLi
     return heroLife >= 10 ? 3 : heroLife >= 7 ? 2 : 1;
 }
 
-void C_Fight::Victory_Save(int stars) {
+void C_End_Window::Victory_Save(int stars) {
     const int n = ALL_GuanQia_Num;
     if (n < 1) return;
     if (ALL_MoShi == 2) {
@@ -97,7 +140,7 @@ void C_Fight::Victory_Save(int stars) {
     }
 }
 
-bool C_Fight::Next_Exists() {
+bool C_End_Window::Next_Exists() {
     const int n = ALL_GuanQia_Num;
     switch (ALL_MoShi) {
         case 2:
@@ -112,7 +155,7 @@ bool C_Fight::Next_Exists() {
     }
 }
 
-bool C_Fight::Next_Open() {
+bool C_End_Window::Next_Open() {
     const int n = ALL_GuanQia_Num;
     if (n < 1) return false;
     switch (ALL_MoShi) {
@@ -129,58 +172,17 @@ bool C_Fight::Next_Open() {
     }
 }
 
-namespace {
-
-// The window both endings share: dark screen, title, mode labels and the level number.
-pine::Sprite* End_Window(C_Fight& fight, const char* title) {
-    pine::Node* layer = fight.Game_Layer.get();
-    if (!layer) return nullptr;
-    auto window = pine::Sprite::fromFrame("Vic_DiTu.png");
-    window->setPosition(400.0f, 210.0f);
-    pine::Sprite* w = layer->add(std::move(window), Vic_Z);
-    fight.Vic_Sprite = pine::Handle<pine::Sprite>(w->handle());
-
-    auto dark = std::make_unique<pine::ColorLayer>(pine::Color4{0, 0, 0, 122}, pine::Size{800.0f, 480.0f});
-    dark->setPosition(-193.0f, -81.5f);
-    w->add(std::move(dark), -1);
-
-    auto add = [w](const char* frame, pine::Vec2 at) {
-        auto picture = pine::Sprite::fromFrame(frame);
-        picture->setPosition(at);
-        w->add(std::move(picture), 1);
-    };
-    add(title, {207.0f, 225.0f});
-    const bool boss = ALL_MoShi == 3;
-    add(boss ? "Str_Boss.png" : ALL_MoShi == 1 ? "Str_TiaoZhan.png" : "Str_MaoXian.png", {207.0f, 150.0f});
-    add(boss ? "Str_Boss_Vic.png" : "Str_2.png", {207.0f, 105.0f});
-
-    const int n = ALL_GuanQia_Num;
-    fight.Victory_Num_Show(n, {n < 10 ? 273.0f : boss ? 265.0f : 262.0f, 150.0f});
-    return w;
-}
-
-// Pauses for good: the top bar and the battlefield take no more touches.
-void End_Lock(C_Fight& fight) {
-    fight.Is_Over = true;
-    if (!fight.Is_Pause) fight.Menu_Pause();
-    fight.Pause_BTN.setTouchEnabled(false);
-    fight.Menu_BTN.setTouchEnabled(false);
-    fight.setTouchEnabled(false);
-}
-
-}  // namespace
-
-void C_Fight::Victory() {
+void C_End_Window::Victory() {
     if (Vic_Sprite) return;  // one end window per battle
     GameSound::play("Music/Sound_Victory.mp3");
-    End_Lock(*this);
+    End_Lock(Fight);
 
     const bool boss = ALL_MoShi == 3;
     const auto limit = static_cast<float>(ALL_LS_Hiddens_XML.Get_OpenNums(5, ALL_GuanQia_Num, 4));
-    Vic_Stars = Victory_Stars(ALL_MoShi, Hero_Life, Boss_Time, limit);
+    Vic_Stars = Victory_Stars(ALL_MoShi, Fight.Hero_Life, Fight.Boss_Time, limit);
     Victory_Save(Vic_Stars);
 
-    pine::Sprite* w = End_Window(*this, "Str_Vic.png");
+    pine::Sprite* w = End_Window(Fight, "Str_Vic.png");
     if (!w) return;
 
     const std::string stars =
@@ -205,7 +207,8 @@ void C_Fight::Victory() {
     Vic_GuanQia_BTN.setVisible(false);
 
     // After the first lesson the hand shows the way on; level select waits.
-    const bool hint = ALL_MoShi == 2 && ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && NewUser_Gift_Done;
+    const bool hint =
+        ALL_MoShi == 2 && ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && Fight.NewUser_Gift_Done;
     if (hint) Vic_GuanQia_BTN.setTouchEnabled(false);
     w->runAction(pine::sequence(pine::delay(Vic_Button_Delay), pine::callFunc([this, hint](pine::Node& node) {
                                     Vic_Next_BTN.setVisible(true);
@@ -215,21 +218,21 @@ void C_Fight::Victory() {
                                 })));
 
     if (boss) {
-        const int left = Boss_Time > 0.0f ? static_cast<int>(Boss_Time) : 0;
+        const int left = Fight.Boss_Time > 0.0f ? static_cast<int>(Fight.Boss_Time) : 0;
         const float x = left > 99 ? 195.0f : left > 9 ? 202.0f : 215.0f;
         Victory_Num_Show(left, {x, 105.0f});
     } else {
-        Victory_Num_Show(The_BoCi, Count_Point(The_BoCi, 195.0f, 105.0f));
-        Victory_Num_Show(All_BoCi, Count_Point(All_BoCi, 250.0f, 105.0f));
+        Victory_Num_Show(Fight.The_BoCi, Count_Point(Fight.The_BoCi, 195.0f, 105.0f));
+        Victory_Num_Show(Fight.All_BoCi, Count_Point(Fight.All_BoCi, 250.0f, 105.0f));
     }
 }
 
-void C_Fight::Defeated() {
+void C_End_Window::Defeated() {
     if (Vic_Sprite) return;
     GameSound::play("Music/Sound_Defetead.mp3");
-    End_Lock(*this);
+    End_Lock(Fight);
 
-    pine::Sprite* w = End_Window(*this, "Str_Def.png");
+    pine::Sprite* w = End_Window(Fight, "Str_Def.png");
     if (!w) return;
     Vic_Agin_BTN =
         Vic_Button(*w, "TryAgin.png", {145.0f, 50.0f}, 1, [this](pine::MenuItem&) { Menu_Agin(); });
@@ -237,17 +240,17 @@ void C_Fight::Defeated() {
                                  [this](pine::MenuItem&) { Vic_GuanQiaChouse(); });
 
     // The wave under way was not completed.
-    const int done = The_BoCi > 0 ? The_BoCi - 1 : 0;
+    const int done = Fight.The_BoCi > 0 ? Fight.The_BoCi - 1 : 0;
     if (ALL_MoShi == 3) {
         const float x = done > 99 ? 195.0f : done > 9 ? 205.0f : 215.0f;
         Victory_Num_Show(done, {x, 105.0f});
     } else {
         Victory_Num_Show(done, Count_Point(done, 195.0f, 105.0f));
-        Victory_Num_Show(All_BoCi, Count_Point(All_BoCi, 250.0f, 105.0f));
+        Victory_Num_Show(Fight.All_BoCi, Count_Point(Fight.All_BoCi, 250.0f, 105.0f));
     }
 }
 
-void C_Fight::Victory_Num_Show(int number, pine::Vec2 point) {
+void C_End_Window::Victory_Num_Show(int number, pine::Vec2 point) {
     if (number < 0 || number > 999) return;
     const std::string digits = std::to_string(number);
     for (const char d : digits) {
@@ -256,7 +259,7 @@ void C_Fight::Victory_Num_Show(int number, pine::Vec2 point) {
     }
 }
 
-void C_Fight::Victory_Num_Show_2(int digit, pine::Vec2 point) {
+void C_End_Window::Victory_Num_Show_2(int digit, pine::Vec2 point) {
     pine::Sprite* w = Vic_Sprite.get();
     if (!w) return;
     auto picture = pine::Sprite::fromFile("Help_Num/" + std::to_string(digit) + ".png");
@@ -264,7 +267,7 @@ void C_Fight::Victory_Num_Show_2(int digit, pine::Vec2 point) {
     w->add(std::move(picture), 1);
 }
 
-void C_Fight::Victory_Editor(pine::Node& node) {
+void C_End_Window::Victory_Editor(pine::Node& node) {
     node.runAction(pine::repeatForever(
         pine::sequence(pine::callFunc([](pine::Node& on) {
                            auto effect = pine::ParticleSystem::fromFile("Editor/win.plist");
@@ -278,7 +281,7 @@ void C_Fight::Victory_Editor(pine::Node& node) {
                        pine::delay(1.0))));
 }
 
-void C_Fight::Menu_Next() {
+void C_End_Window::Menu_Next() {
     GameSound::play(GameSound::kButton);
     if (!Next_Open()) {
         Vic_GuanQiaChouse();
@@ -289,15 +292,72 @@ void C_Fight::Menu_Next() {
     pine::Stage::shared().replaceScene(C_BatteryChouse::scene());
 }
 
-void C_Fight::Menu_Agin() {
+void C_End_Window::Menu_Agin() {
     GameSound::play(GameSound::kButton);
     if (pine::Sprite* w = Vic_Sprite.get()) w->removeFromParent();
     Vic_Sprite.reset();
     pine::Stage::shared().replaceScene(C_Fight::scene());
 }
 
-void C_Fight::Vic_GuanQiaChouse() {
+void C_End_Window::Vic_GuanQiaChouse() {
     GameSound::play(GameSound::kButton);
     ALL_TheScene = 3;
     pine::Stage::shared().replaceScene(C_GuanQia_Chose::scene());
+}
+
+int C_End_Window::Battery_Open_Kind(int chapter, int level) {
+    switch (chapter) {
+        case 1:
+            return level >= 2 && level <= 5 ? level + 1 : 0;
+        case 2:
+            return level >= 1 && level <= 6 ? level + 6 : 0;
+        case 3:
+            return level >= 1 && level <= 6 ? level + 12 : 0;
+        default:
+            return 0;
+    }
+}
+
+bool C_End_Window::Battery_Open() {
+    if (ALL_MoShi != 2) return false;
+    const int kind = Battery_Open_Kind(ALL_ZhangJie_Num, ALL_GuanQia_Num);
+    if (kind == 0 || ALL_BatteryOpen_Num >= kind) return false;
+    ALL_BatteryOpen_Num = kind;
+    C_SaveData::Save_Now(ALL_BatteryOpen_Num);
+    Battery_Open_Show(kind);
+    GameSound::play(kOpenSound);
+    return true;
+}
+
+void C_End_Window::Battery_Open_Show(int kind) {
+    Is_Battery_Open = true;
+    if (!Fight.Is_Pause) Fight.Menu_Pause();
+    pine::Node* layer = Fight.Game_Layer.get();
+    if (!layer) return;
+    auto portrait = pine::Sprite::fromFrame("Battery_" + std::to_string(kind) + ".png");
+    portrait->setPosition(400.0f, 210.0f);
+    pine::Sprite* w = layer->add(std::move(portrait), Reward_Z);
+    Battery_Open_Sprite = pine::Handle<pine::Sprite>(w->handle());
+
+    auto dark = std::make_unique<pine::ColorLayer>(pine::Color4{0, 0, 0, 122}, pine::Size{800.0f, 480.0f});
+    dark->setPosition(-329.0f, -120.0f);
+    w->add(std::move(dark), -1);
+    auto title = pine::Sprite::fromFile("OutSide/New_Battery_Str.png");
+    title->setAnchorPoint({0.5f, 0.0f});
+    title->setPosition(71.0f, 210.0f);
+    w->add(std::move(title), 1);
+    for (const float angle : {-20.0f, 20.0f}) {
+        auto ray = pine::Sprite::fromFile("OutSide/GetBattery_Back.png");
+        ray->setAnchorPoint({0.5f, 0.0f});
+        ray->setPosition(71.0f, 0.0f);
+        ray->runAction(pine::rotateTo(0.5, angle));
+        w->add(std::move(ray), -1);
+    }
+}
+
+void C_End_Window::Battery_Open_Dismiss() {
+    if (pine::Sprite* w = Battery_Open_Sprite.get()) w->removeFromParent();
+    Battery_Open_Sprite.reset();
+    Is_Battery_Open = false;
+    Victory();
 }

@@ -1,13 +1,12 @@
-// What a tap on the battlefield does: the build menu on a free cell, the ring of a turret
-// (upgrade, sell, upgrade card, relocation card) and the relocation that follows the card.
+#include "battle/C_Build_Menu.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 #include "battle/C_Battery.h"
 #include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
-#include "battle/C_NewUser.h"
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
@@ -61,16 +60,9 @@ std::array<pine::Vec2, 4> Ring_Offsets(int column, int row) {
     return {{{0, 60}, {60, 0}, {0, -60}, {-60, 0}}};
 }
 
-// The beam a turret keeps firing, if any.
-C_Bullet* Beam_Of(const C_Fight& fight, int batteryNum) {
-    for (const auto& bullet : fight.Bullet_List)
-        if (bullet->Is_ChiXu && bullet->Is_Flying() && bullet->Battery_Num == batteryNum) return bullet.get();
-    return nullptr;
-}
-
 void Drop_Beam(C_Fight& fight, const C_Battery& battery) {
     if (battery.Fire_Type != Fire_ChiXu) return;
-    if (C_Bullet* beam = Beam_Of(fight, battery.Battery_Num)) {
+    if (C_Bullet* beam = fight.World.Beam_Of(battery.Battery_Num)) {
         ChiXu_Beam_Lost(fight, *beam);
         beam->Bullet_Remove();
     }
@@ -78,92 +70,7 @@ void Drop_Beam(C_Fight& fight, const C_Battery& battery) {
 
 }  // namespace
 
-// Pictures go, actions with them; the pending area blast is the battle's and goes by its tag.
-void C_Battery::Sell() {
-    for (pine::Handle<pine::Sprite>* picture :
-         {&LevelUp_Sprite, &FanWei_Sprite, &Battery_DiTu, &Battery_Sprite}) {
-        if (pine::Sprite* s = picture->get()) {
-            s->stopAllActions();
-            s->removeFromParent();
-        }
-        picture->reset();
-    }
-    Fire_DH.clear();
-    if (C_Fight* fight = C_Fight::GetFightThis()) fight->stopActionByTag(FanWei_Tag);
-    MB_Type = 0;
-    MB_Monster = 0;
-    MB_Prop = 0;
-}
-
-// --- the tap -------------------------------------------------------------------------------
-
-bool C_Fight::onTouchBegan(const pine::Touch& touch) {
-    const pine::Vec2 point = WindowToLuoJi(touch.location);
-    int column = -1;
-    int row = -1;
-    ShuZu_Count(point, column, row);
-    // The lessons decide every tap of their battles.
-    if (NewUser_True) {
-        C_NewUser::Touch(*this, column, row);
-        return true;
-    }
-
-    if (!Is_Operation && !Is_Battery_Creat && !Is_BanQian && !Is_Kard_Get && !Is_Battery_Open) {
-        if (!Inside(column, row)) return true;
-        if (Chouse_Monster_PD(point)) {
-            GameSound::play(GameSound::kSlide);
-            return true;
-        }
-        const _Map_ShuZu_Struct& cell = Cell(*this, column, row);
-        if (!cell.Map_True) return true;
-        if (cell.Empty_True) {
-            GameSound::play(GameSound::kSlide);
-            Battery_Creat(column, row);
-        } else if (cell.Prop_True) {
-            GameSound::play(GameSound::kSlide);
-            FireToProp(cell.Prop_Num);
-        } else if (cell.Battery_True) {
-            GameSound::play(GameSound::kSlide);
-            Battery_Operation_Show(column, row);
-        }
-        Chouse_X = column;
-        Chouse_Y = row;
-        return true;
-    }
-
-    if (Is_Battery_Open) {
-        Battery_Open_Dismiss();
-        return true;
-    }
-    if (Is_Kard_Get) {
-        Kard_Dismiss();
-        return true;
-    }
-    if (Is_Operation) {
-        Operation_Close();
-        return true;
-    }
-    if (Is_Battery_Creat) {
-        Set_Visible(Creat_Kuang, false);
-        if (pine::Node* menu = Battery_Creat_Node.get()) menu->setVisible(false);
-        Is_Battery_Creat = false;
-        return true;
-    }
-    // Relocation has no cancel: only a free buildable cell ends it.
-    if (Inside(column, row)) {
-        const _Map_ShuZu_Struct& cell = Cell(*this, column, row);
-        if (cell.Empty_True && cell.Map_True) {
-            Battery_BanQian(column, row);
-            Chouse_X = column;
-            Chouse_Y = row;
-        }
-    }
-    return true;
-}
-
-// --- the build menu ------------------------------------------------------------------------
-
-void C_Fight::Battery_BTN_Init() {
+void C_Build_Menu::Battery_BTN_Init() {
     int n = 0;
     for (int kind : ALL_BatteryChouse_ID)
         if (kind > 0) ++n;
@@ -181,7 +88,7 @@ void C_Fight::Battery_BTN_Init() {
         if (k == 9) break;
     }
 
-    if (pine::Node* game = Game_Layer.get()) {
+    if (pine::Node* game = Fight.Game_Layer.get()) {
         auto frame = pine::Sprite::fromFile("Help_Num/ChouseKuang.png");
         frame->setVisible(false);
         frame->runAction(
@@ -190,24 +97,24 @@ void C_Fight::Battery_BTN_Init() {
     }
 }
 
-void C_Fight::Battery_BTN_Init_2(int kind, int number, pine::Vec2 position) {
+void C_Build_Menu::Battery_BTN_Init_2(int kind, int number, pine::Vec2 position) {
     Battery_BTN_Init_3("BatteryChouse_" + std::to_string(kind) + ".png", number, position);
     const auto j = static_cast<std::size_t>(number - 1);
     Battery_FG[j] = Add_Cover(Battery_BTN[j], "Battery_FG_" + std::to_string(kind) + ".png", {34, 34});
 }
 
-void C_Fight::Battery_BTN_Init_3(const std::string& picture, int number, pine::Vec2 position) {
-    pine::Node* menu = Battery_Creat_Node.get();
+void C_Build_Menu::Battery_BTN_Init_3(const std::string& picture, int number, pine::Vec2 position) {
+    pine::Node* menu = Fight.Battery_Creat_Node.get();
     if (!menu || number < 1 || number > 9) return;
-    const pine::Handle<C_Fight> self(handle());
+    const pine::Handle<C_Fight> self(Fight.handle());
     Battery_BTN[static_cast<std::size_t>(number - 1)] =
         ImageButton::add(*menu, picture, position, 1, [self, number](pine::MenuItem&) {
-            if (C_Fight* fight = self.get()) fight->Menu_Battery(number);
+            if (C_Fight* fight = self.get()) fight->Build.Menu_Battery(number);
         });
 }
 
-void C_Fight::Battery_Creat(int column, int row) {
-    pine::Node* menu = Battery_Creat_Node.get();
+void C_Build_Menu::Battery_Creat(int column, int row) {
+    pine::Node* menu = Fight.Battery_Creat_Node.get();
     pine::Sprite* frame = Creat_Kuang.get();
     if (!menu || !frame) return;
     if (Is_Battery_Creat) {
@@ -216,7 +123,7 @@ void C_Fight::Battery_Creat(int column, int row) {
         Is_Battery_Creat = false;
         return;
     }
-    const pine::Vec2 centre = Cell_Centre(column, row);
+    const pine::Vec2 centre = C_Battle_Map::Cell_Centre(column, row);
     frame->setPosition(centre);
     frame->setVisible(true);
     float x = centre.x;
@@ -243,9 +150,9 @@ void C_Fight::Battery_Creat(int column, int row) {
     Is_Battery_Creat = true;
 }
 
-void C_Fight::Menu_Battery(int number) {
+void C_Build_Menu::Menu_Battery(int number) {
     if (number < 1 || number > 9) return;
-    if (pine::Node* menu = Battery_Creat_Node.get()) menu->setVisible(false);
+    if (pine::Node* menu = Fight.Battery_Creat_Node.get()) menu->setVisible(false);
     pine::Sprite* frame = Creat_Kuang.get();
     if (frame) frame->setVisible(false);
     Is_Battery_Creat = false;
@@ -253,25 +160,23 @@ void C_Fight::Menu_Battery(int number) {
     if (!frame || kind < 1 || kind > Battery_Kinds) return;
     // The button is greyed when gold is short; the cell may have been taken meanwhile by a
     // turret a destroyed prop placed.
-    if (Gold < Battery_Price[static_cast<std::size_t>(kind)]) return;
+    if (Fight.Gold < Fight.Battery_Price[static_cast<std::size_t>(kind)]) return;
     const pine::Vec2 at = frame->position();
     int column = -1;
     int row = -1;
-    ShuZu_Count(at, column, row);
+    C_Battle_Map::ShuZu_Count(at, column, row);
     if (!Inside(column, row)) return;
-    const _Map_ShuZu_Struct& cell = Cell(*this, column, row);
+    const _Map_ShuZu_Struct& cell = Cell(Fight, column, row);
     if (!cell.Empty_True || !cell.Map_True) return;
-    ADD_Battery(kind, at, 1, false);
+    Fight.Map.ADD_Battery(kind, at, 1, false);
     // Any build button moves the lesson on: a third loadout slot must not leave it waiting.
-    if (NewUser_True) NewUser_Set();
+    if (Fight.NewUser_True) Fight.NewUser_Set();
 }
 
-// --- the turret ring -----------------------------------------------------------------------
-
-void C_Fight::Operation_Init() {
-    pine::Node* game = Game_Layer.get();
+void C_Build_Menu::Operation_Init() {
+    pine::Node* game = Fight.Game_Layer.get();
     if (!game) return;
-    const pine::Handle<C_Fight> self(handle());
+    const pine::Handle<C_Fight> self(Fight.handle());
     auto button = [&](const char* picture, void (C_Fight::*action)()) {
         ImageButton b = ImageButton::add(*game, picture, {0, 0}, Ring_Z, [self, action](pine::MenuItem&) {
             if (C_Fight* fight = self.get()) (fight->*action)();
@@ -292,13 +197,13 @@ void C_Fight::Operation_Init() {
     BanQianKard_Number.setParent(BanQian_BTN.item.get());
 }
 
-void C_Fight::Battery_Operation_Show(int column, int row) {
+void C_Build_Menu::Battery_Operation_Show(int column, int row) {
     if (!Inside(column, row)) return;
-    C_Battery* battery = Find_Battery(Cell(*this, column, row).Battery_Num);
+    C_Battery* battery = Fight.Find_Battery(Cell(Fight, column, row).Battery_Num);
     if (!battery) return;
     Operation_Num = battery->Battery_Num;
 
-    const pine::Vec2 centre = Cell_Centre(column, row);
+    const pine::Vec2 centre = C_Battle_Map::Cell_Centre(column, row);
     const std::array<pine::Vec2, 4> offsets = Ring_Offsets(column, row);
     const std::array<const ImageButton*, 4> ring{&LevelUp_BTN, &ShengJi_BTN, &Sell_BTN, &BanQian_BTN};
     for (std::size_t i = 0; i < ring.size(); ++i) {
@@ -326,94 +231,93 @@ void C_Fight::Battery_Operation_Show(int column, int row) {
     Is_Operation = true;
 }
 
-void C_Fight::Operation_Close() {
+void C_Build_Menu::Operation_Close() {
     Is_Operation = false;
     for (const ImageButton* b : {&LevelUp_BTN, &ShengJi_BTN, &Sell_BTN, &BanQian_BTN}) b->setVisible(false);
-    if (C_Battery* battery = Find_Battery(Operation_Num)) Set_Visible(battery->FanWei_Sprite, false);
+    if (C_Battery* battery = Fight.Find_Battery(Operation_Num)) Set_Visible(battery->FanWei_Sprite, false);
 }
 
-void C_Fight::LevelUp_Show(int price) {
+void C_Build_Menu::LevelUp_Show(int price) {
     LevelUp_Number.show(price);
-    const bool short_of_gold = Gold < price;
+    const bool short_of_gold = Fight.Gold < price;
     Set_Visible(LevelUp_FG, short_of_gold);
     LevelUp_BTN.setTouchEnabled(!short_of_gold);
 }
 
-void C_Fight::Sell_Show(int refund) {
+void C_Build_Menu::Sell_Show(int refund) {
     Sell_Number.show(refund);
 }
 
-void C_Fight::ShengJiKard_Show(int stock) {
+void C_Build_Menu::ShengJiKard_Show(int stock) {
     ShengJiKard_Number.show(stock);
     Set_Visible(ShengJi_FG, stock < 1);
     ShengJi_BTN.setTouchEnabled(stock >= 1);
 }
 
-void C_Fight::BanQianKard_Show(int stock) {
+void C_Build_Menu::BanQianKard_Show(int stock) {
     BanQianKard_Number.show(stock);
     Set_Visible(BanQian_FG, stock < 1);
     BanQian_BTN.setTouchEnabled(stock >= 1);
 }
 
-void C_Fight::Menu_LevelUp() {
+void C_Build_Menu::Menu_LevelUp() {
     Operation_Close();
-    C_Battery* battery = Find_Battery(Operation_Num);
+    C_Battery* battery = Fight.Find_Battery(Operation_Num);
     // Greyed and hidden buttons cannot be pressed; a stale press still must not overspend.
-    if (!battery || battery->Battery_Level >= 3 || Gold < battery->LevelUp_Gold) return;
+    if (!battery || battery->Battery_Level >= 3 || Fight.Gold < battery->LevelUp_Gold) return;
     GameSound::play(kLevelUpSound);
-    Gold -= battery->LevelUp_Gold;
+    Fight.Gold -= battery->LevelUp_Gold;
     if (const pine::Sprite* head = battery->Battery_Sprite.get()) Level_Up_Editor(head->position());
-    battery->Level_Up();
-    Battery_MB_Set(*battery);
-    Gold_Show(Gold);
-    if (NewUser_True && NewUser_Step == 5) {
+    battery->Level_Up(Fight.World);
+    Fight.Map.Battery_MB_Set(*battery);
+    Fight.Top_Bar.Gold_Show(Fight.Gold);
+    if (Fight.NewUser_True && Fight.NewUser_Step == 5) {
         Sell_BTN.setTouchEnabled(true);
-        NewUser_Set();
+        Fight.NewUser_Set();
     }
 }
 
-void C_Fight::Menu_Sell() {
+void C_Build_Menu::Menu_Sell() {
     Operation_Close();
-    const auto it = std::find_if(Battery_List.begin(), Battery_List.end(),
-                                 [this](const auto& b) { return b->Battery_Num == Operation_Num; });
-    if (it == Battery_List.end()) return;
-    C_Battery& battery = **it;
+    C_Battery* sold = Fight.Find_Battery(Operation_Num);
+    if (!sold) return;
+    C_Battery& battery = *sold;
     GameSound::play("Music/Sound_SellBattery.mp3");
     int column = -1;
     int row = -1;
-    ShuZu_Count(battery.Head_Point(), column, row);
+    C_Battle_Map::ShuZu_Count(battery.Head_Point(), column, row);
     if (Inside(column, row)) {
-        _Map_ShuZu_Struct& cell = Cell(*this, column, row);
+        _Map_ShuZu_Struct& cell = Cell(Fight, column, row);
         cell.Battery_True = false;
         cell.Empty_True = true;
         cell.Prop_True = false;
         cell.Battery_ID = cell.Battery_Num = cell.Prop_ID = cell.Prop_Num = 0;
     }
-    Drop_Beam(*this, battery);
-    Gold += ALL_LS_Battery_XML.Get_Battery_Sell_Gold(battery.Battery_ID, battery.Battery_Level);
-    Gold_Show(Gold);
-    battery.Sell();
-    Battery_List.erase(it);
+    Drop_Beam(Fight, battery);
+    Fight.Gold += ALL_LS_Battery_XML.Get_Battery_Sell_Gold(battery.Battery_ID, battery.Battery_Level);
+    Fight.Top_Bar.Gold_Show(Fight.Gold);
+    battery.Sell(Fight);
+    Fight.World.Sweep();
 }
 
-void C_Fight::Menu_ShengJi() {
+void C_Build_Menu::Menu_ShengJi() {
     Operation_Close();
-    C_Battery* battery = Find_Battery(Operation_Num);
+    C_Battery* battery = Fight.Find_Battery(Operation_Num);
     if (!battery || ALL_BattTopKard_Num <= 0) return;
     GameSound::play(kLevelUpSound);
     if (battery->Battery_Level >= 3) return;
     ALL_BattTopKard_Num -= 1;
     C_SaveData::Save_Now(ALL_BattTopKard_Num);
     battery->Battery_Level = 2;
-    battery->Level_Up();
+    battery->Level_Up(Fight.World);
     if (const pine::Sprite* head = battery->Battery_Sprite.get()) Level_Up_Editor(head->position());
-    if (NewUser_Prop) NewUser_Set();
-    Battery_MB_Set(*battery);
+    if (Fight.NewUser_Prop) Fight.NewUser_Set();
+    Fight.Map.Battery_MB_Set(*battery);
 }
 
-void C_Fight::Menu_BanQian() {
+void C_Build_Menu::Menu_BanQian() {
     Operation_Close();
-    C_Battery* battery = Find_Battery(Operation_Num);
+    C_Battery* battery = Fight.Find_Battery(Operation_Num);
     // An empty stock greys the button; no card, no relocation.
     if (!battery || ALL_ChaiQianKard_Num <= 0) return;
     GameSound::play(GameSound::kButton);
@@ -427,10 +331,10 @@ void C_Fight::Menu_BanQian() {
     battery->MB_Prop = 0;
     battery->Is_Live = false;
     // An idle turret fires nothing, its beam included.
-    Drop_Beam(*this, *battery);
+    Drop_Beam(Fight, *battery);
 
     const pine::Vec2 at = battery->Head_Point();
-    if (pine::Node* game = Game_Layer.get()) {
+    if (pine::Node* game = Fight.Game_Layer.get()) {
         auto frame = pine::Sprite::fromFile("Help_Num/ChouseKuang.png");
         frame->setPosition(at);
         frame->setScale(1.2f);
@@ -441,34 +345,34 @@ void C_Fight::Menu_BanQian() {
     // The cell the turret stands on, whatever tap came last.
     int column = -1;
     int row = -1;
-    ShuZu_Count(at, column, row);
+    C_Battle_Map::ShuZu_Count(at, column, row);
     if (Inside(column, row)) {
-        _Map_ShuZu_Struct& cell = Cell(*this, column, row);
+        _Map_ShuZu_Struct& cell = Cell(Fight, column, row);
         cell.Battery_True = false;
         cell.Empty_True = true;
         cell.Map_True = true;
         cell.Prop_True = false;
         cell.Battery_ID = cell.Battery_Num = cell.Prop_ID = cell.Prop_Num = 0;
     }
-    if (NewUser_Prop) NewUser_Set();
+    if (Fight.NewUser_Prop) Fight.NewUser_Set();
 }
 
-void C_Fight::Battery_BanQian(int column, int row) {
+void C_Build_Menu::Battery_BanQian(int column, int row) {
     Is_BanQian = false;
     if (pine::Sprite* frame = BanQian_Kuang.get()) frame->removeFromParent();
     BanQian_Kuang.reset();
-    C_Battery* battery = Find_Battery(Operation_Num);
+    C_Battery* battery = Fight.Find_Battery(Operation_Num);
     if (!battery || !Inside(column, row)) return;
-    const pine::Vec2 centre = Cell_Centre(column, row);
+    const pine::Vec2 centre = C_Battle_Map::Cell_Centre(column, row);
     if (pine::Sprite* base = battery->Battery_DiTu.get()) base->setPosition(centre);
     if (pine::Sprite* head = battery->Battery_Sprite.get()) head->setPosition(centre);
     if (pine::Sprite* badge = battery->LevelUp_Sprite.get()) {
         badge->setPosition(centre + pine::Vec2{0, 35});
-        badge->setVisible(battery->Battery_Level <= 2 && Gold >= battery->LevelUp_Gold);
+        badge->setVisible(battery->Battery_Level <= 2 && Fight.Gold >= battery->LevelUp_Gold);
     }
     Set_Visible(battery->FanWei_Sprite, false);
     battery->Is_Live = true;
-    _Map_ShuZu_Struct& cell = Cell(*this, column, row);
+    _Map_ShuZu_Struct& cell = Cell(Fight, column, row);
     cell.Battery_True = true;
     cell.Battery_ID = battery->Battery_ID;
     cell.Battery_Num = battery->Battery_Num;
@@ -478,10 +382,8 @@ void C_Fight::Battery_BanQian(int column, int row) {
     Battery_BanQina_Editor(centre);
 }
 
-// --- effects -------------------------------------------------------------------------------
-
-void C_Fight::Level_Up_Editor(pine::Vec2 position) {
-    pine::Node* game = Game_Layer.get();
+void C_Build_Menu::Level_Up_Editor(pine::Vec2 position) {
+    pine::Node* game = Fight.Game_Layer.get();
     if (!game) return;
     std::vector<pine::SpriteFramePtr> frames;
     for (int i = 1; i <= 8; ++i)
@@ -493,11 +395,21 @@ void C_Fight::Level_Up_Editor(pine::Vec2 position) {
     game->add(std::move(flash), Effect_Z);
 }
 
-void C_Fight::Battery_BanQina_Editor(pine::Vec2 position) {
-    pine::Node* game = Game_Layer.get();
+void C_Build_Menu::Battery_BanQina_Editor(pine::Vec2 position) {
+    pine::Node* game = Fight.Game_Layer.get();
     if (!game) return;
     auto effect = pine::ParticleSystem::fromFile("Editor/korvalune.plist");
     effect->setPosition(position);
     effect->runAction(pine::sequence(pine::delay(1.0), pine::removeSelf()));
     game->add(std::move(effect), Effect_Z);
+}
+
+void C_Build_Menu::Battery_Gold_True() {
+    for (std::size_t j = 0; j < Battery_BTN_ID.size(); ++j) {
+        const int kind = Battery_BTN_ID[j];
+        if (kind <= 0 || kind > Battery_Kinds) continue;
+        const bool short_of_gold = Fight.Gold < Fight.Battery_Price[static_cast<std::size_t>(kind)];
+        Battery_BTN[j].setTouchEnabled(!short_of_gold);
+        if (pine::Sprite* cover = Battery_FG[j].get()) cover->setVisible(short_of_gold);
+    }
 }

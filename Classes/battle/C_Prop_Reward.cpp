@@ -1,5 +1,4 @@
-// What destroyed props pay beyond their gold (time, cards, the cleared banner), the prop as a
-// forced target, and the new turret kind an adventure level unlocks before its victory.
+#include "battle/C_Prop_Reward.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -10,27 +9,25 @@
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "battle/C_GetGold.h"
-#include "battle/C_Monster.h"
 #include "battle/C_Prop.h"
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
 #include "pine/Actions.h"
 #include "pine/ColorLayer.h"
+#include "pine/ProgressBar.h"
 
 namespace {
 
+std::size_t Cell_Index(int v) {
+    return static_cast<std::size_t>(v);
+}
+
 constexpr int Reward_Z = 18;
-constexpr int PopUp_Z = 14;
-constexpr float PopUp_Time = 0.7f;
 constexpr float Prop_Time_Bonus = 5.0f;
 constexpr int Cards_For_TiaoZhan = 20;
 constexpr int Kard_Fly_Tag = 4301;
 constexpr const char* kOpenSound = "Music/Sound_Open.mp3";
-
-pine::Vec2 Clamp_PopUp(pine::Vec2 at) {
-    return {std::clamp(at.x, 40.0f, 760.0f), std::clamp(at.y, 15.0f, 425.0f)};
-}
 
 bool Card_Owned(int id) {
     return ALL_Monster_Open[static_cast<std::size_t>(id - 1)];
@@ -38,54 +35,99 @@ bool Card_Owned(int id) {
 
 }  // namespace
 
-// --- the prop as forced target ---------------------------------------------------------------
-
-void C_Fight::FireToProp(int serial) {
-    for (auto& monster : Monster_List) {
-        if (monster->Monster_Chouse) {
-            monster->Monster_Chouse = false;
-            break;
+// Bars, burns and destruction. Destroying frees the cells and every reference to the prop and
+// pays its rewards; the cleared banner waits for the frame after the last prop went.
+void C_Prop_Reward::Prop_Update(float dt) {
+    if (Fight.Prop_List.empty() && ALL_MoShi == 2 && ALL_ZhangJie_Num >= 1 &&
+        ALL_ZhangJie_Num <= ALL_Chapter_Count && ALL_GuanQia_Num >= 1 &&
+        ALL_GuanQia_Num <= ALL_ChapterLevel_Count) {
+        bool& cleared =
+            ALL_GaunQia_DaoJuClear[Cell_Index(ALL_ZhangJie_Num - 1)][Cell_Index(ALL_GuanQia_Num - 1)];
+        if (!cleared) {
+            Prop_Clear_Show();
+            cleared = true;
         }
     }
-    MB_Monster = 0;
+    {
+        const auto walk = Fight.World.Walk(Fight.Prop_List);
+        for (const auto& entry : Fight.Prop_List) {
+            C_Prop& prop = *entry;
+            pine::Sprite* picture = prop.Prop_Sprite.get();
+            if (!picture || prop.Is_Finished) continue;
+            prop.Prop_Buff(dt);
+            if (pine::ProgressBar* bar = prop.Life_Bar.get()) {
+                if (prop.Life_Bar_Time > 0) {
+                    prop.Life_Bar_Time -= dt;
+                    bar->setVisible(true);
+                } else {
+                    bar->setVisible(false);
+                }
+            }
+            if (prop.Editor_Sprite && !Fight.World.Is_Beamed(2, prop.Prop_Num)) prop.Prop_Editor_Remove();
+            if (prop.Prop_Life <= 0) Prop_End(prop, *picture);
+        }
+    }
+    Fight.World.Sweep();
+}
 
-    C_Prop* prop = Find_Prop(serial);
-    if (!prop || !prop->Prop_Sprite) return;
+// The forced target goes with it; its cells are free again; it pays its rewards.
+void C_Prop_Reward::Prop_End(C_Prop& prop, pine::Sprite& picture) {
+    pine::Node* game = Fight.Game_Layer.get();
+    GameSound::play("Music/Sound_SellBattery.mp3");
+    Fight.Target.Prop_Gone(prop);
+    Fight.Wave.Editor_MonsterDead(picture.position());
+    Fight.Map.Remove_Prop(prop.Prop_ID, prop.Prop_X, prop.Prop_Y);
+    if (!Is_Kard_Get) Prop_Dead_KardGet(prop);
+    if (prop.Dead_Tag == 1) {
+        for (const auto& [key, entry] : prop.Dead_Batterys)
+            Fight.Map.Prop_Dead_AddBattery(entry.BatteryID, entry.Level, entry.X, entry.Y);
+    } else if (prop.Dead_Tag == 2) {
+        Prop_Dead_Time(prop);
+    }
+    if (prop.Prop_Gold > 0) {
+        // Prop gold is doubled like kill gold.
+        const int gold = 2 * prop.Prop_Gold;
+        if (game) {
+            pine::Vec2 at = picture.position();
+            at.y += picture.contentSize().height / 2.0f;
+            C_GetGold::PopUp(Fight.World, *game, at, gold);
+        }
+        Fight.Gold += gold;
+        Fight.Top_Bar.Gold_Show(Fight.Gold);
+    }
+    picture.removeFromParent();
+    prop.Prop_Sprite.reset();
+    Fight.Fly.Prop_Dead_Bullet_Remove(prop);
+    prop.Is_Finished = true;
+}
 
+void C_Prop_Reward::FireToProp(int serial) {
+    C_Prop* prop = Fight.Find_Prop(serial);
+    if (!prop || !prop->Prop_Sprite) {
+        Fight.Target.clear(Fight.World);
+        return;
+    }
     if (prop->Prop_Chouse) {
-        for (auto& battery : Battery_List) {
+        Fight.Target.clear(Fight.World);
+        for (auto& battery : Fight.Battery_List) {
             if (battery->MB_Type == 2) {
                 battery->MB_Type = 0;
                 battery->MB_Prop = 0;
             }
         }
-        prop->Prop_Chouse = false;
-        MB_Prop = 0;
-        if (pine::Sprite* marker = MB_Sprite.get()) marker->removeFromParent();
-        MB_Sprite.reset();
         return;
     }
+    Fight.Target.Choose_Prop(Fight.World, *prop);
 
-    for (auto& other : Prop_List) {
-        if (other->Prop_Chouse) {
-            other->Prop_Chouse = false;
-            break;
-        }
-    }
-    MB_Prop_True = true;
-    MB_Num = serial;
-    prop->Prop_Chouse = true;
-    MB_Prop = serial;
-    MB_Chouse_Show(*prop->Prop_Sprite.get(), 1.0f);
-
-    for (auto& entry : Battery_List) {
+    for (auto& entry : Fight.Battery_List) {
         C_Battery& battery = *entry;
         if (!battery.Is_Live) continue;
-        if (Battery_Fire_PD_Prop(battery, *prop)) {
+        if (Fight.Fire.Battery_Fire_PD_Prop(battery, *prop)) {
             battery.MB_Type = 2;
             battery.MB_Prop = serial;
             battery.MB_Monster = 0;
-            if (!battery.Is_NotRotate && battery.Fire_Type != Fire_FanWei) battery.Battery_XuanZhuan();
+            if (!battery.Is_NotRotate && battery.Fire_Type != Fire_FanWei)
+                battery.Battery_XuanZhuan(Fight.World);
         } else if (battery.MB_Type == 2) {
             battery.MB_Type = 0;
             battery.MB_Prop = 0;
@@ -93,24 +135,19 @@ void C_Fight::FireToProp(int serial) {
     }
 }
 
-// --- destruction rewards ---------------------------------------------------------------------
-
-void C_Fight::Prop_Dead_Time(const C_Prop& prop) {
-    if (pine::Node* layer = Game_Layer.get()) {
+void C_Prop_Reward::Prop_Dead_Time(const C_Prop& prop) {
+    if (pine::Node* layer = Fight.Game_Layer.get()) {
         pine::Vec2 at = prop.Prop_Point;
         if (const pine::Sprite* picture = prop.Prop_Sprite.get()) {
             at = picture->position();
             at.x += picture->contentSize().width / 2.0f;
         }
-        auto popUp = std::make_unique<C_GetGold>();
-        popUp->Get_GetTime(Clamp_PopUp(at), *layer, PopUp_Z);
-        popUp->GetGold_Time = PopUp_Time;
-        GetGold_List.push_back(std::move(popUp));
+        C_GetGold::PopUp(Fight.World, *layer, at, -1);
     }
-    Boss_Time += Prop_Time_Bonus;
+    Fight.Boss_Time += Prop_Time_Bonus;
 }
 
-void C_Fight::Prop_Dead_KardGet(const C_Prop& prop) {
+void C_Prop_Reward::Prop_Dead_KardGet(const C_Prop& prop) {
     if (ALL_TiaoZhan_Open) return;
     if (std::all_of(ALL_Monster_Open.begin(), ALL_Monster_Open.begin() + Cards_For_TiaoZhan,
                     [](bool open) { return open; })) {
@@ -138,13 +175,13 @@ void C_Fight::Prop_Dead_KardGet(const C_Prop& prop) {
     Kard_Get_ID = id;
 
     // An ending already under way owns the screen and the taps: the card is kept, unshown.
-    pine::Node* layer = Game_Layer.get();
-    if (Is_Over || !layer) return;
+    pine::Node* layer = Fight.Game_Layer.get();
+    if (Fight.Is_Over || !layer) return;
 
     GameSound::play(kOpenSound);
     Is_Kard_Get = true;
-    if (!Is_Pause) Menu_Pause();
-    Pause_BTN.setTouchEnabled(false);
+    if (!Fight.Is_Pause) Fight.Menu_Pause();
+    Fight.Top_Bar.Pause_BTN.setTouchEnabled(false);
 
     auto window = std::make_unique<pine::Node>();
     pine::Node* w = layer->add(std::move(window), Reward_Z);
@@ -171,10 +208,10 @@ void C_Fight::Prop_Dead_KardGet(const C_Prop& prop) {
     card->add(std::move(picture), 1);
 }
 
-void C_Fight::Kard_Dismiss() {
+void C_Prop_Reward::Kard_Dismiss() {
     pine::Sprite* card = Kard_Sprite.get();
     if (!card) {
-        Prop_GetKard_HuiDiao(*this);
+        Prop_GetKard_HuiDiao(Fight);
         return;
     }
     // A second tap while the card flies changes nothing.
@@ -186,84 +223,23 @@ void C_Fight::Kard_Dismiss() {
                      Kard_Fly_Tag));
 }
 
-void C_Fight::Prop_GetKard_HuiDiao(pine::Node&) {
+void C_Prop_Reward::Prop_GetKard_HuiDiao(pine::Node&) {
     Is_Kard_Get = false;
-    if (Is_Pause && !Is_Over) Menu_UnPause();
-    if (!Is_Over) Pause_BTN.setTouchEnabled(true);
+    if (Fight.Is_Pause && !Fight.Is_Over) Fight.Menu_UnPause();
+    if (!Fight.Is_Over) Fight.Top_Bar.Pause_BTN.setTouchEnabled(true);
     if (pine::Node* window = Kard_Node.get()) window->removeFromParent();
     Kard_Node.reset();
     Kard_Sprite.reset();
 }
 
-// --- every prop of an adventure level gone -----------------------------------------------------
-
-void C_Fight::Prop_Clear_Show() {
+void C_Prop_Reward::Prop_Clear_Show() {
     // Saved before the banner plays: leaving within its 2.4 s must not lose the record.
     C_SaveData::PropClear_Save(ALL_ZhangJie_Num, ALL_GuanQia_Num);
-    pine::Node* layer = Game_Layer.get();
+    pine::Node* layer = Fight.Game_Layer.get();
     if (!layer) return;
     auto banner = pine::Sprite::fromFile("OutSide/PropClear.png");
     banner->setPosition(400.0f, 150.0f);
     banner->runAction(pine::sequence(pine::delay(2.0), pine::moveTo(0.2, {0.0f, 0.0f}),
                                      pine::scaleTo(0.2, 0.0f), pine::removeSelf()));
     layer->add(std::move(banner), Reward_Z);
-}
-
-// --- new turret kinds ----------------------------------------------------------------------------
-
-int C_Fight::Battery_Open_Kind(int chapter, int level) {
-    switch (chapter) {
-        case 1:
-            return level >= 2 && level <= 5 ? level + 1 : 0;
-        case 2:
-            return level >= 1 && level <= 6 ? level + 6 : 0;
-        case 3:
-            return level >= 1 && level <= 6 ? level + 12 : 0;
-        default:
-            return 0;
-    }
-}
-
-bool C_Fight::Battery_Open() {
-    if (ALL_MoShi != 2) return false;
-    const int kind = Battery_Open_Kind(ALL_ZhangJie_Num, ALL_GuanQia_Num);
-    if (kind == 0 || ALL_BatteryOpen_Num >= kind) return false;
-    ALL_BatteryOpen_Num = kind;
-    C_SaveData::Save_Now(ALL_BatteryOpen_Num);
-    Battery_Open_Show(kind);
-    GameSound::play(kOpenSound);
-    return true;
-}
-
-void C_Fight::Battery_Open_Show(int kind) {
-    Is_Battery_Open = true;
-    if (!Is_Pause) Menu_Pause();
-    pine::Node* layer = Game_Layer.get();
-    if (!layer) return;
-    auto portrait = pine::Sprite::fromFrame("Battery_" + std::to_string(kind) + ".png");
-    portrait->setPosition(400.0f, 210.0f);
-    pine::Sprite* w = layer->add(std::move(portrait), Reward_Z);
-    Battery_Open_Sprite = pine::Handle<pine::Sprite>(w->handle());
-
-    auto dark = std::make_unique<pine::ColorLayer>(pine::Color4{0, 0, 0, 122}, pine::Size{800.0f, 480.0f});
-    dark->setPosition(-329.0f, -120.0f);
-    w->add(std::move(dark), -1);
-    auto title = pine::Sprite::fromFile("OutSide/New_Battery_Str.png");
-    title->setAnchorPoint({0.5f, 0.0f});
-    title->setPosition(71.0f, 210.0f);
-    w->add(std::move(title), 1);
-    for (const float angle : {-20.0f, 20.0f}) {
-        auto ray = pine::Sprite::fromFile("OutSide/GetBattery_Back.png");
-        ray->setAnchorPoint({0.5f, 0.0f});
-        ray->setPosition(71.0f, 0.0f);
-        ray->runAction(pine::rotateTo(0.5, angle));
-        w->add(std::move(ray), -1);
-    }
-}
-
-void C_Fight::Battery_Open_Dismiss() {
-    if (pine::Sprite* w = Battery_Open_Sprite.get()) w->removeFromParent();
-    Battery_Open_Sprite.reset();
-    Is_Battery_Open = false;
-    Victory();
 }

@@ -1,5 +1,6 @@
-// The battle's turret share: target choice, range tests, aiming and firing, beam loop sounds.
+#include "battle/C_Battery_Fire.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,54 +22,25 @@ constexpr const char* ChiXu_Sound_Name[ChiXu_Kinds] = {
     "Music/Sound_JingZi_CX.mp3",    // kind 17
 };
 
-C_Bullet* First_Beam_Of(const C_Fight& fight, int batteryNum) {
-    for (const auto& bullet : fight.Bullet_List)
-        if (bullet->Is_Flying() && bullet->Battery_Num == batteryNum) return bullet.get();
-    return nullptr;
-}
-
-// What target choice reads of an active monster, gathered once a frame so that 50 turrets do
-// not each walk the monster pictures again.
-struct Target_Info {
-    const C_Monster* Monster;
-    pine::Vec2 Aim;  // middle of the body
-    float W, H;      // picture size as drawn
-};
-
-std::vector<Target_Info>& Targets_Of(const C_Fight& fight, std::vector<Target_Info>& out) {
-    out.clear();
-    for (const auto& entry : fight.Monster_List) {
-        const C_Monster& monster = *entry;
-        if (!monster.Is_Active()) continue;
-        const pine::Sprite* picture = monster.Monster_Sprite.get();
-        if (!picture) continue;
-        const pine::Vec2 m = picture->position();
-        const float w = picture->contentSize().width * picture->scaleX();
-        const float h = picture->contentSize().height * picture->scaleY();
-        out.push_back({&monster, {m.x, m.y + 0.4f * h}, w, h});
-    }
-    return out;
-}
-
 // The range test of Battery_Fire_PD on gathered values, same result: a box reject first (the
 // distance is never below either difference), then the same distance and sums.
-bool In_Range(pine::Vec2 head, double r, const Target_Info& t) {
+bool In_Range(pine::Vec2 head, double r, const C_Monster_Box& t) {
     const double reach = r + static_cast<double>(t.W > t.H ? t.W : t.H) / 2.0 + 1.0;
-    if (std::fabs(static_cast<double>(head.x - t.Aim.x)) > reach ||
-        std::fabs(static_cast<double>(head.y - t.Aim.y)) > reach)
+    if (std::fabs(static_cast<double>(head.x - t.Centre.x)) > reach ||
+        std::fabs(static_cast<double>(head.y - t.Centre.y)) > reach)
         return false;
-    const double d = static_cast<double>(Apoint_Bpoint_Count(head, t.Aim));
+    const double d = static_cast<double>(Apoint_Bpoint_Count(head, t.Centre));
     return d <= r + static_cast<double>(t.W) / 2.0 || d <= r + static_cast<double>(t.H) / 2.0;
 }
 
-void Choose_Target(C_Battery& battery, const std::vector<Target_Info>& targets) {
+void Choose_Target(C_Battery& battery, const std::vector<C_Monster_Box>& targets) {
     if (battery.MB_Type == 2) return;
     battery.MB_Type = 0;
     battery.MB_Monster = 0;
     const pine::Vec2 head = battery.Head_Point();
     const double r = static_cast<double>(battery.Battery_R);
     const C_Monster* best = nullptr;
-    for (const Target_Info& t : targets) {
+    for (const C_Monster_Box& t : targets) {
         if (!In_Range(head, r, t)) continue;
         const C_Monster& monster = *t.Monster;
         if (!best || monster.Monster_Chouse) {
@@ -90,55 +62,63 @@ void Choose_Target(C_Battery& battery, const std::vector<Target_Info>& targets) 
 
 }  // namespace
 
-// --- the frame ----------------------------------------------------------------------------
+int C_Battery_Fire::ChiXu_Index(int kind) {
+    switch (kind) {
+        case 5:
+            return 0;
+        case 11:
+            return 1;
+        case 17:
+            return 2;
+        default:
+            return -1;
+    }
+}
 
-void C_Fight::Battery_Update(float dt) {
+void C_Battery_Fire::Battery_Update(float dt) {
     // Monsters stand still and keep their state through the turrets' pass.
-    static std::vector<Target_Info> targets;
-    Targets_Of(*this, targets);
-    for (std::size_t i = 0; i < Battery_List.size(); ++i) {
-        C_Battery& battery = *Battery_List[i];
+    Fight.World.Gather_Boxes(Battery_Targets);
+    const auto walk = Fight.World.Walk(Fight.Battery_List);
+    for (std::size_t i = 0; i < Fight.Battery_List.size(); ++i) {
+        C_Battery& battery = *Fight.Battery_List[i];
         if (!battery.Is_Live) continue;
         battery.Fire_Time += dt;
-        const C_Monster* held = battery.MB_Type == 1 ? Find_Monster(battery.MB_Monster) : nullptr;
+        const C_Monster* held = battery.MB_Type == 1 ? Fight.Find_Monster(battery.MB_Monster) : nullptr;
         const bool keep = held && held->Monster_Chouse && Battery_Fire_PD(battery, *held);
-        if (!keep) Choose_Target(battery, targets);
+        if (!keep) Choose_Target(battery, Battery_Targets);
         if (battery.Fire_Type != Fire_FanWei && battery.MB_Type == 1 && battery.MB_Monster != 0)
-            battery.Battery_XuanZhuan();
+            battery.Battery_XuanZhuan(Fight.World);
         Battery_Fire(battery);
     }
 }
 
-void C_Fight::Battery_MB_Chouse(C_Battery& battery) {
-    std::vector<Target_Info> targets;
-    Choose_Target(battery, Targets_Of(*this, targets));
+void C_Battery_Fire::Battery_MB_Chouse(C_Battery& battery) {
+    std::vector<C_Monster_Box> targets;
+    Fight.World.Gather_Boxes(targets);
+    Choose_Target(battery, targets);
 }
 
-bool C_Fight::Battery_Fire_PD(const C_Battery& battery, const C_Monster& monster) const {
+bool C_Battery_Fire::Battery_Fire_PD(const C_Battery& battery, const C_Monster& monster) const {
     if (!monster.Is_Active()) return false;
     const pine::Sprite* picture = monster.Monster_Sprite.get();
     if (!picture) return false;
-    const pine::Vec2 m = picture->position();
     const float w = picture->contentSize().width * picture->scaleX();
     const float h = picture->contentSize().height * picture->scaleY();
-    // Aim at the middle of the body: the picture stands on its anchor at a tenth of its height.
-    const pine::Vec2 aim{m.x, m.y + 0.4f * h};
+    const pine::Vec2 aim = C_Monster::Body_Centre(*picture);
     const double d = static_cast<double>(Apoint_Bpoint_Count(battery.Head_Point(), aim));
     const double r = static_cast<double>(battery.Battery_R);
     return d <= r + static_cast<double>(w) / 2.0 || d <= r + static_cast<double>(h) / 2.0;
 }
 
-bool C_Fight::Battery_Fire_PD_Prop(const C_Battery& battery, const C_Prop& prop) const {
+bool C_Battery_Fire::Battery_Fire_PD_Prop(const C_Battery& battery, const C_Prop& prop) const {
     const double d = static_cast<double>(Apoint_Bpoint_Count(battery.Head_Point(), prop.Prop_Point));
     const double r = static_cast<double>(battery.Battery_R);
     return d <= r + static_cast<double>(prop.Prop_HitW) || d <= r + static_cast<double>(prop.Prop_HitH);
 }
 
-// --- firing -------------------------------------------------------------------------------
-
-void C_Fight::Battery_Fire(C_Battery& battery) {
+void C_Battery_Fire::Battery_Fire(C_Battery& battery) {
     if (battery.Fire_Type == Fire_ChiXu) {
-        C_Bullet* beam = First_Beam_Of(*this, battery.Battery_Num);
+        C_Bullet* beam = Fight.World.Beam_Of(battery.Battery_Num);
         if (battery.MB_Type != 0) {
             if (beam && beam->Battery_Level == battery.Battery_Level) {
                 beam->MB_Type = battery.MB_Type;
@@ -148,12 +128,12 @@ void C_Fight::Battery_Fire(C_Battery& battery) {
             }
             // Upgraded: the old beam goes and one of the new level takes its place.
             if (beam) beam->Bullet_Remove();
-            ADD_Bullet(battery, battery.Battery_Angle);
+            Fight.Fly.ADD_Bullet(battery, battery.Battery_Angle);
             ChiXu_Fire_Sound_Begin(battery.Battery_ID);
             return;
         }
         if (!beam) return;
-        ChiXu_Beam_Lost(*this, *beam);
+        ChiXu_Beam_Lost(Fight, *beam);
         beam->Bullet_Remove();
         return;
     }
@@ -161,13 +141,13 @@ void C_Fight::Battery_Fire(C_Battery& battery) {
     if (battery.Fire_Time < battery.CD_Time || battery.MB_Type == 0) return;
     battery.Fire_Time = 0.0f;
     if (battery.Fire_Type == Fire_FanWei) {
-        ADD_Bullet(battery, 0.0f);
+        Fight.Fly.ADD_Bullet(battery, 0.0f);
         const int serial = battery.Battery_Num;
-        auto wait =
-            pine::sequence(pine::delay(Is_JiaSu ? 0.25 : 0.5), pine::callFunc([serial](pine::Node& node) {
-                               static_cast<C_Fight&>(node).FanWei_Fire_HuiDiao(serial);
-                           }));
-        runAction(pine::tagged(std::move(wait), battery.FanWei_Tag));
+        auto wait = pine::sequence(pine::delay(Fight.Is_JiaSu ? 0.25 : 0.5),
+                                   pine::callFunc([serial](pine::Node& node) {
+                                       static_cast<C_Fight&>(node).Fly.FanWei_Fire_HuiDiao(serial);
+                                   }));
+        Fight.runAction(pine::tagged(std::move(wait), battery.FanWei_Tag));
         GameSound::play("Music/Sound_FanWei.mp3");
         return;
     }
@@ -177,16 +157,14 @@ void C_Fight::Battery_Fire(C_Battery& battery) {
         const int spread = 360 / battery.Bullet_Num;
         float angle = battery.Battery_Angle;
         for (int k = 0; k < battery.Bullet_Num; ++k) {
-            ADD_Bullet(battery, angle);
+            Fight.Fly.ADD_Bullet(battery, angle);
             angle += static_cast<float>(spread);
         }
     }
     GameSound::play("Music/Sound_AddBullet.mp3");
 }
 
-// --- beam loop sounds ---------------------------------------------------------------------
-
-void C_Fight::ChiXu_Fire_Sound_Begin(int kind) {
+void C_Battery_Fire::ChiXu_Fire_Sound_Begin(int kind) {
     const int index = ChiXu_Index(kind);
     if (index < 0) return;
     const auto at = static_cast<std::size_t>(index);
@@ -197,13 +175,29 @@ void C_Fight::ChiXu_Fire_Sound_Begin(int kind) {
     }
 }
 
-void C_Fight::ChiXu_Fire_Sound_Stop(int kind) {
+void C_Battery_Fire::ChiXu_Fire_Sound_Stop(int kind) {
     const int index = ChiXu_Index(kind);
     if (index < 0) return;
     const auto at = static_cast<std::size_t>(index);
     pine::Audio::stopEffect(ChiXu_Sound[at]);
     ChiXu_Sound[at] = 0;
     ChiXu_Play[at] = false;
+}
+
+void C_Battery_Fire::ChiXu_Pause() {
+    for (std::size_t i = 0; i < ChiXu_Kinds; ++i) {
+        if (!ChiXu_Play[i]) continue;
+        pine::Audio::stopEffect(ChiXu_Sound[i]);
+        ChiXu_Play[i] = false;
+    }
+}
+
+void C_Battery_Fire::ChiXu_Resume() {
+    for (std::size_t i = 0; i < ChiXu_Kinds; ++i) {
+        if (!ChiXu_True[i]) continue;
+        ChiXu_Sound[i] = pine::Audio::playEffect(ChiXu_Sound_Name[i], true);
+        ChiXu_Play[i] = true;
+    }
 }
 
 void ChiXu_Beam_Lost(C_Fight& fight, const C_Bullet& beam) {
@@ -213,7 +207,7 @@ void ChiXu_Beam_Lost(C_Fight& fight, const C_Bullet& beam) {
             bullet->Battery_ID == beam.Battery_ID)
             return;
     }
-    if (ALL_Sound) fight.ChiXu_Fire_Sound_Stop(beam.Battery_ID);
+    if (ALL_Sound) fight.Fire.ChiXu_Fire_Sound_Stop(beam.Battery_ID);
     const int index = C_Fight::ChiXu_Index(beam.Battery_ID);
-    if (index >= 0) fight.ChiXu_True[static_cast<std::size_t>(index)] = false;
+    if (index >= 0) fight.Fire.ChiXu_True[static_cast<std::size_t>(index)] = false;
 }

@@ -1,0 +1,68 @@
+#pragma once
+// The build menu a free cell opens, the ring a turret opens (upgrade, sell, upgrade card,
+// relocation card) and the relocation that follows the card.
+
+#include <array>
+#include <string>
+
+#include "common/DigitNumber.h"
+#include "common/ImageButton.h"
+#include "pine/Sprite.h"
+
+class C_Fight;
+
+class C_Build_Menu {
+  public:
+    explicit C_Build_Menu(C_Fight& fight) : Fight(fight) {}
+    C_Build_Menu(const C_Build_Menu&) = delete;
+    C_Build_Menu& operator=(const C_Build_Menu&) = delete;
+
+    // --- the build menu ----------------------------------------------------------------------
+    // One button per loadout kind, numbered without gaps, and the cell frame.
+    void Battery_BTN_Init();
+    void Battery_BTN_Init_2(int kind, int number, pine::Vec2 position);
+    void Battery_BTN_Init_3(const std::string& picture, int number, pine::Vec2 position);
+    // Opens the build menu on a cell, or closes it when open.
+    void Battery_Creat(int column, int row);
+    // Build button `number` (1..9) pressed.
+    void Menu_Battery(int number);
+    // Build buttons grey and untouchable while gold is short of their price.
+    void Battery_Gold_True();
+
+    // --- the turret ring -----------------------------------------------------------------------
+    void Operation_Init();
+    void Battery_Operation_Show(int column, int row);
+    void Operation_Close();
+    void Menu_LevelUp();
+    void Menu_Sell();
+    void Menu_ShengJi();
+    void Menu_BanQian();
+    // Relocation ends on a free buildable cell.
+    void Battery_BanQian(int column, int row);
+    void LevelUp_Show(int price);
+    void Sell_Show(int refund);
+    void ShengJiKard_Show(int stock);
+    void BanQianKard_Show(int stock);
+    void Level_Up_Editor(pine::Vec2 position);
+    void Battery_BanQina_Editor(pine::Vec2 position);
+
+    std::array<int, 9> Battery_BTN_ID{-1, -1, -1, -1, -1, -1, -1, -1, -1};  // kind of button k + 1
+    std::array<ImageButton, 9> Battery_BTN;
+    std::array<pine::Handle<pine::Sprite>, 9> Battery_FG;
+    bool Is_Battery_Creat = false;  // build menu open
+    bool Is_Operation = false;      // ring open
+    int Operation_Num = 0;          // serial of the turret whose ring is (or was last) open
+    int Chouse_X = -1, Chouse_Y = -1;
+    bool Is_BanQian = false;                   // relocation under way
+    pine::Handle<pine::Sprite> Creat_Kuang;    // marks the cell the build menu is for
+    pine::Handle<pine::Sprite> BanQian_Kuang;  // over the turret being relocated
+    ImageButton LevelUp_BTN, Sell_BTN, ShengJi_BTN, BanQian_BTN;
+    pine::Handle<pine::Sprite> LevelUp_FG, ShengJi_FG, BanQian_FG;
+    DigitNumber LevelUp_Number{DigitStyles::UpgradePrice};
+    DigitNumber Sell_Number{DigitStyles::SellPrice};
+    DigitNumber ShengJiKard_Number{DigitStyles::SmallCardStock};
+    DigitNumber BanQianKard_Number{DigitStyles::SmallCardStock};
+
+  private:
+    C_Fight& Fight;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The end of a battle: the new-turret window a level may show first, the victory and defeat
+// windows, the stars, and the progress a victory writes.
+
+#include "common/ImageButton.h"
+#include "pine/Sprite.h"
+
+class C_Fight;
+
+class C_End_Window {
+  public:
+    explicit C_End_Window(C_Fight& fight) : Fight(fight) {}
+    C_End_Window(const C_End_Window&) = delete;
+    C_End_Window& operator=(const C_End_Window&) = delete;
+
+    // --- the windows -------------------------------------------------------------------------
+    // True when the level unlocked a new turret kind and its window shows; the victory then
+    // waits for the tap that dismisses it.
+    bool Battery_Open();
+    void Battery_Open_Show(int kind);
+    void Battery_Open_Dismiss();
+    // The end windows, once per battle: they stop the battle for good.
+    void Victory();
+    void Defeated();
+    // 0..999 in the end window's digits, 18 units apart; larger numbers draw nothing.
+    void Victory_Num_Show(int number, pine::Vec2 point);
+    void Victory_Num_Show_2(int digit, pine::Vec2 point);
+    // Fireworks on the star picture, every second while the window shows.
+    void Victory_Editor(pine::Node& node);
+    // The window's buttons.
+    void Menu_Next();
+    void Menu_Agin();
+    void Vic_GuanQiaChouse();
+
+    // --- the rules ---------------------------------------------------------------------------
+    // Stars of a won battle: lives left (adventure, challenge) or the share of the boss time
+    // left out of `bossLimit` (boss mode).
+    static int Victory_Stars(int moShi, int heroLife, float bossTime, float bossLimit);
+    // Records the won level (ALL_MoShi, ALL_ZhangJie_Num, ALL_GuanQia_Num) and its best stars,
+    // written and flushed at once.
+    static void Victory_Save(int stars);
+    // The mode has a level after the current one / that level can be played now.
+    static bool Next_Exists();
+    static bool Next_Open();
+    // The kind an adventure level unlocks, 0 none.
+    static int Battery_Open_Kind(int chapter, int level);
+
+    pine::Handle<pine::Sprite> Vic_Sprite;  // the end window, Game_Layer z 18
+    ImageButton Vic_Next_BTN;
+    ImageButton Vic_GuanQia_BTN;
+    ImageButton Vic_Agin_BTN;
+    int Vic_Stars = 0;
+    bool Is_Battery_Open = false;  // the new-turret window is on screen
+    pine::Handle<pine::Sprite> Battery_Open_Sprite;
+
+  private:
+    C_Fight& Fight;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// The two item cards of the top bar: repair (the hero back to full life) and the secret weapon,
+// a cut-in and then five meteors that wipe the walking monsters and halve a boss.
+
+#include "common/DigitNumber.h"
+#include "common/ImageButton.h"
+#include "pine/Sprite.h"
+
+class C_Fight;
+
+class C_Kard_Bar {
+  public:
+    explicit C_Kard_Bar(C_Fight& fight) : Fight(fight) {}
+    C_Kard_Bar(const C_Kard_Bar&) = delete;
+    C_Kard_Bar& operator=(const C_Kard_Bar&) = delete;
+
+    // The two card buttons on the bar (repair not in boss mode); called by BTN_Init.
+    void Kard_BTN_Init();
+    // Stock on the button; grey and untouchable with none. XiuFuKard_Show: not in boss mode.
+    void MiMiWuQiKard_Show(int stock);
+    void XiuFuKard_Show(int stock);
+    // Repair: spent even at full life.
+    void Menu_XiuFu();
+    // The secret weapon: the cut-in, then the meteors.
+    void Menu_MiMi();
+    void MiMi_HuiDiao(pine::Node& node);
+    void LiuXingYu();
+    // One meteor landed: its blast and the shake; the fifth one strikes.
+    void Bullet_FanWei_Remove(pine::Node& meteor);
+    void ZhenDong();
+    // Walking monsters die, a boss loses half its life; the bar is given back.
+    void LiuXingYu_HuiDiao();
+    // Every holder of the bar the shower locks (card, repair, speed-up, pause, menu).
+    void MiMi_Lock_BTN(bool locked);
+
+    ImageButton MiMi_BTN;
+    ImageButton XiuFu_BTN;
+    DigitNumber MiMiKard_Number{DigitStyles::CardStock};
+    DigitNumber XiuFuKard_Number{DigitStyles::CardStock};
+    pine::Handle<pine::Node> MiMi_Node;  // the cut-in
+    int LiuXingYu_Struck = 0;            // meteors landed of the running shower
+    bool Is_MiMi = false;
+    bool Is_ZhenDong = false;
+    static constexpr int ZhenDong_Tag = 10;
+
+  private:
+    C_Fight& Fight;
+};

@@ -1,0 +1,217 @@
+#include "battle/C_Top_Bar.h"
+
+#include <string>
+
+#include "battle/BattleHotkeys.h"
+#include "battle/C_Battery.h"
+#include "battle/C_Fight.h"
+#include "battle/C_Monster.h"
+#include "common/AllGlobals.h"
+#include "common/GameSound.h"
+#include "pine/Actions.h"
+#include "pine/ProgressBar.h"
+#include "screens/C_Set_Layer.h"
+#include "screens/GalleryLayer.h"
+
+namespace {
+
+constexpr float JiaSu_X = 570.0f;
+constexpr float JiaSu_Shift = 60.0f;
+
+template <class Action>
+pine::MenuItem::Callback On(const pine::Handle<C_Fight>& self, Action action) {
+    return [self, action](pine::MenuItem&) {
+        if (C_Fight* fight = self.get()) (fight->*action)();
+    };
+}
+
+}  // namespace
+
+void C_Top_Bar::Window_Show() {
+    auto bar = [this](pine::Vec2 anchor, pine::Vec2 at, float rotation, float sx, float sy) {
+        auto s = pine::Sprite::fromFile("OutSide/HeiBian.png");
+        s->setAnchorPoint(anchor);
+        s->setPosition(at);
+        s->setRotation(rotation);
+        s->setScale(sx, sy);
+        Fight.add(std::move(s), 1);
+    };
+    if (ALL_w <= ALL_h) {
+        bar({0, 0}, {0, 480 * ALL_w + Fight.Offset_Len}, 0, ALL_w, 1);
+        bar({0, 1}, {0, Fight.Offset_Len}, 0, ALL_w, 1);
+    } else {
+        bar({0, 0}, {Fight.Offset_Len, 0}, -90, ALL_h, ALL_h);
+        bar({0, 1}, {Fight.Offset_Len + 800 * ALL_h, 0}, -90, ALL_h, ALL_h);
+    }
+}
+
+// The bar picture and its fixed pictures; the buttons and the battle-menu window come with the
+// in-battle menus.
+void C_Top_Bar::Top_Bar_Init() {
+    pine::Node* ui = Fight.UI_Layer.get();
+    if (!ui) return;
+    auto bar = pine::Sprite::fromFrame("UI.png");
+    bar->setPosition(400, 447);
+    pine::Sprite* top = ui->add(std::move(bar), 0);
+    UI_Sprite = pine::Handle<pine::Sprite>(top->handle());
+    Gold_Number.setParent(top);
+    BoCi_Number.setParent(top);
+    All_BoCi_Number.setParent(top);
+    Menu_Init();
+}
+
+void C_Top_Bar::Menu_Init() {
+    pine::Sprite* top = UI_Sprite.get();
+    if (!top) return;
+    auto place = [top](const char* frame, pine::Vec2 at, int z, bool visible) {
+        auto s = pine::Sprite::fromFrame(frame);
+        s->setPosition(at);
+        s->setVisible(visible);
+        return pine::Handle<pine::Sprite>(top->add(std::move(s), z)->handle());
+    };
+    if (ALL_MoShi != 3) {
+        place("UI_BoShu_DiTu.png", {450, 35}, 0, true);
+        JiaSu_X1 = place("UI_X1.png", {600, 35}, 0, true);
+        JiaSu_X2 = place("UI_X2.png", {600, 35}, 0, false);
+    }
+    Continue_Sprite = place("UIBTN_continue.png", {690, 35}, 2, false);
+    if (pine::Node* ui = Fight.UI_Layer.get()) {
+        auto window = pine::Sprite::fromFrame("Menu_DiTu.png");
+        window->setPosition(400, 240);
+        window->setVisible(false);
+        Fight.Menu.Menu_DiTu = pine::Handle<pine::Sprite>(ui->add(std::move(window), 3)->handle());
+    }
+    Fight.Menu.Menu_Menu_Init();
+    BattleHotkeys::Legend_Add(Fight);
+}
+
+void C_Top_Bar::Gold_Show(int gold) {
+    Fight.Build.Battery_Gold_True();
+    Gold_Number.show(gold);
+    if (Fight.Build.Is_Operation) {
+        const C_Battery* ringed = Fight.Find_Battery(Fight.Build.Operation_Num);
+        if (ringed && gold >= ringed->LevelUp_Gold) {
+            if (pine::Sprite* cover = Fight.Build.LevelUp_FG.get()) cover->setVisible(false);
+            Fight.Build.LevelUp_BTN.setTouchEnabled(true);
+        }
+    }
+    for (const auto& battery : Fight.Battery_List) {
+        if (!battery->Is_Live || battery->Battery_Level > 2) continue;
+        if (pine::Sprite* badge = battery->LevelUp_Sprite.get())
+            badge->setVisible(gold >= battery->LevelUp_Gold);
+    }
+}
+
+void C_Top_Bar::The_BoCi_Show(int wave) {
+    BoCi_Number.show(wave);
+}
+
+void C_Top_Bar::all_BoCi_Show(int count) {
+    if (ALL_MoShi == 3) return;
+    All_BoCi_Number.show(count);
+    // Before the first wave the counter reads 0 / N rather than a blank before the slash.
+    if (!BoCi_Number.head()) The_BoCi_Show(Fight.The_BoCi);
+}
+
+void C_Top_Bar::BOSS_Time_Show(float dt) {
+    pine::Node* game = Fight.Game_Layer.get();
+    if (Fight.Boss_Time > 0) {
+        Fight.Boss_Time -= dt;
+        if (pine::Sprite* old = Boss_Time_Sprite.get()) old->removeFromParent();
+        Boss_Time_Sprite.reset();
+        if (game) {
+            auto clock = pine::Sprite::fromFile("Boss_Num/Time_DiTu.png");
+            clock->setPosition(100, 31.5f);
+            pine::Sprite* face = game->add(std::move(clock), 19);
+            Boss_Time_Sprite = pine::Handle<pine::Sprite>(face->handle());
+            const std::string text = std::to_string(static_cast<int>(Fight.Boss_Time));
+            float x = 60;
+            for (char c : text) {
+                if (c < '0' || c > '9') continue;
+                auto digit = DigitNumber::makeDigit(DigitStyles::kBoss, c - '0');
+                digit->setPosition(x, 20);
+                face->add(std::move(digit), 1);
+                x += 18;
+            }
+            auto s = pine::Sprite::fromFile("Boss_Num/S.png");
+            s->setPosition(x, 20);
+            face->add(std::move(s), 1);
+        }
+    }
+    if (Fight.Boss_Time <= 0 && !Fight.Is_Defeated) {
+        Fight.Is_Over = true;
+        if (!Fight.Is_Pause) Fight.Menu_Pause();
+        Fight.setTouchEnabled(false);
+        Fight.runAction(
+            pine::sequence(pine::delay(0.5), pine::callFunc([this](pine::Node&) { Fight.End.Defeated(); })));
+        Fight.Is_Defeated = true;
+    }
+}
+
+// Every holder starts touch-disabled: the wave launch enables them.
+void C_Top_Bar::BTN_Init() {
+    pine::Sprite* top = UI_Sprite.get();
+    if (!top) return;
+    const pine::Handle<C_Fight> self(Fight.handle());
+    Fight.Kards.Kard_BTN_Init();
+    if (ALL_MoShi != 3) {
+        JiaSu_BTN =
+            ImageButton::add(*top, "UIBTN_JiaSu.png", {JiaSu_X, 35}, 1, On(self, &C_Fight::Menu_JiaSu));
+        JiaSu_BTN.setTouchEnabled(false);
+    }
+    if (ALL_MoShi == 3) {
+        auto bar = pine::ProgressBar::fromFile("Boss_Num/Boss_LifeBar.png");
+        bar->setPercentage(100);
+        bar->setPosition(480, 33);
+        auto frame = pine::Sprite::fromFile("Boss_Num/Boss_LifeBar_DiTu.png");
+        frame->setPosition(130, 9);
+        bar->add(std::move(frame), -1);
+        Boss_LifeBar = pine::Handle<pine::ProgressBar>(top->add(std::move(bar), 1)->handle());
+    }
+    Pause_BTN = ImageButton::add(*top, "UIBTN_Pause.png", {690, 35}, 1, On(self, &C_Fight::Menu_KeyPause));
+    Pause_BTN.setTouchEnabled(false);
+    Menu_BTN = ImageButton::add(*top, "UIBTN_Menu.png", {760, 35}, 1, On(self, &C_Fight::Menu_Menu));
+    Menu_BTN.setTouchEnabled(false);
+
+    Fight.Build.Battery_BTN_Init();
+    Fight.Build.Battery_Gold_True();
+    Fight.Build.Operation_Init();
+
+    if (C_Set_Layer* set = Fight.GetSetLayer())
+        set->On_Battle_Back = [self] {
+            if (C_Fight* fight = self.get()) fight->Menu.Menu_Overlay_Back();
+        };
+    if (GalleryLayer* help = Fight.GetHelpLayer())
+        help->On_Battle_Back = [self] {
+            if (C_Fight* fight = self.get()) fight->Menu.Menu_Overlay_Back();
+        };
+}
+
+void C_Top_Bar::Menu_JiaSu() {
+    GameSound::play(GameSound::kButton);
+    Fight.Is_JiaSu = !Fight.Is_JiaSu;
+    if (pine::Sprite* s = JiaSu_X1.get()) s->setVisible(!Fight.Is_JiaSu);
+    if (pine::Sprite* s = JiaSu_X2.get()) s->setVisible(Fight.Is_JiaSu);
+    if (pine::MenuItem* knob = JiaSu_BTN.item.get())
+        knob->setPosition(JiaSu_X + (Fight.Is_JiaSu ? JiaSu_Shift : 0), 35);
+    for (const auto& monster : Fight.Monster_List) {
+        if (!monster->Is_Active()) continue;
+        if (Fight.Is_JiaSu)
+            monster->Monster_JiaSu();
+        else
+            monster->Monster_JiaSu_Remove();
+    }
+}
+
+// One button for both ways: it stays enabled while paused.
+void C_Top_Bar::Menu_KeyPause() {
+    GameSound::play(GameSound::kButton);
+    if (Is_KeyPause) {
+        Is_KeyPause = false;
+        if (Fight.Is_Pause) Fight.Menu_UnPause();
+        return;
+    }
+    Is_KeyPause = true;
+    if (!Fight.Is_Pause) Fight.Menu_Pause();
+    Menu_BTN.setTouchEnabled(true);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The top bar: its picture, the gold and wave counters, the speed-up, pause and battle-menu
+// buttons, the boss's life bar and clock, and the letterbox bars beside the battlefield.
+
+#include "common/DigitNumber.h"
+#include "common/ImageButton.h"
+#include "pine/Sprite.h"
+
+class C_Fight;
+namespace pine {
+class ProgressBar;
+}
+
+class C_Top_Bar {
+  public:
+    explicit C_Top_Bar(C_Fight& fight) : Fight(fight) {}
+    C_Top_Bar(const C_Top_Bar&) = delete;
+    C_Top_Bar& operator=(const C_Top_Bar&) = delete;
+
+    // The black bars on both sides of the letterboxed battlefield.
+    void Window_Show();
+    // The bar picture with its counters, then Menu_Init.
+    void Top_Bar_Init();
+    // The top bar's fixed pictures (wave counter back, speed marks, the paused mark) and the
+    // hidden battle-menu window.
+    void Menu_Init();
+    // The bar's buttons, then the card buttons, the build menu and the turret ring; every holder
+    // starts touch-disabled (the wave launch enables them).
+    void BTN_Init();
+
+    // Gold on the bar; the build buttons, the open ring's upgrade and the turrets' upgrade
+    // badges follow it.
+    void Gold_Show(int gold);
+    void The_BoCi_Show(int wave);
+    void all_BoCi_Show(int count);
+    // Boss mode: the clock runs down; at 0 the battle is lost.
+    void BOSS_Time_Show(float dt);
+
+    // The buttons.
+    void Menu_JiaSu();
+    // One button for both ways: it stays enabled while paused.
+    void Menu_KeyPause();
+
+    pine::Handle<pine::Sprite> UI_Sprite;  // "UI.png" at (400, 447)
+    DigitNumber Gold_Number{DigitStyles::Gold};
+    DigitNumber BoCi_Number{DigitStyles::Wave};
+    DigitNumber All_BoCi_Number{DigitStyles::AllWaves};
+    ImageButton JiaSu_BTN;
+    ImageButton Pause_BTN;
+    ImageButton Menu_BTN;
+    pine::Handle<pine::Sprite> Continue_Sprite;  // the paused mark
+    pine::Handle<pine::Sprite> JiaSu_X1;
+    pine::Handle<pine::Sprite> JiaSu_X2;
+    pine::Handle<pine::ProgressBar> Boss_LifeBar;
+    pine::Handle<pine::Sprite> Boss_Time_Sprite;
+    bool Is_KeyPause = false;  // paused by the button
+
+  private:
+    C_Fight& Fight;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The monsters of the waves and the hero they walk to: spawning a wave hidden at the path starts,
+// releasing and walking, deaths and escapes, the hero's life, and the tap that forces a monster
+// as target.
+
+#include "pine/Sprite.h"
+
+class C_Fight;
+class C_Monster;
+
+class C_Wave {
+  public:
+    explicit C_Wave(C_Fight& fight) : Fight(fight) {}
+    C_Wave(const C_Wave&) = delete;
+    C_Wave& operator=(const C_Wave&) = delete;
+
+    // --- spawning and the frame ------------------------------------------------------------
+    // Creates all monsters of wave The_BoCi, hidden at their path starts.
+    void Monster_Creat();
+    // One monster of the level's wave table; `z` orders the queue (the first one on top).
+    void ADD_Monster(int monsterId, bool boss, bool elite, int monsterPath, float monsterLife,
+                     float monsterSpeed, int deadGold, int z);
+    // The monsters' share of the frame: releases, deaths, then walking and effects.
+    void Monster_Update(float dt);
+    // No monster left: the next wave, the lesson's gift or the victory; else the next release.
+    void Monster_MoveOut();
+    // Deals with every killed or escaped monster, then sweeps.
+    void Monster_Dead();
+    // One death or escape: the forced target, the reward or the hero's life, the pictures.
+    void Monster_End(C_Monster& monster, bool killed);
+
+    // --- the hero --------------------------------------------------------------------------
+    // The hero's picture for `life` (it changes at 10, 9 and 6), the defeat at 0, the card
+    // lesson's repair step at 4.
+    void Hero_DH(int life);
+    // The life count above the hero.
+    void Hero_LifeCount(int life);
+    void Hero_LifeCount_2(int digit, pine::Vec2 position);
+    void Hero_Editor();
+
+    // --- effects and taps ------------------------------------------------------------------
+    void Editor_MonsterOut(pine::Vec2 point, bool boss, bool elite);
+    void Editor_MonsterDead(pine::Vec2 point);
+    // Design point; true when an active monster was tapped (it becomes the forced target, or
+    // stops being it on a second tap).
+    bool Chouse_Monster_PD(pine::Vec2 point);
+
+    pine::Handle<pine::Sprite> Hero_Sprite;
+    pine::Handle<pine::Sprite> Hero_LifeShow;
+
+  private:
+    C_Fight& Fight;
+};

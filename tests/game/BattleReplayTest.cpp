@@ -1,0 +1,359 @@
+// Two fixed-seed battles on the real levels, replayed input by input: the card lesson of chapter 1
+// level 2 (upgrade card, relocation, repair, the secret weapon, a forced prop), and chapter 1 level 3
+// with five turret kinds (build, upgrade, sell, speed-up, pause, forced monster and prop, the battle
+// menu). Every 30 steps the battle's dump and the battle layer's whole node tree are hashed into a
+// running hash; every 300 steps the hash and a few figures are compared with the table below, which
+// was printed by an earlier build of the battle. A change of behaviour anywhere in the battle shows
+// as the first checkpoint that differs.
+//
+// To print a new table (after an intended change of behaviour): TD_REPLAY_PRINT=1 game_tests
+// --gtest_filter='Replay.*'.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "GameTest.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/C_Battery.h"
+#include "battle/C_Fight.h"
+#include "battle/C_Monster.h"
+#include "battle/C_Prop.h"
+#include "common/AllGlobals.h"
+#include "common/C_SaveData.h"
+#include "data/C_XML_HiddenOpenLoad.h"
+#include "pine/Assets.h"
+#include "pine/JsonWriter.h"
+#include "pine/Layer.h"
+#include "pine/MenuItem.h"
+#include "pine/Sprite.h"
+#include "pine/Stage.h"
+#include "pine/Store.h"
+#include "pine/TextureCache.h"
+
+namespace {
+
+constexpr float kScale = 1.5f;  // 1200 x 720 over 800 x 480
+constexpr int kHashEvery = 30;
+constexpr int kCheckEvery = 300;
+
+struct Checkpoint {
+    int step;
+    std::uint64_t hash;
+    int gold, life, wave, monsters, turrets, bullets, props;
+    bool operator==(const Checkpoint&) const = default;
+};
+
+std::uint64_t Fnv(std::uint64_t h, const std::string& text) {
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Every node under `node`: its place in the tree, how it is drawn, and its picture's name.
+void Tree(pine::JsonWriter& json, pine::Node& node) {
+    json.beginArray();
+    json.value(node.zOrder()).value(node.tag());
+    json.value(node.position().x).value(node.position().y).value(node.rotation());
+    json.value(node.scaleX())
+        .value(node.scaleY())
+        .value(node.isVisible())
+        .value(static_cast<int>(node.opacity()));
+    if (const auto* picture = dynamic_cast<const pine::Sprite*>(&node); picture && picture->frame())
+        json.value(picture->frame()->name);
+    if (const auto* item = dynamic_cast<const pine::MenuItem*>(&node)) json.value(item->isEnabled());
+    json.value(static_cast<int>(node.runningActionCount()));
+    for (const auto& child : node.children()) Tree(json, *child);
+    json.endArray();
+}
+
+struct Replay : GameTest {
+    void SetUp() override {
+        GameTest::SetUp();
+        dir = std::filesystem::temp_directory_path() / ("td-replay-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        pine::Store::openShared(dir / "progress.sqlite");
+        oldRoot = pine::Assets::root();
+        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES).parent_path().parent_path() / "assets" /
+                              "data");
+        pine::TextureCache::shared().setDeterministic(true);
+        pine::TextureCache::shared().pump();
+        pine::Stage::shared().reset();
+        pine::Stage::shared().setWindowSize({1200, 720});
+        ALL_w = ALL_h = kScale;
+        C_SaveData::ALL_Init();
+        ALL_Sound = false;
+        ALL_LS_Hiddens_XML.Hidden_XML_Load();
+    }
+    void TearDown() override {
+        pine::Stage::shared().reset();
+        pine::TextureCache::shared().pump();
+        pine::Store::closeShared();
+        pine::Assets::setRoot(oldRoot);
+        std::filesystem::remove_all(dir);
+        ALL_TheScene = 1;
+    }
+
+    using Input = std::function<void(C_Fight&)>;
+    struct At {
+        int step;
+        Input input;
+    };
+
+    static void tap(pine::Vec2 design) {
+        pine::Stage::shared().touchBegan({design.x * kScale, design.y * kScale});
+        pine::Stage::shared().touchEnded({design.x * kScale, design.y * kScale});
+    }
+    static Input Cell(int column, int row) {
+        return [=](C_Fight&) { tap(C_Fight::Cell_Centre(column, row)); };
+    }
+    static Input Press(std::function<const ImageButton&(C_Fight&)> button) {
+        return [=](C_Fight& f) {
+            const pine::MenuItem& item = *button(f).item.get();
+            const pine::Vec2 window = item.parent()->toWorldSpace(item.position());
+            pine::Stage::shared().touchBegan(window);
+            pine::Stage::shared().touchEnded(window);
+        };
+    }
+    // The walking monster with the lowest serial, tapped on its body.
+    static Input First_Monster() {
+        return [](C_Fight& f) {
+            for (const auto& m : f.Monster_List) {
+                const pine::Sprite* picture = m->Monster_Sprite.get();
+                if (!m->Is_Active() || !picture) continue;
+                const pine::Vec2 p = picture->position();
+                tap({p.x, p.y + 0.4f * picture->contentSize().height * picture->scaleY()});
+                return;
+            }
+        };
+    }
+
+    // Runs `steps` steps with the inputs given before the step they name.
+    std::vector<Checkpoint> run(int steps, const std::vector<At>& inputs) {
+        std::vector<Checkpoint> out;
+        std::uint64_t hash = 14695981039346656037ull;
+        std::size_t next = 0;
+        for (int step = 1; step <= steps; ++step) {
+            C_Fight* fight = C_Fight::GetFightThis();
+            while (fight && next < inputs.size() && inputs[next].step == step) inputs[next++].input(*fight);
+            pine::Stage::shared().step();
+            fight = C_Fight::GetFightThis();
+            if (!fight) break;
+            if (step % kHashEvery == 0) {
+                pine::JsonWriter json;
+                json.beginArray();
+                fight->Dump(json);
+                Tree(json, *fight);
+                json.value(static_cast<int>(fight->GetGold_List.size())).value(fight->isTouchEnabled());
+                json.endArray();
+                hash = Fnv(hash, json.str());
+            }
+            if (step % kCheckEvery == 0)
+                out.push_back({step, hash, fight->Gold, fight->Hero_Life, fight->The_BoCi,
+                               static_cast<int>(fight->Monster_List.size()),
+                               static_cast<int>(fight->Battery_List.size()),
+                               static_cast<int>(fight->Bullet_List.size()),
+                               static_cast<int>(fight->Prop_List.size())});
+        }
+        return out;
+    }
+
+    static void compare(const std::vector<Checkpoint>& got, const std::vector<Checkpoint>& want) {
+        if (std::getenv("TD_REPLAY_PRINT")) {
+            for (const Checkpoint& c : got)
+                std::printf("    {%d, 0x%016llxull, %d, %d, %d, %d, %d, %d, %d},\n", c.step,
+                            static_cast<unsigned long long>(c.hash), c.gold, c.life, c.wave, c.monsters,
+                            c.turrets, c.bullets, c.props);
+            return;
+        }
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            const Checkpoint& g = got[i];
+            const Checkpoint& w = want[i];
+            SCOPED_TRACE("step " + std::to_string(w.step));
+            EXPECT_EQ(g.gold, w.gold);
+            EXPECT_EQ(g.life, w.life);
+            EXPECT_EQ(g.wave, w.wave);
+            EXPECT_EQ(g.monsters, w.monsters);
+            EXPECT_EQ(g.turrets, w.turrets);
+            EXPECT_EQ(g.bullets, w.bullets);
+            EXPECT_EQ(g.props, w.props);
+            // The first differing window is the one to look at; the later ones follow from it.
+            ASSERT_EQ(g.hash, w.hash)
+                << "the battle differs between steps " << w.step - kCheckEvery << " and " << w.step;
+        }
+    }
+
+    static void open(int chapter, int level, std::array<int, 9> loadout) {
+        ALL_MoShi = 2;
+        ALL_ZhangJie_Num = chapter;
+        ALL_GuanQia_Num = level;
+        ALL_BatteryChouse_ID = loadout;
+        ALL_TheScene = 5;
+        pine::Stage::shared().reset();
+        pine::Stage::shared().runWithScene(C_Fight::scene());
+    }
+
+    std::filesystem::path dir;
+    std::filesystem::path oldRoot;
+};
+
+}  // namespace
+
+TEST_F(Replay, TheCardLessonBattle) {
+    srand48(12);
+    ALL_GuanQia_1 = 1;
+    open(1, 2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
+    const auto xiuFu = [](C_Fight& f) -> const ImageButton& { return f.Kards.XiuFu_BTN; };
+    const auto miMi = [](C_Fight& f) -> const ImageButton& { return f.Kards.MiMi_BTN; };
+    const auto pause = [](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Pause_BTN; };
+    const auto build = [](std::size_t k) {
+        return [k](C_Fight& f) -> const ImageButton& { return f.Build.Battery_BTN[k]; };
+    };
+    const std::vector<At> inputs{
+        // The lesson: build, the upgrade card, the relocation card.
+        {400, Cell(3, 3)},
+        {420, Press(build(1))},
+        {440, Cell(3, 3)},
+        {460, Press([](C_Fight& f) -> const ImageButton& { return f.Build.ShengJi_BTN; })},
+        {480, Cell(3, 3)},
+        {500, Press([](C_Fight& f) -> const ImageButton& { return f.Build.BanQian_BTN; })},
+        {520, Cell(12, 3)},
+        // Free play while the lesson waits for the hero: a second turret, a forced prop.
+        {700, Cell(7, 3)},
+        {720, Press(build(0))},
+        {800, Cell(5, 2)},
+        {1400, First_Monster()},
+        // The repair step (the hero is down to 4 lives), the pauses around it, then the secret
+        // weapon: once too early, once when its step has come with the second wave.
+        {4000, Press(xiuFu)},
+        {4100, Press(pause)},
+        {4160, Press(pause)},
+        {5300, Press(miMi)},
+        {6600, Press(miMi)},
+        {7000, Cell(5, 2)},
+    };
+    const std::vector<Checkpoint> want{
+        {300, 0x158c25d39a624e8cull, 320, 10, 0, 0, 0, 0, 3},
+        {600, 0x23026498193116eeull, 220, 10, 1, 0, 1, 0, 3},
+        {900, 0x630f5c8f8880dc0aull, 140, 10, 1, 8, 2, 1, 3},
+        {1200, 0x5a65c9c0233fb38eull, 140, 10, 1, 8, 2, 0, 3},
+        {1500, 0xd658dc88ae208083ull, 160, 10, 1, 8, 2, 0, 2},
+        {1800, 0x9afc006d320f78d4ull, 160, 10, 1, 8, 2, 1, 2},
+        {2100, 0x72a92c91832465c5ull, 160, 10, 1, 8, 2, 0, 2},
+        {2400, 0xe53c7d8a0c475b55ull, 160, 10, 1, 8, 2, 2, 2},
+        {2700, 0x3cf88205f97c44bfull, 160, 10, 1, 8, 2, 0, 2},
+        {3000, 0x274880f2223105d1ull, 160, 9, 1, 7, 2, 0, 2},
+        {3300, 0x9b3ba4e4f4e8ff6eull, 160, 7, 1, 5, 2, 0, 2},
+        {3600, 0x8430037342d3183aull, 160, 5, 1, 3, 2, 0, 2},
+        {3900, 0xf28fa891e8e75e6full, 160, 4, 1, 2, 2, 0, 2},
+        {4200, 0xdac747c494827d58ull, 160, 9, 1, 1, 2, 0, 2},
+        {4500, 0x617f65ad1034d210ull, 160, 8, 2, 5, 2, 0, 2},
+        {4800, 0x0a75a552387f5eb3ull, 160, 8, 2, 5, 2, 0, 2},
+        {5100, 0x569b84eed2876fcdull, 160, 8, 2, 5, 2, 0, 2},
+        {5400, 0x2d98846d468b8b1eull, 160, 8, 2, 5, 2, 0, 2},
+        {5700, 0x089ddf1ff620c1e0ull, 220, 8, 3, 7, 2, 0, 2},
+        {6000, 0x020f4be291c9cc60ull, 220, 8, 3, 7, 2, 0, 2},
+        {6300, 0x81ed30b9ed92167cull, 220, 8, 3, 7, 2, 0, 2},
+        {6600, 0x82e262f4f51a9d95ull, 220, 8, 3, 7, 2, 0, 2},
+        {6900, 0x19240c2ed68e5337ull, 220, 8, 3, 7, 2, 0, 2},
+        {7200, 0x13f78a4a9ddccbe9ull, 220, 8, 3, 7, 2, 1, 2},
+        {7500, 0x4ad837e00535be55ull, 220, 8, 3, 7, 2, 0, 2},
+        {7800, 0xe11d9cfff665ddfcull, 248, 8, 3, 5, 2, 1, 2},
+        {8100, 0xc1227069b139370cull, 276, 8, 3, 3, 2, 1, 2},
+        {8400, 0x23d045bf06c2576eull, 290, 8, 3, 2, 2, 1, 2},
+        {8700, 0x9477f341097e6a53ull, 318, 8, 4, 0, 2, 0, 2},
+        {9000, 0x08aae8969692e457ull, 318, 8, 4, 9, 2, 0, 2},
+    };
+    compare(run(9000, inputs), want);
+    const C_Fight& fight = *C_Fight::GetFightThis();
+    EXPECT_FALSE(fight.NewUser_Prop);  // the lesson ran to its end
+    EXPECT_EQ(fight.NewUser_Step, 34);
+}
+
+TEST_F(Replay, ABattleWithFiveTurretKinds) {
+    srand48(5);
+    ALL_GuanQia_1 = 5;
+    ALL_PropKard_NewUser = true;
+    ALL_BattTopKard_Num = 1;
+    ALL_ChaiQianKard_Num = 1;
+    ALL_XiuFuKard_Num = 1;
+    ALL_MiMiKard_Num = 1;
+    open(1, 3, {1, 3, 5, 4, 2, 0, 0, 0, 0});
+    const auto build = [](std::size_t k) {
+        return Press([k](C_Fight& f) -> const ImageButton& { return f.Build.Battery_BTN[k]; });
+    };
+    const auto ring = [](ImageButton C_Build_Menu::*button) {
+        return Press([button](C_Fight& f) -> const ImageButton& { return f.Build.*button; });
+    };
+    const std::vector<At> inputs{
+        {420, Cell(4, 3)},
+        {440, build(2)},  // the beam
+        {460, Cell(6, 4)},
+        {480, build(0)},
+        {500, Cell(7, 5)},
+        {520, build(1)},
+        {600, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar.JiaSu_BTN; })},
+        {700, First_Monster()},
+        {900, Cell(8, 1)},  // a prop
+        {1000, Cell(6, 4)},
+        {1020, ring(&C_Build_Menu::LevelUp_BTN)},
+        {1200, First_Monster()},
+        {1300, First_Monster()},  // the second tap lets it go
+        {1500, Cell(7, 5)},
+        {1520, ring(&C_Build_Menu::Sell_BTN)},
+        {1600, Cell(7, 5)},
+        {1620, build(3)},
+        {1800, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Pause_BTN; })},
+        {1900, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Pause_BTN; })},
+        {2000, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Menu_BTN; })},
+        {2100, Press([](C_Fight& f) -> const ImageButton& { return f.Menu.Menu_DiTu_BTN[4]; })},
+        {2200, Cell(4, 3)},
+        {2220, ring(&C_Build_Menu::ShengJi_BTN)},
+        {2400, Cell(0, 5)},  // the prop that leaves a turret
+        {2600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards.MiMi_BTN; })},
+        {3000, Cell(9, 5)},
+        {3020, build(4)},
+        {3300, Cell(6, 4)},
+        {3320, ring(&C_Build_Menu::BanQian_BTN)},
+        {3340, Cell(10, 5)},
+        {3600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards.XiuFu_BTN; })},
+    };
+    const std::vector<Checkpoint> want{
+        {300, 0xbab6ce03a5212c91ull, 350, 10, 1, 0, 1, 0, 3},
+        {600, 0xf766401c4f3d824cull, 130, 10, 1, 6, 3, 0, 3},
+        {900, 0x4db6c0e65ecc24d6ull, 130, 10, 1, 6, 3, 0, 3},
+        {1200, 0x9661b6d2ee09c63cull, 40, 10, 1, 6, 3, 0, 3},
+        {1500, 0xf0b694e83e09e8a6ull, 70, 10, 1, 3, 3, 1, 3},
+        {1800, 0xa55c60dbef426fbeull, 100, 10, 2, 0, 3, 0, 3},
+        {2100, 0xebf12a1049d796ceull, 100, 10, 2, 5, 3, 0, 3},
+        {2400, 0x95af97e0a9f10f31ull, 114, 10, 2, 4, 3, 0, 3},
+        {2700, 0xd57eae9e253a3a49ull, 114, 10, 2, 4, 3, 0, 3},
+        {3000, 0xe56048b277eca107ull, 170, 10, 3, 10, 3, 0, 3},
+        {3300, 0xd6e6c198855f2e68ull, 106, 10, 3, 7, 4, 1, 3},
+        {3600, 0xd5d1612c99affe55ull, 118, 10, 3, 6, 4, 1, 3},
+        {3900, 0xc67de9efe55fb82dull, 142, 10, 3, 4, 4, 1, 3},
+        {4200, 0x4477ee3799ee0459ull, 190, 10, 4, 0, 4, 0, 3},
+        {4500, 0x525285522aa4ae84ull, 190, 10, 4, 10, 4, 0, 3},
+        {4800, 0xbb49f13c6f4b48d6ull, 190, 10, 4, 10, 4, 1, 3},
+        {5100, 0x26f72f18ad6c15d7ull, 202, 10, 4, 9, 4, 1, 3},
+        {5400, 0xfb17943e13b3904full, 250, 10, 4, 5, 4, 1, 3},
+        {5700, 0x8651c5d7cd117228ull, 310, 10, 5, 0, 4, 0, 3},
+        {6000, 0xa6b88f9b4eb213d6ull, 310, 10, 5, 12, 4, 0, 3},
+        {6300, 0x23c8e4c36c11f7e6ull, 310, 10, 5, 12, 4, 0, 3},
+        {6600, 0x5edafd2a2fb0b3e4ull, 322, 10, 5, 11, 4, 1, 3},
+        {6900, 0x3ef90fb5d9f005d9ull, 370, 10, 5, 7, 4, 1, 3},
+        {7200, 0x687d0ebf31684f59ull, 430, 10, 5, 2, 4, 1, 3},
+    };
+    compare(run(7200, inputs), want);
+}
