@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -14,7 +16,9 @@
 #include "QuietStderr.h"
 #include "pine/Assets.h"
 #include "pine/Audio.h"
+#include "pine/FpsOverlay.h"
 #include "pine/FrameCache.h"
+#include "pine/FramePacer.h"
 #include "pine/Log.h"
 #include "pine/MessageBox.h"
 #include "pine/Renderer.h"
@@ -35,6 +39,9 @@ struct App::Sdl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* offscreen = nullptr;  // headless target
+    // Without a GPU the frame is composed in software into `frame` and shown through `stream`.
+    SDL_Surface* frame = nullptr;
+    SDL_Texture* stream = nullptr;
     std::unique_ptr<Renderer> pine;
     bool fullscreen = false;
     bool minimized = false;
@@ -55,9 +62,27 @@ bool invisibleDriver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// An OpenGL renderer whose OpenGL is a software rasteriser.
+bool isSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    void* address = SDL_GL_GetProcAddress("glGetString");
+    if (!address) return false;
+    GetString getString = nullptr;
+    std::memcpy(&getString, &address, sizeof getString);
+    const auto* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (std::strstr(name, soft)) return true;
+    return false;
+}
+
 }  // namespace
 
-App::App(AppOptions options) : options_(std::move(options)), sdl_(std::make_unique<Sdl>()) {
+App::App(AppOptions options)
+    : options_(std::move(options)), showFps_(options_.showFps), sdl_(std::make_unique<Sdl>()) {
     driver_ = std::make_unique<ScriptDriver>(*this);
 }
 
@@ -71,7 +96,9 @@ App::~App() {
     Store::closeShared();
     Store::setNoticeHandler(nullptr);
     sdl_->pine.reset();
+    if (sdl_->stream) SDL_DestroyTexture(sdl_->stream);
     if (sdl_->renderer) SDL_DestroyRenderer(sdl_->renderer);
+    if (sdl_->frame) SDL_FreeSurface(sdl_->frame);
     if (sdl_->offscreen) SDL_FreeSurface(sdl_->offscreen);
     if (sdl_->window) SDL_DestroyWindow(sdl_->window);
     IMG_Quit();
@@ -204,10 +231,17 @@ void App::setIcon() {
 bool App::initVideo() {
     const int w = static_cast<int>(options_.window.width);
     const int h = static_cast<int>(options_.window.height);
+    TextureCache& textures = TextureCache::shared();
+    textures.setDeterministic(options_.headless);
+    textures.setLazy(true);
     if (options_.headless) {
-        sdl_->offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        // Composed by our own software drawing straight into the offscreen picture.
+        sdl_->offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!sdl_->offscreen) return false;
-        sdl_->renderer = SDL_CreateSoftwareRenderer(sdl_->offscreen);
+        sdl_->pine = std::make_unique<Renderer>(sdl_->offscreen, options_.window);
+        textures.setKeepPixels(true);
+        textures.setRenderer(nullptr);
+        return true;
     } else {
         sdl_->fullscreen = options_.fullscreen;
         int x = 0, y = 0, ww = w, wh = h;
@@ -221,18 +255,66 @@ bool App::initVideo() {
             return false;
         }
         setIcon();
+        // A GPU renderer first; SDL's software one only shows what we compose. OpenGL drawn by
+        // the CPU (Mesa's llvmpipe, the usual "GPU" of a virtual machine) costs far more than our
+        // own compositing, so it counts as no GPU. SDL's software renderer then shows our frames
+        // through the plain window surface, not through yet another software OpenGL context.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdl_->renderer =
             SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // A renderer the player chose (SDL_RENDER_DRIVER) is kept whatever it is.
+        if (sdl_->renderer && !envSet("SDL_RENDER_DRIVER") && isSoftwareGl(sdl_->renderer)) {
+            logInfo("OpenGL is drawn in software here: the game composes its frames itself");
+            SDL_DestroyRenderer(sdl_->renderer);
+            sdl_->renderer = nullptr;
+        }
         if (!sdl_->renderer) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
         // The game always sees the same window; the real one is letterboxed around it.
         if (sdl_->renderer) SDL_RenderSetLogicalSize(sdl_->renderer, w, h);
     }
     if (!sdl_->renderer) return false;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl_->renderer, &info);
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        textures.setKeepPixels(true);
+        textures.setRenderer(nullptr);
+        return makeSoftFrame();
+    }
     SDL_SetRenderDrawBlendMode(sdl_->renderer, SDL_BLENDMODE_BLEND);
     sdl_->pine = std::make_unique<Renderer>(sdl_->renderer, options_.window);
-    TextureCache::shared().setRenderer(sdl_->renderer);
-    TextureCache::shared().setDeterministic(options_.headless);
+    textures.setRenderer(sdl_->renderer);
     return true;
+}
+
+bool App::makeSoftFrame() {
+    // Composed at the size the letterboxed game has in the real window, so that showing it is a
+    // plain copy and every picture is resampled once to that size (again after a resize).
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl_->renderer, &outW, &outH);
+    const float fit = std::min(static_cast<float>(outW) / options_.window.width,
+                               static_cast<float>(outH) / options_.window.height);
+    const int w = std::max(1, static_cast<int>(std::lround(options_.window.width * fit)));
+    const int h = std::max(1, static_cast<int>(std::lround(options_.window.height * fit)));
+    if (sdl_->frame && sdl_->frame->w == w && sdl_->frame->h == h) return true;
+    sdl_->pine.reset();
+    if (sdl_->stream) SDL_DestroyTexture(sdl_->stream);
+    if (sdl_->frame) SDL_FreeSurface(sdl_->frame);
+    sdl_->frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl_->stream =
+        SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!sdl_->frame || !sdl_->stream) return false;
+    sdl_->pine = std::make_unique<Renderer>(sdl_->frame, options_.window);
+    return true;
+}
+
+void App::present() {
+    if (sdl_->stream) {
+        SDL_UpdateTexture(sdl_->stream, nullptr, sdl_->frame->pixels, sdl_->frame->pitch);
+        SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_->renderer);
+        SDL_RenderCopy(sdl_->renderer, sdl_->stream, nullptr, nullptr);
+    }
+    SDL_RenderPresent(sdl_->renderer);
 }
 
 int App::run(const StartFn& start) {
@@ -357,6 +439,8 @@ void App::handleEvents(bool& quit) {
                 } else if (e.window.event == SDL_WINDOWEVENT_MOVED ||
                            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     rememberWindow();
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdl_->stream && !makeSoftFrame())
+                        logError("cannot make the frame for the new window size");
                 } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     sdl_->minimized = true;
                     setFocused(false);
@@ -400,6 +484,8 @@ void App::handleEvents(bool& quit) {
                     stage.backKey();
                 } else if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
                     if (!e.key.repeat) toggleFullscreen();
+                } else if (k == SDLK_F3) {
+                    if (!e.key.repeat) showFps_ = !showFps_;
                 } else if (!e.key.repeat && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
                     // A held key presses once; shortcuts of the desktop stay the desktop's.
                     stage.keyPressed(static_cast<Key>(k));
@@ -419,6 +505,7 @@ int App::runInteractive() {
     Uint64 last = SDL_GetPerformanceCounter();
     double pending = 0.0;
     bool quit = false;
+    FramePacer pacer;
     while (!quit && !stage.isEndRequested()) {
         handleEvents(quit);
         if (stage.isLoopPaused()) {
@@ -427,6 +514,7 @@ int App::runInteractive() {
             pending = 0.0;
             continue;
         }
+        frameTimes_.beginFrame();
         const Uint64 now = SDL_GetPerformanceCounter();
         pending += static_cast<double>(now - last) / frequency;
         last = now;
@@ -437,24 +525,37 @@ int App::runInteractive() {
             ++steps;
         }
         if (steps == kMaxStepsPerFrame) pending = 0.0;
-        stage.render(*sdl_->pine);
-        SDL_RenderPresent(sdl_->renderer);
-        if (steps == 0) SDL_Delay(1);
+        frameTimes_.stepDone();
+        drawFrame();
+        present();
+        frameTimes_.drawDone();
+        frameTimes_.endFrame();
+        frameTimes_.keepLast(600);
+        // Where present does not wait for the display, still screens would spin: sleep instead.
+        pacer.wait();
     }
     return 0;
 }
 
+void App::drawFrame() {
+    if (!sdl_->pine) return;
+    if (showFps_) {
+        Stage::shared().render(*sdl_->pine, {0, 0, 0, 255},
+                               [this](Renderer& r) { FpsOverlay::draw(r, frameTimes_); });
+    } else {
+        Stage::shared().render(*sdl_->pine);
+    }
+}
+
 bool App::screenshot(const std::filesystem::path& file) {
     if (!sdl_->pine) return false;
-    Stage::shared().render(*sdl_->pine);
+    drawFrame();
     if (file.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
     }
-    if (sdl_->offscreen) {
-        SDL_RenderFlush(sdl_->renderer);
-        return IMG_SavePNG(sdl_->offscreen, file.string().c_str()) == 0;
-    }
+    if (SDL_Surface* composed = sdl_->offscreen ? sdl_->offscreen : sdl_->frame)
+        return IMG_SavePNG(composed, file.string().c_str()) == 0;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

@@ -43,6 +43,7 @@ std::string AppOptions::usage(const std::string& program) const {
            ".." + std::to_string(kMaxHeight) +
            " (default 1200x720)\n"
            "  --fullscreen      start in fullscreen (F11 or Alt+Enter switches)\n"
+           "  --show-fps        shows the frame counter at the top-left (F3 switches)\n"
            "  --save-dir DIR    folder of the saved progress (default: the user's data folder)\n"
            "  --assets DIR      folder of the game's files (default: the installed ones)\n"
            "  --headless        no window and no sound; for scripts\n"
@@ -72,6 +73,8 @@ AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, st
         } else if (arg == "--fullscreen") {
             out.fullscreen = true;
             out.windowGiven = true;
+        } else if (arg == "--show-fps") {
+            out.showFps = true;
         } else if (arg == "--script") {
             out.script = value;
         } else if (arg == "--save-dir") {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "pine/Log.h"
+#include "pine/SoftCompositor.h"
+#include "pine/TextureCache.h"
 
 namespace pine {
 
@@ -28,17 +30,110 @@ Renderer::Renderer(SDL_Renderer* sdl, Size windowSize) : sdl_(sdl), windowSize_(
     indices_.reserve(6144);
 }
 
+Renderer::Renderer(SDL_Surface* target, Size windowSize)
+    : target_(target), soft_(std::make_unique<SoftCompositor>()), windowSize_(windowSize) {
+    auto white = std::make_shared<Texture>(nullptr, nullptr, 1, 1, 1.0f, "<white>");
+    white->setBitmap(std::make_shared<Bitmap>(1, 1, 0xffffffffu));
+    white_.texture = std::move(white);
+    white_.pixelRect = {0, 0, 1, 1};
+    white_.name = "<white>";
+    if (target_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        soft_->setTarget(static_cast<std::uint32_t*>(target_->pixels), target_->w, target_->h,
+                         target_->pitch / 4);
+    } else {
+        frame_ = SDL_CreateRGBSurfaceWithFormat(0, target_->w, target_->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        soft_->setTarget(static_cast<std::uint32_t*>(frame_->pixels), frame_->w, frame_->h,
+                         frame_->pitch / 4);
+    }
+}
+
+Renderer::~Renderer() {
+    if (frame_) SDL_FreeSurface(frame_);
+}
+
 void Renderer::beginFrame(Color4 clear) {
     drawCalls_ = 0;
     quads_ = 0;
     clips_.clear();
+    batchSoft_ = nullptr;
+    if (soft_) {
+        soft_->nextFrame();
+        soft_->clearClip();
+        soft_->clear(clear);
+        return;
+    }
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(sdl_);
 }
 
+void Renderer::logQuad(const Vec2 corners[4]) {
+    if (!quadLog_) return;
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, corners[i].x);
+        x1 = std::max(x1, corners[i].x);
+        y0 = std::min(y0, corners[i].y);
+        y1 = std::max(y1, corners[i].y);
+    }
+    quadLog_->push_back({x0, y0, x1 - x0, y1 - y0});
+}
+
+void Renderer::drawSoft(const SpriteFrame& frame, const Vec2 corners[4], Color4 color, BlendMode blend) {
+    const Texture& texture = *frame.texture;
+    if (&texture != batchSoft_ || blend != batchBlend_) {
+        // Counted as SDL's drawing would batch them, so both ways report alike.
+        ++drawCalls_;
+        batchSoft_ = &texture;
+        batchBlend_ = blend;
+    }
+    const float sx = static_cast<float>(soft_->width()) / windowSize_.width;
+    const float sy = static_cast<float>(soft_->height()) / windowSize_.height;
+    SoftCompositor::Point dst[4];
+    for (int i = 0; i < 4; ++i) dst[i] = {corners[i].x * sx, (windowSize_.height - corners[i].y) * sy};
+    if (frame.texture == white_.texture) {
+        soft_->fillQuad(dst, color, blend);
+        return;
+    }
+    const Bitmap* bitmap = texture.bitmap().get();
+    if (!bitmap) {
+        logOnce(LogLevel::Error, "soft-pixels:" + texture.name(), "no pixels kept for " + texture.name());
+        return;
+    }
+    const float u0 = frame.pixelRect.minX(), u1 = frame.pixelRect.maxX();
+    const float v0 = frame.pixelRect.minY(), v1 = frame.pixelRect.maxY();
+    // Texels at the picture's bottom-left, bottom-right, top-right, top-left (see drawQuad).
+    SoftCompositor::Point tex[4];
+    if (frame.rotated) {
+        tex[0] = {u0, v0};
+        tex[1] = {u0, v1};
+        tex[2] = {u1, v1};
+        tex[3] = {u1, v0};
+    } else {
+        tex[0] = {u0, v1};
+        tex[1] = {u1, v1};
+        tex[2] = {u1, v0};
+        tex[3] = {u0, v0};
+    }
+    soft_->drawQuad(*bitmap, dst, tex, color, blend);
+}
+
 void Renderer::drawQuad(const SpriteFrame& frame, const Vec2 corners[4], Color4 color, BlendMode blend) {
     if (!frame.texture || color.a == 0) return;
+    if (!frame.texture->isDecoded()) {
+        if (collecting_) {
+            collecting_->push_back(frame.texture.get());
+            return;
+        }
+        TextureCache::shared().decodeLazy({frame.texture.get()});
+    }
+    if (collecting_) return;
+    if (soft_) {
+        drawSoft(frame, corners, color, blend);
+        ++quads_;
+        logQuad(corners);
+        return;
+    }
     SDL_Texture* texture = frame.texture->sdl();
     if (!texture) return;
     if (texture != batchTexture_ || blend != batchBlend_) {
@@ -87,6 +182,7 @@ void Renderer::drawQuad(const SpriteFrame& frame, const Vec2 corners[4], Color4 
         for (int i : {3, 2, 1, 3, 1, 0}) indices_.push_back(base + i);
     }
     ++quads_;
+    logQuad(corners);
 }
 
 void Renderer::drawSolid(const Vec2 corners[4], Color4 color, BlendMode blend) {
@@ -109,7 +205,7 @@ void Renderer::drawSolid(const Vec2 corners[4], Color4 color, BlendMode blend) {
 }
 
 void Renderer::flush() {
-    if (vertices_.empty()) return;
+    if (soft_ || vertices_.empty()) return;
     SDL_SetTextureBlendMode(batchTexture_, toSdl(batchBlend_));
     if (SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size())) != 0) {
@@ -140,6 +236,20 @@ void Renderer::popClip() {
 }
 
 void Renderer::applyClip() {
+    if (soft_) {
+        if (clips_.empty()) {
+            soft_->clearClip();
+            return;
+        }
+        const Rect& r = clips_.back();
+        const float sx = static_cast<float>(soft_->width()) / windowSize_.width;
+        const float sy = static_cast<float>(soft_->height()) / windowSize_.height;
+        const int x0 = static_cast<int>(r.minX() * sx),
+                  y0 = static_cast<int>((windowSize_.height - r.maxY()) * sy);
+        soft_->setClip(
+            {x0, y0, x0 + static_cast<int>(r.size.width * sx), y0 + static_cast<int>(r.size.height * sy)});
+        return;
+    }
     if (clips_.empty()) {
         SDL_RenderSetClipRect(sdl_, nullptr);
         return;
@@ -153,6 +263,15 @@ void Renderer::applyClip() {
 }
 
 void Renderer::endFrame() {
+    if (soft_) {
+        clips_.clear();
+        soft_->clearClip();
+        batchSoft_ = nullptr;
+        if (frame_)
+            SDL_ConvertPixels(frame_->w, frame_->h, SDL_PIXELFORMAT_ARGB8888, frame_->pixels, frame_->pitch,
+                              target_->format->format, target_->pixels, target_->pitch);
+        return;
+    }
     flush();
     batchTexture_ = nullptr;
     if (!clips_.empty()) {

@@ -115,7 +115,25 @@ std::filesystem::path ScriptDriver::outputPath(const std::string& name) const {
 }
 
 void ScriptDriver::steps(long n) {
-    for (long i = 0; i < n && !Stage::shared().isEndRequested(); ++i) Stage::shared().step();
+    FrameTimes& times = app_.frameTimes();
+    for (long i = 0; i < n && !Stage::shared().isEndRequested(); ++i) {
+        if (frameLog_.empty()) {
+            Stage::shared().step();
+            continue;
+        }
+        // Logged frames run as in the window: a step, then a draw.
+        times.beginFrame();
+        Stage::shared().step();
+        times.stepDone();
+        app_.drawFrame();
+        times.drawDone();
+        times.endFrame();
+    }
+}
+
+void ScriptDriver::writeFrameTimes() {
+    if (frameLog_.empty()) return;
+    if (!app_.frameTimes().writeCsv(frameLog_)) logError("cannot write " + frameLog_);
 }
 
 std::string ScriptDriver::dump() const {
@@ -236,6 +254,13 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
         for (const auto& m : missing) list += (list.empty() ? "" : ", ") + m;
         return "missing assets: " + list;
     }
+    if (cmd == "frametimes") {
+        if (auto e = want(1)) return e;
+        writeFrameTimes();
+        app_.frameTimes().clear();
+        frameLog_ = w[1] == "off" ? "" : outputPath(w[1]).string();
+        return std::nullopt;
+    }
     if (cmd == "expect") return expect(w);
     if (cmd == "wait_until") {
         float seconds = 0;
@@ -298,9 +323,12 @@ int ScriptDriver::run(std::istream& in, const std::string& sourceName) {
         if (w.empty()) continue;
         if (auto error = execute(w)) {
             std::cerr << sourceName << ":" << number << ": " << *error << std::endl;
+            writeFrameTimes();
             return 1;
         }
     }
+    writeFrameTimes();
+    frameLog_.clear();
     return 0;
 }
 

@@ -74,9 +74,18 @@ void Stage::step() {
     applySceneChange();
 }
 
-void Stage::render(Renderer& renderer, Color4 clear) {
+void Stage::render(Renderer& renderer, Color4 clear, const std::function<void(Renderer&)>& over) {
+    if (running_ && TextureCache::shared().hasUndecoded()) {
+        // Pictures shown for the first time are decoded together, on several threads.
+        std::vector<Texture*> undecoded;
+        renderer.setCollecting(&undecoded);
+        running_->visit(renderer, DrawContext{Affine{}, Color4{}});
+        renderer.setCollecting(nullptr);
+        TextureCache::shared().decodeLazy(undecoded);
+    }
     renderer.beginFrame(clear);
     if (running_) running_->visit(renderer, DrawContext{Affine{}, Color4{}});
+    if (over) over(renderer);
     renderer.endFrame();
 }
 

@@ -21,6 +21,14 @@ Texture::Texture(SDL_Texture* texture, SDL_Renderer* owner, int pixelWidth, int 
       density_(density),
       name_(std::move(name)) {}
 
+void Texture::adopt(SDL_Texture* texture, SDL_Renderer* owner, BitmapPtr bitmap) {
+    if (texture_ && owner_ && liveRenderer == owner_) SDL_DestroyTexture(texture_);
+    texture_ = texture;
+    owner_ = owner;
+    bitmap_ = std::move(bitmap);
+    lazyFile_.reset();
+}
+
 Texture::~Texture() {
     if (texture_ && owner_ && liveRenderer == owner_) SDL_DestroyTexture(texture_);
 }

@@ -1,11 +1,80 @@
 #include "pine/TextureCache.h"
 
 #include <SDL_image.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
 
 #include "pine/Assets.h"
 #include "pine/Log.h"
 
 namespace pine {
+
+namespace {
+
+// Width and height from a PNG's header, without decoding it.
+std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(sig, sig + 8, h) || !std::equal(h + 12, h + 16, "IHDR")) return std::nullopt;
+    const auto be = [&](int at) {
+        return static_cast<int>(static_cast<unsigned>(h[at]) << 24 | static_cast<unsigned>(h[at + 1]) << 16 |
+                                static_cast<unsigned>(h[at + 2]) << 8 | h[at + 3]);
+    };
+    const int w = be(16), hgt = be(20);
+    if (w <= 0 || hgt <= 0 || w > 16384 || hgt > 16384) return std::nullopt;
+    return std::pair{w, hgt};
+}
+
+}  // namespace
+
+unsigned TextureCache::decodeThreads() {
+    // The cores this process may run on (a pinned or container-limited game gets fewer).
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        cores = static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return std::clamp(cores, 1u, 4u);
+}
+
+void TextureCache::realize(Texture& texture, SDL_Surface* surface, BitmapPtr bitmap) {
+    if (!texture.isDecoded() && undecoded_ > 0) --undecoded_;
+    if (!surface) {
+        if (logOnce(LogLevel::Warning, "picture:" + texture.name(), "unreadable picture " + texture.name()))
+            Assets::noteMissing(texture.name());
+        texture.adopt(nullptr, nullptr, nullptr);
+        return;
+    }
+    SDL_Texture* t = nullptr;
+    if (renderer_) {
+        t = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+    }
+    if (keepPixels_ && !bitmap) bitmap = Bitmap::fromSurface(surface);
+    texture.adopt(t, renderer_, std::move(bitmap));
+    SDL_FreeSurface(surface);
+}
+
+void TextureCache::decodeLazy(const std::vector<Texture*>& list) {
+    std::vector<Texture*> todo;
+    for (Texture* t : list)
+        if (t && !t->isDecoded() && std::find(todo.begin(), todo.end(), t) == todo.end()) todo.push_back(t);
+    if (todo.empty()) return;
+    std::vector<Request> decoded(todo.size());
+    std::vector<std::pair<std::string, Request*>> jobs;
+    for (std::size_t i = 0; i < todo.size(); ++i) jobs.emplace_back(*todo[i]->lazyFile(), &decoded[i]);
+    decodeFiles(jobs);
+    for (std::size_t i = 0; i < todo.size(); ++i)
+        realize(*todo[i], decoded[i].surface, std::move(decoded[i].bitmap));
+}
 
 TextureCache& TextureCache::shared() {
     static TextureCache cache;
@@ -22,15 +91,54 @@ void TextureCache::setRenderer(SDL_Renderer* renderer) {
 }
 
 TexturePtr TextureCache::fromSurface(SDL_Surface* surface, const std::string& name, float density) {
-    if (!surface || !renderer_) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (!t) {
-        logError("cannot make a texture of " + name + ": " + SDL_GetError());
-        return nullptr;
+    if (!surface || (!renderer_ && !keepPixels_)) return nullptr;
+    SDL_Texture* t = nullptr;
+    if (renderer_) {
+        t = SDL_CreateTextureFromSurface(renderer_, surface);
+        if (!t) {
+            logError("cannot make a texture of " + name + ": " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<Texture>(t, renderer_, surface->w, surface->h, density, name);
+    auto texture = std::make_shared<Texture>(t, renderer_, surface->w, surface->h, density, name);
+    if (keepPixels_) texture->setBitmap(Bitmap::fromSurface(surface));
+    return texture;
+}
+
+TexturePtr TextureCache::fromBitmap(BitmapPtr bitmap, const std::string& name, float density) {
+    if (!bitmap) return nullptr;
+    SDL_Texture* t = nullptr;
+    if (renderer_) {
+        // SDL blends straight alpha: undo the premultiplication for its copy.
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, bitmap->width, bitmap->height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return nullptr;
+        for (int y = 0; y < bitmap->height; ++y) {
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+            const std::uint32_t* src = bitmap->row(y);
+            for (int x = 0; x < bitmap->width; ++x) {
+                const std::uint32_t p = src[x], a = p >> 24;
+                if (a == 0 || a == 255) {
+                    row[x] = a == 0 ? 0u : p;
+                    continue;
+                }
+                const auto un = [a](std::uint32_t c) { return std::min(255u, (c * 255u + a / 2) / a); };
+                row[x] = a << 24 | un((p >> 16) & 0xffu) << 16 | un((p >> 8) & 0xffu) << 8 | un(p & 0xffu);
+            }
+        }
+        t = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+    }
+    auto texture = std::make_shared<Texture>(t, renderer_, bitmap->width, bitmap->height, density, name);
+    texture->setBitmap(std::move(bitmap));
+    return texture;
 }
 
 TexturePtr TextureCache::find(const std::string& path) const {
@@ -52,6 +160,16 @@ TexturePtr TextureCache::load(const std::string& path, std::optional<float> dens
         if (logOnce(LogLevel::Warning, "picture:" + path, "missing picture " + path))
             Assets::noteMissing(path);
         return nullptr;
+    }
+    if (lazy_) {
+        if (auto size = pngSize(*file)) {
+            auto t = std::make_shared<Texture>(nullptr, nullptr, size->first, size->second,
+                                               density.value_or(defaultDensity_), path);
+            t->setLazyFile(file->string());
+            ++undecoded_;
+            textures_[path] = t;
+            return t;
+        }
     }
     SDL_Surface* surface = IMG_Load(file->string().c_str());
     if (!surface) {
@@ -85,7 +203,7 @@ SpriteFramePtr TextureCache::placeholder(Size size) {
     auto f = std::make_shared<SpriteFrame>();
     f->pixelRect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
     f->name = "<missing>";
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (s) {
         // Magenta and black checks of 8 units: impossible to mistake for real art.
         for (int y = 0; y < h; ++y) {
@@ -108,9 +226,9 @@ SpriteFramePtr TextureCache::placeholder(Size size) {
 // --- asynchronous loading -------------------------------------------------------------------
 
 void TextureCache::startWorker() {
-    if (worker_.joinable()) return;
     stopping_ = false;
-    worker_ = std::thread([this] { workerLoop(); });
+    if (workers_.size() >= decodeThreads()) return;
+    workers_.emplace_back([this] { workerLoop(); });
 }
 
 void TextureCache::workerLoop() {
@@ -120,7 +238,7 @@ void TextureCache::workerLoop() {
         wake_.wait(lock, [&] {
             if (stopping_) return true;
             for (auto& r : requests_)
-                if (!r->finished) return true;
+                if (!r->finished && !r->taken) return true;
             return false;
         });
         if (stopping_) {
@@ -130,18 +248,56 @@ void TextureCache::workerLoop() {
             return;
         }
         for (auto& r : requests_)
-            if (!r->finished) {
+            if (!r->finished && !r->taken) {
                 job = r;
                 break;
             }
         if (!job) continue;
+        job->taken = true;
         const std::filesystem::path file = job->file;
+        const bool premultiply = keepPixels_;
         lock.unlock();
         SDL_Surface* surface = file.empty() ? nullptr : IMG_Load(file.string().c_str());
+        BitmapPtr bitmap = surface && premultiply ? Bitmap::fromSurface(surface) : nullptr;
         lock.lock();
         job->surface = surface;
+        job->bitmap = std::move(bitmap);
         job->finished = true;
     }
+}
+
+void TextureCache::decodeFiles(std::vector<std::pair<std::string, Request*>>& jobs) const {
+    const bool premultiply = keepPixels_;
+    // Largest first, so that one big picture does not finish alone at the end.
+    std::vector<std::uintmax_t> sizes;
+    for (const auto& job : jobs) {
+        std::error_code ec;
+        const auto n = std::filesystem::file_size(job.first, ec);
+        sizes.push_back(ec ? 0 : n);
+    }
+    std::vector<std::size_t> order(jobs.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t k; (k = next++) < jobs.size();) {
+            const std::size_t i = order[k];
+            Request& r = *jobs[i].second;
+            r.surface = IMG_Load(jobs[i].first.c_str());
+            if (r.surface && premultiply) r.bitmap = Bitmap::fromSurface(r.surface);
+        }
+    };
+    const unsigned helpers =
+        std::min<unsigned>(decodeThreads(), static_cast<unsigned>(std::max<std::size_t>(1, jobs.size()))) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i)
+        threads.emplace_back([&] {
+            work();
+            SDL_TLSCleanup();
+        });
+    work();
+    for (auto& t : threads) t.join();
 }
 
 void TextureCache::loadAsync(const std::string& path, Completion done) {
@@ -169,8 +325,11 @@ void TextureCache::deliver(Request& r) {
     TexturePtr t = r.cached ? r.cached : find(r.path);
     if (!t && !r.surface && deterministic_ && !r.file.empty()) r.surface = IMG_Load(r.file.string().c_str());
     if (!t && r.surface) {
-        t = fromSurface(r.surface, r.path, defaultDensity_);
-        if (t) textures_[r.path] = t;
+        t = std::make_shared<Texture>(nullptr, nullptr, r.surface->w, r.surface->h, defaultDensity_, r.path);
+        SDL_Surface* surface = r.surface;
+        r.surface = nullptr;
+        realize(*t, surface, std::move(r.bitmap));
+        textures_[r.path] = t;
     }
     if (r.surface) {
         SDL_FreeSurface(r.surface);
@@ -181,6 +340,17 @@ void TextureCache::deliver(Request& r) {
 }
 
 void TextureCache::pump() {
+    if (deterministic_) {
+        // Every picture asked for so far decodes now, together; completions still follow in order.
+        std::vector<std::pair<std::string, Request*>> jobs;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& r : requests_)
+                if (!r->finished && !r->file.empty() && !r->surface)
+                    jobs.emplace_back(r->file.string(), r.get());
+        }
+        if (!jobs.empty()) decodeFiles(jobs);
+    }
     for (;;) {
         std::shared_ptr<Request> r;
         {
@@ -200,7 +370,14 @@ std::size_t TextureCache::pendingAsync() const {
     return requests_.size();
 }
 
+std::vector<std::string> TextureCache::paths() const {
+    std::vector<std::string> out;
+    for (const auto& [path, texture] : textures_) out.push_back(path);
+    return out;
+}
+
 void TextureCache::clear() {
+    undecoded_ = 0;
     textures_.clear();
     placeholders_.clear();
 }
@@ -211,7 +388,9 @@ void TextureCache::shutdown() {
         stopping_ = true;
     }
     wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (auto& w : workers_)
+        if (w.joinable()) w.join();
+    workers_.clear();
     for (auto& r : requests_)
         if (r->surface) SDL_FreeSurface(r->surface);
     requests_.clear();

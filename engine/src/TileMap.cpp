@@ -1,11 +1,13 @@
 #include "pine/TileMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
 
 #include "pine/Log.h"
 #include "pine/Renderer.h"
+#include "pine/SoftCompositor.h"
 #include "pine/TextureCache.h"
 #include "pine/TmxMap.h"
 
@@ -134,7 +136,73 @@ std::unique_ptr<TileMap> TileMap::fromFile(const std::string& path) {
     return std::make_unique<TileMap>(*map);
 }
 
+void TileMap::compose() {
+    composeTried_ = true;
+    if (quads_.empty()) return;
+    // Tilesets not decoded yet (pictures decode when first drawn) are decoded now, together.
+    std::vector<Texture*> undecoded;
+    for (const auto& q : quads_)
+        if (q.frame->texture && !q.frame->texture->isDecoded()) undecoded.push_back(q.frame->texture.get());
+    TextureCache::shared().decodeLazy(undecoded);
+    float density = 0.0f;
+    float x0 = quads_[0].corners[0].x, x1 = x0, y0 = quads_[0].corners[0].y, y1 = y0;
+    for (const auto& q : quads_) {
+        if (!q.frame->texture || !q.frame->texture->bitmap()) return;
+        if (density == 0.0f && !q.frame->texture->isPlaceholder()) density = q.frame->texture->density();
+        for (const Vec2& c : q.corners) {
+            x0 = std::min(x0, c.x);
+            x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y);
+            y1 = std::max(y1, c.y);
+        }
+    }
+    if (density <= 0.0f) density = 1.0f;
+    // Whole pixels of the tiles' own density: tiles land on the pixels they would cover alone.
+    x0 = std::floor(x0 * density) / density;
+    y0 = std::floor(y0 * density) / density;
+    const int w = static_cast<int>(std::ceil((x1 - x0) * density));
+    const int h = static_cast<int>(std::ceil((y1 - y0) * density));
+    if (w <= 0 || h <= 0 || static_cast<long>(w) * h > 8192L * 8192L) return;
+    auto bitmap = std::make_shared<Bitmap>(w, h);
+    SoftCompositor soft;
+    soft.setTarget(bitmap->pixels.data(), w, h, w);
+    for (const auto& q : quads_) {
+        const SpriteFrame& f = *q.frame;
+        SoftCompositor::Point dst[4], tex[4];
+        for (int c = 0; c < 4; ++c)
+            dst[c] = {(q.corners[c].x - x0) * density,
+                      static_cast<float>(h) - (q.corners[c].y - y0) * density};
+        const float u0 = f.pixelRect.minX(), u1 = f.pixelRect.maxX();
+        const float v0 = f.pixelRect.minY(), v1 = f.pixelRect.maxY();
+        if (f.rotated) {
+            tex[0] = {u0, v0}, tex[1] = {u0, v1}, tex[2] = {u1, v1}, tex[3] = {u1, v0};
+        } else {
+            tex[0] = {u0, v1}, tex[1] = {u1, v1}, tex[2] = {u1, v0}, tex[3] = {u0, v0};
+        }
+        soft.drawQuad(*f.texture->bitmap(), dst, tex, Color4{255, 255, 255, q.alpha}, BlendMode::Alpha);
+    }
+    bitmap->findOpaque();
+    if (!bitmap->opaque) bitmap->findSpans();
+    auto frame = std::make_shared<SpriteFrame>();
+    frame->texture = TextureCache::shared().fromBitmap(std::move(bitmap), "<tiled map>", density);
+    frame->pixelRect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    frame->name = "<tiled map>";
+    composedBox_ = {x0, y0, static_cast<float>(w) / density, static_cast<float>(h) / density};
+    composed_ = std::move(frame);
+}
+
 void TileMap::draw(Renderer& renderer, const DrawContext& ctx) {
+    if (renderer.isSoftware()) {
+        if (!composeTried_) compose();
+        if (composed_) {
+            const Rect& b = composedBox_;
+            const Vec2 corners[4] = {
+                ctx.world.apply({b.minX(), b.minY()}), ctx.world.apply({b.maxX(), b.minY()}),
+                ctx.world.apply({b.maxX(), b.maxY()}), ctx.world.apply({b.minX(), b.maxY()})};
+            renderer.drawQuad(*composed_, corners, ctx.color, BlendMode::Alpha);
+            return;
+        }
+    }
     for (const auto& q : quads_) {
         const Vec2 corners[4] = {ctx.world.apply(q.corners[0]), ctx.world.apply(q.corners[1]),
                                  ctx.world.apply(q.corners[2]), ctx.world.apply(q.corners[3])};

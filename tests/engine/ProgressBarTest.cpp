@@ -12,7 +12,7 @@ using namespace pine;
 
 namespace {
 
-struct ProgressBarTest : ::testing::Test {
+struct ProgressBarTest : ::testing::TestWithParam<Way> {
     // 80 x 10 pixels at density 2, red on its left half and green on its right.
     SpriteFramePtr barFrame() {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 80, 10, 32, SDL_PIXELFORMAT_RGBA32);
@@ -34,12 +34,12 @@ struct ProgressBarTest : ::testing::Test {
         const SDL_Color c = target.pixel(x, y);
         return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
     }
-    OffscreenTarget target{60, 20};
+    OffscreenTarget target{60, 20, GetParam()};
 };
 
 }  // namespace
 
-TEST_F(ProgressBarTest, DrawsTheLeftPartOfItsPicture) {
+TEST_P(ProgressBarTest, DrawsTheLeftPartOfItsPicture) {
     struct Case {
         float set, percent, width;
         int quads;
@@ -72,7 +72,7 @@ TEST_F(ProgressBarTest, DrawsTheLeftPartOfItsPicture) {
     EXPECT_EQ(colourAt(52, 10), "0,0,255");
 }
 
-TEST_F(ProgressBarTest, ATurnedAtlasFrameFillsAlongItsPictureNotItsRegion) {
+TEST_P(ProgressBarTest, ATurnedAtlasFrameFillsAlongItsPictureNotItsRegion) {
     Assets::setRoot(TD_FIXTURES "/engine");
     ASSERT_TRUE(FrameCache::shared().addAtlas("atlas/sheet.plist"));
     auto bar = ProgressBar::fromFrame("tall.png");  // 4 x 8 units, region 16 x 8 pixels turned
@@ -81,3 +81,5 @@ TEST_F(ProgressBarTest, ATurnedAtlasFrameFillsAlongItsPictureNotItsRegion) {
     EXPECT_EQ(bar->visibleFrame().pixelRect, (Rect{16, 0, 16, 4}));
     FrameCache::shared().clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, ProgressBarTest, ::testing::Values(Way::Sdl, Way::Soft), wayName);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "OffscreenTarget.h"
 #include "pine/ColorLayer.h"
 #include "pine/Sprite.h"
@@ -10,7 +13,7 @@ using namespace pine;
 
 namespace {
 
-struct RenderFixture : ::testing::Test {
+struct RenderFixture : ::testing::TestWithParam<Way> {
     void SetUp() override {
         Stage::shared().reset();
         Stage::shared().setWindowSize({200, 100});
@@ -33,8 +36,8 @@ SpriteFramePtr solidFrame(Color4 c, int w, int h, float density) {
 
 }  // namespace
 
-TEST_F(RenderFixture, DrawsInZOrderAtKnownPixels) {
-    OffscreenTarget target(200, 100);
+TEST_P(RenderFixture, DrawsInZOrderAtKnownPixels) {
+    OffscreenTarget target(200, 100, GetParam());
     auto scene = std::make_unique<Scene>();
     scene->add(std::make_unique<ColorLayer>(Color4{0, 0, 255, 255}));
     // 40 x 40 pixels at density 2: a 20 x 20 sprite centred at (50, 50).
@@ -59,8 +62,8 @@ TEST_F(RenderFixture, DrawsInZOrderAtKnownPixels) {
     is(50, 75, 0, 0, 255);  // above both
 }
 
-TEST_F(RenderFixture, TintOpacityAndHiddenParents) {
-    OffscreenTarget target(200, 100);
+TEST_P(RenderFixture, TintOpacityAndHiddenParents) {
+    OffscreenTarget target(200, 100, GetParam());
     auto scene = std::make_unique<Scene>();
     auto* holder = scene->add(std::make_unique<Node>());
     auto white = std::make_unique<Sprite>(solidFrame({255, 255, 255, 255}, 20, 20, 1.0f));
@@ -80,8 +83,8 @@ TEST_F(RenderFixture, TintOpacityAndHiddenParents) {
     EXPECT_EQ(target.pixel(80, 20).r, 0);
 }
 
-TEST_F(RenderFixture, BatchesWhileTextureAndBlendStayTheSame) {
-    OffscreenTarget target(200, 100);
+TEST_P(RenderFixture, BatchesWhileTextureAndBlendStayTheSame) {
+    OffscreenTarget target(200, 100, GetParam());
     auto a = solidFrame({255, 0, 0, 255}, 4, 4, 1.0f);
     auto b = solidFrame({0, 255, 0, 255}, 4, 4, 1.0f);
     auto scene = std::make_unique<Scene>();
@@ -99,8 +102,8 @@ TEST_F(RenderFixture, BatchesWhileTextureAndBlendStayTheSame) {
     EXPECT_EQ(target.renderer().drawCallsThisFrame(), 4);
 }
 
-TEST_F(RenderFixture, ClipLimitsTheSubtree) {
-    OffscreenTarget target(200, 100);
+TEST_P(RenderFixture, ClipLimitsTheSubtree) {
+    OffscreenTarget target(200, 100, GetParam());
     auto scene = std::make_unique<Scene>();
     auto* clipped = scene->add(std::make_unique<ColorLayer>(Color4{255, 255, 0, 255}));
     clipped->setClipRect({50, 0, 50, 100});
@@ -111,8 +114,8 @@ TEST_F(RenderFixture, ClipLimitsTheSubtree) {
     EXPECT_EQ(target.pixel(150, 50).r, 0);
 }
 
-TEST_F(RenderFixture, MissingPictureDrawsTheCheckerPlaceholder) {
-    OffscreenTarget target(200, 100);
+TEST_P(RenderFixture, MissingPictureDrawsTheCheckerPlaceholder) {
+    OffscreenTarget target(200, 100, GetParam());
     auto scene = std::make_unique<Scene>();
     auto* s = scene->add(Sprite::fromFile("no/such/picture.png"));
     s->setAnchorPoint({0, 0});
@@ -126,8 +129,8 @@ TEST_F(RenderFixture, MissingPictureDrawsTheCheckerPlaceholder) {
     EXPECT_EQ(c.b, 255);
 }
 
-TEST_F(RenderFixture, PicturesKeepEveryQuarterInPlaceScaledAndMirrored) {
-    OffscreenTarget target(200, 100);
+TEST_P(RenderFixture, PicturesKeepEveryQuarterInPlaceScaledAndMirrored) {
+    OffscreenTarget target(200, 100, GetParam());
     // Quarters: red top-left, green top-right, blue bottom-left, white bottom-right.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);
     const SDL_Rect q[4] = {{0, 0, 32, 16}, {32, 0, 32, 16}, {0, 16, 32, 16}, {32, 16, 32, 16}};
@@ -164,3 +167,62 @@ TEST_F(RenderFixture, PicturesKeepEveryQuarterInPlaceScaledAndMirrored) {
     EXPECT_EQ(colourAt(125, 35), "111");
     EXPECT_EQ(colourAt(175, 35), "001");
 }
+
+// Turned pictures keep each quarter where the turn puts it: quarter turns (drawn as upright copies
+// of the turned picture), other angles (from the cache of turned pictures), mirrored, and a
+// picture stretched anew every frame (sampled directly).
+TEST_P(RenderFixture, TurnedPicturesKeepTheirQuarters) {
+    struct Case {
+        float degrees;
+        bool flip;
+        bool stretchEveryFrame;
+    };
+    const Case cases[] = {{90, false, false}, {180, false, false}, {270, true, false}, {30, false, false},
+                          {135, true, false}, {200, false, false}, {30, false, true},  {315, true, true}};
+    // Quarters of a 40 x 40 picture: red top-left, green top-right, blue bottom-left, white
+    // bottom-right, as in PicturesKeepEveryQuarterInPlaceScaledAndMirrored.
+    const char* const quarter[2][2] = {{"001", "111"}, {"100", "010"}};  // [top][right]
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.degrees) + (c.flip ? " mirrored" : "") +
+                     (c.stretchEveryFrame ? " stretched" : ""));
+        OffscreenTarget target(200, 100, GetParam());
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+        const SDL_Rect q[4] = {{0, 0, 20, 20}, {20, 0, 20, 20}, {0, 20, 20, 20}, {20, 20, 20, 20}};
+        const Uint8 rgb[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+        for (int i = 0; i < 4; ++i)
+            SDL_FillRect(s, &q[i], SDL_MapRGBA(s->format, rgb[i][0], rgb[i][1], rgb[i][2], 255));
+        auto frame = std::make_shared<SpriteFrame>();
+        frame->texture = TextureCache::shared().fromSurface(s, "quarters", 1.0f);
+        frame->pixelRect = {0, 0, 40, 40};
+        SDL_FreeSurface(s);
+        auto scene = std::make_unique<Scene>();
+        auto* sprite = scene->add(std::make_unique<Sprite>(frame));
+        sprite->setPosition(100, 50);
+        sprite->setRotation(c.degrees);
+        sprite->setFlipX(c.flip);
+        Stage::shared().runWithScene(std::move(scene));
+        for (int round = 0; round < 3; ++round) {
+            const float scale = c.stretchEveryFrame ? 1.6f + 0.1f * static_cast<float>(round) : 1.6f;
+            sprite->setScale(scale);
+            Stage::shared().render(target.renderer());
+            // Each quarter's centre, in the picture (x right, y up), turned clockwise on screen.
+            const float rad = c.degrees * 3.14159265f / 180.0f;
+            for (int top = 0; top < 2; ++top)
+                for (int right = 0; right < 2; ++right) {
+                    float x = (right ? 10.0f : -10.0f) * scale, y = (top ? 10.0f : -10.0f) * scale;
+                    if (c.flip) x = -x;
+                    const float sx = x * std::cos(rad) + y * std::sin(rad);
+                    const float sy = -x * std::sin(rad) + y * std::cos(rad);
+                    const SDL_Color p = target.pixel(static_cast<int>(std::lround(100 + sx)),
+                                                     static_cast<int>(std::lround(50 + sy)));
+                    const std::string got =
+                        std::to_string(p.r / 255) + std::to_string(p.g / 255) + std::to_string(p.b / 255);
+                    EXPECT_EQ(got, quarter[top][right])
+                        << "round " << round << " top " << top << " right " << right;
+                }
+        }
+        Stage::shared().reset();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, RenderFixture, ::testing::Values(Way::Sdl, Way::Soft), wayName);

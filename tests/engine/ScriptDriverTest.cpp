@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "TempDir.h"
+
 #include "pine/App.h"
 #include "pine/Layer.h"
 #include "pine/ScriptDriver.h"
@@ -124,6 +126,31 @@ TEST_F(Driver, QuitAndGameEndStopTheRun) {
     });
     EXPECT_EQ(run("finish\nframes 10\n"), 0);
     EXPECT_EQ(Stage::shared().stepCount(), 1u);
+}
+
+TEST_F(Driver, FrameTimesLogEveryFrameUntilOffOrTheEnd) {
+    TempDir dir;
+    const auto lines = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    // Logged from the command on; `off` writes the log and stops it; the end of the run (even
+    // by an error) writes the log then running.
+    const std::string a = (dir / "a.csv").string(), b = (dir / "b.csv").string();
+    EXPECT_EQ(run("frames 2\nframetimes " + a +
+                  "\nframes 3\ntap 1 1\nframetimes off\nframes 4\n"
+                  "frametimes " +
+                  b + "\nframes 2\nfly\n"),
+              1);
+    const auto logA = lines(a), logB = lines(b);
+    ASSERT_EQ(logA.size(), 1u + 4u);
+    EXPECT_EQ(logA[0], "frame,step_ms,draw_ms,interval_ms");
+    EXPECT_EQ(logA[4].rfind("4,", 0), 0u) << logA[4];
+    EXPECT_EQ(logB.size(), 1u + 2u);
+    EXPECT_EQ(Stage::shared().stepCount(), 2u + 3u + 1u + 4u + 2u);
+    EXPECT_EQ(run("frametimes\n"), 1);
 }
 
 TEST_F(Driver, RelativeOutputGoesToTheOutputFolder) {

@@ -15,7 +15,7 @@ namespace {
 // The fixture maps are 3 x 2 cells of 8 pixels over tiles.png: 1 red, 2 green|yellow (left|right
 // halves), 3 blue, 4 quarters (red green over blue white). Top row 1 2 0, bottom row 3 4 and 2
 // flipped horizontally.
-struct TileMapTest : ::testing::Test {
+struct TileMapTest : ::testing::TestWithParam<Way> {
     void SetUp() override { Assets::setRoot(TD_FIXTURES "/engine"); }
     void TearDown() override { TextureCache::shared().setDefaultDensity(1.0f); }
 
@@ -28,7 +28,7 @@ struct TileMapTest : ::testing::Test {
         const SDL_Color c = target.pixel(x, y);
         return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
     }
-    OffscreenTarget target{24, 16};
+    OffscreenTarget target{24, 16, GetParam()};
 };
 
 std::unique_ptr<TileMap> fromText(const std::string& xml) {
@@ -44,7 +44,7 @@ const char* kTileset =
 
 }  // namespace
 
-TEST_F(TileMapTest, DrawsEachCellWithRowZeroAtTheTop) {
+TEST_P(TileMapTest, DrawsEachCellWithRowZeroAtTheTop) {
     for (const char* file : {"maps/csv.tmx", "maps/zlib.tmx", "maps/external.tmx"}) {
         SCOPED_TRACE(file);
         auto map = TileMap::fromFile(file);
@@ -52,7 +52,8 @@ TEST_F(TileMapTest, DrawsEachCellWithRowZeroAtTheTop) {
         EXPECT_EQ(map->anchorPoint(), (Vec2{0, 0}));
         EXPECT_EQ(map->tileCount(), 5u);
         render(*map);
-        EXPECT_EQ(target.renderer().quadsThisFrame(), 5);
+        // Drawn in software the map is composed once and drawn as one picture.
+        EXPECT_EQ(target.renderer().quadsThisFrame(), GetParam() == Way::Sdl ? 5 : 1);
         EXPECT_EQ(colourAt(4, 12), "255,0,0");      // gid 1, top left
         EXPECT_EQ(colourAt(9, 12), "0,255,0");      // gid 2: green on its left...
         EXPECT_EQ(colourAt(14, 12), "255,255,0");   // ...yellow on its right
@@ -64,7 +65,7 @@ TEST_F(TileMapTest, DrawsEachCellWithRowZeroAtTheTop) {
     }
 }
 
-TEST_F(TileMapTest, EveryFlipDrawsAsInTiled) {
+TEST_P(TileMapTest, EveryFlipDrawsAsInTiled) {
     // gid 4's quarters as seen (top-left, top-right, bottom-left, bottom-right) for each flip.
     struct Case {
         std::uint32_t flags;
@@ -92,7 +93,7 @@ TEST_F(TileMapTest, EveryFlipDrawsAsInTiled) {
     }
 }
 
-TEST_F(TileMapTest, SizeIsInDesignUnitsAtTheTextureDensity) {
+TEST_P(TileMapTest, SizeIsInDesignUnitsAtTheTextureDensity) {
     TextureCache::shared().clear();
     TextureCache::shared().setDefaultDensity(2.0f);
     auto map = TileMap::fromFile("maps/csv.tmx");
@@ -105,7 +106,7 @@ TEST_F(TileMapTest, SizeIsInDesignUnitsAtTheTextureDensity) {
     TextureCache::shared().clear();
 }
 
-TEST_F(TileMapTest, TallTilesStandOnTheirCell) {
+TEST_P(TileMapTest, TallTilesStandOnTheirCell) {
     // 8 x 16 tiles over 8 x 8 cells: the first tile is the image's left column, red over blue.
     auto map = fromText(R"(<map orientation="orthogonal" width="1" height="2" tilewidth="8" tileheight="8">
         <tileset firstgid="1" name="tall" tilewidth="8" tileheight="16" tilecount="2" columns="2">
@@ -116,7 +117,7 @@ TEST_F(TileMapTest, TallTilesStandOnTheirCell) {
     EXPECT_EQ(colourAt(4, 3), "0,0,255");
 }
 
-TEST_F(TileMapTest, LayerVisibilityAndOpacity) {
+TEST_P(TileMapTest, LayerVisibilityAndOpacity) {
     auto map = fromText(std::string(R"(<map orientation="orthogonal" width="1" height="1" tilewidth="8"
         tileheight="8">)") +
                         kTileset + R"(
@@ -131,7 +132,7 @@ TEST_F(TileMapTest, LayerVisibilityAndOpacity) {
     EXPECT_EQ(c.b, 255);
 }
 
-TEST_F(TileMapTest, BrokenFilesGiveAnEmptyLoggedMap) {
+TEST_P(TileMapTest, BrokenFilesGiveAnEmptyLoggedMap) {
     for (const char* file : {"maps/absent.tmx", "atlas/sheet.plist"}) {
         LogCapture log;
         auto map = TileMap::fromFile(file);
@@ -144,7 +145,7 @@ TEST_F(TileMapTest, BrokenFilesGiveAnEmptyLoggedMap) {
     }
 }
 
-TEST_F(TileMapTest, AMissingTilesetPictureDrawsPlaceholders) {
+TEST_P(TileMapTest, AMissingTilesetPictureDrawsPlaceholders) {
     static int run = 0;  // missing pictures are logged once per name and process
     const std::string picture = "gone" + std::to_string(++run) + ".png";
     LogCapture log;
@@ -158,3 +159,5 @@ TEST_F(TileMapTest, AMissingTilesetPictureDrawsPlaceholders) {
     render(*map);
     EXPECT_EQ(colourAt(2, 6), "255,0,255");
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, TileMapTest, ::testing::Values(Way::Sdl, Way::Soft), wayName);

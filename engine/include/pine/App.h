@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pine/AppOptions.h"
+#include "pine/FrameTimes.h"
 #include "pine/Geometry.h"
 
 namespace pine {
@@ -37,6 +38,13 @@ class App {
     // The script driver, for the game to add commands and dump fields before run() starts it.
     ScriptDriver& driver();
 
+    // Draws the running scene (and the frame counter when shown) without presenting it.
+    void drawFrame();
+    // The times of the frames run in the window, or drawn by the driver while it logs them.
+    FrameTimes& frameTimes() { return frameTimes_; }
+    bool isFpsShown() const { return showFps_; }
+    void setFpsShown(bool shown) { showFps_ = shown; }
+
     // Draws the running scene into the offscreen surface and writes it as PNG.
     bool screenshot(const std::filesystem::path& file);
     // The renderer, once run() has opened the display.
@@ -58,6 +66,10 @@ class App {
     bool findAssets();
     bool checkDisplay();
     bool initVideo();
+    // Without a GPU: the frame we compose, sized to the game's place in the real window.
+    bool makeSoftFrame();
+    // Shows the drawn frame in the window.
+    void present();
     void setIcon();
     void placeWindow(int& x, int& y, int& w, int& h);
     void rememberWindow();
@@ -67,6 +79,8 @@ class App {
     void toggleFullscreen();
 
     AppOptions options_;
+    FrameTimes frameTimes_;
+    bool showFps_ = false;
     std::unique_ptr<ScriptDriver> driver_;
     struct Sdl;
     std::unique_ptr<Sdl> sdl_;

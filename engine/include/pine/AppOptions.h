@@ -3,7 +3,7 @@
 // version, where installed assets live).
 //
 // Options: --headless, --script FILE|-, --out DIR, --window WxH, --save-dir DIR, --assets DIR,
-// --fullscreen, --help, --version.
+// --fullscreen, --show-fps, --help, --version.
 
 #include <filesystem>
 #include <string>
@@ -20,6 +20,7 @@ struct AppOptions {
 
     bool headless = false;
     bool fullscreen = false;
+    bool showFps = false;    // the frame counter at the top-left (F3 switches it in the window)
     std::string script;      // empty: interactive; "-": standard input
     std::string scriptText;  // the script's commands, read by parse
     Size window{1200.0f, 720.0f};

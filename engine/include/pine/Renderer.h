@@ -1,11 +1,15 @@
 #pragma once
-// Draws textured quads in submission order, merging consecutive quads that share a texture and
-// blend mode into one SDL_RenderGeometry call. Input coordinates are window units with y up;
-// the renderer flips them for SDL.
+// Draws textured quads in submission order. Two ways, chosen when it is made:
+// - through SDL (a GPU renderer): consecutive quads that share a texture and blend mode are
+//   merged into one SDL_RenderGeometry call;
+// - in software, into a 32-bit surface, by our own compositor (SoftCompositor): pictures are
+//   premultiplied and kept in main memory, upright quads are resampled once to their drawn size.
+// Input coordinates are window units with y up; the renderer flips them.
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "pine/Geometry.h"
@@ -15,14 +19,24 @@ namespace pine {
 
 enum class BlendMode { Alpha, Additive };
 
+class SoftCompositor;
+
 class Renderer {
   public:
-    // Does not own the SDL renderer. `windowSize` is the logical size the game sees.
+    // Draws through SDL. Does not own the SDL renderer. `windowSize` is the logical size the game sees.
     Renderer(SDL_Renderer* sdl, Size windowSize);
+    // Draws in software into the surface (32 bits a pixel; ARGB8888 is drawn into directly, any
+    // other is converted at the end of each frame). Does not own the surface. Pictures need
+    // their pixels kept (TextureCache::setKeepPixels).
+    Renderer(SDL_Surface* target, Size windowSize);
+    ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdl() const { return sdl_; }
+    bool isSoftware() const { return soft_ != nullptr; }
+    // The software target (null when drawing through SDL).
+    SDL_Surface* target() const { return target_; }
     Size windowSize() const { return windowSize_; }
 
     void beginFrame(Color4 clear);
@@ -36,9 +50,15 @@ class Renderer {
     void popClip();
     void endFrame();
 
+    // While collecting, quads draw nothing and pictures not decoded yet are gathered instead (the
+    // Stage decodes them all at once before drawing the frame).
+    void setCollecting(std::vector<Texture*>* undecoded) { collecting_ = undecoded; }
+
     // Draw calls issued since beginFrame (for tests and benchmarks).
     int drawCallsThisFrame() const { return drawCalls_; }
     int quadsThisFrame() const { return quads_; }
+    // When set, every quad drawn appends its bounding box in window units (benchmarks).
+    void setQuadLog(std::vector<Rect>* log) { quadLog_ = log; }
 
     // A 1x1 white texture used for flat colours.
     const SpriteFrame& whiteFrame() const { return white_; }
@@ -46,8 +66,14 @@ class Renderer {
   private:
     void flush();
     void applyClip();
+    void logQuad(const Vec2 corners[4]);
+    void drawSoft(const SpriteFrame& frame, const Vec2 corners[4], Color4 color, BlendMode blend);
 
-    SDL_Renderer* sdl_;
+    SDL_Renderer* sdl_ = nullptr;
+    SDL_Surface* target_ = nullptr;
+    std::unique_ptr<SoftCompositor> soft_;
+    SDL_Surface* frame_ = nullptr;  // ARGB8888 frame when the target is of another format
+    const Texture* batchSoft_ = nullptr;
     Size windowSize_;
     SpriteFrame white_;
     SDL_Texture* batchTexture_ = nullptr;
@@ -57,6 +83,8 @@ class Renderer {
     std::vector<Rect> clips_;
     int drawCalls_ = 0;
     int quads_ = 0;
+    std::vector<Rect>* quadLog_ = nullptr;
+    std::vector<Texture*>* collecting_ = nullptr;
 };
 
 }  // namespace pine

@@ -3,7 +3,7 @@
 //   seed N | frames N | wait SECONDS | tap X Y | drag X1 Y1 X2 Y2 STEPS | back
 //   key NAME (SDL's key names) | focus lost|gained
 //   shot FILE.png | dump [FILE] | expect PATH OP VALUE | wait_until SECONDS PATH OP VALUE
-//   expect_complete | quit
+//   expect_complete | frametimes FILE|off | quit
 // Coordinates are window units, origin bottom-left. An error names the line and stops the run.
 // The game adds its own commands and dump fields.
 
@@ -58,7 +58,10 @@ class ScriptDriver {
     std::optional<std::string> expect(const std::vector<std::string>& words) const;
     void steps(long n);
 
+    void writeFrameTimes();
+
     App& app_;
+    std::string frameLog_;  // while set, every step is drawn and timed
     std::map<std::string, Command> commands_;
     std::vector<std::pair<std::string, DumpField>> dumpFields_;
     std::filesystem::path outputFolder_;

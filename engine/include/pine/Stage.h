@@ -9,6 +9,7 @@
 //   5. removed nodes are destroyed, and a requested scene change takes effect.
 // Drawing is separate (Stage::render) and never changes the tree.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -58,7 +59,9 @@ class Stage {
     bool isLoopPaused() const { return loopPaused_; }
 
     void step();
-    void render(Renderer& renderer, Color4 clear = {0, 0, 0, 255});
+    // Draws the running scene; `over` draws on top of it before the frame ends (the frame counter).
+    void render(Renderer& renderer, Color4 clear = {0, 0, 0, 255},
+                const std::function<void(Renderer&)>& over = nullptr);
     std::uint64_t stepCount() const { return steps_; }
     double gameTime() const { return static_cast<double>(steps_) * kStepSeconds; }
 

@@ -5,6 +5,9 @@
 // top. Tiles taller or wider than the map's cells stand on the cell's bottom-left corner, as in
 // the Tiled editor; flipped tiles are drawn flipped.
 //
+// Drawn in software, the map is composed once into one picture (the first time it is drawn) and
+// then drawn as that one quad.
+//
 // A missing or broken map is logged and gives an empty node; a missing tileset picture draws
 // placeholder checks in its tiles' place.
 
@@ -36,6 +39,9 @@ class TileMap : public Node {
     void draw(Renderer& renderer, const DrawContext& ctx) override;
 
   private:
+    // The tiles in one premultiplied picture at the tiles' density, covering `composedBox_`.
+    void compose();
+
     struct Quad {
         SpriteFramePtr frame;
         Vec2 corners[4];  // node space: the picture's bottom-left, bottom-right, top-right, top-left
@@ -43,6 +49,9 @@ class TileMap : public Node {
     };
     std::vector<Quad> quads_;
     Size tileSize_;
+    SpriteFramePtr composed_;
+    Rect composedBox_;  // node space
+    bool composeTried_ = false;
 };
 
 }  // namespace pine

@@ -1,0 +1,435 @@
+// Whole frames (one step and one draw) of real screens, headless in software at 1200 x 720, with
+// the median and 99th percentile of their times, beside raw SDL loops that draw the same number
+// of quads of the same sizes with plain unscaled copies on a target of the same size.
+//   taskset -c 10,11 build/rel/bench/frame_bench --benchmark_counters_tabular=true
+//
+// BM_FrameTypical: chapter 2 level 1 with its waves running and a dozen turrets.
+// BM_FrameHeavy:   300 monsters looping past 50 turrets of every kind and level.
+// BM_RawTypical / BM_RawHeavy: the quads of one frame of the battle above, as unscaled copies.
+// BM_FrameMenu/N:  still screens: 0 main menu, 1 chapter select, 2 level select, 3 loadout.
+// BM_BattleLoad/S: a battle's load to its first drawn frame (S=0), beside a serial loop decoding
+//                  the same pictures one after another (S=1, the reference).
+// BM_ColdMenu:     empty caches to the first drawn main-menu frame (decoding its pictures).
+// BM_IdleMenu/P:   the window's loop on the main menu where present does not wait for vsync, with
+//                  the frame pacer (P=1) and without it (P=0, the reference): cpu_percent is the
+//                  process's CPU time over the wall time.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/C_Battery.h"
+#include "battle/C_Fight.h"
+#include "battle/C_Monster.h"
+#include "common/AllGlobals.h"
+#include "common/C_SaveData.h"
+#include "data/C_XML_HiddenOpenLoad.h"
+#include "data/C_XML_MonsterLoad.h"
+#include "pine/Assets.h"
+#include "pine/FrameCache.h"
+#include "pine/FramePacer.h"
+#include "pine/Log.h"
+#include "pine/Renderer.h"
+#include "pine/Stage.h"
+#include "pine/Store.h"
+#include "pine/TextureCache.h"
+#include "screens/C_BatteryChouse.h"
+#include "screens/C_GuanQia_Chose.h"
+#include "screens/C_ZhangJie_Chose.h"
+#include "screens/HelloWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kW = 1200, kH = 720;
+
+// The built assets, a fresh progress store, and for the heavy battle a boss level of our own
+// beside the real tables (its monsters loop and never escape, so every frame carries the same load).
+struct Bench_World {
+    explicit Bench_World(int heavyMonsters = 0) {
+        root = fs::temp_directory_path() / ("td-frame-bench-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "assets" / "XML");
+        const fs::path built(TD_ASSET_DIR);
+        for (const auto& entry : fs::directory_iterator(built))
+            if (entry.path().filename() != "XML")
+                fs::create_directory_symlink(entry.path(), root / "assets" / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(built / "XML"))
+            fs::copy_file(entry.path(), root / "assets" / "XML" / entry.path().filename());
+        pine::Assets::setRoot(root / "assets");
+        pine::Store::openShared(root / "progress.sqlite");
+        if (heavyMonsters > 0) writeHeavyLevel(heavyMonsters);
+        pine::TextureCache::shared().setDefaultDensity(2.0f);
+        pine::TextureCache::shared().setDeterministic(true);
+        pine::TextureCache::shared().setLazy(true);  // as the game runs
+        pine::Stage::shared().reset();
+        pine::Stage::shared().setWindowSize({kW, kH});
+        ALL_w = ALL_h = 1.5f;
+        C_SaveData::ALL_Init();
+        ALL_Sound = false;
+        ALL_Music = false;
+        ALL_LS_Hiddens_XML.Hidden_XML_Load();
+    }
+    ~Bench_World() {
+        pine::Stage::shared().reset();
+        pine::TextureCache::shared().pump();
+        pine::FrameCache::shared().clear();
+        pine::Store::closeShared();
+        fs::remove_all(root);
+    }
+    void writeHeavyLevel(int monsters) {
+        const fs::path xml = root / "assets" / "XML";
+        pine::Assets::setRoot(root / "assets");
+        ALL_LS_Monster_XML.Monster_XML_Load();
+        const float factor = 4800.0f / ALL_LS_Monster_XML.Get_Monster_Speed(1);
+        std::ofstream(xml / "Scene_Boss.xml")
+            << "<Scene><ZhangJie ID=\"5\"><GuanQia ID=\"1\" background=\"2\" AllWave=\"1\" InitGold=\"0\" "
+               "BatteryIsTrue=\"0\"><Paths><Path ID=\"1\" Str=\"0,1|12,1|12,5|0,5\"/></Paths><Props/><Waves>"
+               "<Wave WaveID=\"1\"><Monster DeadGold=\"1\" MonsterID=\"1\" MonsterNum=\""
+            << monsters << "\" MonsterLife=\"1000000\" MonsterSpeed=\"" << factor
+            << "\" MonsterPath=\"1\" BOSS=\"0\" Elite=\"0\"/></Wave></Waves></GuanQia></ZhangJie></Scene>";
+        std::ofstream(xml / "HiddenBarriers.xml")
+            << "<HiddenBarriers><Chapters ID=\"5\"><Level ID=\"1\" OpenNum=\"4\" OpenNum_1=\"1\" "
+               "OpenNum_2=\"1\" OpenNum_3=\"1\" OpenNum_4=\"1000000\"/></Chapters></HiddenBarriers>";
+    }
+    fs::path root;
+};
+
+// The software target the headless game draws on: our compositor into an ARGB8888 picture.
+struct Software_Target {
+    Software_Target() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        pine::TextureCache::shared().setKeepPixels(true);
+        pine::TextureCache::shared().setRenderer(nullptr);
+        renderer = std::make_unique<pine::Renderer>(surface, pine::Size{kW, kH});
+    }
+    ~Software_Target() {
+        renderer.reset();
+        pine::TextureCache::shared().clear();
+        pine::TextureCache::shared().setKeepPixels(false);
+        SDL_FreeSurface(surface);
+    }
+    void draw() { pine::Stage::shared().render(*renderer); }
+    SDL_Surface* surface;
+    std::unique_ptr<pine::Renderer> renderer;
+};
+
+void reportTimes(benchmark::State& state, std::vector<double> ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+    };
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+}
+
+double since(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+void stepUntil(const auto& done, int limit = 60 * 60) {
+    for (int i = 0; i < limit && !done(); ++i) pine::Stage::shared().step();
+}
+
+// Chapter 2 level 1 with the first wave on the field and twelve turrets on free cells.
+C_Fight& Typical_Battle() {
+    ALL_MoShi = 2;
+    ALL_ZhangJie_Num = 2;
+    ALL_GuanQia_Num = 1;
+    ALL_BatteryChouse_ID = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    ALL_TheScene = 5;
+    pine::Stage::shared().runWithScene(C_Fight::scene());
+    C_Fight& fight = *C_Fight::GetFightThis();
+    stepUntil([&] { return fight.Is_Begin; });
+    int built = 0;
+    for (int r = 0; r < Map_Rows && built < 12; ++r)
+        for (int c = 0; c < Map_Columns && built < 12; ++c) {
+            const auto& cell = fight.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+            if (!cell.Map_True || !cell.Empty_True || cell.Prop_True || cell.Battery_True) continue;
+            fight.ADD_Battery(built % 9 + 1, C_Fight::Cell_Centre(c, r), built % 3 + 1, true);
+            ++built;
+        }
+    stepUntil([&] { return !fight.Monster_List.empty(); });
+    for (int i = 0; i < 120; ++i) pine::Stage::shared().step();
+    return fight;
+}
+
+// 300 monsters on the loop of the bench level, 50 turrets inside and around it.
+C_Fight& Heavy_Battle() {
+    ALL_MoShi = 3;
+    ALL_ZhangJie_Num = 5;
+    ALL_GuanQia_Num = 1;
+    ALL_TheScene = 5;
+    pine::Stage::shared().runWithScene(C_Fight::scene());
+    C_Fight& fight = *C_Fight::GetFightThis();
+    stepUntil([&] { return fight.Is_Begin; });
+    stepUntil([&] {
+        if (fight.Monster_List.empty()) return false;
+        for (const auto& m : fight.Monster_List)
+            if (!m->Is_Move) return false;
+        return true;
+    });
+    const float speed = ALL_LS_Monster_XML.Get_Monster_Speed(1);
+    for (const auto& m : fight.Monster_List) {
+        m->Monster_Speed = speed;
+        m->Monster_JianSu(1);
+    }
+    int built = 0;
+    for (int r : {2, 3, 4, 0, 6})
+        for (int c = 1; c <= 11 && built < 50; ++c, ++built)
+            fight.ADD_Battery(built % Battery_Kinds + 1, C_Fight::Cell_Centre(c, r), built % 3 + 1, true);
+    for (int i = 0; i < 120; ++i) pine::Stage::shared().step();
+    return fight;
+}
+
+void runFrames(benchmark::State& state, Software_Target& target) {
+    // The game draws every frame: a second of frames first, as a player would have seen them.
+    for (int i = 0; i < 60; ++i) {
+        pine::Stage::shared().step();
+        target.draw();
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        pine::Stage::shared().step();
+        target.draw();
+        ms.push_back(since(t0));
+        benchmark::DoNotOptimize(target.surface->pixels);
+    }
+    state.counters["quads"] = target.renderer->quadsThisFrame();
+    state.counters["draw_calls"] = target.renderer->drawCallsThisFrame();
+    reportTimes(state, std::move(ms));
+}
+
+void BM_FrameTypical(benchmark::State& state) {
+    pine::setLogHook(nullptr);
+    Bench_World world;
+    Software_Target target;
+    Typical_Battle();
+    runFrames(state, target);
+}
+
+void BM_FrameHeavy(benchmark::State& state) {
+    pine::setLogHook(nullptr);
+    Bench_World world(300);
+    Software_Target target;
+    C_Fight& fight = Heavy_Battle();
+    runFrames(state, target);
+    state.counters["monsters"] = static_cast<double>(fight.Monster_List.size());
+    state.counters["bullets"] = static_cast<double>(fight.Bullet_List.size());
+}
+
+// One frame's quads of the battle, as the renderer saw them.
+std::vector<pine::Rect> quadsOf(C_Fight& (*battle)(), int heavyMonsters) {
+    Bench_World world(heavyMonsters);
+    Software_Target target;
+    battle();
+    std::vector<pine::Rect> quads;
+    target.renderer->setQuadLog(&quads);
+    target.draw();
+    target.renderer->setQuadLog(nullptr);
+    return quads;
+}
+
+// A picture the size of the window with the mix of sprite art: opaque middles, soft edges,
+// transparent corners.
+SDL_Texture* rawPicture(SDL_Renderer* sdl) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < kH; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < kW; ++x) {
+            const int dx = x % 64 - 32, dy = y % 64 - 32;
+            const int d = dx * dx + dy * dy;
+            const Uint8 a = d < 500 ? 255 : d < 900 ? static_cast<Uint8>(255 - (d - 500) * 255 / 400) : 0;
+            row[x] = SDL_MapRGBA(s->format, static_cast<Uint8>(x), static_cast<Uint8>(y), 128, a);
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+void rawLoop(benchmark::State& state, const std::vector<pine::Rect>& quads) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    SDL_Texture* picture = rawPicture(sdl);
+    std::vector<SDL_Rect> rects;
+    for (const pine::Rect& q : quads) {
+        SDL_Rect r{static_cast<int>(q.minX()), static_cast<int>(kH - q.maxY()),
+                   std::max(1, static_cast<int>(q.size.width + 0.5f)),
+                   std::max(1, static_cast<int>(q.size.height + 0.5f))};
+        r.x = std::clamp(r.x, 0, kW - 1);
+        r.y = std::clamp(r.y, 0, kH - 1);
+        r.w = std::min(r.w, kW - r.x);
+        r.h = std::min(r.h, kH - r.y);
+        rects.push_back(r);
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        for (const SDL_Rect& r : rects) SDL_RenderCopy(sdl, picture, &r, &r);
+        SDL_RenderFlush(sdl);
+        ms.push_back(since(t0));
+        benchmark::DoNotOptimize(surface->pixels);
+    }
+    state.counters["quads"] = static_cast<double>(rects.size());
+    reportTimes(state, std::move(ms));
+    SDL_DestroyTexture(picture);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+void BM_RawTypical(benchmark::State& state) {
+    pine::setLogHook(nullptr);
+    static const std::vector<pine::Rect> quads = quadsOf(Typical_Battle, 0);
+    rawLoop(state, quads);
+}
+
+void BM_RawHeavy(benchmark::State& state) {
+    pine::setLogHook(nullptr);
+    static const std::vector<pine::Rect> quads = quadsOf(Heavy_Battle, 300);
+    rawLoop(state, quads);
+}
+
+void BM_FrameMenu(benchmark::State& state) {
+    pine::setLogHook(nullptr);
+    Bench_World world;
+    Software_Target target;
+    ALL_ZhangJie_Num = 1;
+    ALL_GuanQia_Num = 1;
+    ALL_MoShi = 2;
+    switch (state.range(0)) {
+        case 0:
+            pine::Stage::shared().runWithScene(HelloWorld::scene());
+            break;
+        case 1:
+            pine::Stage::shared().runWithScene(C_ZhangJie_Chose::scene());
+            break;
+        case 2:
+            pine::Stage::shared().runWithScene(C_GuanQia_Chose::scene());
+            break;
+        default:
+            pine::Stage::shared().runWithScene(C_BatteryChouse::scene());
+            break;
+    }
+    // Past the opening animations.
+    for (int i = 0; i < 180; ++i) pine::Stage::shared().step();
+    runFrames(state, target);
+}
+
+void BM_BattleLoad(benchmark::State& state) {
+    pine::setLogHook(nullptr);
+    Bench_World world;
+    Software_Target target;
+    ALL_MoShi = 2;
+    ALL_ZhangJie_Num = 2;
+    ALL_GuanQia_Num = 1;
+    ALL_BatteryChouse_ID = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    ALL_TheScene = 5;
+    const auto load = [&] {
+        pine::Stage::shared().reset();
+        pine::FrameCache::shared().clear();
+        pine::TextureCache::shared().clear();
+        pine::Stage::shared().runWithScene(C_Fight::scene());
+        // The atlases load behind the bar; the battlefield is built once they are in.
+        do {
+            pine::Stage::shared().step();
+        } while (pine::TextureCache::shared().pendingAsync() > 0);
+        pine::Stage::shared().step();
+        target.draw();
+    };
+    load();
+    std::vector<std::string> files;
+    for (const std::string& path : pine::TextureCache::shared().paths())
+        if (auto file = pine::Assets::resolve(path)) files.push_back(file->string());
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (state.range(0) == 0) {
+            load();
+        } else {
+            for (const std::string& f : files) {
+                SDL_Surface* s = IMG_Load(f.c_str());
+                benchmark::DoNotOptimize(pine::Bitmap::fromSurface(s));
+                SDL_FreeSurface(s);
+            }
+        }
+        ms.push_back(since(t0));
+    }
+    state.counters["pictures"] = static_cast<double>(files.size());
+    reportTimes(state, std::move(ms));
+}
+
+void BM_ColdMenu(benchmark::State& state) {
+    pine::setLogHook(nullptr);
+    Bench_World world;
+    Software_Target target;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        pine::Stage::shared().reset();
+        pine::FrameCache::shared().clear();
+        pine::TextureCache::shared().clear();
+        const auto t0 = Clock::now();
+        pine::Stage::shared().runWithScene(HelloWorld::scene());
+        pine::Stage::shared().step();
+        target.draw();
+        ms.push_back(since(t0));
+    }
+    state.counters["textures"] = static_cast<double>(pine::TextureCache::shared().size());
+    reportTimes(state, std::move(ms));
+}
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_IdleMenu(benchmark::State& state) {
+    pine::setLogHook(nullptr);
+    Bench_World world;
+    Software_Target target;
+    pine::Stage::shared().runWithScene(HelloWorld::scene());
+    for (int i = 0; i < 180; ++i) pine::Stage::shared().step();
+    pine::FramePacer pacer;
+    const bool paced = state.range(0) != 0;
+    const double cpu0 = cpuSeconds();
+    const auto wall0 = Clock::now();
+    for (auto _ : state) {
+        pine::Stage::shared().step();
+        target.draw();
+        if (paced) pacer.wait();
+    }
+    const double wall = since(wall0) / 1000.0;
+    state.counters["cpu_percent"] = 100.0 * (cpuSeconds() - cpu0) / wall;
+    state.counters["fps"] = static_cast<double>(state.iterations()) / wall;
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameMenu)->DenseRange(0, 3)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleLoad)->Arg(0)->Arg(1)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColdMenu)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleMenu)->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+#pragma once
+// A picture in main memory for the software compositor: premultiplied ARGB, one 32-bit word a
+// pixel (0xAARRGGBB), rows top-down without padding. Premultiplied so that "over" and additive
+// blending are exact and filtering never darkens soft edges.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace pine {
+
+struct Bitmap {
+    // Unique for the run: caches of derived pictures key on it, never on the address.
+    const std::uint64_t id = nextId();
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    bool opaque = false;  // every pixel's alpha is 255
+    // Per row, the columns [spanStart, spanEnd) outside which every pixel is transparent; empty
+    // when not worked out (see findSpans). Drawing skips the transparent ends.
+    std::vector<std::uint16_t> spanStart, spanEnd;
+
+    Bitmap() = default;
+    Bitmap(int w, int h, std::uint32_t fill = 0)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+
+    std::uint32_t* row(int y) {
+        return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
+    const std::uint32_t* row(int y) const {
+        return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
+    // Converts any surface and premultiplies it; null when the surface cannot be read.
+    static std::shared_ptr<const Bitmap> fromSurface(SDL_Surface* surface);
+    // Sets `opaque` from the pixels.
+    void findOpaque();
+    // Works out the rows' spans (pictures up to 65535 wide).
+    void findSpans();
+
+  private:
+    static std::uint64_t nextId();
+};
+
+using BitmapPtr = std::shared_ptr<const Bitmap>;
+
+// Straight RGBA (0..255 each) to premultiplied ARGB.
+inline std::uint32_t premultiply(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    const auto mul = [a](std::uint32_t c) { return (c * a + 127u) / 255u; };
+    return (static_cast<std::uint32_t>(a) << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
+}
+
+}  // namespace pine

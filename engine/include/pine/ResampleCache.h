@@ -1,0 +1,87 @@
+#pragma once
+// Pictures resampled once to the size and orientation they are drawn at, so that drawing them is
+// a plain unscaled copy. Bounded: past its budget the pictures not drawn in the current frame go.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "pine/Bitmap.h"
+
+namespace pine {
+
+class ResampleCache {
+  public:
+    // A region of a source picture drawn w x h pixels. The region's u axis runs along the drawn x
+    // axis, or along y when `swap`; `flipX` / `flipY` mirror the drawn picture.
+    // A turned picture (turn >= 0) is the region drawn w x h, turned clockwise by turn steps of
+    // kTurnStep degrees (mirrored first when `flipX`; `swap` for a frame stored turned in its
+    // atlas), centred in its bitmap.
+    struct Key {
+        std::uint64_t source;
+        int rx, ry, rw, rh;
+        int w, h;
+        bool swap, flipX, flipY;
+        int turn = -1;
+        bool operator==(const Key&) const = default;
+    };
+    static constexpr int kTurnSteps = 180;
+    static constexpr float kTurnStep = 360.0f / kTurnSteps;
+
+    explicit ResampleCache(std::size_t budgetBytes = 96u << 20) : budget_(budgetBytes) {}
+
+    // The resampled picture (bilinear on premultiplied pixels), made now if needed.
+    const Bitmap& get(const Key& key, const Bitmap& source);
+    // True when the key was asked about in an earlier frame too: pictures drawn once at a size
+    // (a scaling or stretching animation) are better drawn without caching.
+    bool seenBefore(const Key& key);
+    // The picture when it is cached, else null (does not make it).
+    const Bitmap* find(const Key& key) const {
+        auto it = entries_.find(key);
+        return it == entries_.end() ? nullptr : it->second.bitmap.get();
+    }
+    // Marks the start of a frame (pictures used since are kept when the budget is hit).
+    void nextFrame();
+    void clear();
+    std::size_t bytes() const { return bytes_; }
+    std::size_t size() const { return entries_.size(); }
+
+    static std::unique_ptr<Bitmap> resample(const Key& key, const Bitmap& source);
+
+    // The rows of resample(key, source) one at a time, for pictures drawn once at a size.
+    class Rows {
+      public:
+        Rows(const Key& key, const Bitmap& source);
+        // Columns [x0, x1) of row y into out.
+        void row(int y, int x0, int x1, std::uint32_t* out) const;
+
+      private:
+        struct Tap {
+            int i0, i1;
+            std::uint32_t w1;
+        };
+        Key key_;
+        const Bitmap& src_;
+        std::vector<Tap> tx_, ty_;
+    };
+    static std::unique_ptr<Bitmap> resampleTurned(const Key& key, const Bitmap& source);
+
+  private:
+    struct Hash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        std::unique_ptr<Bitmap> bitmap;
+        std::uint64_t lastFrame = 0;
+    };
+    void trim();
+
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    std::uint64_t frame_ = 0;
+    std::unordered_map<Key, Entry, Hash> entries_;
+    std::unordered_map<Key, std::uint64_t, Hash> seen_;  // the first frame each key was asked about
+};
+
+}  // namespace pine

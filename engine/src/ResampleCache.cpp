@@ -1,0 +1,228 @@
+#include "pine/ResampleCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace pine {
+
+std::size_t ResampleCache::Hash::operator()(const Key& k) const {
+    std::uint64_t h = k.source * 0x9e3779b97f4a7c15ull;
+    for (int v : {k.rx, k.ry, k.rw, k.rh, k.w, k.h})
+        h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001b3ull;
+    h ^= static_cast<std::uint64_t>(k.swap) | static_cast<std::uint64_t>(k.flipX) << 1 |
+         static_cast<std::uint64_t>(k.flipY) << 2 | static_cast<std::uint64_t>(k.turn + 1) << 3;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+namespace {
+
+// Source sample positions along one axis: drawn pixel i of n samples region [r0, r0 + rn) at its
+// centre, mirrored when asked; neighbours and weight (0..256) for linear filtering.
+struct Tap {
+    int i0, i1;
+    std::uint32_t w1;
+};
+
+std::vector<Tap> taps(int r0, int rn, int n, bool flip, int limit) {
+    std::vector<Tap> out(static_cast<std::size_t>(n));
+    const double step = static_cast<double>(rn) / n;
+    for (int i = 0; i < n; ++i) {
+        const int k = flip ? n - 1 - i : i;
+        const double s = r0 + (k + 0.5) * step - 0.5;
+        const double f = std::floor(s);
+        int a = static_cast<int>(f), b = a + 1;
+        auto w = static_cast<std::uint32_t>(std::lround((s - f) * 256.0));
+        a = std::clamp(a, r0, r0 + rn - 1);
+        b = std::clamp(b, r0, r0 + rn - 1);
+        a = std::clamp(a, 0, limit - 1);
+        b = std::clamp(b, 0, limit - 1);
+        if (w >= 256) {
+            a = b;
+            w = 0;
+        }
+        out[static_cast<std::size_t>(i)] = {a, b, w};
+    }
+    return out;
+}
+
+// Mix of two premultiplied pixels, weight w (0..256) on the second.
+inline std::uint32_t lerp(std::uint32_t p, std::uint32_t q, std::uint32_t w) {
+    if (w == 0 || p == q) return p;
+    const std::uint32_t iw = 256 - w;
+    const std::uint32_t rb = ((p & 0x00ff00ffu) * iw + (q & 0x00ff00ffu) * w + 0x00800080u) >> 8;
+    const std::uint32_t ag = ((p >> 8) & 0x00ff00ffu) * iw + ((q >> 8) & 0x00ff00ffu) * w + 0x00800080u;
+    return (rb & 0x00ff00ffu) | (ag & 0xff00ff00u);
+}
+
+}  // namespace
+
+ResampleCache::Rows::Rows(const Key& k, const Bitmap& src) : key_(k), src_(src) {
+    // Along the drawn x axis the region's u (or v when swapped) is sampled.
+    const auto make = [](int r0, int rn, int n, bool flip, int limit) {
+        std::vector<Tap> t;
+        for (const auto& tap : taps(r0, rn, n, flip, limit)) t.push_back({tap.i0, tap.i1, tap.w1});
+        return t;
+    };
+    tx_ = k.swap ? make(k.ry, k.rh, k.w, k.flipX, src.height) : make(k.rx, k.rw, k.w, k.flipX, src.width);
+    ty_ = k.swap ? make(k.rx, k.rw, k.h, k.flipY, src.width) : make(k.ry, k.rh, k.h, k.flipY, src.height);
+}
+
+void ResampleCache::Rows::row(int y, int x0, int x1, std::uint32_t* out) const {
+    const Tap& b = ty_[static_cast<std::size_t>(y)];
+    if (!key_.swap) {
+        const std::uint32_t* r0 = src_.row(b.i0);
+        const std::uint32_t* r1 = src_.row(b.i1);
+        for (int x = x0; x < x1; ++x) {
+            const Tap& a = tx_[static_cast<std::size_t>(x)];
+            *out++ = lerp(lerp(r0[a.i0], r0[a.i1], a.w1), lerp(r1[a.i0], r1[a.i1], a.w1), b.w1);
+        }
+        return;
+    }
+    // x runs along the source's rows, y along its columns.
+    for (int x = x0; x < x1; ++x) {
+        const Tap& a = tx_[static_cast<std::size_t>(x)];
+        const std::uint32_t* r0 = src_.row(a.i0);
+        const std::uint32_t* r1 = src_.row(a.i1);
+        *out++ = lerp(lerp(r0[b.i0], r0[b.i1], b.w1), lerp(r1[b.i0], r1[b.i1], b.w1), a.w1);
+    }
+}
+
+std::unique_ptr<Bitmap> ResampleCache::resample(const Key& k, const Bitmap& src) {
+    auto out = std::make_unique<Bitmap>(k.w, k.h);
+    const Rows rows(k, src);
+    bool opaque = true;
+    for (int y = 0; y < k.h; ++y) {
+        std::uint32_t* dst = out->row(y);
+        rows.row(y, 0, k.w, dst);
+        for (int x = 0; x < k.w && opaque; ++x) opaque = (dst[x] >> 24) == 255u;
+    }
+    out->opaque = opaque;
+    if (!opaque) out->findSpans();
+    return out;
+}
+
+std::unique_ptr<Bitmap> ResampleCache::resampleTurned(const Key& k, const Bitmap& src) {
+    const float rad = static_cast<float>(k.turn) * kTurnStep * 3.14159265358979f / 180.0f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const float w = static_cast<float>(k.w), h = static_cast<float>(k.h);
+    // Edges of the drawn picture (y down): along its top (e1) and down its left side (e2); a
+    // mirrored picture's left side runs the other way round.
+    const float e1x = w * c, e1y = w * s;
+    const float m = k.flipX ? -1.0f : 1.0f;
+    const float e2x = -m * h * s, e2y = m * h * c;
+    const int bw = static_cast<int>(std::ceil(std::fabs(e1x) + std::fabs(e2x))) + 2;
+    const int bh = static_cast<int>(std::ceil(std::fabs(e1y) + std::fabs(e2y))) + 2;
+    auto out = std::make_unique<Bitmap>(bw, bh);
+    const float p3x = static_cast<float>(bw) / 2.0f - (e1x + e2x) / 2.0f;
+    const float p3y = static_cast<float>(bh) / 2.0f - (e1y + e2y) / 2.0f;
+    const float det = e1x * e2y - e1y * e2x;
+    if (std::fabs(det) < 1e-6f) return out;
+    // Texels at the picture's top-left (3), top-right (2) and bottom-left (0).
+    const float u0 = static_cast<float>(k.rx), u1 = static_cast<float>(k.rx + k.rw);
+    const float v0 = static_cast<float>(k.ry), v1 = static_cast<float>(k.ry + k.rh);
+    float t3u = u0, t3v = v0, t2u = u1, t2v = v0, t0u = u0, t0v = v1;
+    if (k.swap) t3u = u1, t3v = v0, t2u = u1, t2v = v1, t0u = u0, t0v = v0;
+    const int rx0 = std::max(0, k.rx), ry0 = std::max(0, k.ry);
+    const int rx1 = std::min(src.width, k.rx + k.rw), ry1 = std::min(src.height, k.ry + k.rh);
+    // Outside the region is transparent, so the turned edges come out smooth.
+    const auto texel = [&](int x, int y) -> std::uint32_t {
+        return x < rx0 || y < ry0 || x >= rx1 || y >= ry1 ? 0u : src.row(y)[x];
+    };
+    // Positions along the top edge (a) and down the left side (b) step evenly along a row, and
+    // so do the texel coordinates; only the run of the row inside the picture (with a margin for
+    // the soft edge) is sampled.
+    const float ax = e2y / det, bx = -e1y / det, ay = -e2x / det, by = e1x / det;
+    const float du = ax * (t2u - t3u) + bx * (t0u - t3u), dv = ax * (t2v - t3v) + bx * (t0v - t3v);
+    const auto span = [](float start, float step, float& lo, float& hi) {
+        constexpr float margin = 0.1f;
+        if (std::fabs(step) < 1e-9f) {
+            if (start < -margin || start > 1.0f + margin) lo = hi = 0.0f;
+            return;
+        }
+        float enter = (-margin - start) / step, leave = (1.0f + margin - start) / step;
+        if (enter > leave) std::swap(enter, leave);
+        lo = std::max(lo, enter);
+        hi = std::min(hi, leave);
+    };
+    for (int j = 0; j < bh; ++j) {
+        std::uint32_t* dst = out->row(j);
+        const float dx0 = 0.5f - p3x, dy = static_cast<float>(j) + 0.5f - p3y;
+        const float a0 = ax * dx0 + ay * dy, b0 = bx * dx0 + by * dy;
+        float lo = 0.0f, hi = static_cast<float>(bw);
+        span(a0, ax, lo, hi);
+        span(b0, bx, lo, hi);
+        if (hi <= lo) continue;
+        const int i0 = std::max(0, static_cast<int>(std::floor(lo)));
+        const int i1 = std::min(bw, static_cast<int>(std::ceil(hi)) + 1);
+        const float fi = static_cast<float>(i0);
+        const float a = a0 + ax * fi, b = b0 + bx * fi;
+        float u = t3u + a * (t2u - t3u) + b * (t0u - t3u) - 0.5f;
+        float v = t3v + a * (t2v - t3v) + b * (t0v - t3v) - 0.5f;
+        for (int i = i0; i < i1; ++i, u += du, v += dv) {
+            const float fu = std::floor(u), fv = std::floor(v);
+            const int x = static_cast<int>(fu), y = static_cast<int>(fv);
+            const auto wu = static_cast<std::uint32_t>((u - fu) * 256.0f);
+            const auto wv = static_cast<std::uint32_t>((v - fv) * 256.0f);
+            std::uint32_t p00, p10, p01, p11;
+            if (x >= rx0 && y >= ry0 && x + 1 < rx1 && y + 1 < ry1) {
+                const std::uint32_t* r0 = src.row(y) + x;
+                const std::uint32_t* r1 = src.row(y + 1) + x;
+                p00 = r0[0], p10 = r0[1], p01 = r1[0], p11 = r1[1];
+            } else {
+                p00 = texel(x, y), p10 = texel(x + 1, y), p01 = texel(x, y + 1), p11 = texel(x + 1, y + 1);
+            }
+            if ((p00 | p10 | p01 | p11) == 0u) continue;
+            dst[i] = lerp(lerp(p00, p10, wu), lerp(p01, p11, wu), wv);
+        }
+    }
+    out->opaque = false;
+    out->findSpans();
+    return out;
+}
+
+const Bitmap& ResampleCache::get(const Key& key, const Bitmap& source) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        Entry e{key.turn >= 0 ? resampleTurned(key, source) : resample(key, source), frame_};
+        bytes_ += e.bitmap->pixels.size() * 4;
+        it = entries_.emplace(key, std::move(e)).first;
+        if (bytes_ > budget_) {
+            trim();
+            it = entries_.find(key);
+        }
+    }
+    it->second.lastFrame = frame_;
+    return *it->second.bitmap;
+}
+
+void ResampleCache::trim() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.lastFrame < frame_) {
+            bytes_ -= it->second.bitmap->pixels.size() * 4;
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ResampleCache::nextFrame() {
+    ++frame_;
+    // Keys of one-off sizes are forgotten now and then (a steady picture is cached by then).
+    if (seen_.size() > 8192) seen_.clear();
+}
+
+bool ResampleCache::seenBefore(const Key& key) {
+    if (entries_.count(key)) return true;
+    auto [it, added] = seen_.emplace(key, frame_);
+    return !added && it->second < frame_;
+}
+
+void ResampleCache::clear() {
+    seen_.clear();
+    entries_.clear();
+    bytes_ = 0;
+}
+
+}  // namespace pine

@@ -1,0 +1,140 @@
+#include "pine/SoftCompositor.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "OffscreenTarget.h"
+#include "TempDir.h"
+#include "pine/Assets.h"
+#include "pine/Renderer.h"
+#include "pine/ResampleCache.h"
+#include "pine/Sprite.h"
+#include "pine/Stage.h"
+#include "pine/TextureCache.h"
+
+using namespace pine;
+
+namespace {
+
+std::uint32_t straight(const Bitmap& b, int x, int y, int channel) {
+    return (b.row(y)[x] >> (8 * (2 - channel))) & 0xffu;  // 0 red, 1 green, 2 blue
+}
+
+}  // namespace
+
+// Blending with premultiplied pictures gives SDL's straight-alpha results: "over" and additive,
+// with tint and opacity, on an opaque target.
+TEST(SoftCompositor, BlendsLikeStraightAlphaOverAndAdd) {
+    struct Case {
+        Color4 target, picture, tint;
+        BlendMode blend;
+    };
+    const Case cases[] = {
+        {{0, 0, 255, 255}, {255, 0, 0, 255}, {255, 255, 255, 255}, BlendMode::Alpha},  // opaque: a copy
+        {{0, 0, 255, 255}, {255, 0, 0, 128}, {255, 255, 255, 255}, BlendMode::Alpha},
+        {{200, 100, 50, 255}, {10, 250, 90, 64}, {255, 255, 255, 255}, BlendMode::Alpha},
+        {{200, 100, 50, 255}, {10, 250, 90, 200}, {140, 140, 140, 255}, BlendMode::Alpha},  // pressed tint
+        {{200, 100, 50, 255}, {10, 250, 90, 255}, {255, 255, 255, 100}, BlendMode::Alpha},  // opacity
+        {{0, 0, 0, 255}, {255, 255, 255, 0}, {255, 255, 255, 255}, BlendMode::Alpha},       // invisible
+        {{100, 100, 100, 255}, {200, 50, 0, 128}, {255, 255, 255, 255}, BlendMode::Additive},
+        {{100, 200, 250, 255}, {200, 200, 200, 255}, {255, 128, 255, 255}, BlendMode::Additive},  // clamps
+    };
+    for (const Case& c : cases) {
+        Bitmap target(4, 4);
+        SoftCompositor soft;
+        soft.setTarget(target.pixels.data(), 4, 4, 4);
+        soft.clear(c.target);
+        Bitmap picture(2, 2, premultiply(c.picture.r, c.picture.g, c.picture.b, c.picture.a));
+        const SoftCompositor::Point dst[4] = {{1, 3}, {3, 3}, {3, 1}, {1, 1}};
+        const SoftCompositor::Point tex[4] = {{0, 2}, {2, 2}, {2, 0}, {0, 0}};
+        soft.drawQuad(picture, dst, tex, c.tint, c.blend);
+        const double a = c.picture.a / 255.0 * c.tint.a / 255.0;
+        const Uint8 src[3] = {c.picture.r, c.picture.g, c.picture.b};
+        const Uint8 tint[3] = {c.tint.r, c.tint.g, c.tint.b};
+        const Uint8 under[3] = {c.target.r, c.target.g, c.target.b};
+        for (int ch = 0; ch < 3; ++ch) {
+            const double s = src[ch] * tint[ch] / 255.0;
+            const double want = c.blend == BlendMode::Additive ? std::min(255.0, under[ch] + s * a)
+                                                               : s * a + under[ch] * (1.0 - a);
+            EXPECT_NEAR(straight(target, 2, 2, ch), want, 1.01)
+                << "channel " << ch << " alpha " << int(c.picture.a);
+            EXPECT_EQ(straight(target, 0, 0, ch), under[ch]);  // outside the quad
+        }
+    }
+}
+
+// Past its budget the cache lets go of the pictures not drawn in the current frame only.
+TEST(SoftCompositor, TheResampleCacheKeepsWhatTheFrameDraws) {
+    Bitmap source(64, 64, 0xff336699u);
+    const std::size_t one = 48 * 48 * 4;
+    ResampleCache cache(3 * one);
+    const auto key = [&](int w) {
+        return ResampleCache::Key{source.id, 0, 0, 64, 64, w, 48, false, false, false};
+    };
+    cache.nextFrame();
+    cache.get(key(48), source);
+    cache.get(key(47), source);
+    cache.nextFrame();
+    cache.get(key(46), source);
+    EXPECT_EQ(cache.size(), 3u);
+    cache.get(key(45), source);  // over the budget: the first frame's two go
+    EXPECT_EQ(cache.size(), 2u);
+    const Bitmap& again = cache.get(key(46), source);
+    EXPECT_EQ(again.width, 46);
+    EXPECT_EQ(again.row(10)[10], 0xff336699u);  // a flat picture stays flat when resampled
+    EXPECT_LE(cache.bytes(), 3 * one);
+}
+
+// Lazy pictures: their size is known at once, their pixels only once drawn; a hidden sprite
+// never decodes, and a picture that turns out unreadable is reported when first drawn.
+TEST(SoftCompositor, LazyPicturesDecodeWhenFirstDrawn) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "pics");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 12, 6, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+    IMG_SavePNG(s, (dir / "pics/shown.png").c_str());
+    IMG_SavePNG(s, (dir / "pics/hidden.png").c_str());
+    SDL_FreeSurface(s);
+    {
+        // A real header over broken data.
+        std::ifstream in(dir / "pics/shown.png", std::ios::binary);
+        std::string bytes(40, '\0');
+        in.read(bytes.data(), 40);
+        std::ofstream(dir / "pics/broken.png", std::ios::binary) << bytes;
+    }
+    const auto oldRoot = Assets::root();
+    Assets::setRoot(dir.path());
+    Stage::shared().reset();
+    Stage::shared().setWindowSize({40, 20});
+    {
+        OffscreenTarget target(40, 20, Way::Soft);
+        TextureCache& cache = TextureCache::shared();
+        cache.setLazy(true);
+        auto scene = std::make_unique<Scene>();
+        auto* shown = scene->add(Sprite::fromFile("pics/shown.png"));
+        auto* hidden = scene->add(Sprite::fromFile("pics/hidden.png"));
+        auto* broken = scene->add(Sprite::fromFile("pics/broken.png"));
+        hidden->setVisible(false);
+        shown->setPosition(10, 10);
+        broken->setPosition(30, 10);
+        EXPECT_EQ(shown->contentSize(), Size(12, 6));
+        EXPECT_FALSE(cache.find("pics/shown.png")->isDecoded());
+        Stage::shared().runWithScene(std::move(scene));
+        Stage::shared().render(target.renderer());
+        EXPECT_TRUE(cache.find("pics/shown.png")->isDecoded());
+        EXPECT_FALSE(cache.find("pics/hidden.png")->isDecoded());
+        EXPECT_EQ(target.pixel(10, 10).g, 255);
+        EXPECT_EQ(target.pixel(30, 10).g, 0);  // the broken one draws nothing
+        const auto missing = Assets::missing();
+        EXPECT_NE(std::find(missing.begin(), missing.end(), "pics/broken.png"), missing.end());
+        Stage::shared().reset();
+        cache.setLazy(false);
+    }
+    Stage::shared().setWindowSize({1200, 720});
+    Assets::setRoot(oldRoot);
+}
