@@ -30,7 +30,7 @@ namespace {
 constexpr std::array<int, Battery_Kinds + 1> kBatteryPrice{0,   80,  100, 120, 140, 140, 160, 160, 140, 180,
                                                            160, 140, 140, 160, 140, 200, 240, 220, 140};
 
-constexpr float kWaveDelay = 3.1f;
+constexpr double kWaveDelay = 3.1;
 
 // The battle's atlases: the common ones, then the chapter's monsters and props (challenge and
 // boss levels mix all three chapters). Pictures end ".png", atlases ".plist".
@@ -134,8 +134,9 @@ void C_Fight::Load_Start() {
 
 void C_Fight::Load_HuiDiao() {
     Load_Num += 1;
-    if (pine::ProgressBar* bar = Load_Bar.get())
-        bar->setPercentage(static_cast<float>(Load_Num * 100 / Load_All));
+    // Whole percents, as the bar has always counted.
+    const int percent = Load_Num * 100 / Load_All;
+    if (pine::ProgressBar* bar = Load_Bar.get()) bar->setPercentage(static_cast<float>(percent));
     if (Load_Num == Load_All) {
         if (pine::ProgressBar* bar = Load_Bar.get()) bar->removeFromParent();
         Load_Bar.reset();

@@ -98,7 +98,7 @@ void C_Monster::ADD_Monster(int monsterId, bool boss, pine::Node& parent, int z)
 void C_Monster::Walk_Start(float delay) {
     pine::Sprite* sprite = Monster_Sprite.get();
     if (!sprite) return;
-    sprite->runAction(pine::animate(Walk_Frames(Monster_ID), delay, true));
+    sprite->runAction(pine::animate(Walk_Frames(Monster_ID), static_cast<double>(delay), true));
 }
 
 // --- walking ------------------------------------------------------------------------------
@@ -183,7 +183,7 @@ void C_Monster::Monster_Turn() {
         sprite->setFlipX(true);
     } else if (Path_Has(a + 1)) {
         // Vertical segment: face where the next one goes.
-        const float next = Monster_Path[static_cast<std::size_t>(a + 1)].X;
+        const float next = Monster_Path[static_cast<std::size_t>(a) + 1].X;
         if (here > next)
             sprite->setFlipX(true);
         else if (here < next)

@@ -39,8 +39,9 @@ C_BatteryChouse* C_BatteryChouse::GetThis() {
 }
 
 pine::Vec2 C_BatteryChouse::Kind_At(int kind) {
-    return {60.0f + 85.0f * static_cast<float>((kind - 1) % 9),
-            335.0f - 110.0f * static_cast<float>((kind - 1) / 9)};
+    const int column = (kind - 1) % 9;
+    const int row = (kind - 1) / 9;
+    return {60.0f + 85.0f * static_cast<float>(column), 335.0f - 110.0f * static_cast<float>(row)};
 }
 
 pine::Vec2 C_BatteryChouse::Slot_At(int slot) {

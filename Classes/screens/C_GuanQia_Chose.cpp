@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kBossChapter = 5;
 constexpr int kNormalLevels = 12;
-constexpr float kMoveSeconds = 0.2f;
+constexpr double kMoveSeconds = 0.2;
 constexpr float kSwipe = 100.0f;    // window units
 constexpr float kTapSlack = 10.0f;  // window units
 constexpr float kSideScale = 0.5f;
@@ -377,7 +377,8 @@ void C_GuanQia_Chose::Boss_LifeBar_Show(int life) {
     Boss_Life_Text = std::to_string(std::max(life, 0));
     Add_Root("Boss_Life_Bar.png", {400, 110}, Boss_LifeBar);
     const auto len = static_cast<float>(Boss_Life_Text.size());
-    float x = 104.0f - (static_cast<float>(static_cast<int>(len) / 2) - 0.5f) * 18.0f;
+    const int half = static_cast<int>(len) / 2;  // digits left of the middle one
+    float x = 104.0f - (static_cast<float>(half) - 0.5f) * 18.0f;
     std::string rest = Boss_Life_Text;
     int digit = 0;
     while (JieXi_1(rest, digit)) {
@@ -424,7 +425,7 @@ void C_GuanQia_Chose::NodeMove(int n) {
     GuanQia_Node->runAction(pine::moveTo(kMoveSeconds, Strip_At(n)));
     Touch_True = false;
     schedule(
-        "MyTime", [this](float dt) { MyTime(dt); }, kMoveSeconds);
+        "MyTime", [this](float dt) { MyTime(dt); }, static_cast<float>(kMoveSeconds));
 
     Level_Sprite(GuanQia_Num)->runAction(pine::scaleTo(kMoveSeconds, 1.0f));
     if (!Boss_True) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kMoveSeconds = 0.2f;
+constexpr double kMoveSeconds = 0.2;
 constexpr float kSwipe = 100.0f;    // window units
 constexpr float kTapSlack = 10.0f;  // design units
 constexpr const char* kPages[] = {"ZhangJie_1.png", "ZhangJie_2.png", "ZhangJie_3.png", "TiaoZhan.png"};
@@ -179,7 +179,7 @@ void C_ZhangJie_Chose::Page_Change(int delta) {
     Left_Menu.setTouchEnabled(false);
     Right_Menu.setTouchEnabled(false);
     schedule(
-        "MyTime", [this](float dt) { MyTime(dt); }, kMoveSeconds);
+        "MyTime", [this](float dt) { MyTime(dt); }, static_cast<float>(kMoveSeconds));
 }
 
 void C_ZhangJie_Chose::MyTime(float) {

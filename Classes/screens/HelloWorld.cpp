@@ -24,7 +24,7 @@ constexpr pine::Vec2 kLeft{200, 270};
 constexpr pine::Vec2 kRight{600, 270};
 constexpr pine::Vec2 kBack{400, 350};
 constexpr float kSideScale = 0.8f;
-constexpr float kMoveSeconds = 0.5f;
+constexpr double kMoveSeconds = 0.5;
 constexpr float kLockSeconds = 0.6f;
 
 // Ring order: each button's right neighbour is the next one.

@@ -53,7 +53,7 @@ bool FrameCache::addAtlasFromText(const std::string& plistText, const std::strin
     const PlistValue empty;
     const PlistValue& meta = metadata ? *metadata : empty;
 
-    double density = TextureCache::shared().defaultDensity();
+    double density = static_cast<double>(TextureCache::shared().defaultDensity());
     if (const PlistValue* d = meta.find("density")) {
         const auto n = d->isNumber() ? d->asNumber() : std::nullopt;
         // Pictures are drawn at 1x to 4x; anything else is a broken file (and may not fit a float).
@@ -100,7 +100,7 @@ bool FrameCache::addAtlasFromText(const std::string& plistText, const std::strin
     }
     for (auto& [name, f] : parsed) {
         if (f.pixelRect.maxX() > tw || f.pixelRect.maxY() > th) {
-            return fail("frame " + name + " lies outside " + texturePath);
+            return fail("frame " + name + " lies outside " += texturePath);
         }
         f.texture = texture;
     }

@@ -164,7 +164,7 @@ const PlistValue* PlistValue::find(std::string_view key) const {
     return nullptr;
 }
 
-std::string PlistValue::stringOr(std::string_view key, std::string fallback) const {
+std::string PlistValue::stringOr(std::string_view key, const std::string& fallback) const {
     const auto* v = find(key);
     auto s = v ? v->asString() : std::nullopt;
     return s ? *s : fallback;

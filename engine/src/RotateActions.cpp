@@ -7,7 +7,7 @@
 namespace pine {
 
 void RotateTo::onStart(Node& target) {
-    start_ = target.rotation();
+    start_ = static_cast<double>(target.rotation());
     double turn = std::fmod(static_cast<double>(end_) - start_, 360.0);
     if (turn > 180.0)
         turn -= 360.0;

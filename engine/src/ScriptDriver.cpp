@@ -109,7 +109,7 @@ void ScriptDriver::addDumpField(const std::string& name, DumpField field) {
 }
 
 std::filesystem::path ScriptDriver::outputPath(const std::string& name) const {
-    const std::filesystem::path path(name);
+    std::filesystem::path path(name);
     if (outputFolder_.empty() || path.is_absolute()) return path;
     return outputFolder_ / path;
 }

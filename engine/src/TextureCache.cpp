@@ -116,8 +116,8 @@ TexturePtr TextureCache::fromBitmap(BitmapPtr bitmap, const std::string& name, f
             SDL_CreateRGBSurfaceWithFormat(0, bitmap->width, bitmap->height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!s) return nullptr;
         for (int y = 0; y < bitmap->height; ++y) {
-            auto* row =
-                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * s->pitch);
             const std::uint32_t* src = bitmap->row(y);
             for (int x = 0; x < bitmap->width; ++x) {
                 const std::uint32_t p = src[x], a = p >> 24;
@@ -207,8 +207,8 @@ SpriteFramePtr TextureCache::placeholder(Size size) {
     if (s) {
         // Magenta and black checks of 8 units: impossible to mistake for real art.
         for (int y = 0; y < h; ++y) {
-            auto* row =
-                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * s->pitch);
             for (int x = 0; x < w; ++x) {
                 const bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
                 row[x] =

@@ -376,7 +376,7 @@ const TmxTileset* TmxMap::tilesetFor(std::uint32_t gid) const {
 }
 
 std::optional<TmxMap> TmxMap::parse(std::string_view xml, const std::string& assetPath, std::string* error) {
-    const auto fail = [&](std::string message) -> std::optional<TmxMap> {
+    const auto fail = [&](const std::string& message) -> std::optional<TmxMap> {
         if (error) *error = assetPath + ": " + message;
         return std::nullopt;
     };

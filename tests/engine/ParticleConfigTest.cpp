@@ -66,8 +66,8 @@ TEST(ParticleConfig, RefusesBrokenFiles) {
         "<key>maxParticles</key><string>ten</string><key>particleLifespan</key><real>1</real>",
         "<key>maxParticles</key><integer>-1</integer><key>particleLifespan</key><real>1</real>",
         "<key>maxParticles</key><integer>100000000</integer><key>particleLifespan</key><real>1</real>",
-        "<key>maxParticles</key><integer>10</integer><key>particleLifespan</key><real>1</real>"
-        "<key>emitterType</key><integer>1</integer>",
+        ("<key>maxParticles</key><integer>10</integer><key>particleLifespan</key><real>1</real>"
+         "<key>emitterType</key><integer>1</integer>"),
     };
     for (const char* body : cases) {
         std::string error;

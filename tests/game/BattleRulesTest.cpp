@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr float kDt = pine::kStepSecondsF;
-
 struct Rules : GameTest {
     void SetUp() override {
         GameTest::SetUp();

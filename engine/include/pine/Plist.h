@@ -52,7 +52,7 @@ class PlistValue {
     // Dict lookups; null / the fallback when this is not a dict, the key is absent or the value
     // is of another kind.
     const PlistValue* find(std::string_view key) const;
-    std::string stringOr(std::string_view key, std::string fallback) const;
+    std::string stringOr(std::string_view key, const std::string& fallback) const;
     double numberOr(std::string_view key, double fallback) const;
     bool boolOr(std::string_view key, bool fallback) const;
 

@@ -425,14 +425,16 @@ Problems Check_Props_And_Turrets(const Content& c) {
             for (const Cell& cell : cells) occupy(cell, what);
             const auto [w, h] = Footprint.count(p.ID) ? Footprint.at(p.ID) : std::pair{1, 1};
             const double cx = 10.0 + 60.0 * p.X + 30.0 * w, cy = 60.0 * (p.Y - h + 1) + 30.0 * h;
-            const double px = p.PointX, py = p.PointY, hw = p.HitW, hh = p.HitH;
+            const double px = static_cast<double>(p.PointX), py = static_cast<double>(p.PointY);
+            const double hw = static_cast<double>(p.HitW), hh = static_cast<double>(p.HitH);
             r.Expect(std::abs(px - cx) <= 1.0 && std::abs(py - cy) <= 1.0, who,
                      what + ": picture at (" + Fmt(px) + ", " + Fmt(py) + ") is not over its cells");
             r.Expect(hw > 0 && hw <= 30.0 * w && hh > 0 && hh <= 30.0 * h, who,
                      what + ": hit box larger than its cells");
             r.Expect(p.Life > 0, who, what + ": no life");
             r.Expect(p.Gold >= 0 && 2 * p.Gold <= 9999, who, what + ": gold " + std::to_string(p.Gold));
-            r.Expect(p.Kard >= 0 && p.Kard <= 1, who, what + ": card chance " + Fmt(p.Kard));
+            r.Expect(p.Kard >= 0 && p.Kard <= 1, who,
+                     what + ": card chance " + Fmt(static_cast<double>(p.Kard)));
             bool anyCard = false;
             for (int id : p.KardID) {
                 r.Expect(id <= Monster_Kinds, who, what + ": card " + std::to_string(id) + " does not exist");
@@ -538,7 +540,8 @@ Problems Check_Progression(const Content& c) {
         if (const Level* lv = c.Find(5, n); lv && !lv->Waves.empty()) {
             for (const auto& g : lv->Waves[0]) {
                 if (!g.BOSS || !c.Table.Monsters.count(g.MonsterID)) continue;
-                const double real = c.Table.Monsters.at(g.MonsterID).Life * g.MonsterLife;
+                const double real =
+                    static_cast<double>(c.Table.Monsters.at(g.MonsterID).Life * g.MonsterLife);
                 r.Expect(
                     std::abs(real - life) <= 1.0 + real * 1e-4, who,
                     "shows boss life " + std::to_string(life) + " but the boss has " + Fmt(std::round(real)));
