@@ -567,6 +567,40 @@ bool App::screenshot(const std::filesystem::path& file) {
     return ok;
 }
 
+std::optional<Color4> App::pixelAt(Vec2 window) {
+    if (!sdl_->pine) return std::nullopt;
+    drawFrame();
+    const Size size = Stage::shared().windowSize();
+    SDL_Surface* composed = sdl_->offscreen ? sdl_->offscreen : sdl_->frame;
+    int w = 0, h = 0;
+    if (composed) {
+        w = composed->w;
+        h = composed->h;
+    } else {
+        SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
+    }
+    // Window units to the frame's pixels, rows counted from the top.
+    const int x = static_cast<int>(window.x * static_cast<float>(w) / size.width);
+    const int y = h - 1 - static_cast<int>(window.y * static_cast<float>(h) / size.height);
+    if (x < 0 || y < 0 || x >= w || y >= h) return std::nullopt;
+    if (composed) {
+        if (composed->format->BytesPerPixel != 4 || SDL_LockSurface(composed) != 0) return std::nullopt;
+        std::uint32_t value = 0;
+        std::memcpy(&value,
+                    static_cast<const std::uint8_t*>(composed->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * composed->pitch + static_cast<std::ptrdiff_t>(x) * 4,
+                    sizeof value);
+        SDL_UnlockSurface(composed);
+        Color4 c;
+        SDL_GetRGBA(value, composed->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    }
+    std::uint8_t rgba[4] = {};
+    const SDL_Rect one{x, y, 1, 1};
+    if (SDL_RenderReadPixels(sdl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, rgba, 4) != 0) return std::nullopt;
+    return Color4{rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
 Renderer* App::renderer() {
     return sdl_->pine.get();
 }

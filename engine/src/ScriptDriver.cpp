@@ -262,6 +262,23 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
         return std::nullopt;
     }
     if (cmd == "expect") return expect(w);
+    if (cmd == "expect_pixel") {
+        float x = 0, y = 0;
+        long r = 0, g = 0, b = 0, tolerance = 8;
+        if ((argc != 5 && argc != 6) || !toFloat(w[1], x) || !toFloat(w[2], y) || !toLong(w[3], r) ||
+            !toLong(w[4], g) || !toLong(w[5], b) || (argc == 6 && !toLong(w[6], tolerance)))
+            return "expect_pixel wants X Y R G B [TOLERANCE]";
+        const std::optional<Color4> got = app_.pixelAt({x, y});
+        if (!got) return "expect_pixel: (" + w[1] + ", " + w[2] + ") is outside the frame";
+        const auto off = [tolerance](long expected, std::uint8_t have) {
+            return std::labs(expected - static_cast<long>(have)) > tolerance;
+        };
+        if (off(r, got->r) || off(g, got->g) || off(b, got->b))
+            return "expect_pixel (" + w[1] + ", " + w[2] + "): it is " + std::to_string(got->r) + " " +
+                   std::to_string(got->g) + " " + std::to_string(got->b) + ", not " + w[3] + " " + w[4] + " " +
+                   w[5] + " within " + std::to_string(tolerance);
+        return std::nullopt;
+    }
     if (cmd == "wait_until") {
         float seconds = 0;
         if (argc != 4 || !toFloat(w[1], seconds) || seconds < 0)
@@ -290,7 +307,8 @@ std::optional<std::string> ScriptDriver::expect(const std::vector<std::string>& 
     if (w.size() != 4) return "expect wants PATH OP VALUE";
     const std::string& path = w[1];
     const std::string& op = w[2];
-    const std::string& want = w[3];
+    // "" stands for empty text, which a word cannot be.
+    const std::string want = w[3] == "\"\"" ? std::string() : w[3];
     static const std::array<std::string_view, 6> kOps{"==", "!=", "<", "<=", ">", ">="};
     if (std::find(kOps.begin(), kOps.end(), op) == kOps.end())
         return "expect: OP is one of == != < <= > >=, not " + op;

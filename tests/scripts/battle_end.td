@@ -5,6 +5,10 @@ battle 3 5 1 1
 frames 1
 wait 130
 dump battle_end.json
+expect battle.Is_Defeated == true
+expect battle.Is_Over == true
+expect battle.Boss_Time <= 0
+expect battle.Battery_List.count == 0
 shot battle_end.png
 expect_complete
 quit

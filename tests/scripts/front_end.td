@@ -11,6 +11,8 @@ shot front_end_menu.png
 tap 600 360        # adventure, in the centre
 frames 5
 dump front_end_chapters.json
+expect scene == C_ZhangJie_Chose
+expect screen.ZhangJie_Num == 1
 shot front_end_chapters.png
 drag 1050 450 750 450 10  # swipe left: chapter 2 (locked)
 wait 0.4
@@ -21,10 +23,16 @@ tap 600 360        # enter chapter 1
 frames 5
 wait 0.3
 dump front_end_levels.json
+expect scene == C_GuanQia_Chose
+expect screen.GuanQia_Num == 3
+expect screen.Levels == 15
 shot front_end_levels.png
 tap 600 360        # level 3, the first not yet won
 frames 5
 dump front_end_loadout_start.json
+expect scene == C_BatteryChouse
+expect screen.NewUser_True == true
+expect screen.Chouse_Num == 0
 shot front_end_loadout_start.png
 tap 90 502.5       # kind 1 (design 60, 335)
 wait 0.5
@@ -40,12 +48,19 @@ wait 0.5
 tap 217.5 502.5    # kind 2
 wait 0.5
 dump front_end_loadout_chosen.json
+expect screen.GrooveOpen_Num == 3
+expect screen.Groove_BatteryID.0 == 1
+expect screen.Groove_BatteryID.1 == 2
+expect store.ALL_KuoJianKard_Num == 0
 shot front_end_loadout_chosen.png
 wait 3
 tap 600 60         # confirm (design 400, 40)
 frames 2
 wait 1
 dump front_end_battle.json
+expect scene == C_Fight
+expect ALL.ALL_BatteryChouse_ID.0 == 1
+expect ALL.ALL_BatteryChouse_ID.1 == 2
 shot front_end_battle.png
 expect_complete
 quit

@@ -10,13 +10,18 @@ tap 600 360        # boss, now in the centre
 frames 5
 wait 0.3
 dump front_end_boss.json
+expect screen.Boss == true
+expect screen.Levels == 21
 shot front_end_boss.png
 drag 900 300 600 300 10   # swipe left: the next boss
 wait 0.4
 dump front_end_boss_next.json
+expect screen.GuanQia_Num == 9
 shot front_end_boss_next.png
 back
 frames 2
 dump front_end_boss_back.json
+expect scene == HelloWorld
+expect menu.Menu_Ready == true
 expect_complete
 quit

@@ -16,6 +16,7 @@ wait 0.7
 tap 600 360        # open it
 wait 0.2
 dump gallery_open.json
+expect menu.Overlay == GalleryLayer
 shot gallery_work_1.png
 tap 855 325.5      # right arrow (panel 380, 160)
 wait 0.1
@@ -50,6 +51,8 @@ wait 0.7
 tap 600 360
 wait 0.2
 dump gallery_cards.json
+expect menu.Overlay == C_Kard_Layer
+expect store.ALL_Monster_OpenNum == 3
 shot gallery_cards_1.png
 tap 855 325.5
 wait 0.1
@@ -59,5 +62,6 @@ shot gallery_cards_2.png
 tap 349.5 580.5
 wait 0.1
 shot gallery_menu_again.png
+expect menu.Overlay == ""
 expect_complete
 quit

@@ -47,6 +47,9 @@ class App {
 
     // Draws the running scene into the offscreen surface and writes it as PNG.
     bool screenshot(const std::filesystem::path& file);
+    // Draws the running scene and reads one pixel at a point in window units (origin
+    // bottom-left); nothing outside the frame or before run() has opened the display.
+    std::optional<Color4> pixelAt(Vec2 window);
     // The renderer, once run() has opened the display.
     Renderer* renderer();
 
