@@ -1,8 +1,8 @@
 #pragma once
 // Reads one value out of JSON text by a dotted path: "battle.Gold", "battle.Battery_List.0.x"
 // (array elements by index), "battle.Monster_List.count" (the number of elements of an array).
-// Made for the driver's checks on its own dumps: it reads well-formed JSON and answers nothing
-// for anything else.
+// Made for the driver's checks on its own dumps, which are well-formed; on broken text it never
+// reads past the end, and a path that reaches the break answers nothing.
 
 #include <optional>
 #include <string>
