@@ -26,6 +26,9 @@ dump front_end_levels.json
 expect scene == C_GuanQia_Chose
 expect screen.GuanQia_Num == 3
 expect screen.Levels == 15
+# The evening sky above the level plates and the grass below them.
+expect_pixel 600 700 121 97 148
+expect_pixel 100 100 91 147 55
 shot front_end_levels.png
 tap 600 360        # level 3, the first not yet won
 frames 5
@@ -33,6 +36,9 @@ dump front_end_loadout_start.json
 expect scene == C_BatteryChouse
 expect screen.NewUser_True == true
 expect screen.Chouse_Num == 0
+# The wooden backdrop beside the title and the grid's panel.
+expect_pixel 600 690 170 109 58
+expect_pixel 30 400 209 161 113
 shot front_end_loadout_start.png
 tap 90 502.5       # kind 1 (design 60, 335)
 wait 0.5
