@@ -190,7 +190,8 @@ case "$case_name" in
         printf 'progress ALL_GuanQia_1 9\nprogress ALL_Monster_OpenNum 6\nwait 100000000\nquit\n' >"$work/long.td"
         "$game" --headless --script "$work/long.td" --save-dir "$save" --assets "$assets" >"$work/log" 2>&1 &
         pid=$!
-        (sleep 60 && kill -9 "$pid" 2>/dev/null) &
+        # Its own output to /dev/null: a sleep left holding the test's output would keep ctest waiting.
+        (sleep 60 && kill -9 "$pid" 2>/dev/null) >/dev/null 2>&1 &
         watchdog=$!
         saved() { sqlite3 "$save/progress.sqlite" "SELECT value FROM kv WHERE key = 'ALL_Monster_OpenNum'" 2>/dev/null; }
         # Read while the game still has the store open: the last one to close it folds the journal in.
@@ -198,7 +199,8 @@ case "$case_name" in
         [ "$(saved)" = 6 ] || fail "the saves did not arrive"
         kill -9 "$pid" 2>/dev/null || fail "the run ended before it could be killed"
         wait "$pid" 2>/dev/null
-        kill "$watchdog" 2>/dev/null
+        pkill -P "$watchdog" 2>/dev/null || true
+        kill "$watchdog" 2>/dev/null || true
         [ -s "$save/progress.sqlite-wal" ] || fail "the killed run left no journal"
         printf 'XXXX' | dd of="$save/progress.sqlite-wal" bs=1 seek=200 conv=notrunc 2>/dev/null
         damaged=$(sha256sum <"$save/progress.sqlite-wal")
