@@ -77,17 +77,27 @@ struct Region {
     int x0, y0, x1, y1;
 };
 
+struct Bounds {
+    float minX, maxX, minY, maxY;
+};
+
+// The box around a quad's four corners.
+Bounds boundsOf(const SoftCompositor::Point q[4]) {
+    Bounds b{q[0].x, q[0].x, q[0].y, q[0].y};
+    for (int i = 1; i < 4; ++i) {
+        b.minX = std::min(b.minX, q[i].x);
+        b.maxX = std::max(b.maxX, q[i].x);
+        b.minY = std::min(b.minY, q[i].y);
+        b.maxY = std::max(b.maxY, q[i].y);
+    }
+    return b;
+}
+
 // The texel region the quad shows.
 Region regionOf(const SoftCompositor::Point tex[4]) {
-    float u0 = tex[0].x, u1 = u0, v0 = tex[0].y, v1 = v0;
-    for (int i = 1; i < 4; ++i) {
-        u0 = std::min(u0, tex[i].x);
-        u1 = std::max(u1, tex[i].x);
-        v0 = std::min(v0, tex[i].y);
-        v1 = std::max(v1, tex[i].y);
-    }
-    return {static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
-            static_cast<int>(std::lround(u1)), static_cast<int>(std::lround(v1))};
+    const Bounds b = boundsOf(tex);
+    return {static_cast<int>(std::lround(b.minX)), static_cast<int>(std::lround(b.minY)),
+            static_cast<int>(std::lround(b.maxX)), static_cast<int>(std::lround(b.maxY))};
 }
 
 const Bitmap& whitePixel() {
@@ -163,13 +173,7 @@ void SoftCompositor::drawQuad(const Bitmap& src, const Point dst[4], const Point
         drawFromTurned(src, dst, tex, color, blend);
         return;
     }
-    float minX = dst[0].x, maxX = minX, minY = dst[0].y, maxY = minY;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, dst[i].x);
-        maxX = std::max(maxX, dst[i].x);
-        minY = std::min(minY, dst[i].y);
-        maxY = std::max(maxY, dst[i].y);
-    }
+    const auto [minX, maxX, minY, maxY] = boundsOf(dst);
     const int X0 = static_cast<int>(std::lround(minX)), X1 = static_cast<int>(std::lround(maxX));
     const int Y0 = static_cast<int>(std::lround(minY)), Y1 = static_cast<int>(std::lround(maxY));
     if (X1 <= X0 || Y1 <= Y0) return;
@@ -222,13 +226,7 @@ void SoftCompositor::drawFromTurned(const Bitmap& src, const Point dst[4], const
     const float w = std::hypot(e1.x, e1.y), h = std::hypot(e2.x, e2.y);
     const Region r = regionOf(tex);
     if (w < 0.5f || h < 0.5f || r.x1 <= r.x0 || r.y1 <= r.y0) return;
-    float minX = dst[0].x, maxX = minX, minY = dst[0].y, maxY = minY;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, dst[i].x);
-        maxX = std::max(maxX, dst[i].x);
-        minY = std::min(minY, dst[i].y);
-        maxY = std::max(maxY, dst[i].y);
-    }
+    const auto [minX, maxX, minY, maxY] = boundsOf(dst);
     if (maxX <= static_cast<float>(clip_.x0) || minX >= static_cast<float>(clip_.x1) ||
         maxY <= static_cast<float>(clip_.y0) || minY >= static_cast<float>(clip_.y1))
         return;
@@ -269,13 +267,7 @@ void SoftCompositor::drawTurned(const Bitmap& src, const Point dst[4], const Poi
     const Point e2{dst[0].x - dst[3].x, dst[0].y - dst[3].y};
     const float det = e1.x * e2.y - e1.y * e2.x;
     if (std::fabs(det) < 1e-6f) return;
-    float minX = dst[0].x, maxX = minX, minY = dst[0].y, maxY = minY;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, dst[i].x);
-        maxX = std::max(maxX, dst[i].x);
-        minY = std::min(minY, dst[i].y);
-        maxY = std::max(maxY, dst[i].y);
-    }
+    const auto [minX, maxX, minY, maxY] = boundsOf(dst);
     const int X0 = std::max(clip_.x0, static_cast<int>(std::floor(minX)));
     const int X1 = std::min(clip_.x1, static_cast<int>(std::ceil(maxX)));
     const int Y0 = std::max(clip_.y0, static_cast<int>(std::floor(minY)));
@@ -339,13 +331,7 @@ void SoftCompositor::fillQuad(const Point dst[4], Color4 color, BlendMode blend)
         drawTurned(whitePixel(), dst, tex, color, blend);
         return;
     }
-    float minX = dst[0].x, maxX = minX, minY = dst[0].y, maxY = minY;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, dst[i].x);
-        maxX = std::max(maxX, dst[i].x);
-        minY = std::min(minY, dst[i].y);
-        maxY = std::max(maxY, dst[i].y);
-    }
+    const auto [minX, maxX, minY, maxY] = boundsOf(dst);
     const int x0 = std::max(clip_.x0, static_cast<int>(std::lround(minX)));
     const int x1 = std::min(clip_.x1, static_cast<int>(std::lround(maxX)));
     const int y0 = std::max(clip_.y0, static_cast<int>(std::lround(minY)));
