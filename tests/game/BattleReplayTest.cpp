@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "GameTest.h"
+#include "RealLevelsTest.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr float kScale = 1.5f;  // 1200 x 720 over 800 x 480
 constexpr int kHashEvery = 30;
 constexpr int kCheckEvery = 300;
 
@@ -76,34 +75,7 @@ void Tree(pine::JsonWriter& json, pine::Node& node) {
     json.endArray();
 }
 
-struct Replay : GameTest {
-    void SetUp() override {
-        GameTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("td-replay-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        pine::Store::openShared(dir / "progress.sqlite");
-        oldRoot = pine::Assets::root();
-        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES).parent_path().parent_path() / "assets" /
-                              "data");
-        pine::TextureCache::shared().setDeterministic(true);
-        pine::TextureCache::shared().pump();
-        pine::Stage::shared().reset();
-        pine::Stage::shared().setWindowSize({1200, 720});
-        ALL_w = ALL_h = kScale;
-        C_SaveData::ALL_Init();
-        ALL_Sound = false;
-        ALL_LS_Hiddens_XML.Hidden_XML_Load();
-    }
-    void TearDown() override {
-        pine::Stage::shared().reset();
-        pine::TextureCache::shared().pump();
-        pine::Store::closeShared();
-        pine::Assets::setRoot(oldRoot);
-        std::filesystem::remove_all(dir);
-        ALL_TheScene = 1;
-    }
-
+struct Replay : RealLevelsTest {
     using Input = std::function<void(C_Fight&)>;
     struct At {
         int step;
@@ -203,9 +175,6 @@ struct Replay : GameTest {
         pine::Stage::shared().reset();
         pine::Stage::shared().runWithScene(C_Fight::scene());
     }
-
-    std::filesystem::path dir;
-    std::filesystem::path oldRoot;
 };
 
 }  // namespace

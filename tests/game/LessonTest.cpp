@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include "GameTest.h"
+#include "RealLevelsTest.h"
 
 #include <filesystem>
 #include <functional>
@@ -28,38 +28,9 @@
 
 namespace {
 
-constexpr float kScale = 1.5f;  // 1200 x 720 over 800 x 480
-constexpr int kSecond = 60;     // steps
+constexpr int kSecond = 60;  // steps
 
-struct Lesson : GameTest {
-    void SetUp() override {
-        GameTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("td-lesson-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        pine::Store::openShared(dir / "progress.sqlite");
-        oldRoot = pine::Assets::root();
-        // The game's own levels; pictures are not needed and draw as placeholders.
-        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES).parent_path().parent_path() / "assets" /
-                              "data");
-        pine::TextureCache::shared().setDeterministic(true);
-        pine::TextureCache::shared().pump();
-        pine::Stage::shared().reset();
-        pine::Stage::shared().setWindowSize({1200, 720});
-        ALL_w = ALL_h = kScale;
-        C_SaveData::ALL_Init();  // a new player
-        ALL_Sound = false;
-        ALL_LS_Hiddens_XML.Hidden_XML_Load();
-    }
-    void TearDown() override {
-        pine::Stage::shared().reset();
-        pine::TextureCache::shared().pump();
-        pine::Store::closeShared();
-        pine::Assets::setRoot(oldRoot);
-        std::filesystem::remove_all(dir);
-        ALL_TheScene = 1;
-    }
-
+struct Lesson : RealLevelsTest {
     // Chapter 1, `level`, as the level select hands it over, up to the end of the countdown.
     static C_Fight& open(int level, std::array<int, 9> loadout) {
         ALL_MoShi = 2;
@@ -97,9 +68,6 @@ struct Lesson : GameTest {
         return done();
     }
     static int stored(const std::string& key) { return pine::Store::shared().getInt(key, -1); }
-
-    std::filesystem::path dir;
-    std::filesystem::path oldRoot;
 };
 
 // The holders a step may lock, by name, for the tables.
