@@ -275,8 +275,8 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
         };
         if (off(r, got->r) || off(g, got->g) || off(b, got->b))
             return "expect_pixel (" + w[1] + ", " + w[2] + "): it is " + std::to_string(got->r) + " " +
-                   std::to_string(got->g) + " " + std::to_string(got->b) + ", not " + w[3] + " " + w[4] + " " +
-                   w[5] + " within " + std::to_string(tolerance);
+                   std::to_string(got->g) + " " + std::to_string(got->b) + ", not " + w[3] + " " + w[4] +
+                   " " + w[5] + " within " + std::to_string(tolerance);
         return std::nullopt;
     }
     if (cmd == "wait_until") {
