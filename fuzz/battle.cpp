@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "BattleSupport.h"
 #include "FuzzSupport.h"
 #include "battle/C_Fight.h"
 #include "common/AllGlobals.h"
@@ -37,14 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::filesystem::copy_file(fuzz::assets() / "XML" / table, fuzz::scratch() / "XML" / table,
                                    std::filesystem::copy_options::overwrite_existing, ec);
     }
-    pine::Assets::setRoot(fuzz::scratch());
-    pine::Store::openShared({});
-    pine::TextureCache::shared().setDeterministic(true);
-    pine::Stage::shared().setWindowSize({1200, 720});
-    ALL_w = 1.5f;
-    ALL_h = 1.5f;
-    ALL_Sound = false;
-    ALL_LS_Hiddens_XML.Hidden_XML_Load();
+    fuzz::startGame(fuzz::scratch());
     return 0;
 }
 

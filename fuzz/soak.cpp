@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleSupport.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "common/AllGlobals.h"
@@ -73,14 +74,7 @@ int play(const Level& l) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    pine::Assets::setRoot(TD_FUZZ_ASSETS);
-    pine::Store::openShared({});
-    pine::TextureCache::shared().setDeterministic(true);
-    pine::Stage::shared().setWindowSize({1200, 720});
-    ALL_w = 1.5f;
-    ALL_h = 1.5f;
-    ALL_Sound = false;
-    ALL_LS_Hiddens_XML.Hidden_XML_Load();
+    fuzz::startGame(TD_FUZZ_ASSETS);
 
     std::vector<Level> levels = everyLevel();
     if (argc > 1) {
