@@ -10,7 +10,7 @@ BitmapPtr Bitmap::fromSurface(SDL_Surface* surface) {
     if (!surface) return nullptr;
     if (surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(surface)) {
         // What PNG decoding gives: bytes R, G, B, A. Swizzled and premultiplied in one pass.
-        auto b = std::make_shared<Bitmap>(surface->w, surface->h);
+        auto b = std::make_shared<Bitmap>(surface->w, surface->h, Bitmap::Unset{});
         bool opaque = true;
         for (int y = 0; y < surface->h; ++y) {
             const auto* src = static_cast<const std::uint8_t*>(surface->pixels) +
@@ -34,7 +34,7 @@ BitmapPtr Bitmap::fromSurface(SDL_Surface* surface) {
                             ? surface
                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return nullptr;
-    auto b = std::make_shared<Bitmap>(argb->w, argb->h);
+    auto b = std::make_shared<Bitmap>(argb->w, argb->h, Bitmap::Unset{});
     const bool locked = SDL_MUSTLOCK(argb) && SDL_LockSurface(argb) == 0;
     bool opaque = true;
     for (int y = 0; y < argb->h; ++y) {

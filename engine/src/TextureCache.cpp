@@ -9,6 +9,7 @@
 
 #include "pine/Assets.h"
 #include "pine/Log.h"
+#include "pine/PngReader.h"
 
 namespace pine {
 
@@ -32,6 +33,22 @@ std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file) {
 
 }  // namespace
 
+TextureCache::Decoded TextureCache::decodeFile(const std::string& file, bool surface, bool pixels) {
+    Decoded out;
+    if (!surface && pixels) {
+        // Only our compositor draws it: straight into its premultiplied form.
+        out.bitmap = PngReader::read(file);
+        if (out.bitmap) return out;
+    }
+    out.surface = IMG_Load(file.c_str());
+    if (out.surface && pixels) out.bitmap = Bitmap::fromSurface(out.surface);
+    if (out.surface && !surface && out.bitmap) {
+        SDL_FreeSurface(out.surface);
+        out.surface = nullptr;
+    }
+    return out;
+}
+
 unsigned TextureCache::decodeThreads() {
     // The cores this process may run on (a pinned or container-limited game gets fewer).
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -44,23 +61,23 @@ unsigned TextureCache::decodeThreads() {
 
 void TextureCache::realize(Texture& texture, SDL_Surface* surface, BitmapPtr bitmap) {
     if (!texture.isDecoded() && undecoded_ > 0) --undecoded_;
-    if (!surface) {
+    if (!surface && !bitmap) {
         if (logOnce(LogLevel::Warning, "picture:" + texture.name(), "unreadable picture " + texture.name()))
             Assets::noteMissing(texture.name());
         texture.adopt(nullptr, nullptr, nullptr);
         return;
     }
     SDL_Texture* t = nullptr;
-    if (renderer_) {
+    if (renderer_ && surface) {
         t = SDL_CreateTextureFromSurface(renderer_, surface);
         if (t) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         }
     }
-    if (keepPixels_ && !bitmap) bitmap = Bitmap::fromSurface(surface);
+    if (keepPixels_ && !bitmap && surface) bitmap = Bitmap::fromSurface(surface);
     texture.adopt(t, renderer_, std::move(bitmap));
-    SDL_FreeSurface(surface);
+    if (surface) SDL_FreeSurface(surface);
 }
 
 void TextureCache::decodeLazy(const std::vector<Texture*>& list) {
@@ -171,15 +188,20 @@ TexturePtr TextureCache::load(const std::string& path, std::optional<float> dens
             return t;
         }
     }
-    SDL_Surface* surface = IMG_Load(file->string().c_str());
-    if (!surface) {
+    Decoded d = decodeFile(file->string(), renderer_ != nullptr, keepPixels_);
+    if (!d.surface && !d.bitmap) {
         if (logOnce(LogLevel::Warning, "picture:" + path,
                     "unreadable picture " + path + ": " + IMG_GetError()))
             Assets::noteMissing(path);
         return nullptr;
     }
-    TexturePtr t = fromSurface(surface, path, density.value_or(defaultDensity_));
-    SDL_FreeSurface(surface);
+    TexturePtr t;
+    if (d.surface) {
+        t = fromSurface(d.surface, path, density.value_or(defaultDensity_));
+        SDL_FreeSurface(d.surface);
+    } else {
+        t = fromBitmap(std::move(d.bitmap), path, density.value_or(defaultDensity_));
+    }
     if (t) textures_[path] = t;
     return t;
 }
@@ -255,19 +277,18 @@ void TextureCache::workerLoop() {
         if (!job) continue;
         job->taken = true;
         const std::filesystem::path file = job->file;
-        const bool premultiply = keepPixels_;
+        const bool surface = renderer_ != nullptr, pixels = keepPixels_;
         lock.unlock();
-        SDL_Surface* surface = file.empty() ? nullptr : IMG_Load(file.string().c_str());
-        BitmapPtr bitmap = surface && premultiply ? Bitmap::fromSurface(surface) : nullptr;
+        Decoded d = file.empty() ? Decoded{} : decodeFile(file.string(), surface, pixels);
         lock.lock();
-        job->surface = surface;
-        job->bitmap = std::move(bitmap);
+        job->surface = d.surface;
+        job->bitmap = std::move(d.bitmap);
         job->finished = true;
     }
 }
 
 void TextureCache::decodeFiles(std::vector<std::pair<std::string, Request*>>& jobs) const {
-    const bool premultiply = keepPixels_;
+    const bool surface = renderer_ != nullptr, pixels = keepPixels_;
     // Largest first, so that one big picture does not finish alone at the end.
     std::vector<std::uintmax_t> sizes;
     for (const auto& job : jobs) {
@@ -284,8 +305,9 @@ void TextureCache::decodeFiles(std::vector<std::pair<std::string, Request*>>& jo
         for (std::size_t k; (k = next++) < jobs.size();) {
             const std::size_t i = order[k];
             Request& r = *jobs[i].second;
-            r.surface = IMG_Load(jobs[i].first.c_str());
-            if (r.surface && premultiply) r.bitmap = Bitmap::fromSurface(r.surface);
+            Decoded d = decodeFile(jobs[i].first, surface, pixels);
+            r.surface = d.surface;
+            r.bitmap = std::move(d.bitmap);
         }
     };
     const unsigned helpers =
@@ -323,9 +345,15 @@ void TextureCache::loadAsync(const std::string& path, Completion done) {
 
 void TextureCache::deliver(Request& r) {
     TexturePtr t = r.cached ? r.cached : find(r.path);
-    if (!t && !r.surface && deterministic_ && !r.file.empty()) r.surface = IMG_Load(r.file.string().c_str());
-    if (!t && r.surface) {
-        t = std::make_shared<Texture>(nullptr, nullptr, r.surface->w, r.surface->h, defaultDensity_, r.path);
+    if (!t && !r.surface && !r.bitmap && deterministic_ && !r.file.empty()) {
+        Decoded d = decodeFile(r.file.string(), renderer_ != nullptr, keepPixels_);
+        r.surface = d.surface;
+        r.bitmap = std::move(d.bitmap);
+    }
+    if (!t && (r.surface || r.bitmap)) {
+        const int w = r.surface ? r.surface->w : r.bitmap->width,
+                  h = r.surface ? r.surface->h : r.bitmap->height;
+        t = std::make_shared<Texture>(nullptr, nullptr, w, h, defaultDensity_, r.path);
         SDL_Surface* surface = r.surface;
         r.surface = nullptr;
         realize(*t, surface, std::move(r.bitmap));
@@ -346,7 +374,7 @@ void TextureCache::pump() {
         {
             std::lock_guard lock(mutex_);
             for (auto& r : requests_)
-                if (!r->finished && !r->file.empty() && !r->surface)
+                if (!r->finished && !r->file.empty() && !r->surface && !r->bitmap)
                     jobs.emplace_back(r->file.string(), r.get());
         }
         if (!jobs.empty()) decodeFiles(jobs);

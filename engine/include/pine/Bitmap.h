@@ -5,18 +5,41 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 struct SDL_Surface;
 
 namespace pine {
 
+// Leaves new elements uninitialised unless given a value: a decoder that writes every pixel
+// need not first fill megabytes of fresh memory with zeros.
+template <class T>
+struct UninitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitAllocator<U>;
+    };
+    UninitAllocator() = default;
+    template <class U>
+    UninitAllocator(const UninitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 struct Bitmap {
     // Unique for the run: caches of derived pictures key on it, never on the address.
     const std::uint64_t id = nextId();
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t, UninitAllocator<std::uint32_t>> pixels;
     bool opaque = false;  // every pixel's alpha is 255
     // Per row, the columns [spanStart, spanEnd) outside which every pixel is transparent; empty
     // when not worked out (see findSpans). Drawing skips the transparent ends.
@@ -25,6 +48,10 @@ struct Bitmap {
     Bitmap() = default;
     Bitmap(int w, int h, std::uint32_t fill = 0)
         : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
+    // Pixels left unset, for a writer that sets every one of them.
+    struct Unset {};
+    Bitmap(int w, int h, Unset)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
 

@@ -95,12 +95,18 @@ class TextureCache {
         bool finished = false;
         TexturePtr cached;  // already in the cache when asked
     };
+    struct Decoded {
+        SDL_Surface* surface = nullptr;  // when SDL draws it
+        BitmapPtr bitmap;                // when our compositor draws it
+    };
+    // Decodes a file for SDL's renderer (`surface`), our compositor (`pixels`) or both.
+    static Decoded decodeFile(const std::string& file, bool surface, bool pixels);
     void workerLoop();
     void startWorker();
     void deliver(Request& request);
     // Decodes the files on several threads (surfaces, and bitmaps when pixels are kept).
     void decodeFiles(std::vector<std::pair<std::string, Request*>>& jobs) const;
-    // Makes the texture of a decoded surface (which it frees) as fromSurface would.
+    // Makes the texture of a decoded surface (which it frees) and bitmap as fromSurface would.
     void realize(Texture& texture, SDL_Surface* surface, BitmapPtr bitmap);
 
     SDL_Renderer* renderer_ = nullptr;
