@@ -193,6 +193,15 @@ void TileMap::compose() {
 
 void TileMap::draw(Renderer& renderer, const DrawContext& ctx) {
     if (renderer.isSoftware()) {
+        if (!composeTried_ && renderer.isCollecting()) {
+            // The tilesets decode with the frame's other new pictures; composed when drawn.
+            for (const auto& q : quads_) {
+                const Vec2 corners[4] = {ctx.world.apply(q.corners[0]), ctx.world.apply(q.corners[1]),
+                                         ctx.world.apply(q.corners[2]), ctx.world.apply(q.corners[3])};
+                renderer.drawQuad(*q.frame, corners, ctx.color, BlendMode::Alpha);
+            }
+            return;
+        }
         if (!composeTried_) compose();
         if (composed_) {
             const Rect& b = composedBox_;

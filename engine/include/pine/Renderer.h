@@ -53,6 +53,9 @@ class Renderer {
     // While collecting, quads draw nothing and pictures not decoded yet are gathered instead (the
     // Stage decodes them all at once before drawing the frame).
     void setCollecting(std::vector<Texture*>* undecoded) { collecting_ = undecoded; }
+    bool isCollecting() const { return collecting_ != nullptr; }
+    // The next quads' turns are prepared ahead (Sprite::setWarmTurns).
+    void setWarmTurns(bool warm) { warmTurns_ = warm; }
 
     // Draw calls issued since beginFrame (for tests and benchmarks).
     int drawCallsThisFrame() const { return drawCalls_; }
@@ -85,6 +88,7 @@ class Renderer {
     int quads_ = 0;
     std::vector<Rect>* quadLog_ = nullptr;
     std::vector<Texture*>* collecting_ = nullptr;
+    bool warmTurns_ = false;
 };
 
 }  // namespace pine
