@@ -8,7 +8,7 @@
 // BM_RawTypical / BM_RawHeavy: the quads of one frame of the battle above, as unscaled copies.
 // BM_FrameMenu/N:  still screens: 0 main menu, 1 chapter select, 2 level select, 3 loadout.
 // BM_BattleLoad/S: a battle's load to its first drawn frame (S=0), beside a serial loop decoding
-//                  the same pictures one after another (S=1, the reference).
+//                  the same pictures with the same decoder one after another (S=1, the reference).
 // BM_ColdMenu:     empty caches to the first drawn main-menu frame (decoding its pictures).
 // BM_IdleMenu/P:   the window's loop on the main menu where present does not wait for vsync, with
 //                  the frame pacer (P=1) and without it (P=0, the reference): cpu_percent is the
@@ -39,6 +39,7 @@
 #include "pine/FrameCache.h"
 #include "pine/FramePacer.h"
 #include "pine/Log.h"
+#include "pine/PngReader.h"
 #include "pine/Renderer.h"
 #include "pine/Stage.h"
 #include "pine/Store.h"
@@ -93,16 +94,22 @@ struct Bench_World {
         const fs::path xml = root / "assets" / "XML";
         pine::Assets::setRoot(root / "assets");
         ALL_LS_Monster_XML.Monster_XML_Load();
-        const float factor = 4800.0f / ALL_LS_Monster_XML.Get_Monster_Speed(1);
-        std::ofstream(xml / "Scene_Boss.xml")
+        // Within the levels' limits: groups of at most 200, a speed factor of at most 20, a
+        // time limit of at most an hour.
+        const float factor = std::min(20.0f, 4800.0f / ALL_LS_Monster_XML.Get_Monster_Speed(1));
+        std::ofstream scene(xml / "Scene_Boss.xml");
+        scene
             << "<Scene><ZhangJie ID=\"5\"><GuanQia ID=\"1\" background=\"2\" AllWave=\"1\" InitGold=\"0\" "
                "BatteryIsTrue=\"0\"><Paths><Path ID=\"1\" Str=\"0,1|12,1|12,5|0,5\"/></Paths><Props/><Waves>"
-               "<Wave WaveID=\"1\"><Monster DeadGold=\"1\" MonsterID=\"1\" MonsterNum=\""
-            << monsters << "\" MonsterLife=\"1000000\" MonsterSpeed=\"" << factor
-            << "\" MonsterPath=\"1\" BOSS=\"0\" Elite=\"0\"/></Wave></Waves></GuanQia></ZhangJie></Scene>";
+               "<Wave WaveID=\"1\">";
+        for (int left = monsters; left > 0; left -= 150)
+            scene << "<Monster DeadGold=\"1\" MonsterID=\"1\" MonsterNum=\"" << std::min(left, 150)
+                  << "\" MonsterLife=\"1000000\" MonsterSpeed=\"" << factor
+                  << "\" MonsterPath=\"1\" BOSS=\"0\" Elite=\"0\"/>";
+        scene << "</Wave></Waves></GuanQia></ZhangJie></Scene>";
         std::ofstream(xml / "HiddenBarriers.xml")
             << "<HiddenBarriers><Chapters ID=\"5\"><Level ID=\"1\" OpenNum=\"4\" OpenNum_1=\"1\" "
-               "OpenNum_2=\"1\" OpenNum_3=\"1\" OpenNum_4=\"1000000\"/></Chapters></HiddenBarriers>";
+               "OpenNum_2=\"1\" OpenNum_3=\"1\" OpenNum_4=\"3600\"/></Chapters></HiddenBarriers>";
     }
     fs::path root;
 };
@@ -355,20 +362,19 @@ void BM_BattleLoad(benchmark::State& state) {
         target.draw();
     };
     load();
+    // The pictures the load decoded (not those it only sized), decoded as the game decodes them.
     std::vector<std::string> files;
     for (const std::string& path : pine::TextureCache::shared().paths())
-        if (auto file = pine::Assets::resolve(path)) files.push_back(file->string());
+        if (auto file = pine::Assets::resolve(path);
+            file && pine::TextureCache::shared().find(path)->isDecoded())
+            files.push_back(file->string());
     std::vector<double> ms;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         if (state.range(0) == 0) {
             load();
         } else {
-            for (const std::string& f : files) {
-                SDL_Surface* s = IMG_Load(f.c_str());
-                benchmark::DoNotOptimize(pine::Bitmap::fromSurface(s));
-                SDL_FreeSurface(s);
-            }
+            for (const std::string& f : files) benchmark::DoNotOptimize(pine::PngReader::read(f));
         }
         ms.push_back(since(t0));
     }
