@@ -95,6 +95,7 @@ void C_Battery::Level_Up(const C_Battle_World& world) {
     auto head = pine::Sprite::fromFrame(name);
     head->setPosition(position);
     head->setRotation(0);
+    head->setWarmTurns(true);
     pine::Sprite* headSprite = parent->add(std::move(head), 4);
     Battery_Sprite = pine::Handle<pine::Sprite>(headSprite->handle());
 

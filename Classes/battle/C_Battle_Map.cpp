@@ -277,6 +277,7 @@ C_Battery* C_Battle_Map::ADD_Battery(int kind, pine::Vec2 position, int level, b
     }
     auto head = pine::Sprite::fromFrame(look.head);
     head->setPosition(position);
+    head->setWarmTurns(true);
     pine::Sprite* headSprite = game->add(std::move(head), 4);
     b.Battery_Sprite = Hold(headSprite);
     grow(*headSprite);

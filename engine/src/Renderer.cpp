@@ -115,7 +115,7 @@ void Renderer::drawSoft(const SpriteFrame& frame, const Vec2 corners[4], Color4 
         tex[2] = {u1, v0};
         tex[3] = {u0, v0};
     }
-    soft_->drawQuad(*bitmap, dst, tex, color, blend);
+    soft_->drawQuad(*bitmap, dst, tex, color, blend, warmTurns_ ? &texture.bitmap() : nullptr);
 }
 
 void Renderer::drawQuad(const SpriteFrame& frame, const Vec2 corners[4], Color4 color, BlendMode blend) {

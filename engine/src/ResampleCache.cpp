@@ -182,6 +182,7 @@ std::unique_ptr<Bitmap> ResampleCache::resampleTurned(const Key& k, const Bitmap
 }
 
 const Bitmap& ResampleCache::get(const Key& key, const Bitmap& source) {
+    adoptWarmed();
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         Entry e{key.turn >= 0 ? resampleTurned(key, source) : resample(key, source), frame_};
@@ -223,6 +224,103 @@ void ResampleCache::clear() {
     seen_.clear();
     entries_.clear();
     bytes_ = 0;
+    warmed_.clear();
+    warmBytes_ = 0;
+    if (warm_) {
+        std::lock_guard lock(warm_->mutex);
+        ++warm_->generation;
+        warm_->jobs.clear();
+        warm_->done.clear();
+        warm_->hasDone = false;
+    }
+}
+
+ResampleCache::~ResampleCache() {
+    if (!warm_) return;
+    {
+        std::lock_guard lock(warm_->mutex);
+        warm_->stopping = true;
+    }
+    warm_->wake.notify_all();
+    warm_->thread.join();
+}
+
+void ResampleCache::warmTurns(const Key& key, BitmapPtr source) {
+    if (key.turn < 0 || !source) return;
+    Key family = key;
+    family.turn = 0;
+    if (!warmed_.insert(family).second) return;
+    const Bitmap* made = find(key);
+    const std::size_t each = made ? made->pixels.size() * 4 : 0;
+    const std::size_t all = each * (kTurnSteps - 1);
+    if (each == 0 || bytes_ + warmBytes_ + all > budget_ - budget_ / 4) return;
+    warmBytes_ += all;
+    if (!warm_) {
+        warm_ = std::make_unique<Warm>();
+        warm_->thread = std::thread([this] { warmLoop(); });
+    }
+    {
+        std::lock_guard lock(warm_->mutex);
+        warm_->jobs.emplace_back(key, std::move(source));
+    }
+    warm_->wake.notify_one();
+}
+
+void ResampleCache::warmLoop() {
+    Warm& w = *warm_;
+    std::unique_lock lock(w.mutex);
+    for (;;) {
+        w.wake.wait(lock, [&] { return w.stopping || !w.jobs.empty(); });
+        if (w.stopping) return;
+        auto [key, source] = std::move(w.jobs.front());
+        w.jobs.pop_front();
+        w.busy = true;
+        const std::uint64_t generation = w.generation;
+        // Outward from the turn drawn: a turning sprite needs its neighbours first.
+        for (int i = 1; i < kTurnSteps && !w.stopping && w.generation == generation; ++i) {
+            const int d = (i + 1) / 2, sign = i % 2 == 1 ? 1 : -1;
+            Key k = key;
+            k.turn = ((key.turn + sign * d) % kTurnSteps + kTurnSteps) % kTurnSteps;
+            lock.unlock();
+            auto made = resampleTurned(k, *source);
+            lock.lock();
+            if (w.generation != generation) break;
+            w.done.emplace_back(k, std::move(made));
+            w.hasDone = true;
+        }
+        w.busy = false;
+        lock.unlock();
+        source.reset();  // the picture may go now
+        lock.lock();
+        w.idle.notify_all();
+    }
+}
+
+void ResampleCache::adoptWarmed() {
+    if (!warm_ || !warm_->hasDone.load()) return;
+    std::vector<std::pair<Key, std::unique_ptr<Bitmap>>> done;
+    {
+        std::lock_guard lock(warm_->mutex);
+        done.swap(warm_->done);
+        warm_->hasDone = false;
+    }
+    for (auto& [key, bitmap] : done) {
+        const std::size_t n = bitmap->pixels.size() * 4;
+        warmBytes_ -= std::min(warmBytes_, n);
+        if (entries_.count(key)) continue;  // made meanwhile on demand: the same pixels
+        bytes_ += n;
+        entries_.emplace(key, Entry{std::move(bitmap), frame_});
+    }
+    if (bytes_ > budget_) trim();
+}
+
+void ResampleCache::waitForWarmTurns() {
+    if (!warm_) return;
+    {
+        std::unique_lock lock(warm_->mutex);
+        warm_->idle.wait(lock, [&] { return warm_->jobs.empty() && !warm_->busy; });
+    }
+    adoptWarmed();
 }
 
 }  // namespace pine

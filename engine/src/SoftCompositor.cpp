@@ -162,7 +162,7 @@ void SoftCompositor::blit(const Bitmap& src, int x, int y, Color4 color, BlendMo
 }
 
 void SoftCompositor::drawQuad(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color,
-                              BlendMode blend) {
+                              BlendMode blend, const BitmapPtr* owner) {
     if (!pixels_ || color.a == 0) return;
     const Point e1{dst[2].x - dst[3].x, dst[2].y - dst[3].y};  // along the picture's top edge
     const Point e2{dst[0].x - dst[3].x, dst[0].y - dst[3].y};  // down its left edge
@@ -170,7 +170,7 @@ void SoftCompositor::drawQuad(const Bitmap& src, const Point dst[4], const Point
     const bool e1Across = std::fabs(e1.y) < eps && std::fabs(e2.x) < eps;
     const bool e1Down = std::fabs(e1.x) < eps && std::fabs(e2.y) < eps;
     if (!e1Across && !e1Down) {
-        drawFromTurned(src, dst, tex, color, blend);
+        drawFromTurned(src, dst, tex, color, blend, owner);
         return;
     }
     const auto [minX, maxX, minY, maxY] = boundsOf(dst);
@@ -220,7 +220,7 @@ void SoftCompositor::drawResampled(const Bitmap& src, const ResampleCache::Key& 
 }
 
 void SoftCompositor::drawFromTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color,
-                                    BlendMode blend) {
+                                    BlendMode blend, const BitmapPtr* owner) {
     const Point e1{dst[2].x - dst[3].x, dst[2].y - dst[3].y};
     const Point e2{dst[0].x - dst[3].x, dst[0].y - dst[3].y};
     const float w = std::hypot(e1.x, e1.y), h = std::hypot(e2.x, e2.y);
@@ -256,6 +256,7 @@ void SoftCompositor::drawFromTurned(const Bitmap& src, const Point dst[4], const
                            false,
                            turn};
     const Bitmap& turned = cache_.get(key, src);
+    if (owner && owner->get() == &src) cache_.warmTurns(key, *owner);
     const float cx = (dst[0].x + dst[2].x) / 2.0f, cy = (dst[0].y + dst[2].y) / 2.0f;
     blit(turned, static_cast<int>(std::lround(cx - static_cast<float>(turned.width) / 2.0f)),
          static_cast<int>(std::lround(cy - static_cast<float>(turned.height) / 2.0f)), color, blend);

@@ -36,7 +36,9 @@ void Sprite::draw(Renderer& renderer, const DrawContext& ctx) {
     if (flipY()) std::swap(y0, y1);
     const Vec2 corners[4] = {ctx.world.apply({x0, y0}), ctx.world.apply({x1, y0}), ctx.world.apply({x1, y1}),
                              ctx.world.apply({x0, y1})};
+    renderer.setWarmTurns(warmTurns_);
     renderer.drawQuad(*frame_, corners, ctx.color, blend_);
+    renderer.setWarmTurns(false);
 }
 
 }  // namespace pine

@@ -1,10 +1,18 @@
 #pragma once
 // Pictures resampled once to the size and orientation they are drawn at, so that drawing them is
 // a plain unscaled copy. Bounded: past its budget the pictures not drawn in the current frame go.
+// A turned picture's other turns can be prepared ahead on a worker thread (warmTurns); they come
+// out exactly as if made when first asked for, so what is drawn does not depend on timing.
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "pine/Bitmap.h"
@@ -30,6 +38,9 @@ class ResampleCache {
     static constexpr float kTurnStep = 360.0f / kTurnSteps;
 
     explicit ResampleCache(std::size_t budgetBytes = 96u << 20) : budget_(budgetBytes) {}
+    ~ResampleCache();
+    ResampleCache(const ResampleCache&) = delete;
+    ResampleCache& operator=(const ResampleCache&) = delete;
 
     // The resampled picture (bilinear on premultiplied pixels), made now if needed.
     const Bitmap& get(const Key& key, const Bitmap& source);
@@ -41,6 +52,13 @@ class ResampleCache {
         auto it = entries_.find(key);
         return it == entries_.end() ? nullptr : it->second.bitmap.get();
     }
+    // Prepares every other turn of the turned picture `key` (turn >= 0, already made) on a worker
+    // thread, the nearest turns first, so that a turning sprite finds its next steps ready. Once
+    // per picture and size, and only while the cache has room for all of them (a quarter of its
+    // budget kept free). Keeps `source` alive until they are made.
+    void warmTurns(const Key& key, BitmapPtr source);
+    // Waits until the worker has made every turn asked for (tests, benchmarks).
+    void waitForWarmTurns();
     // Marks the start of a frame (pictures used since are kept when the budget is hit).
     void nextFrame();
     void clear();
@@ -76,12 +94,29 @@ class ResampleCache {
         std::uint64_t lastFrame = 0;
     };
     void trim();
+    // Takes in the turns the worker has made.
+    void adoptWarmed();
+    void warmLoop();
+    struct Warm {
+        std::mutex mutex;
+        std::condition_variable wake, idle;
+        std::deque<std::pair<Key, BitmapPtr>> jobs;
+        std::vector<std::pair<Key, std::unique_ptr<Bitmap>>> done;
+        std::atomic<bool> hasDone{false};
+        bool busy = false;
+        bool stopping = false;
+        std::uint64_t generation = 0;  // clear() drops the work asked for before it
+        std::thread thread;
+    };
 
     std::size_t budget_;
     std::size_t bytes_ = 0;
     std::uint64_t frame_ = 0;
     std::unordered_map<Key, Entry, Hash> entries_;
     std::unordered_map<Key, std::uint64_t, Hash> seen_;  // the first frame each key was asked about
+    std::unique_ptr<Warm> warm_;                         // started on first use
+    std::unordered_set<Key, Hash> warmed_;               // pictures whose turns were asked for (turn 0)
+    std::size_t warmBytes_ = 0;                          // of turns asked for, not taken in yet
 };
 
 }  // namespace pine

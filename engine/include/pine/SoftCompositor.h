@@ -38,7 +38,10 @@ class SoftCompositor {
 
     // dst: the picture's bottom-left, bottom-right, top-right, top-left on the target;
     // tex: the texels those corners show (the region's corners, turned for a turned frame).
-    void drawQuad(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color, BlendMode blend);
+    // Given `owner` (the shared picture src is), a picture drawn turned has its other turns
+    // prepared ahead (ResampleCache::warmTurns).
+    void drawQuad(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color, BlendMode blend,
+                  const BitmapPtr* owner = nullptr);
     // A flat colour over the quad.
     void fillQuad(const Point dst[4], Color4 color, BlendMode blend);
     // Copies (blends) the whole bitmap unscaled with its top-left at (x, y).
@@ -56,7 +59,7 @@ class SoftCompositor {
                        BlendMode blend);
     // A turned quad from the cache of pictures turned in fixed steps.
     void drawFromTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color,
-                        BlendMode blend);
+                        BlendMode blend, const BitmapPtr* owner);
     // A turned quad sampled directly (nearest texel).
     void drawTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color, BlendMode blend);
 

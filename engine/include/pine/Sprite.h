@@ -25,12 +25,17 @@ class Sprite : public Node {
     void setFrame(SpriteFramePtr frame);
     BlendMode blendMode() const { return blend_; }
     void setBlendMode(BlendMode b) { blend_ = b; }
+    // A sprite that keeps turning (a turret's head): drawn turned by our compositor, its other
+    // turns are prepared ahead on a worker thread (see ResampleCache::warmTurns).
+    void setWarmTurns(bool warm) { warmTurns_ = warm; }
+    bool warmTurns() const { return warmTurns_; }
 
     void draw(Renderer& renderer, const DrawContext& ctx) override;
 
   private:
     SpriteFramePtr frame_;
     BlendMode blend_ = BlendMode::Alpha;
+    bool warmTurns_ = false;
 };
 
 }  // namespace pine
