@@ -90,6 +90,63 @@ TEST(SoftCompositor, TheResampleCacheKeepsWhatTheFrameDraws) {
     EXPECT_LE(cache.bytes(), 3 * one);
 }
 
+// Turns prepared ahead are the very pictures made on demand (what is drawn cannot depend on
+// timing), all of them, within the budget, and clearing the cache meanwhile is safe.
+TEST(SoftCompositor, TurnsWarmedAheadMatchThoseMadeOnDemand) {
+    auto source = std::make_shared<Bitmap>(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            source->row(y)[x] = x < 3 || y > 26 ? 0u
+                                                : premultiply(static_cast<std::uint8_t>(x * 6), 90,
+                                                              static_cast<std::uint8_t>(y * 8),
+                                                              static_cast<std::uint8_t>(128 + x * 3));
+    const BitmapPtr shared = source;
+    ResampleCache::Key key{source->id, 2, 1, 36, 28, 54, 42, false, false, false, 17};
+    {
+        ResampleCache cache;
+        cache.get(key, *shared);
+        cache.warmTurns(key, shared);
+        cache.warmTurns(key, shared);  // once per picture and size
+        cache.waitForWarmTurns();
+        EXPECT_EQ(cache.size(), static_cast<std::size_t>(ResampleCache::kTurnSteps));
+        for (int turn : {16, 18, 0, 45, 90, 107, 179}) {
+            SCOPED_TRACE(turn);
+            ResampleCache::Key k = key;
+            k.turn = turn;
+            const Bitmap* warmed = cache.find(k);
+            ASSERT_NE(warmed, nullptr);
+            const auto made = ResampleCache::resampleTurned(k, *shared);
+            ASSERT_EQ(warmed->width, made->width);
+            ASSERT_EQ(warmed->height, made->height);
+            EXPECT_TRUE(warmed->pixels == made->pixels);
+            EXPECT_EQ(warmed->spanStart, made->spanStart);
+        }
+    }
+    {
+        // Room for a few turns only: none are prepared.
+        const std::size_t each = ResampleCache::resampleTurned(key, *shared)->pixels.size() * 4;
+        ResampleCache cache(each * 20);
+        cache.get(key, *shared);
+        cache.warmTurns(key, shared);
+        cache.waitForWarmTurns();
+        EXPECT_EQ(cache.size(), 1u);
+    }
+    {
+        ResampleCache cache;
+        cache.get(key, *shared);
+        cache.warmTurns(key, shared);
+        cache.clear();
+        cache.waitForWarmTurns();
+        EXPECT_EQ(cache.size(), 0u);
+        EXPECT_EQ(cache.bytes(), 0u);
+    }
+    {
+        ResampleCache cache;  // goes while its worker is at work
+        cache.get(key, *shared);
+        cache.warmTurns(key, shared);
+    }
+}
+
 // Lazy pictures: their size is known at once, their pixels only once drawn; a hidden sprite
 // never decodes, and a picture that turns out unreadable is reported when first drawn.
 TEST(SoftCompositor, LazyPicturesDecodeWhenFirstDrawn) {
