@@ -1,5 +1,7 @@
 #include "pine/ResampleCache.h"
 
+#include "pine/TextureCache.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -88,15 +90,30 @@ void ResampleCache::Rows::row(int y, int x0, int x1, std::uint32_t* out) const {
     }
 }
 
+void ResampleCache::forRows(int rows, long pixels, const std::function<void(int, int)>& work) {
+    constexpr long kLarge = 256L * 1024;
+    const int parts =
+        pixels < kLarge || rows < 2 ? 1 : std::min(rows, static_cast<int>(TextureCache::decodeThreads()));
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < parts; ++i)
+        helpers.emplace_back([&work, rows, parts, i] { work(rows * i / parts, rows * (i + 1) / parts); });
+    work(0, rows / parts);
+    for (auto& t : helpers) t.join();
+}
+
 std::unique_ptr<Bitmap> ResampleCache::resample(const Key& k, const Bitmap& src) {
-    auto out = std::make_unique<Bitmap>(k.w, k.h);
+    auto out = std::make_unique<Bitmap>(k.w, k.h, Bitmap::Unset{});
     const Rows rows(k, src);
-    bool opaque = true;
-    for (int y = 0; y < k.h; ++y) {
-        std::uint32_t* dst = out->row(y);
-        rows.row(y, 0, k.w, dst);
-        for (int x = 0; x < k.w && opaque; ++x) opaque = (dst[x] >> 24) == 255u;
-    }
+    std::atomic<bool> opaque = true;
+    forRows(k.h, static_cast<long>(k.w) * k.h, [&](int y0, int y1) {
+        bool all = true;
+        for (int y = y0; y < y1; ++y) {
+            std::uint32_t* dst = out->row(y);
+            rows.row(y, 0, k.w, dst);
+            for (int x = 0; x < k.w && all; ++x) all = (dst[x] >> 24) == 255u;
+        }
+        if (!all) opaque = false;
+    });
     out->opaque = opaque;
     if (!opaque) out->findSpans();
     return out;

@@ -211,12 +211,17 @@ void SoftCompositor::drawResampled(const Bitmap& src, const ResampleCache::Key& 
     if (x1 <= x0 || y1 <= y0) return;
     const Modulate m(color);
     const ResampleCache::Rows rows(key, src);
+    // Rows apart: a large picture (the first frame of a background) is shared between threads.
     rowBuffer_.resize(static_cast<std::size_t>(x1 - x0));
-    for (int row = y0; row < y1; ++row) {
-        rows.row(row - y, x0 - x, x1 - x, rowBuffer_.data());
-        blendRow(pixels_ + static_cast<std::ptrdiff_t>(row) * stride_ + x0, rowBuffer_.data(), x1 - x0, m,
-                 blend, false);
-    }
+    ResampleCache::forRows(y1 - y0, static_cast<long>(x1 - x0) * (y1 - y0), [&](int r0, int r1) {
+        std::vector<std::uint32_t> own(r0 == 0 ? 0 : rowBuffer_.size());  // the first part runs here
+        std::uint32_t* buffer = r0 == 0 ? rowBuffer_.data() : own.data();
+        for (int row = y0 + r0; row < y0 + r1; ++row) {
+            rows.row(row - y, x0 - x, x1 - x, buffer);
+            blendRow(pixels_ + static_cast<std::ptrdiff_t>(row) * stride_ + x0, buffer, x1 - x0, m, blend,
+                     false);
+        }
+    });
 }
 
 void SoftCompositor::drawFromTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color,

@@ -9,6 +9,7 @@
 
 #include "pine/Assets.h"
 #include "pine/Log.h"
+#include "pine/PixelPool.h"
 #include "pine/PngReader.h"
 
 namespace pine {
@@ -405,6 +406,9 @@ std::vector<std::string> TextureCache::paths() const {
 }
 
 void TextureCache::clear() {
+    // Memory of pictures unused since the last clearing goes; the pictures going now stay pooled
+    // for the next ones of their sizes.
+    PixelPool::age();
     undecoded_ = 0;
     textures_.clear();
     placeholders_.clear();

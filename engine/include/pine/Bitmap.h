@@ -9,12 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "pine/PixelPool.h"
+
 struct SDL_Surface;
 
 namespace pine {
 
 // Leaves new elements uninitialised unless given a value: a decoder that writes every pixel
-// need not first fill megabytes of fresh memory with zeros.
+// need not first fill megabytes of fresh memory with zeros. Large blocks come from PixelPool.
 template <class T>
 struct UninitAllocator : std::allocator<T> {
     template <class U>
@@ -24,6 +26,8 @@ struct UninitAllocator : std::allocator<T> {
     UninitAllocator() = default;
     template <class U>
     UninitAllocator(const UninitAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(PixelPool::take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { PixelPool::give(p, n * sizeof(T)); }
     template <class U>
     void construct(U* p) noexcept {
         ::new (static_cast<void*>(p)) U;

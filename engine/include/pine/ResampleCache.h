@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -66,6 +67,9 @@ class ResampleCache {
     std::size_t size() const { return entries_.size(); }
 
     static std::unique_ptr<Bitmap> resample(const Key& key, const Bitmap& source);
+    // Runs work(y0, y1) over the rows [0, rows) of a picture of `pixels` pixels: split between this
+    // thread and helpers when large (a window-sized background), whole here otherwise.
+    static void forRows(int rows, long pixels, const std::function<void(int, int)>& work);
 
     // The rows of resample(key, source) one at a time, for pictures drawn once at a size.
     class Rows {
