@@ -83,7 +83,7 @@ BitmapPtr PngReader::read(const std::string& file) {
     Decode d;
     d.file = std::fopen(file.c_str(), "rb");
     if (!d.file) return nullptr;
-    std::setvbuf(d.file, nullptr, _IOFBF, 64 * 1024);
+    std::setvbuf(d.file, nullptr, _IOFBF, std::size_t{64} << 10);
     unsigned char sig[8] = {};
     BitmapPtr out;
     if (std::fread(sig, 1, sizeof sig, d.file) == sizeof sig && png_sig_cmp(sig, 0, sizeof sig) == 0) {
