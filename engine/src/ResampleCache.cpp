@@ -263,14 +263,25 @@ ResampleCache::~ResampleCache() {
 }
 
 void ResampleCache::warmTurns(const Key& key, BitmapPtr source) {
-    if (key.turn < 0 || !source) return;
+    if (key.turn < 0 || key.turn >= kTurnSteps || !source) return;
     Key family = key;
     family.turn = 0;
-    if (!warmed_.insert(family).second) return;
+    auto& asked = warmed_[family];
+    asked.set(static_cast<std::size_t>(key.turn));
+    const auto at = [&key](int d) {
+        return static_cast<std::size_t>(((key.turn + d) % kTurnSteps + kTurnSteps) % kTurnSteps);
+    };
+    // Nothing to do while the sprite stays well inside the turns asked for.
+    if (asked.test(at(kWarmReach / 2)) && asked.test(at(-kWarmReach / 2))) return;
+    std::vector<int> turns;
+    for (int d = 1; d <= kWarmReach; ++d)
+        for (int sign : {1, -1})
+            if (!asked.test(at(sign * d))) turns.push_back(static_cast<int>(at(sign * d)));
     const Bitmap* made = find(key);
     const std::size_t each = made ? made->pixels.size() * 4 : 0;
-    const std::size_t all = each * (kTurnSteps - 1);
-    if (each == 0 || bytes_ + warmBytes_ + all > budget_ - budget_ / 4) return;
+    const std::size_t all = each * turns.size();
+    if (all == 0 || bytes_ + warmBytes_ + all > budget_ - budget_ / 4) return;
+    for (int t : turns) asked.set(static_cast<std::size_t>(t));
     warmBytes_ += all;
     if (!warm_) {
         warm_ = std::make_unique<Warm>();
@@ -278,7 +289,7 @@ void ResampleCache::warmTurns(const Key& key, BitmapPtr source) {
     }
     {
         std::lock_guard lock(warm_->mutex);
-        warm_->jobs.emplace_back(key, std::move(source));
+        warm_->jobs.push_back({key, std::move(source), std::move(turns)});
     }
     warm_->wake.notify_one();
 }
@@ -289,17 +300,16 @@ void ResampleCache::warmLoop() {
     for (;;) {
         w.wake.wait(lock, [&] { return w.stopping || !w.jobs.empty(); });
         if (w.stopping) return;
-        auto [key, source] = std::move(w.jobs.front());
+        Warm::Job job = std::move(w.jobs.front());
         w.jobs.pop_front();
         w.busy = true;
         const std::uint64_t generation = w.generation;
-        // Outward from the turn drawn: a turning sprite needs its neighbours first.
-        for (int i = 1; i < kTurnSteps && !w.stopping && w.generation == generation; ++i) {
-            const int d = (i + 1) / 2, sign = i % 2 == 1 ? 1 : -1;
-            Key k = key;
-            k.turn = ((key.turn + sign * d) % kTurnSteps + kTurnSteps) % kTurnSteps;
+        for (int turn : job.turns) {
+            if (w.stopping || w.generation != generation) break;
+            Key k = job.key;
+            k.turn = turn;
             lock.unlock();
-            auto made = resampleTurned(k, *source);
+            auto made = resampleTurned(k, *job.source);
             lock.lock();
             if (w.generation != generation) break;
             w.done.emplace_back(k, std::move(made));
@@ -307,7 +317,7 @@ void ResampleCache::warmLoop() {
         }
         w.busy = false;
         lock.unlock();
-        source.reset();  // the picture may go now
+        job.source.reset();  // the picture may go now
         lock.lock();
         w.idle.notify_all();
     }

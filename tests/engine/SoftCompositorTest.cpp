@@ -91,7 +91,8 @@ TEST(SoftCompositor, TheResampleCacheKeepsWhatTheFrameDraws) {
 }
 
 // Turns prepared ahead are the very pictures made on demand (what is drawn cannot depend on
-// timing), all of them, within the budget, and clearing the cache meanwhile is safe.
+// timing), reach further as the sprite turns on, stay within the budget, and clearing the cache
+// meanwhile is safe.
 TEST(SoftCompositor, TurnsWarmedAheadMatchThoseMadeOnDemand) {
     auto source = std::make_shared<Bitmap>(40, 30);
     for (int y = 0; y < 30; ++y)
@@ -102,30 +103,47 @@ TEST(SoftCompositor, TurnsWarmedAheadMatchThoseMadeOnDemand) {
                                                               static_cast<std::uint8_t>(128 + x * 3));
     const BitmapPtr shared = source;
     ResampleCache::Key key{source->id, 2, 1, 36, 28, 54, 42, false, false, false, 17};
+    const auto turned = [&key](int turn) {
+        ResampleCache::Key k = key;
+        k.turn = (turn + ResampleCache::kTurnSteps) % ResampleCache::kTurnSteps;
+        return k;
+    };
+    const int reach = ResampleCache::kWarmReach;
     {
         ResampleCache cache;
         cache.get(key, *shared);
         cache.warmTurns(key, shared);
-        cache.warmTurns(key, shared);  // once per picture and size
+        cache.warmTurns(key, shared);  // each turn once
         cache.waitForWarmTurns();
-        EXPECT_EQ(cache.size(), static_cast<std::size_t>(ResampleCache::kTurnSteps));
-        for (int turn : {16, 18, 0, 45, 90, 107, 179}) {
+        EXPECT_EQ(cache.size(), static_cast<std::size_t>(2 * reach + 1));
+        for (int turn : {16, 18, 17 - reach, 17 + reach}) {
             SCOPED_TRACE(turn);
-            ResampleCache::Key k = key;
-            k.turn = turn;
-            const Bitmap* warmed = cache.find(k);
+            const Bitmap* warmed = cache.find(turned(turn));
             ASSERT_NE(warmed, nullptr);
-            const auto made = ResampleCache::resampleTurned(k, *shared);
+            const auto made = ResampleCache::resampleTurned(turned(turn), *shared);
             ASSERT_EQ(warmed->width, made->width);
             ASSERT_EQ(warmed->height, made->height);
             EXPECT_TRUE(warmed->pixels == made->pixels);
             EXPECT_EQ(warmed->spanStart, made->spanStart);
         }
+        EXPECT_EQ(cache.find(turned(18 + reach)), nullptr);
+        // Turned on past half the reach (and across turn 0 the other way round): further.
+        const int on = 17 + reach / 2 + 1;
+        cache.get(turned(on), *shared);
+        cache.warmTurns(turned(on), shared);
+        const int back = 17 - reach / 2 - 1;
+        cache.get(turned(back), *shared);
+        cache.warmTurns(turned(back), shared);
+        cache.waitForWarmTurns();
+        EXPECT_NE(cache.find(turned(on + reach)), nullptr);
+        EXPECT_EQ(cache.find(turned(on + reach + 1)), nullptr);
+        EXPECT_NE(cache.find(turned(back - reach)), nullptr);
+        EXPECT_EQ(cache.size(), static_cast<std::size_t>(on + reach - (back - reach) + 1));
     }
     {
         // Room for a few turns only: none are prepared.
         const std::size_t each = ResampleCache::resampleTurned(key, *shared)->pixels.size() * 4;
-        ResampleCache cache(each * 20);
+        ResampleCache cache(each * reach);
         cache.get(key, *shared);
         cache.warmTurns(key, shared);
         cache.waitForWarmTurns();

@@ -5,6 +5,7 @@
 // out exactly as if made when first asked for, so what is drawn does not depend on timing.
 
 #include <atomic>
+#include <bitset>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -13,7 +14,6 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "pine/Bitmap.h"
@@ -53,10 +53,12 @@ class ResampleCache {
         auto it = entries_.find(key);
         return it == entries_.end() ? nullptr : it->second.bitmap.get();
     }
-    // Prepares every other turn of the turned picture `key` (turn >= 0, already made) on a worker
-    // thread, the nearest turns first, so that a turning sprite finds its next steps ready. Once
-    // per picture and size, and only while the cache has room for all of them (a quarter of its
-    // budget kept free). Keeps `source` alive until they are made.
+    // Prepares the turns within kWarmReach steps of the turned picture `key` (turn >= 0, already
+    // made) on a worker thread, the nearest first, so that a turning sprite finds its next steps
+    // ready; asked again as the sprite turns on, it reaches further. Each turn once, and only
+    // while the cache has room for them (a quarter of its budget kept free). Keeps `source`
+    // alive until they are made.
+    static constexpr int kWarmReach = 20;
     void warmTurns(const Key& key, BitmapPtr source);
     // Waits until the worker has made every turn asked for (tests, benchmarks).
     void waitForWarmTurns();
@@ -104,7 +106,12 @@ class ResampleCache {
     struct Warm {
         std::mutex mutex;
         std::condition_variable wake, idle;
-        std::deque<std::pair<Key, BitmapPtr>> jobs;
+        struct Job {
+            Key key;
+            BitmapPtr source;
+            std::vector<int> turns;
+        };
+        std::deque<Job> jobs;
         std::vector<std::pair<Key, std::unique_ptr<Bitmap>>> done;
         std::atomic<bool> hasDone{false};
         bool busy = false;
@@ -119,8 +126,9 @@ class ResampleCache {
     std::unordered_map<Key, Entry, Hash> entries_;
     std::unordered_map<Key, std::uint64_t, Hash> seen_;  // the first frame each key was asked about
     std::unique_ptr<Warm> warm_;                         // started on first use
-    std::unordered_set<Key, Hash> warmed_;               // pictures whose turns were asked for (turn 0)
-    std::size_t warmBytes_ = 0;                          // of turns asked for, not taken in yet
+    // Per picture and size (turn 0), the turns made or asked for.
+    std::unordered_map<Key, std::bitset<kTurnSteps>, Hash> warmed_;
+    std::size_t warmBytes_ = 0;  // of turns asked for, not taken in yet
 };
 
 }  // namespace pine
