@@ -7,6 +7,7 @@
 
 #include "pine/Log.h"
 #include "pine/Renderer.h"
+#include "pine/ResampleCache.h"
 #include "pine/SoftCompositor.h"
 #include "pine/TextureCache.h"
 #include "pine/TmxMap.h"
@@ -136,6 +137,24 @@ std::unique_ptr<TileMap> TileMap::fromFile(const std::string& path) {
     return std::make_unique<TileMap>(*map);
 }
 
+void TileMap::drawTiles(SoftCompositor& soft, float x0, float y0, int h, float density) const {
+    for (const auto& q : quads_) {
+        const SpriteFrame& f = *q.frame;
+        SoftCompositor::Point dst[4], tex[4];
+        for (int c = 0; c < 4; ++c)
+            dst[c] = {(q.corners[c].x - x0) * density,
+                      static_cast<float>(h) - (q.corners[c].y - y0) * density};
+        const float u0 = f.pixelRect.minX(), u1 = f.pixelRect.maxX();
+        const float v0 = f.pixelRect.minY(), v1 = f.pixelRect.maxY();
+        if (f.rotated) {
+            tex[0] = {u0, v0}, tex[1] = {u0, v1}, tex[2] = {u1, v1}, tex[3] = {u1, v0};
+        } else {
+            tex[0] = {u0, v1}, tex[1] = {u1, v1}, tex[2] = {u1, v0}, tex[3] = {u0, v0};
+        }
+        soft.drawQuad(*f.texture->bitmap(), dst, tex, Color4{255, 255, 255, q.alpha}, BlendMode::Alpha);
+    }
+}
+
 void TileMap::compose() {
     composeTried_ = true;
     if (quads_.empty()) return;
@@ -163,24 +182,17 @@ void TileMap::compose() {
     const int w = static_cast<int>(std::ceil((x1 - x0) * density));
     const int h = static_cast<int>(std::ceil((y1 - y0) * density));
     if (w <= 0 || h <= 0 || static_cast<long>(w) * h > 8192L * 8192L) return;
-    auto bitmap = std::make_shared<Bitmap>(w, h);
-    SoftCompositor soft;
-    soft.setTarget(bitmap->pixels.data(), w, h, w);
-    for (const auto& q : quads_) {
-        const SpriteFrame& f = *q.frame;
-        SoftCompositor::Point dst[4], tex[4];
-        for (int c = 0; c < 4; ++c)
-            dst[c] = {(q.corners[c].x - x0) * density,
-                      static_cast<float>(h) - (q.corners[c].y - y0) * density};
-        const float u0 = f.pixelRect.minX(), u1 = f.pixelRect.maxX();
-        const float v0 = f.pixelRect.minY(), v1 = f.pixelRect.maxY();
-        if (f.rotated) {
-            tex[0] = {u0, v0}, tex[1] = {u0, v1}, tex[2] = {u1, v1}, tex[3] = {u1, v0};
-        } else {
-            tex[0] = {u0, v1}, tex[1] = {u1, v1}, tex[2] = {u1, v0}, tex[3] = {u0, v0};
-        }
-        soft.drawQuad(*f.texture->bitmap(), dst, tex, Color4{255, 255, 255, q.alpha}, BlendMode::Alpha);
-    }
+    auto bitmap = std::make_shared<Bitmap>(w, h, Bitmap::Unset{});
+    // Bands of rows on several threads, each drawing every tile clipped to its band: the same
+    // pixels as one pass.
+    ResampleCache::forRows(h, static_cast<long>(w) * h, [&](int band0, int band1) {
+        std::fill(bitmap->row(band0), bitmap->row(band0) + static_cast<std::ptrdiff_t>(band1 - band0) * w,
+                  0u);
+        SoftCompositor soft;
+        soft.setTarget(bitmap->pixels.data(), w, h, w);
+        soft.setClip({0, band0, w, band1});
+        drawTiles(soft, x0, y0, h, density);
+    });
     bitmap->findOpaque();
     if (!bitmap->opaque) bitmap->findSpans();
     auto frame = std::make_shared<SpriteFrame>();

@@ -20,6 +20,7 @@
 
 namespace pine {
 
+class SoftCompositor;
 class TmxMap;
 
 class TileMap : public Node {
@@ -41,6 +42,8 @@ class TileMap : public Node {
   private:
     // The tiles in one premultiplied picture at the tiles' density, covering `composedBox_`.
     void compose();
+    // Draws the tiles into a picture whose top-left is (x0, y0) in node space, h pixels high.
+    void drawTiles(SoftCompositor& soft, float x0, float y0, int h, float density) const;
 
     struct Quad {
         SpriteFramePtr frame;
