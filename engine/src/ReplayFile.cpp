@@ -1,5 +1,6 @@
 #include "pine/ReplayFile.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -252,7 +253,10 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, const std::
         }
         file.entries.push_back(std::move(e));
     }
-    if (!started) return fail("empty: not a replay");
+    if (!started) {
+        number = std::max(number, 1);
+        return fail("empty: not a replay");
+    }
     if (!seen.count("window") || !seen.count("seed")) return fail("no window or seed line");
     return file;
 }
