@@ -68,7 +68,7 @@ bool allDigits(const std::string& text) {
 // SDL's name when it is one word that reads back as the key ("Space", "F", "1"); its code in hex
 // ("0x40000058") otherwise, which no name looks like.
 std::string keyText(Key key) {
-    const std::string name = keyName(key);
+    std::string name = keyName(key);
     if (!name.empty() && name.find_first_of(" \t#") == std::string::npos && name.rfind("0x", 0) != 0 &&
         keyFromName(name) == key)
         return name;
