@@ -32,6 +32,8 @@ frames 2
 wait 1
 expect scene == C_Fight
 frames 1
+# The countdown, the speed-up, then turrets on the cells that see the most road as gold comes
+# in (key 1..3: the build menu's entries), and upgrades (key U on the open ring).
 wait 4
 key F
 wait_until 600 battle.Gold >= 240
@@ -74,6 +76,7 @@ tap 330 405
 wait 0.2
 key U
 wait 0.2
+# A monster card's window waits for a tap: one on the road every 12 s dismisses it.
 wait 12
 tap 150 225
 wait 12

@@ -33,6 +33,8 @@ frames 2
 wait 1
 expect scene == C_Fight
 frames 1
+# The countdown, the speed-up, then turrets on the cells that see the most road as gold comes
+# in (key 1..3: the build menu's entries), and upgrades (key U on the open ring).
 wait 4
 key F
 wait_until 600 battle.Gold >= 240
