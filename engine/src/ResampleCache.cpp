@@ -215,6 +215,7 @@ const Bitmap& ResampleCache::get(const Key& key, const Bitmap& source) {
 }
 
 void ResampleCache::trim() {
+    trimmed_ = true;  // a full cache: turns made ahead would only push out the ones in use
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.lastFrame < frame_) {
             bytes_ -= it->second.bitmap->pixels.size() * 4;
@@ -243,6 +244,7 @@ void ResampleCache::clear() {
     bytes_ = 0;
     warmed_.clear();
     warmBytes_ = 0;
+    trimmed_ = false;
     if (warm_) {
         std::lock_guard lock(warm_->mutex);
         ++warm_->generation;
@@ -280,7 +282,7 @@ void ResampleCache::warmTurns(const Key& key, BitmapPtr source) {
     const Bitmap* made = find(key);
     const std::size_t each = made ? made->pixels.size() * 4 : 0;
     const std::size_t all = each * turns.size();
-    if (all == 0 || bytes_ + warmBytes_ + all > budget_ - budget_ / 4) return;
+    if (all == 0 || trimmed_ || bytes_ + warmBytes_ + all > budget_ / 2) return;
     for (int t : turns) asked.set(static_cast<std::size_t>(t));
     warmBytes_ += all;
     if (!warm_) {

@@ -143,11 +143,32 @@ TEST(SoftCompositor, TurnsWarmedAheadMatchThoseMadeOnDemand) {
     {
         // Room for a few turns only: none are prepared.
         const std::size_t each = ResampleCache::resampleTurned(key, *shared)->pixels.size() * 4;
-        ResampleCache cache(each * reach);
+        ResampleCache cache(each * 2 * reach);
         cache.get(key, *shared);
         cache.warmTurns(key, shared);
         cache.waitForWarmTurns();
         EXPECT_EQ(cache.size(), 1u);
+    }
+    {
+        // A cache that has been full makes none ahead until it is cleared.
+        const std::size_t each = ResampleCache::resampleTurned(key, *shared)->pixels.size() * 4;
+        ResampleCache cache(each * 8 * reach);
+        for (int w = 1; cache.bytes() < each * 6 * reach; ++w)
+            cache.get(ResampleCache::Key{source->id, 0, 0, 40, 30, 200 + w, 200, false, false, false},
+                      *shared);
+        cache.nextFrame();
+        cache.get(ResampleCache::Key{source->id, 0, 0, 40, 30, 400, 500, false, false, false},
+                  *shared);  // trims
+        ASSERT_LT(cache.bytes(), each * 4 * reach);
+        cache.get(key, *shared);
+        cache.warmTurns(key, shared);
+        cache.waitForWarmTurns();
+        EXPECT_EQ(cache.find(turned(18)), nullptr);
+        cache.clear();
+        cache.get(key, *shared);
+        cache.warmTurns(key, shared);
+        cache.waitForWarmTurns();
+        EXPECT_NE(cache.find(turned(18)), nullptr);
     }
     {
         ResampleCache cache;

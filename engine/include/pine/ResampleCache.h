@@ -56,8 +56,8 @@ class ResampleCache {
     // Prepares the turns within kWarmReach steps of the turned picture `key` (turn >= 0, already
     // made) on a worker thread, the nearest first, so that a turning sprite finds its next steps
     // ready; asked again as the sprite turns on, it reaches further. Each turn once, and only
-    // while the cache has room for them (a quarter of its budget kept free). Keeps `source`
-    // alive until they are made.
+    // while the cache has never been full since it was last cleared and the turns fit in half its
+    // budget. Keeps `source` alive until they are made.
     static constexpr int kWarmReach = 20;
     void warmTurns(const Key& key, BitmapPtr source);
     // Waits until the worker has made every turn asked for (tests, benchmarks).
@@ -128,7 +128,8 @@ class ResampleCache {
     std::unique_ptr<Warm> warm_;                         // started on first use
     // Per picture and size (turn 0), the turns made or asked for.
     std::unordered_map<Key, std::bitset<kTurnSteps>, Hash> warmed_;
-    std::size_t warmBytes_ = 0;  // of turns asked for, not taken in yet
+    std::size_t warmBytes_ = 0;
+    bool trimmed_ = false;  // since the last clear()  // of turns asked for, not taken in yet
 };
 
 }  // namespace pine
