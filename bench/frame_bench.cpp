@@ -209,6 +209,7 @@ void runFrames(benchmark::State& state, Software_Target& target) {
         target.draw();
     }
     std::vector<double> ms;
+    const std::size_t turns0 = target.renderer->turnsMadeOnDemand();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         pine::Stage::shared().step();
@@ -216,6 +217,8 @@ void runFrames(benchmark::State& state, Software_Target& target) {
         ms.push_back(since(t0));
         benchmark::DoNotOptimize(target.surface->pixels);
     }
+    // Turned pictures made while the frames were timed: each one a frame's extra work.
+    state.counters["turns_made"] = static_cast<double>(target.renderer->turnsMadeOnDemand() - turns0);
     state.counters["quads"] = target.renderer->quadsThisFrame();
     state.counters["draw_calls"] = target.renderer->drawCallsThisFrame();
     reportTimes(state, std::move(ms));

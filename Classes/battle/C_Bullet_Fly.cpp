@@ -153,6 +153,7 @@ void C_Bullet_Fly::ADD_Bullet(C_Battery& battery, float angle) {
     auto picture = pine::Sprite::fromFrame(name1);
     picture->setPosition(head);
     if (!battery.Is_NotRotate) picture->setRotation(angle);
+    picture->setWarmTurns(true);  // the next shots fly at nearby angles
     if (ALL_LS_Bullet_XML.Get_BulletDH(kind, level)) {
         auto& frames = pine::FrameCache::shared();
         picture->runAction(

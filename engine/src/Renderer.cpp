@@ -79,6 +79,10 @@ void Renderer::logQuad(const Vec2 corners[4]) {
     quadLog_->push_back({x0, y0, x1 - x0, y1 - y0});
 }
 
+std::size_t Renderer::turnsMadeOnDemand() const {
+    return soft_ ? soft_->cache().turnsMadeOnDemand() : 0;
+}
+
 void Renderer::drawSoft(const SpriteFrame& frame, const Vec2 corners[4], Color4 color, BlendMode blend) {
     const Texture& texture = *frame.texture;
     if (&texture != batchSoft_ || blend != batchBlend_) {

@@ -202,6 +202,7 @@ const Bitmap& ResampleCache::get(const Key& key, const Bitmap& source) {
     adoptWarmed();
     auto it = entries_.find(key);
     if (it == entries_.end()) {
+        if (key.turn >= 0) ++turnsMade_;
         Entry e{key.turn >= 0 ? resampleTurned(key, source) : resample(key, source), frame_};
         bytes_ += e.bitmap->pixels.size() * 4;
         it = entries_.emplace(key, std::move(e)).first;
@@ -282,7 +283,7 @@ void ResampleCache::warmTurns(const Key& key, BitmapPtr source) {
     const Bitmap* made = find(key);
     const std::size_t each = made ? made->pixels.size() * 4 : 0;
     const std::size_t all = each * turns.size();
-    if (all == 0 || trimmed_ || bytes_ + warmBytes_ + all > budget_ / 2) return;
+    if (all == 0 || trimmed_ || bytes_ + warmBytes_ + all > budget_ - budget_ / 4) return;
     for (int t : turns) asked.set(static_cast<std::size_t>(t));
     warmBytes_ += all;
     if (!warm_) {

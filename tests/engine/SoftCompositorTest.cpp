@@ -143,7 +143,7 @@ TEST(SoftCompositor, TurnsWarmedAheadMatchThoseMadeOnDemand) {
     {
         // Room for a few turns only: none are prepared.
         const std::size_t each = ResampleCache::resampleTurned(key, *shared)->pixels.size() * 4;
-        ResampleCache cache(each * 2 * reach);
+        ResampleCache cache(each * reach);
         cache.get(key, *shared);
         cache.warmTurns(key, shared);
         cache.waitForWarmTurns();

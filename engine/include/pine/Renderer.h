@@ -35,6 +35,8 @@ class Renderer {
 
     SDL_Renderer* sdl() const { return sdl_; }
     bool isSoftware() const { return soft_ != nullptr; }
+    // Turned pictures our compositor had to make while drawing (see ResampleCache).
+    std::size_t turnsMadeOnDemand() const;
     // The software target (null when drawing through SDL).
     SDL_Surface* target() const { return target_; }
     Size windowSize() const { return windowSize_; }

@@ -38,7 +38,9 @@ class ResampleCache {
     static constexpr int kTurnSteps = 180;
     static constexpr float kTurnStep = 360.0f / kTurnSteps;
 
-    explicit ResampleCache(std::size_t budgetBytes = 96u << 20) : budget_(budgetBytes) {}
+    // A battle's turned heads and bullets at every step they are drawn at take most of it: a
+    // crowded battle (50 turrets) churns below about 190 MB.
+    explicit ResampleCache(std::size_t budgetBytes = 192u << 20) : budget_(budgetBytes) {}
     ~ResampleCache();
     ResampleCache(const ResampleCache&) = delete;
     ResampleCache& operator=(const ResampleCache&) = delete;
@@ -56,8 +58,8 @@ class ResampleCache {
     // Prepares the turns within kWarmReach steps of the turned picture `key` (turn >= 0, already
     // made) on a worker thread, the nearest first, so that a turning sprite finds its next steps
     // ready; asked again as the sprite turns on, it reaches further. Each turn once, and only
-    // while the cache has never been full since it was last cleared and the turns fit in half its
-    // budget. Keeps `source` alive until they are made.
+    // while the cache has never been full since it was last cleared and the turns fit in three
+    // quarters of its budget. Keeps `source` alive until they are made.
     static constexpr int kWarmReach = 20;
     void warmTurns(const Key& key, BitmapPtr source);
     // Waits until the worker has made every turn asked for (tests, benchmarks).
@@ -67,6 +69,8 @@ class ResampleCache {
     void clear();
     std::size_t bytes() const { return bytes_; }
     std::size_t size() const { return entries_.size(); }
+    // Turned pictures made when asked for (not ahead), since the cache was made.
+    std::size_t turnsMadeOnDemand() const { return turnsMade_; }
 
     static std::unique_ptr<Bitmap> resample(const Key& key, const Bitmap& source);
     // Runs work(y0, y1) over the rows [0, rows) of a picture of `pixels` pixels: split between this
@@ -122,6 +126,7 @@ class ResampleCache {
 
     std::size_t budget_;
     std::size_t bytes_ = 0;
+    std::size_t turnsMade_ = 0;
     std::uint64_t frame_ = 0;
     std::unordered_map<Key, Entry, Hash> entries_;
     std::unordered_map<Key, std::uint64_t, Hash> seen_;  // the first frame each key was asked about
