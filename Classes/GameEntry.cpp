@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoplayCommand.h"
 #include "battle/C_Fight.h"
 
 #include "common/AllGlobals.h"
@@ -198,6 +199,9 @@ void start(pine::App& app) {
     app.driver().addDumpField("store", dumpStore);
     app.driver().addCommand("battle", Battle_Command);
     app.driver().addCommand("progress", progressCommand);
+    app.driver().addCommand("reach", AutoplayCommand::reach);
+    app.driver().addCommand("autoplay", AutoplayCommand::autoplay);
+    app.driver().addDumpField("autoplay", AutoplayCommand::dump);
     pine::Stage::shared().runWithScene(HelloWorld::scene());
 }
 
