@@ -5,32 +5,16 @@
 #include <cmath>
 #include <cstddef>
 
+#include "battle/C_Battery.h"
+
 namespace {
 
-// Kinds whose worth is their slowing or burning effect rather than their damage (the help pages
-// say which).
-constexpr std::array<int, 6> kSupportKinds{6, 5, 12, 8, 14, 4};
-constexpr float kReach = 125.0f;          // a turret's reach, about a level-1 range
+constexpr float kBodyReach = 18.0f;       // about half a monster
 constexpr float kRoadSample = 10.0f;      // design units between the road samples
 constexpr float kMonsterClear = 40.0f;    // a tap this near a monster picks it as the target
 constexpr int kPatience = 20;             // looks to wait for a menu before giving up
-// Fire added per gold by an upgrade, against building the same kind anew (1 per price): the
-// tables give a level-2 turret about 1.9 times the fire of level 1 for 110 % of the price, a
-// level-3 about 1.7 times level 2 for 160 %, each with a little more reach.
-constexpr float kUpgradeGain[3] = {0.0f, 0.95f, 1.45f};
-constexpr float kUpgradeCost[3] = {0.0f, 1.1f, 1.6f};
-
-bool Is_Support(int kind) {
-    return std::find(kSupportKinds.begin(), kSupportKinds.end(), kind) != kSupportKinds.end();
-}
-
 float Distance(pine::Vec2 a, pine::Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-int Price(const BattleView& view, int kind) {
-    return kind > 0 && static_cast<std::size_t>(kind) < view.prices.size() ? view.prices[static_cast<std::size_t>(kind)]
-                                                                           : 0;
 }
 
 bool Near_Monster(const BattleView& view, pine::Vec2 centre) {
@@ -40,8 +24,8 @@ bool Near_Monster(const BattleView& view, pine::Vec2 centre) {
 
 }  // namespace
 
-float AutoPlayer::cellWorth(const BattleView& view, pine::Vec2 centre) {
-    float worth = 0.0f;
+float AutoPlayer::cover(const BattleView& view, pine::Vec2 centre, float reach) {
+    float covered = 0.0f;
     for (const std::vector<pine::Vec2>& road : view.roads) {
         float length = 0.0f;
         for (std::size_t i = 1; i < road.size(); ++i) length += Distance(road[i - 1], road[i]);
@@ -53,52 +37,104 @@ float AutoPlayer::cellWorth(const BattleView& view, pine::Vec2 centre) {
                 const float t = s / leg;
                 const pine::Vec2 at{road[i - 1].x + (road[i].x - road[i - 1].x) * t,
                                     road[i - 1].y + (road[i].y - road[i - 1].y) * t};
-                if (Distance(at, centre) <= kReach) worth += 1.0f + 2.0f * (walked + s) / length;
+                // A monster's body reaches into the ring before its centre does.
+                if (Distance(at, centre) <= reach + kBodyReach) covered += 1.0f + 2.0f * (walked + s) / length;
             }
             walked += leg;
         }
     }
-    return worth;
+    return covered;
 }
 
-int AutoPlayer::kindToBuild(const std::vector<int>& loadout, int builds) {
-    std::vector<int> damage, support;
-    for (const int kind : loadout) (Is_Support(kind) ? support : damage).push_back(kind);
-    if (damage.empty()) return support.empty() ? 0 : support.front();
-    if (!support.empty() && builds % 4 == 3) return support[static_cast<std::size_t>(builds / 4) % support.size()];
-    const int damageBuilds = builds - (support.empty() ? 0 : (builds + 1) / 4);
-    return damage[static_cast<std::size_t>(damageBuilds) % damage.size()];
+float AutoPlayer::worth(const BattleView::Kind& kind, int level) {
+    if (level < 1 || level > 3) return 0.0f;
+    const auto l = static_cast<std::size_t>(level);
+    float w = kind.fire[l];
+    switch (kind.fireType) {
+        case Fire_FanWei:
+            w *= 2.2f;  // everything around it at once
+            break;
+        case Fire_ChuanTou:
+            w *= kind.bullets[l] > 1 ? 0.45f : 1.5f;  // stars all round, or a bolt down the road
+            break;
+        case Fire_ZhiXian:
+            w *= kind.bullets[l] > 1 ? 0.3f : 0.85f;  // fired where the target was
+            break;
+        default:
+            break;
+    }
+    return kind.effect ? w * 1.3f : w;
+}
+
+float AutoPlayer::cachedCover(const BattleView& view, const BattleView::Cell& cell, float reach) const {
+    const auto key = std::make_tuple(cell.column, cell.row, static_cast<int>(std::lround(reach)));
+    if (auto it = covers_.find(key); it != covers_.end()) return it->second;
+    const float c = cover(view, cell.centre, reach);
+    covers_.emplace(key, c);
+    return c;
+}
+
+float AutoPlayer::roadShare(const BattleView& view, pine::Vec2 at) {
+    float nearest = -1.0f, share = 0.0f;
+    for (const std::vector<pine::Vec2>& road : view.roads) {
+        float length = 0.0f;
+        for (std::size_t i = 1; i < road.size(); ++i) length += Distance(road[i - 1], road[i]);
+        if (length <= 0.0f) continue;
+        float walked = 0.0f;
+        for (std::size_t i = 1; i < road.size(); ++i) {
+            const pine::Vec2 a = road[i - 1], b = road[i];
+            const float leg = Distance(a, b);
+            const float t = leg > 0.0f ? std::clamp(((at.x - a.x) * (b.x - a.x) + (at.y - a.y) * (b.y - a.y)) /
+                                                        (leg * leg),
+                                                    0.0f, 1.0f)
+                                       : 0.0f;
+            const float d = Distance(at, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+            if (nearest < 0.0f || d < nearest) {
+                nearest = d;
+                share = (walked + leg * t) / length;
+            }
+            walked += leg;
+        }
+    }
+    return share;
 }
 
 AutoPlayer::Choice AutoPlayer::choose(const BattleView& view) const {
     Choice best;
     float bestValue = 0.0f;
     bool affordable = false;
-
-    const int kind = kindToBuild(view.loadout, figures_.builds);
-    if (const int price = Price(view, kind); price > 0) {
+    const auto consider = [&](float value, Choice choice, bool canPay) {
+        if (value <= bestValue) return;
+        bestValue = value;
+        best = choice;
+        affordable = canPay;
+    };
+    for (const int k : view.loadout) {
+        if (k <= 0 || static_cast<std::size_t>(k) >= view.kinds.size()) continue;
+        const BattleView::Kind& kind = view.kinds[static_cast<std::size_t>(k)];
+        if (kind.price <= 0) continue;
+        float w = worth(kind, 1);
+        // Two slowing turrets hold the road; after them damage counts.
+        const auto same = std::count_if(view.turrets.begin(), view.turrets.end(),
+                                        [k](const BattleView::Turret& t) { return t.kind == k; });
+        if (kind.effect && kind.fireType != Fire_FanWei && same >= 2) w *= 0.3f;
         for (const BattleView::Cell& cell : view.freeCells) {
             if (Near_Monster(view, cell.centre)) continue;
-            const float value = cellWorth(view, cell.centre) / static_cast<float>(price);
-            if (value > bestValue) {
-                bestValue = value;
-                best = {Choice::What::Build, cell, kind};
-                affordable = view.gold >= price;
-            }
+            consider(w * cachedCover(view, cell, kind.reach[1]) / static_cast<float>(kind.price),
+                     {Choice::What::Build, cell, k}, view.gold >= kind.price);
         }
     }
     for (const BattleView::Turret& turret : view.turrets) {
         if (turret.level < 1 || turret.level > 2 || Near_Monster(view, turret.cell.centre)) continue;
-        const int price = Price(view, turret.kind);
-        if (price <= 0) continue;
+        if (turret.kind <= 0 || static_cast<std::size_t>(turret.kind) >= view.kinds.size()) continue;
+        const BattleView::Kind& kind = view.kinds[static_cast<std::size_t>(turret.kind)];
         const auto l = static_cast<std::size_t>(turret.level);
-        const float value = cellWorth(view, turret.cell.centre) * kUpgradeGain[l] /
-                            (kUpgradeCost[l] * static_cast<float>(price));
-        if (value > bestValue) {
-            bestValue = value;
-            best = {Choice::What::Upgrade, turret.cell, turret.kind};
-            affordable = turret.upgradeBadge;
-        }
+        const int price = kind.upgradePrice[l];
+        if (price <= 0) continue;
+        const float gain = worth(kind, turret.level + 1) * cachedCover(view, turret.cell, kind.reach[l + 1]) -
+                           worth(kind, turret.level) * cachedCover(view, turret.cell, kind.reach[l]);
+        consider(gain / static_cast<float>(price), {Choice::What::Upgrade, turret.cell, turret.kind},
+                 turret.upgradeBadge);
     }
     // Saving for the best buy beats spending on a worse one now.
     return affordable ? best : Choice{};
@@ -108,6 +144,10 @@ void AutoPlayer::track(const BattleView& view) {
     if (!view.inBattle) return;
     if (figures_.livesAtStart < 0) figures_.livesAtStart = view.lives;
     if (figures_.fewestLives < 0 || view.lives < figures_.fewestLives) figures_.fewestLives = std::max(view.lives, 0);
+    // A boss walks its ring round and round: only the clock tells how close its battle is.
+    if (view.mode == 3) return;
+    for (const BattleView::Monster& m : view.monsters)
+        figures_.deepest = std::max(figures_.deepest, roadShare(view, m.centre));
 }
 
 void AutoPlayer::act(const BattleView& view, InputSink& input) {

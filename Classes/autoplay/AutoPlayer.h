@@ -1,12 +1,15 @@
 #pragma once
 // The autoplayer: plays a battle as a player would, from what the screen shows (BattleView) and
-// through taps only (InputSink). Its strategy is simple on purpose: spend gold at once on what
-// adds the most fire per gold where the road passes most, nearest the hero first; keep the
-// speed-up on; tap away the windows that wait for a tap; sell nothing.
+// through taps only (InputSink). Its strategy is simple on purpose: buy whatever adds the most
+// fire on the road per gold (a new turret on the free cell that sees most road, nearest the hero
+// counting most, or an upgrade), saving for it when it is not affordable yet; keep the speed-up
+// on; tap away the windows that wait for a tap; sell nothing.
 //
 // One call of act() is one look at the screen and at most one tap. A build is two taps (the cell,
 // then the menu's entry once it has opened), an upgrade two (the turret, then the ring's button).
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "autoplay/BattleView.h"
@@ -25,6 +28,7 @@ class AutoPlayer {
         int upgrades = 0;
         int livesAtStart = -1;
         int fewestLives = -1;  // the lowest the lives went
+        float deepest = 0.0f;  // the farthest a monster got along its road (1: at the hero)
     };
 
     explicit AutoPlayer(Style style) : style_(style) {}
@@ -33,11 +37,13 @@ class AutoPlayer {
     const Figures& figures() const { return figures_; }
 
     // --- the strategy's pieces, public for the tests -------------------------------------------
-    // A cell's worth: the road it covers within a turret's reach, the road's last stretch (by
-    // the hero) counting three times its first.
-    static float cellWorth(const BattleView& view, pine::Vec2 centre);
-    // The kind for the next build: damage mostly, a slowing kind every fourth turret.
-    static int kindToBuild(const std::vector<int>& loadout, int builds);
+    // The road a turret at `centre` covers within `reach`, the road's last stretch (by the hero)
+    // counting three times its first.
+    static float cover(const BattleView& view, pine::Vec2 centre, float reach);
+    // A turret's worth per second on the road it covers: its fire, weighed by how it fires.
+    static float worth(const BattleView::Kind& kind, int level);
+    // How far along its road a point is, 0 at the entrance, 1 at the hero (the nearest road).
+    static float roadShare(const BattleView& view, pine::Vec2 at);
 
     struct Choice {
         enum class What { Wait, Build, Upgrade } what = What::Wait;
@@ -52,7 +58,10 @@ class AutoPlayer {
     void follow_up(const BattleView& view, InputSink& input);
     void track(const BattleView& view);
 
+    float cachedCover(const BattleView& view, const BattleView::Cell& cell, float reach) const;
+
     Style style_;
+    mutable std::map<std::tuple<int, int, int>, float> covers_;  // the roads stay: by cell and reach
     Figures figures_;
     Pending pending_ = Pending::None;
     int pendingKind_ = 0;

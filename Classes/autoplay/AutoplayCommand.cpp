@@ -1,5 +1,6 @@
 #include "autoplay/AutoplayCommand.h"
 
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -53,6 +54,62 @@ std::string Level_Id(int chapter, int level) {
     return std::to_string(chapter) + "-" + std::to_string(level);
 }
 
+bool Parse_Seconds(const std::string& text, float& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stof(text, &used);
+        return used == text.size() && out >= 0.0f;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// One autoplayed battle: its player lives from `autoplay` to the battle's end.
+struct Session {
+    int mode = 0, chapter = 0, level = 0;
+    AutoPlayer player;
+    Result result;
+    unsigned long long start = 0;
+};
+std::optional<Session> gSession;
+
+// Plays until the battle's end, or for `seconds` of steps when that is not negative.
+std::optional<std::string> Play_On(float seconds) {
+    Session& s = *gSession;
+    pine::Stage& stage = pine::Stage::shared();
+    StageInput input;
+    const unsigned long long from = stage.stepCount();
+    const auto budget = seconds < 0.0f ? ~0ULL : static_cast<unsigned long long>(std::lround(seconds * 60.0f));
+    while (stage.stepCount() - s.start < static_cast<unsigned long long>(kLimitSteps) && !stage.isEndRequested()) {
+        if (stage.stepCount() - from >= budget) return std::nullopt;
+        const C_Fight* fight = C_Fight::GetFightThis();
+        if (!fight || !fight->isRunning()) {
+            gSession.reset();
+            return "autoplay: the battle is gone before its end";
+        }
+        const BattleView view = BattleView::read(*fight);
+        if (view.over) break;
+        s.player.act(view, input);
+        input.wait(kLookEvery);
+    }
+    const C_Fight* fight = C_Fight::GetFightThis();
+    if (!fight || !fight->Is_Over) {
+        gSession.reset();
+        return "autoplay: the battle did not end within an hour of steps";
+    }
+    Result& r = s.result;
+    r.won = !fight->Is_Defeated;
+    r.lives = fight->Hero_Life;
+    r.gold = fight->Gold;
+    r.bossTime = s.mode == 3 ? fight->Boss_Time : 0.0f;
+    r.bossLimit = s.mode == 3 ? static_cast<float>(ALL_LS_Hiddens_XML.Get_OpenNums(5, s.level, 4)) : 0.0f;
+    r.steps = static_cast<long>(stage.stepCount() - s.start);
+    r.figures = s.player.figures();
+    gLast = r;
+    gSession.reset();
+    return std::nullopt;
+}
+
 }  // namespace
 
 namespace AutoplayCommand {
@@ -66,43 +123,38 @@ std::optional<std::string> reach(const std::vector<std::string>& args) {
 }
 
 std::optional<std::string> autoplay(const std::vector<std::string>& args) {
-    if (args.size() != 3 && args.size() != 4) return "autoplay needs MODE CHAPTER LEVEL [nothing]";
-    if (args.size() == 4 && args[3] != "nothing") return "autoplay: the fourth word can only be nothing";
+    // autoplay more [SECONDS]: the same battle and player, on.
+    if (!args.empty() && args[0] == "more") {
+        if (args.size() > 2) return "autoplay more takes at most SECONDS";
+        if (!gSession) return "autoplay more: no autoplayed battle under way";
+        float seconds = -1.0f;
+        if (args.size() == 2 && !Parse_Seconds(args[1], seconds)) return "autoplay more: SECONDS is a number";
+        return Play_On(seconds);
+    }
+    if (args.size() < 3 || args.size() > 5) return "autoplay needs MODE CHAPTER LEVEL [nothing] [SECONDS]";
     int mode = 0, chapter = 0, level = 0;
     if (auto e = Parse_Level(args, "autoplay", mode, chapter, level)) return e;
-    Result result;
-    result.level = Level_Id(chapter, level);
-    result.nothing = args.size() == 4;
-    result.loadout = FirstReach::loadout(mode, chapter, level);
-    std::vector<std::string> battle{args[0], args[1], args[2]};
-    for (const int kind : result.loadout) battle.push_back(std::to_string(kind));
-    if (auto e = GameEntry::Battle_Command(battle)) return "autoplay: " + *e;
-
-    pine::Stage& stage = pine::Stage::shared();
-    StageInput input;
-    AutoPlayer player(result.nothing ? AutoPlayer::Style::Nothing : AutoPlayer::Style::Play);
-    input.wait(1);  // the scene change
-    const unsigned long long start = stage.stepCount();
-    const C_Fight* fight = nullptr;
-    while (stage.stepCount() - start < static_cast<unsigned long long>(kLimitSteps) && !stage.isEndRequested()) {
-        fight = C_Fight::GetFightThis();
-        if (!fight || !fight->isRunning()) return "autoplay: the battle is gone before its end";
-        const BattleView view = BattleView::read(*fight);
-        if (view.over) break;
-        player.act(view, input);
-        input.wait(kLookEvery);
+    bool nothing = false;
+    float seconds = -1.0f;
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        if (args[i] == "nothing" && !nothing && i == 3)
+            nothing = true;
+        else if (i == args.size() - 1 && Parse_Seconds(args[i], seconds))
+            continue;
+        else
+            return "autoplay: after the level only nothing and SECONDS";
     }
-    fight = C_Fight::GetFightThis();
-    if (!fight || !fight->Is_Over) return "autoplay: the battle did not end within an hour of steps";
-    result.won = !fight->Is_Defeated;
-    result.lives = fight->Hero_Life;
-    result.gold = fight->Gold;
-    result.bossTime = mode == 3 ? fight->Boss_Time : 0.0f;
-    result.bossLimit = mode == 3 ? static_cast<float>(ALL_LS_Hiddens_XML.Get_OpenNums(5, level, 4)) : 0.0f;
-    result.steps = static_cast<long>(stage.stepCount() - start);
-    result.figures = player.figures();
-    gLast = result;
-    return std::nullopt;
+    Session session{mode, chapter, level, AutoPlayer(nothing ? AutoPlayer::Style::Nothing : AutoPlayer::Style::Play), {}};
+    session.result.level = Level_Id(chapter, level);
+    session.result.nothing = nothing;
+    session.result.loadout = FirstReach::loadout(mode, chapter, level);
+    std::vector<std::string> battle{args[0], args[1], args[2]};
+    for (const int kind : session.result.loadout) battle.push_back(std::to_string(kind));
+    if (auto e = GameEntry::Battle_Command(battle)) return "autoplay: " + *e;
+    StageInput().wait(1);  // the scene change
+    session.start = pine::Stage::shared().stepCount();
+    gSession = std::move(session);
+    return Play_On(seconds);
 }
 
 void dump(pine::JsonWriter& json) {
@@ -121,6 +173,7 @@ void dump(pine::JsonWriter& json) {
     json.key("lives").value(r.lives);
     json.key("lives_at_start").value(r.figures.livesAtStart);
     json.key("fewest_lives").value(r.figures.fewestLives);
+    json.key("deepest").value(static_cast<double>(r.figures.deepest));
     json.key("gold").value(r.gold);
     json.key("spent").value(r.figures.spent);
     json.key("builds").value(r.figures.builds);

@@ -5,6 +5,7 @@
 // whether they are greyed. The autoplayer decides from this alone; nothing here can change the
 // battle.
 
+#include <array>
 #include <vector>
 
 #include "pine/Geometry.h"
@@ -36,6 +37,17 @@ struct BattleView {
         int level = 1;
         bool upgradeBadge = false;  // the arrow over a turret whose upgrade the gold pays
     };
+    // A turret kind as the help pages describe it and its range ring shows it, per level 1..3
+    // ([0] unused).
+    struct Kind {
+        int price = 0;                     // printed on its build button
+        std::array<int, 4> upgradePrice{};  // to the next level, printed on the ring
+        std::array<float, 4> fire{};       // damage per second it pours out
+        std::array<float, 4> reach{};      // the range ring's radius, design units
+        std::array<int, 4> bullets{};      // per shot
+        int fireType = 0;
+        bool effect = false;  // its hits slow, freeze, burn or stun
+    };
     struct Monster {
         pine::Vec2 centre;  // design units
         float lifeShare = 1.0f;
@@ -63,7 +75,7 @@ struct BattleView {
     std::vector<std::vector<pine::Vec2>> roads;  // each road's corners, design units, to the hero
 
     std::vector<int> loadout;  // the build menu's kinds, in button order (the player chose them)
-    std::vector<int> prices;   // build price by kind (0 unused), as the build buttons print them
+    std::vector<Kind> kinds;   // by kind, 0 unused
     bool buildMenuOpen = false;
     std::vector<Entry> buildMenu;  // in button order
     bool ringOpen = false;

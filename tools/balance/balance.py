@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""The balance sweep: every level played by the game's autoplayer, each from a save folder holding
+the progress of a player who has just opened it (the driver's `reach`), then once more doing
+nothing. Writes the table (docs/balance.md) and the figures the plot is drawn from.
+
+    tools/balance/balance.py [--game build/dev/towerdefense] [--jobs 2] [--levels 1-4 5-3 ...]
+                             [--docs docs] [--plot build/dev/tools/levelplot/levelplot] [--soak]
+
+Level ids are CHAPTER-LEVEL as in docs/levels.md: 1-1 .. 3-15, 4-1 .. 4-30 challenge, 5-1 .. 5-21
+boss. --soak (the sanitizer build's soak) writes nothing into the checkout and fails on any
+sanitizer report, failed run or battle that did not end. Standard library only.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CHAPTERS = [(2, 1, 15), (2, 2, 15), (2, 3, 15), (1, 4, 30), (3, 5, 21)]  # mode, chapter, levels
+REPORT_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "WARNING: ThreadSanitizer")
+
+
+def every_level():
+    return [(m, c, n) for m, c, count in CHAPTERS for n in range(1, count + 1)]
+
+
+def parse_id(text):
+    c, n = (int(x) for x in text.split("-"))
+    mode = {4: 1, 5: 3}.get(c, 2)
+    return mode, c, n
+
+
+def play(game, work, level, nothing_too):
+    mode, c, n = level
+    key = f"{c}-{n}"
+    folder = os.path.join(work, key)
+    os.makedirs(folder, exist_ok=True)
+    for name in ("progress.sqlite", "play.json", "nothing.json"):
+        if os.path.exists(os.path.join(folder, name)):
+            os.remove(os.path.join(folder, name))
+    lines = [f"reach {mode} {c} {n}", f"autoplay {mode} {c} {n}", "dump play.json"]
+    if nothing_too:
+        lines += [f"reach {mode} {c} {n}", f"autoplay {mode} {c} {n} nothing", "dump nothing.json"]
+    script = os.path.join(folder, "sweep.td")
+    with open(script, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    start = time.monotonic()
+    run = subprocess.run([game, "--headless", "--save-dir", folder, "--out", folder, "--script", script],
+                         capture_output=True, text=True)
+    seconds = time.monotonic() - start
+    out = {"key": key, "mode": mode, "chapter": c, "level": n, "rc": run.returncode, "seconds": seconds,
+           "stderr": run.stderr, "report": any(m in run.stderr for m in REPORT_MARKS)}
+    for name in ("play", "nothing"):
+        path = os.path.join(folder, name + ".json")
+        if os.path.exists(path):
+            with open(path) as f:
+                dump = json.load(f)
+            out[name] = dump.get("autoplay")
+            battle = dump.get("battle") or {}
+            out[name + "_over"] = bool(battle.get("Is_Over"))
+    return out
+
+
+def margin(r):
+    """Room the player had left: boss levels the share of the clock left; the others the share of
+    the road in front of the deepest monster, or, once lives were lost, minus the share of lives lost."""
+    p = r["play"]
+    if r["mode"] == 3:
+        return p["boss_time"] / p["boss_limit"] if p["won"] and p["boss_limit"] > 0 else 0.0
+    start = max(p["lives_at_start"], 1)
+    if p["fewest_lives"] < start:
+        return -(start - p["fewest_lives"]) / start
+    return 1.0 - p["deepest"]
+
+
+def write_docs(results, docs, elapsed, jobs):
+    rows = []
+    for r in results:
+        p, z = r["play"], r.get("nothing")
+        boss = f"{p['boss_time']:.0f} / {p['boss_limit']:.0f}" if r["mode"] == 3 else ""
+        rows.append("| {} | {} | {} | {} / {} | {} | {} | {} | {:+.2f} | {} | {} |".format(
+            r["key"], "won" if p["won"] else "**lost**", " ".join(str(k) for k in p["loadout"]), p["lives"],
+            p["lives_at_start"], p["gold"], p["spent"], boss, margin(r),
+            ("won" if z["won"] else "lost") if z else "", round(p["steps"] / 60)))
+    won = sum(1 for r in results if r["play"]["won"])
+    idle = sum(1 for r in results if r.get("nothing") and not r["nothing"]["won"])
+    text = f"""# Balance: every level played by the autoplayer
+
+Written by `tools/balance/balance.py` (see docs/driver.md, `autoplay`): each level is played in the
+real game, headless, by the autoplayer, from a save folder holding the progress of a player who has
+just opened it (`reach`: the levels before it won, the kinds they unlock, three loadout slots, the
+cards a hidden level asks for; 1-1 is its replay after the lesson). Then the same level is played
+doing nothing (no turret built). Do not edit by hand: run the tool.
+
+**{won} of {len(results)} levels won; doing nothing loses {idle} of {len(results)}.**
+
+Columns: the level (chapter-level; 4 is the challenge, 5 the boss levels); the result; the loadout
+the autoplayer took; lives left of the lives at the start; gold left at the end and gold spent on
+turrets and upgrades; boss levels: seconds left on the clock of the limit; the margin; doing
+nothing; the battle's game seconds (at speed-up, so about half the waves' time).
+
+The margin is the room the player had: on a boss level the share of the clock left; elsewhere,
+while no life was lost, the share of the road still in front of the monster that got deepest
+(1 means nothing got past the first stretch, 0 at the hero), and once lives were lost minus the
+share of the lives lost. A harder level has a smaller margin: the plot shows 1 - margin.
+
+![balance](balance.png)
+
+| level | result | loadout | lives | gold left | spent | boss time | margin | nothing | s |
+|---|---|---|---|---|---|---|---|---|---|
+""" + "\n".join(rows) + "\n"
+    with open(os.path.join(docs, "balance.md"), "w") as f:
+        f.write(text)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--game", default=os.path.join(ROOT, "build", "dev", "towerdefense"))
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--levels", nargs="*", help="CHAPTER-LEVEL ids (all 96 when none)")
+    ap.add_argument("--work", help="where the save folders go (default: a temporary folder)")
+    ap.add_argument("--docs", help="write balance.md and balance.tsv here")
+    ap.add_argument("--plot", help="levelplot, to draw balance.png beside balance.md")
+    ap.add_argument("--soak", action="store_true", help="fail on any report, failed run or unfinished battle")
+    ap.add_argument("--no-nothing", action="store_true", help="skip the do-nothing runs")
+    args = ap.parse_args()
+
+    levels = [parse_id(x) for x in args.levels] if args.levels else every_level()
+    work = args.work or tempfile.mkdtemp(prefix="td-balance-")
+    start = time.monotonic()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(args.jobs, 1)) as pool:
+        results = list(pool.map(lambda lv: play(args.game, work, lv, not args.no_nothing), levels))
+    elapsed = time.monotonic() - start
+
+    bad = 0
+    for r in results:
+        p = r.get("play")
+        problem = ""
+        if r["report"]:
+            problem = "sanitizer report"
+        elif r["rc"] != 0:
+            problem = f"exit code {r['rc']}"
+        elif not p or not r.get("play_over"):
+            problem = "the battle did not end"
+        elif not args.no_nothing and not r.get("nothing_over"):
+            problem = "the do-nothing battle did not end"
+        if problem:
+            bad += 1
+            print(f"{r['key']}: {problem}\n{r['stderr'][-4000:]}", file=sys.stderr)
+            continue
+        z = r.get("nothing")
+        print(f"{r['key']:>5}  {'won ' if p['won'] else 'LOST'}  lives {p['lives']:2}/{p['lives_at_start']}  "
+              f"gold {p['gold']:5}  spent {p['spent']:5}  margin {margin(r):+.2f}"
+              + (f"  nothing: {'WON' if z['won'] else 'lost'}" if z else "") + f"  ({r['seconds']:.1f} s)")
+    won = sum(1 for r in results if r.get("play") and r["play"]["won"])
+    print(f"{won} of {len(results)} won, {bad} failed runs, {elapsed:.0f} s with {args.jobs} jobs")
+
+    if args.docs and bad == 0:
+        os.makedirs(args.docs, exist_ok=True)
+        write_docs(results, args.docs, elapsed, args.jobs)
+        tsv = os.path.join(work, "balance.tsv")
+        with open(tsv, "w") as f:
+            f.write("level\tchapter\twon\tdifficulty\tnothing_won\n")
+            for r in results:
+                z = r.get("nothing")
+                f.write(f"{r['key']}\t{r['chapter']}\t{int(r['play']['won'])}\t{1 - margin(r):.4f}\t"
+                        f"{int(z['won']) if z else 0}\n")
+        if args.plot:
+            subprocess.run([args.plot, "balance", "--results", tsv, "--out", os.path.join(args.docs, "balance.png")],
+                           check=True)
+    if bad:
+        return 1
+    if args.soak:
+        return 0
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
