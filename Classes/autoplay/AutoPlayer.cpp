@@ -38,7 +38,7 @@ float AutoPlayer::cover(const BattleView& view, pine::Vec2 centre, float reach) 
                 const pine::Vec2 at{road[i - 1].x + (road[i].x - road[i - 1].x) * t,
                                     road[i - 1].y + (road[i].y - road[i - 1].y) * t};
                 // A monster's body reaches into the ring before its centre does.
-                if (Distance(at, centre) <= reach + kBodyReach) covered += 1.0f + 2.0f * (walked + s) / length;
+                if (Distance(at, centre) <= reach + kBodyReach) covered += 1.0f + 0.25f * (walked + s) / length;
             }
             walked += leg;
         }

@@ -35,7 +35,7 @@ def parse_id(text):
     return mode, c, n
 
 
-def play(game, work, level, nothing_too):
+def play(game, work, level, nothing_too, assets=None):
     mode, c, n = level
     key = f"{c}-{n}"
     folder = os.path.join(work, key)
@@ -43,15 +43,18 @@ def play(game, work, level, nothing_too):
     for name in ("progress.sqlite", "play.json", "nothing.json"):
         if os.path.exists(os.path.join(folder, name)):
             os.remove(os.path.join(folder, name))
-    lines = [f"reach {mode} {c} {n}", f"autoplay {mode} {c} {n}", "dump play.json"]
+    # The same seed every time: a level's figures change only when the game or the level does.
+    lines = ["seed 1", f"reach {mode} {c} {n}", f"autoplay {mode} {c} {n}", "dump play.json"]
     if nothing_too:
         lines += [f"reach {mode} {c} {n}", f"autoplay {mode} {c} {n} nothing", "dump nothing.json"]
     script = os.path.join(folder, "sweep.td")
     with open(script, "w") as f:
         f.write("\n".join(lines) + "\n")
     start = time.monotonic()
-    run = subprocess.run([game, "--headless", "--save-dir", folder, "--out", folder, "--script", script],
-                         capture_output=True, text=True)
+    command = [game, "--headless", "--save-dir", folder, "--out", folder, "--script", script]
+    if assets:
+        command += ["--assets", assets]
+    run = subprocess.run(command, capture_output=True, text=True)
     seconds = time.monotonic() - start
     out = {"key": key, "mode": mode, "chapter": c, "level": n, "rc": run.returncode, "seconds": seconds,
            "stderr": run.stderr, "report": any(m in run.stderr for m in REPORT_MARKS)}
@@ -64,6 +67,26 @@ def play(game, work, level, nothing_too):
             battle = dump.get("battle") or {}
             out[name + "_over"] = bool(battle.get("Is_Over"))
     return out
+
+
+def sweep(game, levels, jobs, work=None, nothing_too=True, assets=None):
+    """Plays the levels ((mode, chapter, level) each) in parallel; one result a level, in order."""
+    work = work or tempfile.mkdtemp(prefix="td-balance-")
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(jobs, 1)) as pool:
+        return list(pool.map(lambda lv: play(game, work, lv, nothing_too, assets), levels))
+
+
+def problem(r, nothing_too=True):
+    """Why a run does not count, or the empty string."""
+    if r["report"]:
+        return "sanitizer report"
+    if r["rc"] != 0:
+        return f"exit code {r['rc']}"
+    if not r.get("play") or not r.get("play_over"):
+        return "the battle did not end"
+    if nothing_too and not r.get("nothing_over"):
+        return "the do-nothing battle did not end"
+    return ""
 
 
 def margin(r):
@@ -123,6 +146,7 @@ def main():
     ap.add_argument("--game", default=os.path.join(ROOT, "build", "dev", "towerdefense"))
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--levels", nargs="*", help="CHAPTER-LEVEL ids (all 96 when none)")
+    ap.add_argument("--assets", help="the game's asset folder (default: the one beside the game)")
     ap.add_argument("--work", help="where the save folders go (default: a temporary folder)")
     ap.add_argument("--docs", help="write balance.md and balance.tsv here")
     ap.add_argument("--plot", help="levelplot, to draw balance.png beside balance.md")
@@ -133,25 +157,16 @@ def main():
     levels = [parse_id(x) for x in args.levels] if args.levels else every_level()
     work = args.work or tempfile.mkdtemp(prefix="td-balance-")
     start = time.monotonic()
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(args.jobs, 1)) as pool:
-        results = list(pool.map(lambda lv: play(args.game, work, lv, not args.no_nothing), levels))
+    results = sweep(args.game, levels, args.jobs, work, not args.no_nothing, args.assets)
     elapsed = time.monotonic() - start
 
     bad = 0
     for r in results:
         p = r.get("play")
-        problem = ""
-        if r["report"]:
-            problem = "sanitizer report"
-        elif r["rc"] != 0:
-            problem = f"exit code {r['rc']}"
-        elif not p or not r.get("play_over"):
-            problem = "the battle did not end"
-        elif not args.no_nothing and not r.get("nothing_over"):
-            problem = "the do-nothing battle did not end"
-        if problem:
+        why = problem(r, not args.no_nothing)
+        if why:
             bad += 1
-            print(f"{r['key']}: {problem}\n{r['stderr'][-4000:]}", file=sys.stderr)
+            print(f"{r['key']}: {why}\n{r['stderr'][-4000:]}", file=sys.stderr)
             continue
         z = r.get("nothing")
         print(f"{r['key']:>5}  {'won ' if p['won'] else 'LOST'}  lives {p['lives']:2}/{p['lives_at_start']}  "

@@ -5,6 +5,14 @@ requirements, the per-level grid data and the 96 Tiled maps, under assets/data/.
     python3 tools/levelgen/levelgen.py           # write everything from the stored tuning
     python3 tools/levelgen/levelgen.py --tune    # re-tune every level's strength first (~2 min)
     python3 tools/levelgen/levelgen.py --check   # write nothing; fail if the committed files differ
+    python3 tools/levelgen/levelgen.py --real build/dev/towerdefense
+                                                 # then check every level in the real game (below)
+
+--real GAME plays every level with the game's own autoplayer (tools/balance) on the content as it
+would be written, and weakens each level the autoplayer loses, or wins with fewer than REAL_LIVES
+lives, by REAL_STEP, until all pass; the factors are kept in tuning.json ("real") beside the
+model's strength, so a plain run writes the same files again. It needs a built game and its
+asset folder (--assets, default the one beside GAME).
 
 Only the standard library is used; the output is committed and the build never runs this.
 """
@@ -24,7 +32,7 @@ import tmx  # noqa: E402
 import tune  # noqa: E402
 import waves  # noqa: E402
 from grid import cells_to_art, path_str  # noqa: E402
-from model import BOSS  # noqa: E402
+from model import ADVENTURE, BOSS, CHALLENGE  # noqa: E402
 from tables import MONSTER, fmt  # noqa: E402
 from xmlout import Xml  # noqa: E402
 
@@ -40,7 +48,8 @@ def finish(levels, tuning):
         entry = tuning.get(lv.key)
         if entry is None:
             missing.append(lv.key)
-        strength = entry["strength"] if entry else 1.0
+        # The model's strength, times what the check in the real game took off.
+        strength = entry["strength"] * entry.get("real", 1.0) if entry else 1.0
         lv.waves = waves.make_waves(lv, strength)
         if lv.mode == BOSS:
             lv.time_limit = waves.boss_time(lv)
@@ -165,29 +174,93 @@ def write(rel, text):
     return 1
 
 
+def level_files(levels):
+    """The files that follow from the levels' strengths: path under assets/data -> text."""
+    out = {"XML/Battery.xml": tables.battery_xml(), "XML/Bullets.xml": tables.bullets_xml(),
+           "XML/Buff.xml": tables.buff_xml(), "XML/Monster.xml": tables.monster_xml()}
+    files = {1: "XML/Scene.xml", 2: "XML/Scene_2.xml", 3: "XML/Scene_3.xml", 4: "XML/Scene_4.xml",
+             5: "XML/Scene_Boss.xml"}
+    for chapter, name in files.items():
+        out[name] = scene_xml([lv for lv in levels if lv.chapter == chapter], chapter)
+    out["XML/HiddenBarriers.xml"] = hidden_xml(levels)
+    out["XML/Grid.xml"] = grid_xml(levels)
+    return out
+
+
+REAL_LIVES = 3     # a level passes the real game's check when won with at least this many lives
+REAL_STEP = 0.92   # what a failing level's strength is multiplied by, per round
+REAL_ROUNDS = 10
+
+
+def real_check(tuning, game, assets, jobs):
+    """Plays the levels in the real game until every one passes; returns the tuning with "real"."""
+    sys.path.insert(0, os.path.join(ROOT, "tools", "balance"))
+    import balance  # noqa: E402
+    import shutil
+    import tempfile
+    assets = assets or os.path.join(os.path.dirname(os.path.abspath(game)), "assets")
+    folder = tempfile.mkdtemp(prefix="td-real-")
+    for name in os.listdir(assets):
+        if name != "XML":
+            os.symlink(os.path.join(assets, name), os.path.join(folder, name))
+    shutil.copytree(os.path.join(assets, "XML"), os.path.join(folder, "XML"))
+    ids = {lv.key: ({ADVENTURE: 2, CHALLENGE: 1, BOSS: 3}[lv.mode], lv.chapter, lv.num)
+           for lv in design.build_levels()}
+    todo = list(ids)
+    for round_ in range(1, REAL_ROUNDS + 1):
+        levels = design.build_levels()
+        finish(levels, tuning)
+        for rel, text in level_files(levels).items():
+            with open(os.path.join(folder, rel), "w", encoding="utf-8") as f:
+                f.write(text)
+        results = balance.sweep(game, [ids[k] for k in todo], jobs, nothing_too=False, assets=folder)
+        failing = []
+        for key, r in zip(todo, results):
+            why = balance.problem(r, False)
+            if why:
+                sys.exit(f"{key}: {why}\n{r['stderr'][-2000:]}")
+            p = r["play"]
+            if p["won"] and (lv_mode(key) == BOSS or p["lives"] >= REAL_LIVES):
+                continue
+            failing.append(key)
+            tuning[key]["real"] = round(tuning[key].get("real", 1.0) * REAL_STEP, 4)
+        print(f"real game, round {round_}: {len(todo) - len(failing)} of {len(todo)} pass"
+              + (f"; weaker: {' '.join(failing)}" if failing else ""))
+        if not failing:
+            shutil.rmtree(folder)
+            return tuning
+        todo = failing
+    sys.exit(f"after {REAL_ROUNDS} rounds still failing in the real game: {' '.join(todo)}")
+
+
+def lv_mode(key):
+    return BOSS if key.startswith("B") else CHALLENGE if key.startswith("T") else ADVENTURE
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--tune", action="store_true", help="re-tune every level with the reference player")
     ap.add_argument("--jobs", type=int, default=8)
     ap.add_argument("--report", action="store_true", help="print the tuning table")
     ap.add_argument("--check", action="store_true", help="write nothing; exit 1 if a committed file differs")
+    ap.add_argument("--real", metavar="GAME", help="then check every level in the real game (see above)")
+    ap.add_argument("--assets", help="with --real: the game's asset folder")
     args = ap.parse_args()
     global CHECK_ONLY
     CHECK_ONLY = args.check
     tuning = tune.tune_all(args.jobs) if args.tune else tune.load()
+    if args.tune:
+        for entry in tuning.values():
+            entry.pop("real", None)  # a new model tuning is checked afresh
+    if args.real:
+        tuning = real_check(tuning, args.real, args.assets, args.jobs)
+    if args.tune or args.real:
+        tune.save(tuning)
     levels = design.build_levels()
     finish(levels, tuning)
     changed = 0
-    changed += write("XML/Battery.xml", tables.battery_xml())
-    changed += write("XML/Bullets.xml", tables.bullets_xml())
-    changed += write("XML/Buff.xml", tables.buff_xml())
-    changed += write("XML/Monster.xml", tables.monster_xml())
-    files = {1: "XML/Scene.xml", 2: "XML/Scene_2.xml", 3: "XML/Scene_3.xml", 4: "XML/Scene_4.xml",
-             5: "XML/Scene_Boss.xml"}
-    for chapter, name in files.items():
-        changed += write(name, scene_xml([lv for lv in levels if lv.chapter == chapter], chapter))
-    changed += write("XML/HiddenBarriers.xml", hidden_xml(levels))
-    changed += write("XML/Grid.xml", grid_xml(levels))
+    for rel, text in level_files(levels).items():
+        changed += write(rel, text)
     for name, text in tmx.tileset_files().items():
         changed += write("Map/" + name, text)
     for lv in levels:
