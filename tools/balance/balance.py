@@ -89,9 +89,10 @@ def problem(r, nothing_too=True):
     return ""
 
 
-def margin(r):
-    """Room the player had left: boss levels the share of the clock left; the others the share of
-    the road in front of the deepest monster, or, once lives were lost, minus the share of lives lost."""
+def room(r):
+    """Room the autoplayer had, as it played: boss levels the share of the clock left; the others the
+    share of the road in front of the deepest monster, or, once lives were lost, minus the share of
+    the lives lost."""
     p = r["play"]
     if r["mode"] == 3:
         return p["boss_time"] / p["boss_limit"] if p["won"] and p["boss_limit"] > 0 else 0.0
@@ -101,17 +102,52 @@ def margin(r):
     return 1.0 - p["deepest"]
 
 
+def difficulty(r, model):
+    """The level's strength as a share of its limit in the real game (the strength at which the
+    autoplayer starts to lose, found by `levelgen.py --real`); boss levels the share of the clock
+    used. Without a real limit in the tuning: 1 - room."""
+    e = model.get(r["key"], {})
+    if r["mode"] != 3 and e.get("real_limit"):
+        return e["strength"] * e.get("real", 1.0) / e["real_limit"]
+    return 1.0 - room(r)
+
+
+def model_figures():
+    """The model's lives and boss time left at the tuned strength, by CHAPTER-LEVEL id."""
+    path = os.path.join(ROOT, "tools", "levelgen", "tuning.json")
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        tuning = json.load(f)
+    out = {}
+    for key, e in tuning.items():
+        if key[0] in "TB":
+            out[f"{4 if key[0] == 'T' else 5}-{key[1:]}"] = e
+        else:
+            out[key.replace("_", "-")] = e
+    return out
+
+
 def write_docs(results, docs, elapsed, jobs):
+    model = model_figures()
     rows = []
+    gaps = []
     for r in results:
         p, z = r["play"], r.get("nothing")
+        m = model.get(r["key"], {})
         boss = f"{p['boss_time']:.0f} / {p['boss_limit']:.0f}" if r["mode"] == 3 else ""
-        rows.append("| {} | {} | {} | {} / {} | {} | {} | {} | {:+.2f} | {} | {} |".format(
+        model_boss = f" ({m.get('time_left', 0):.0f})" if r["mode"] == 3 and m else ""
+        if m and r["mode"] != 3:
+            gaps.append(p["lives"] - m.get("lives", 0))
+        rows.append("| {} | {} | {} | {} / {} | {} | {} | {} | {} | {}{} | {:.2f} | {:+.2f} | {} | {} |".format(
             r["key"], "won" if p["won"] else "**lost**", " ".join(str(k) for k in p["loadout"]), p["lives"],
-            p["lives_at_start"], p["gold"], p["spent"], boss, margin(r),
-            ("won" if z["won"] else "lost") if z else "", round(p["steps"] / 60)))
+            p["lives_at_start"], p["fewest_lives"], m.get("lives", ""), p["gold"], p["spent"], boss, model_boss,
+            1.0 - difficulty(r, model), room(r), ("won" if z["won"] else "lost") if z else "",
+            round(p["steps"] / 60)))
     won = sum(1 for r in results if r["play"]["won"])
     idle = sum(1 for r in results if r.get("nothing") and not r["nothing"]["won"])
+    within = sum(1 for g in gaps if abs(g) <= 2)
+    mean = sum(gaps) / len(gaps) if gaps else 0.0
     text = f"""# Balance: every level played by the autoplayer
 
 Written by `tools/balance/balance.py` (see docs/driver.md, `autoplay`): each level is played in the
@@ -120,22 +156,34 @@ just opened it (`reach`: the levels before it won, the kinds they unlock, three 
 cards a hidden level asks for; 1-1 is its replay after the lesson). Then the same level is played
 doing nothing (no turret built). Do not edit by hand: run the tool.
 
-**{won} of {len(results)} levels won; doing nothing loses {idle} of {len(results)}.**
+**{won} of {len(results)} levels won; doing nothing loses {idle} of {len(results)}.** The sweep took
+{elapsed:.0f} s with {jobs} jobs.
+
+Against the model (tools/levelgen/sim.py at the strength the tuner set): on the {len(gaps)} levels
+with lives to lose, the real game leaves {mean:+.1f} lives on average against the model, and is
+within 2 lives of it on {within} of them; the rest are where the real game is harder or easier than
+the model, and the generator's check in the real game (`levelgen.py --real`) weakens any level the
+autoplayer loses or wins with fewer than 3 lives. Boss levels are won by the clock; the model's
+seconds left are in brackets.
 
 Columns: the level (chapter-level; 4 is the challenge, 5 the boss levels); the result; the loadout
-the autoplayer took; lives left of the lives at the start; gold left at the end and gold spent on
-turrets and upgrades; boss levels: seconds left on the clock of the limit; the margin; doing
-nothing; the battle's game seconds (at speed-up, so about half the waves' time).
+the autoplayer took; lives left of the lives at the start; the fewest lives it had; the model's
+lives left; gold left at the end and gold spent on turrets and upgrades; boss levels: seconds
+left on the clock of the limit (the model's); the margin; the room; doing nothing; the battle's
+game seconds (at speed-up, so about half the waves' time).
 
-The margin is the room the player had: on a boss level the share of the clock left; elsewhere,
-while no life was lost, the share of the road still in front of the monster that got deepest
-(1 means nothing got past the first stretch, 0 at the hero), and once lives were lost minus the
-share of the lives lost. A harder level has a smaller margin: the plot shows 1 - margin.
+The **margin** is how far the level is from beating the autoplayer: 1 minus the level's strength
+as a share of its limit in the real game, the strength at which the autoplayer starts to lose
+(`levelgen.py --real` finds it by playing; the tuner keeps each level at a rising share of it, as
+docs/levels.md says of the model); on a boss level the share of the clock left. The **room** is
+what this one play left: on a boss level the clock's share again; elsewhere, while no life was
+lost, the share of the road still in front of the monster that got deepest (0 at the hero), and
+once lives were lost minus the share of the lives lost. The plot's curve is 1 - margin.
 
 ![balance](balance.png)
 
-| level | result | loadout | lives | gold left | spent | boss time | margin | nothing | s |
-|---|---|---|---|---|---|---|---|---|---|
+| level | result | loadout | lives | fewest | model | gold left | spent | boss time | margin | room | nothing | s |
+|---|---|---|---|---|---|---|---|---|---|---|---|---|
 """ + "\n".join(rows) + "\n"
     with open(os.path.join(docs, "balance.md"), "w") as f:
         f.write(text)
@@ -170,7 +218,7 @@ def main():
             continue
         z = r.get("nothing")
         print(f"{r['key']:>5}  {'won ' if p['won'] else 'LOST'}  lives {p['lives']:2}/{p['lives_at_start']}  "
-              f"gold {p['gold']:5}  spent {p['spent']:5}  margin {margin(r):+.2f}"
+              f"gold {p['gold']:5}  spent {p['spent']:5}  room {room(r):+.2f}"
               + (f"  nothing: {'WON' if z['won'] else 'lost'}" if z else "") + f"  ({r['seconds']:.1f} s)")
     won = sum(1 for r in results if r.get("play") and r["play"]["won"])
     print(f"{won} of {len(results)} won, {bad} failed runs, {elapsed:.0f} s with {args.jobs} jobs")
@@ -179,12 +227,13 @@ def main():
         os.makedirs(args.docs, exist_ok=True)
         write_docs(results, args.docs, elapsed, args.jobs)
         tsv = os.path.join(work, "balance.tsv")
+        model = model_figures()
         with open(tsv, "w") as f:
-            f.write("level\tchapter\twon\tdifficulty\tnothing_won\n")
+            f.write("level\twon\tdifficulty\tlives\tmodel_lives\tnothing_won\n")
             for r in results:
                 z = r.get("nothing")
-                f.write(f"{r['key']}\t{r['chapter']}\t{int(r['play']['won'])}\t{1 - margin(r):.4f}\t"
-                        f"{int(z['won']) if z else 0}\n")
+                f.write(f"{r['key']}\t{int(r['play']['won'])}\t{difficulty(r, model):.4f}\t{r['play']['lives']}\t"
+                        f"{model.get(r['key'], {}).get('lives', -1)}\t{int(z['won']) if z else 0}\n")
         if args.plot:
             subprocess.run([args.plot, "balance", "--results", tsv, "--out", os.path.join(args.docs, "balance.png")],
                            check=True)

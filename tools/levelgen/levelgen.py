@@ -8,11 +8,13 @@ requirements, the per-level grid data and the 96 Tiled maps, under assets/data/.
     python3 tools/levelgen/levelgen.py --real build/dev/towerdefense
                                                  # then check every level in the real game (below)
 
---real GAME plays every level with the game's own autoplayer (tools/balance) on the content as it
-would be written, and weakens each level the autoplayer loses, or wins with fewer than REAL_LIVES
-lives, by REAL_STEP, until all pass; the factors are kept in tuning.json ("real") beside the
-model's strength, so a plain run writes the same files again. It needs a built game and its
-asset folder (--assets, default the one beside GAME).
+--real GAME applies the tuner's rule (tune.py) in the real game: every level is played by the
+game's own autoplayer (tools/balance) on the content as it would be written, its limit (the
+strength at which the autoplayer starts to lose) is searched by playing, and the level is kept at
+the tuner's margin of that limit (boss levels: the tuner's share of the clock left). The factors
+on the model's strength are kept in tuning.json ("real", and "real_limit"), so a plain run writes
+the same files again. About three minutes on 4 cores; it needs a built game and its asset folder
+(--assets, default the one beside GAME).
 
 Only the standard library is used; the output is committed and the build never runs this.
 """
@@ -187,15 +189,18 @@ def level_files(levels):
     return out
 
 
-REAL_LIVES = 3     # a level passes the real game's check when won with at least this many lives
-REAL_STEP = 0.92   # what a failing level's strength is multiplied by, per round
-REAL_ROUNDS = 10
+REAL_ROUNDS = 9  # rounds of the search for each level's limit
 
 
 def real_check(tuning, game, assets, jobs):
-    """Plays the levels in the real game until every one passes; returns the tuning with "real"."""
+    """The tuner's rule in the real game: each level's limit (the strength at which the game's own
+    autoplayer starts to lose) is searched by playing, and the level is kept at the tuner's margin
+    of it; a boss level is set so the autoplayer beats it with the tuner's share of the clock left.
+    The factor on the model's strength goes to tuning.json as "real", the real limit as
+    "real_limit"; a level the autoplayer then loses is made weaker until it wins."""
     sys.path.insert(0, os.path.join(ROOT, "tools", "balance"))
     import balance  # noqa: E402
+    import math
     import shutil
     import tempfile
     assets = assets or os.path.join(os.path.dirname(os.path.abspath(game)), "assets")
@@ -204,33 +209,66 @@ def real_check(tuning, game, assets, jobs):
         if name != "XML":
             os.symlink(os.path.join(assets, name), os.path.join(folder, name))
     shutil.copytree(os.path.join(assets, "XML"), os.path.join(folder, "XML"))
-    ids = {lv.key: ({ADVENTURE: 2, CHALLENGE: 1, BOSS: 3}[lv.mode], lv.chapter, lv.num)
-           for lv in design.build_levels()}
-    todo = list(ids)
-    for round_ in range(1, REAL_ROUNDS + 1):
+    plan = {lv.key: lv for lv in design.build_levels()}
+    ids = {k: ({ADVENTURE: 2, CHALLENGE: 1, BOSS: 3}[lv.mode], lv.chapter, lv.num) for k, lv in plan.items()}
+
+    def play(factors):
+        for k, f in factors.items():
+            tuning[k]["real"] = f
         levels = design.build_levels()
         finish(levels, tuning)
         for rel, text in level_files(levels).items():
             with open(os.path.join(folder, rel), "w", encoding="utf-8") as f:
                 f.write(text)
-        results = balance.sweep(game, [ids[k] for k in todo], jobs, nothing_too=False, assets=folder)
-        failing = []
-        for key, r in zip(todo, results):
+        keys = list(factors)
+        results = balance.sweep(game, [ids[k] for k in keys], jobs, nothing_too=False, assets=folder)
+        for k, r in zip(keys, results):
             why = balance.problem(r, False)
             if why:
-                sys.exit(f"{key}: {why}\n{r['stderr'][-2000:]}")
-            p = r["play"]
-            if p["won"] and (lv_mode(key) == BOSS or p["lives"] >= REAL_LIVES):
-                continue
-            failing.append(key)
-            tuning[key]["real"] = round(tuning[key].get("real", 1.0) * REAL_STEP, 4)
-        print(f"real game, round {round_}: {len(todo) - len(failing)} of {len(todo)} pass"
-              + (f"; weaker: {' '.join(failing)}" if failing else ""))
-        if not failing:
-            shutil.rmtree(folder)
-            return tuning
-        todo = failing
-    sys.exit(f"after {REAL_ROUNDS} rounds still failing in the real game: {' '.join(todo)}")
+                sys.exit(f"{k}: {why}\n{r['stderr'][-2000:]}")
+        return dict(zip(keys, results))
+
+    def harder_ok(k, r):
+        """True when the level may be made harder: won, and for a boss more clock left than aimed at."""
+        p = r["play"]
+        if plan[k].mode == BOSS:
+            return p["won"] and p["boss_time"] / max(p["boss_limit"], 1.0) > tune.boss_target(plan[k])
+        return p["won"]
+
+    # Factors on the model's strength: a normal level starts at the model's limit (strength / margin).
+    factor = {k: 1.0 if plan[k].mode == BOSS else 1.0 / tuning[k]["margin"] for k in plan}
+    lo, hi = {}, {}
+    for round_ in range(1, REAL_ROUNDS + 1):
+        results = play(dict(factor))
+        for k, r in results.items():
+            if harder_ok(k, r):
+                lo[k] = factor[k]
+                factor[k] = math.sqrt(lo[k] * hi[k]) if k in hi else factor[k] * 1.6
+            else:
+                hi[k] = factor[k]
+                factor[k] = math.sqrt(lo[k] * hi[k]) if k in lo else factor[k] / 1.6
+        open_ = sum(1 for k in plan if k not in lo or k not in hi)
+        print(f"real game, round {round_}: {open_} levels not bracketed yet")
+    final = {}
+    for k, lv in plan.items():
+        if k not in lo:
+            sys.exit(f"{k}: not won in the real game at any strength tried")
+        # A normal level at the tuner's margin of its real limit; a boss level at its found factor.
+        final[k] = lo[k] if lv.mode == BOSS else lo[k] * tuning[k]["margin"]
+        tuning[k]["real_limit"] = round(lo[k] * tuning[k]["strength"], 4) if lv.mode != BOSS else None
+    for round_ in range(1, 4):
+        results = play(dict(final))
+        lost = [k for k, r in results.items() if not r["play"]["won"]]
+        print(f"real game, check {round_}: {len(plan) - len(lost)} of {len(plan)} won"
+              + (f"; weaker: {' '.join(lost)}" if lost else ""))
+        if not lost:
+            break
+        for k in lost:
+            final[k] *= 0.9
+    for k in plan:
+        tuning[k]["real"] = round(final[k], 4)
+    shutil.rmtree(folder)
+    return tuning
 
 
 def lv_mode(key):
@@ -252,6 +290,7 @@ def main():
     if args.tune:
         for entry in tuning.values():
             entry.pop("real", None)  # a new model tuning is checked afresh
+            entry.pop("real_limit", None)
     if args.real:
         tuning = real_check(tuning, args.real, args.assets, args.jobs)
     if args.tune or args.real:
