@@ -3,12 +3,14 @@
 the progress of a player who has just opened it (the driver's `reach`), then once more doing
 nothing. Writes the table (docs/balance.md) and the figures the plot is drawn from.
 
-    tools/balance/balance.py [--game build/dev/towerdefense] [--jobs 2] [--levels 1-4 5-3 ...]
-                             [--docs docs] [--plot build/dev/tools/levelplot/levelplot] [--soak]
+    tools/balance/balance.py [--game build/dev/towerdefense] [--assets DIR] [--jobs 2]
+                             [--levels 1-4 5-3 ...] [--no-nothing]
+                             [--docs docs --plot build/dev/tools/levelplot/levelplot]
 
 Level ids are CHAPTER-LEVEL as in docs/levels.md: 1-1 .. 3-15, 4-1 .. 4-30 challenge, 5-1 .. 5-21
-boss. --soak (the sanitizer build's soak) writes nothing into the checkout and fails on any
-sanitizer report, failed run or battle that did not end. Standard library only.
+boss. It fails (exit 1) on any sanitizer report, failed run or battle that did not end, which
+makes it the soak in the sanitizer build (docs/fuzzing.md); a lost level is only reported.
+Without --docs it writes nothing into the checkout. Standard library only.
 """
 
 import argparse
@@ -198,7 +200,6 @@ def main():
     ap.add_argument("--work", help="where the save folders go (default: a temporary folder)")
     ap.add_argument("--docs", help="write balance.md and balance.tsv here")
     ap.add_argument("--plot", help="levelplot, to draw balance.png beside balance.md")
-    ap.add_argument("--soak", action="store_true", help="fail on any report, failed run or unfinished battle")
     ap.add_argument("--no-nothing", action="store_true", help="skip the do-nothing runs")
     args = ap.parse_args()
 
@@ -237,11 +238,7 @@ def main():
         if args.plot:
             subprocess.run([args.plot, "balance", "--results", tsv, "--out", os.path.join(args.docs, "balance.png")],
                            check=True)
-    if bad:
-        return 1
-    if args.soak:
-        return 0
-    return 0
+    return 1 if bad else 0
 
 
 if __name__ == "__main__":
