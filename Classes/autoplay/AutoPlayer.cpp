@@ -9,17 +9,18 @@
 
 namespace {
 
-constexpr float kBodyReach = 18.0f;       // about half a monster
-constexpr float kRoadSample = 10.0f;      // design units between the road samples
-constexpr float kMonsterClear = 40.0f;    // a tap this near a monster picks it as the target
-constexpr int kPatience = 20;             // looks to wait for a menu before giving up
+constexpr float kBodyReach = 18.0f;     // about half a monster
+constexpr float kRoadSample = 10.0f;    // design units between the road samples
+constexpr float kMonsterClear = 40.0f;  // a tap this near a monster picks it as the target
+constexpr int kPatience = 20;           // looks to wait for a menu before giving up
 float Distance(pine::Vec2 a, pine::Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 bool Near_Monster(const BattleView& view, pine::Vec2 centre) {
-    return std::any_of(view.monsters.begin(), view.monsters.end(),
-                       [centre](const BattleView::Monster& m) { return Distance(m.centre, centre) < kMonsterClear; });
+    return std::any_of(view.monsters.begin(), view.monsters.end(), [centre](const BattleView::Monster& m) {
+        return Distance(m.centre, centre) < kMonsterClear;
+    });
 }
 
 }  // namespace
@@ -33,12 +34,16 @@ float AutoPlayer::cover(const BattleView& view, pine::Vec2 centre, float reach) 
         float walked = 0.0f;
         for (std::size_t i = 1; i < road.size(); ++i) {
             const float leg = Distance(road[i - 1], road[i]);
-            for (float s = 0.0f; s < leg; s += kRoadSample) {
+            const auto samples = static_cast<int>(std::ceil(leg / kRoadSample));
+            for (int n = 0; n < samples; ++n) {
+                const float s = static_cast<float>(n) * kRoadSample;
                 const float t = s / leg;
                 const pine::Vec2 at{road[i - 1].x + (road[i].x - road[i - 1].x) * t,
                                     road[i - 1].y + (road[i].y - road[i - 1].y) * t};
-                // A monster's body reaches into the ring before its centre does.
-                if (Distance(at, centre) <= reach + kBodyReach) covered += 1.0f + 0.25f * (walked + s) / length;
+                // A monster's body reaches into the ring before its centre does; road nearer the
+                // hero counts a little more (a quarter more at the hero), so ties go that way.
+                if (Distance(at, centre) <= reach + kBodyReach)
+                    covered += 1.0f + 0.25f * (walked + s) / length;
             }
             walked += leg;
         }
@@ -84,10 +89,11 @@ float AutoPlayer::roadShare(const BattleView& view, pine::Vec2 at) {
         for (std::size_t i = 1; i < road.size(); ++i) {
             const pine::Vec2 a = road[i - 1], b = road[i];
             const float leg = Distance(a, b);
-            const float t = leg > 0.0f ? std::clamp(((at.x - a.x) * (b.x - a.x) + (at.y - a.y) * (b.y - a.y)) /
-                                                        (leg * leg),
-                                                    0.0f, 1.0f)
-                                       : 0.0f;
+            const float t =
+                leg > 0.0f
+                    ? std::clamp(((at.x - a.x) * (b.x - a.x) + (at.y - a.y) * (b.y - a.y)) / (leg * leg),
+                                 0.0f, 1.0f)
+                    : 0.0f;
             const float d = Distance(at, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
             if (nearest < 0.0f || d < nearest) {
                 nearest = d;
@@ -143,7 +149,8 @@ AutoPlayer::Choice AutoPlayer::choose(const BattleView& view) const {
 void AutoPlayer::track(const BattleView& view) {
     if (!view.inBattle) return;
     if (figures_.livesAtStart < 0) figures_.livesAtStart = view.lives;
-    if (figures_.fewestLives < 0 || view.lives < figures_.fewestLives) figures_.fewestLives = std::max(view.lives, 0);
+    if (figures_.fewestLives < 0 || view.lives < figures_.fewestLives)
+        figures_.fewestLives = std::max(view.lives, 0);
     // A boss walks its ring round and round: only the clock tells how close its battle is.
     if (view.mode == 3) return;
     for (const BattleView::Monster& m : view.monsters)

@@ -1,9 +1,9 @@
 #pragma once
 // The autoplayer: plays a battle as a player would, from what the screen shows (BattleView) and
 // through taps only (InputSink). Its strategy is simple on purpose: buy whatever adds the most
-// fire on the road per gold (a new turret on the free cell that sees most road, nearest the hero
-// counting most, or an upgrade), saving for it when it is not affordable yet; keep the speed-up
-// on; tap away the windows that wait for a tap; sell nothing.
+// fire on the road per gold (a new turret on the free cell that sees most road, the road near the
+// hero first, or an upgrade), saving for it when it is not affordable yet; keep the speed-up on;
+// tap away the windows that wait for a tap; sell nothing.
 //
 // One call of act() is one look at the screen and at most one tap. A build is two taps (the cell,
 // then the menu's entry once it has opened), an upgrade two (the turret, then the ring's button).
@@ -37,8 +37,8 @@ class AutoPlayer {
     const Figures& figures() const { return figures_; }
 
     // --- the strategy's pieces, public for the tests -------------------------------------------
-    // The road a turret at `centre` covers within `reach`, the road's last stretch (by the hero)
-    // counting three times its first.
+    // The road a turret at `centre` covers within `reach` (design units, sampled every 10), the
+    // road by the hero counting a quarter more than its entrance.
     static float cover(const BattleView& view, pine::Vec2 centre, float reach);
     // A turret's worth per second on the road it covers: its fire, weighed by how it fires.
     static float worth(const BattleView::Kind& kind, int level);

@@ -79,8 +79,10 @@ std::optional<std::string> Play_On(float seconds) {
     pine::Stage& stage = pine::Stage::shared();
     StageInput input;
     const unsigned long long from = stage.stepCount();
-    const auto budget = seconds < 0.0f ? ~0ULL : static_cast<unsigned long long>(std::lround(seconds * 60.0f));
-    while (stage.stepCount() - s.start < static_cast<unsigned long long>(kLimitSteps) && !stage.isEndRequested()) {
+    const auto budget =
+        seconds < 0.0f ? ~0ULL : static_cast<unsigned long long>(std::lround(seconds * 60.0f));
+    while (stage.stepCount() - s.start < static_cast<unsigned long long>(kLimitSteps) &&
+           !stage.isEndRequested()) {
         if (stage.stepCount() - from >= budget) return std::nullopt;
         const C_Fight* fight = C_Fight::GetFightThis();
         if (!fight || !fight->isRunning()) {
@@ -144,7 +146,8 @@ std::optional<std::string> autoplay(const std::vector<std::string>& args) {
         else
             return "autoplay: after the level only nothing and SECONDS";
     }
-    Session session{mode, chapter, level, AutoPlayer(nothing ? AutoPlayer::Style::Nothing : AutoPlayer::Style::Play), {}};
+    Session session{
+        mode, chapter, level, AutoPlayer(nothing ? AutoPlayer::Style::Nothing : AutoPlayer::Style::Play), {}};
     session.result.level = Level_Id(chapter, level);
     session.result.nothing = nothing;
     session.result.loadout = FirstReach::loadout(mode, chapter, level);

@@ -71,10 +71,12 @@ BattleView BattleView::read(const C_Fight& fight) {
 
     for (int c = 0; c < Map_Columns; ++c)
         for (int r = 0; r < Map_Rows; ++r) {
-            const _Map_ShuZu_Struct& cell = fight.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+            const _Map_ShuZu_Struct& cell =
+                fight.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
             const pine::Vec2 centre = C_Battle_Map::Cell_Centre(c, r);
             const Cell seen{c, r, centre, windowPoint(fight, centre)};
-            if (cell.Map_True && cell.Empty_True && !cell.Prop_True && !cell.Battery_True) v.freeCells.push_back(seen);
+            if (cell.Map_True && cell.Empty_True && !cell.Prop_True && !cell.Battery_True)
+                v.freeCells.push_back(seen);
         }
     for (const auto& battery : fight.Battery_List) {
         if (battery->Is_Sold || !battery->Is_Live) continue;
@@ -82,15 +84,17 @@ BattleView BattleView::read(const C_Fight& fight) {
         int c = -1, r = -1;
         C_Battle_Map::ShuZu_Count(head, c, r);
         const pine::Vec2 centre = C_Battle_Map::Cell_Centre(c, r);
-        v.turrets.push_back(
-            {{c, r, centre, windowPoint(fight, centre)}, battery->Battery_ID, battery->Battery_Level,
-             Shown(battery->LevelUp_Sprite)});
+        v.turrets.push_back({{c, r, centre, windowPoint(fight, centre)},
+                             battery->Battery_ID,
+                             battery->Battery_Level,
+                             Shown(battery->LevelUp_Sprite)});
     }
     const pine::Node* game = fight.Game_Layer.get();
     for (const auto& monster : fight.Monster_List) {
         const pine::Sprite* s = monster->Monster_Sprite.get();
         if (!monster->Is_Active() || !s || !s->isVisibleInTree()) continue;
-        const float share = monster->Monster_LifeMax > 0 ? monster->Monster_Life / monster->Monster_LifeMax : 1.0f;
+        const float share =
+            monster->Monster_LifeMax > 0 ? monster->Monster_Life / monster->Monster_LifeMax : 1.0f;
         v.monsters.push_back({game->toNodeSpace(Window_Of(*s)), share, monster->Is_BOSS});
     }
     for (const _Scene_Path* path : {&fight.Path_1, &fight.Path_2})
@@ -109,7 +113,8 @@ BattleView BattleView::read(const C_Fight& fight) {
             const auto i = static_cast<std::size_t>(l);
             const float atk = static_cast<float>(ALL_LS_Battery_XML.Get_Battery_ATK(k, l));
             const float cd = ALL_LS_Battery_XML.Get_Battery_CDTime(k, l);
-            const auto bullets = static_cast<float>(std::max(1, ALL_LS_Battery_XML.Get_Battery_Bullet_Num(k, l)));
+            const auto bullets =
+                static_cast<float>(std::max(1, ALL_LS_Battery_XML.Get_Battery_Bullet_Num(k, l)));
             // A beam's damage is per second already.
             kind.fire[i] = kind.fireType == Fire_ChiXu ? atk : (cd > 0 ? atk * bullets / cd : 0.0f);
             kind.reach[i] = ALL_LS_Battery_XML.Get_Battery_R(k, l);
@@ -132,7 +137,8 @@ BattleView BattleView::read(const C_Fight& fight) {
     if (v.ringOpen) {
         v.upgrade = Button_Of(build.LevelUp_BTN, build.LevelUp_FG, true);
         v.sell = Button_Of(build.Sell_BTN, {}, true);
-        if (const C_Battery* open = fight.Find_Battery(build.Operation_Num)) v.upgradePrice = open->LevelUp_Gold;
+        if (const C_Battery* open = fight.Find_Battery(build.Operation_Num))
+            v.upgradePrice = open->LevelUp_Gold;
     }
     v.speedUp = Button_Of(fight.Top_Bar.JiaSu_BTN, {}, true);
     // The middle of the field's bottom row: the road's fence corners, never a button.

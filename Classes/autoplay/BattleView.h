@@ -40,11 +40,11 @@ struct BattleView {
     // A turret kind as the help pages describe it and its range ring shows it, per level 1..3
     // ([0] unused).
     struct Kind {
-        int price = 0;                     // printed on its build button
+        int price = 0;                      // printed on its build button
         std::array<int, 4> upgradePrice{};  // to the next level, printed on the ring
-        std::array<float, 4> fire{};       // damage per second it pours out
-        std::array<float, 4> reach{};      // the range ring's radius, design units
-        std::array<int, 4> bullets{};      // per shot
+        std::array<float, 4> fire{};        // damage per second it pours out
+        std::array<float, 4> reach{};       // the range ring's radius, design units
+        std::array<int, 4> bullets{};       // per shot
         int fireType = 0;
         bool effect = false;  // its hits slow, freeze, burn or stun
     };

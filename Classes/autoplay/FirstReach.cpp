@@ -41,19 +41,22 @@ std::optional<std::string> write(int mode, int chapter, int level) {
                            level <= ALL_ChapterLevel_Count;
     const bool challenge = mode == 1 && chapter == 4 && level >= 1 && level <= ALL_TiaoZhan_Count;
     const bool boss = mode == 3 && chapter == kBossChapter && level >= 1 && level <= ALL_BOSS_Count;
-    if (!adventure && !challenge && !boss) return "no level " + std::to_string(mode) + " " + std::to_string(chapter) +
-                                                  " " + std::to_string(level);
+    if (!adventure && !challenge && !boss)
+        return "no level " + std::to_string(mode) + " " + std::to_string(chapter) + " " +
+               std::to_string(level);
 
     Fill(ALL_Monster_Open, false);
     int highestChapter = 1;
     if (adventure) {
         for (int c = 1; c < chapter; ++c) won[static_cast<std::size_t>(c - 1)] = kNormalLevels;
-        won[static_cast<std::size_t>(chapter - 1)] = chapter == 1 && level == 1 ? 1 : std::min(level - 1, kNormalLevels);
+        won[static_cast<std::size_t>(chapter - 1)] =
+            chapter == 1 && level == 1 ? 1 : std::min(level - 1, kNormalLevels);
         highestChapter = chapter;
         for (int i = 1; i <= ALL_LS_Hiddens_XML.Get_OpenNum(chapter, level); ++i)
             Open_Card(ALL_LS_Hiddens_XML.Get_OpenNums(chapter, level, i));
     } else if (boss) {
-        const int c = std::clamp(ALL_LS_Hiddens_XML.Get_OpenNums(kBossChapter, level, 1), 1, ALL_Chapter_Count);
+        const int c =
+            std::clamp(ALL_LS_Hiddens_XML.Get_OpenNums(kBossChapter, level, 1), 1, ALL_Chapter_Count);
         for (int k = 1; k < c; ++k) won[static_cast<std::size_t>(k - 1)] = kNormalLevels;
         won[static_cast<std::size_t>(c - 1)] =
             std::clamp(ALL_LS_Hiddens_XML.Get_OpenNums(kBossChapter, level, 2), 0, kNormalLevels);
@@ -64,7 +67,8 @@ std::optional<std::string> write(int mode, int chapter, int level) {
         for (int card = 1; card <= 20; ++card) Open_Card(card);
     }
     for (int c = 1; c <= ALL_Chapter_Count; ++c)
-        if (won[static_cast<std::size_t>(c - 1)] >= kNormalLevels) highestChapter = std::max(highestChapter, c + 1);
+        if (won[static_cast<std::size_t>(c - 1)] >= kNormalLevels)
+            highestChapter = std::max(highestChapter, c + 1);
 
     ALL_First = true;
     ALL_ZhangJie = std::min(highestChapter, ALL_Chapter_Count + 1);
@@ -95,7 +99,8 @@ std::optional<std::string> write(int mode, int chapter, int level) {
     for (int l = 0; l < ALL_BOSS_Count; ++l)
         ALL_BOSS_ChengJiu[static_cast<std::size_t>(l)] = boss && l < level - 1 ? 3 : 0;
     Fill(ALL_BOSS_DaoJuClear, false);
-    ALL_ChaiQianKard_Num = ALL_KuoJianKard_Num = ALL_XiuFuKard_Num = ALL_MiMiKard_Num = ALL_BattTopKard_Num = 0;
+    ALL_ChaiQianKard_Num = ALL_KuoJianKard_Num = ALL_XiuFuKard_Num = ALL_MiMiKard_Num = ALL_BattTopKard_Num =
+        0;
     ALL_Battery_NewUser = !(adventure && chapter == 1 && level == 1);
     ALL_PropKard_NewUser = true;
 
@@ -124,9 +129,11 @@ std::vector<int> loadout(int mode, int chapter, int level) {
         if (static_cast<int>(out.size()) < slots - 1) out.push_back(k);
     if (!support.empty() && slots > 1) out.push_back(support.front());
     for (const int k : damage)
-        if (static_cast<int>(out.size()) < slots && std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+        if (static_cast<int>(out.size()) < slots && std::find(out.begin(), out.end(), k) == out.end())
+            out.push_back(k);
     for (const int k : support)
-        if (static_cast<int>(out.size()) < slots && std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+        if (static_cast<int>(out.size()) < slots && std::find(out.begin(), out.end(), k) == out.end())
+            out.push_back(k);
     return out;
 }
 

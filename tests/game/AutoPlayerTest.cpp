@@ -29,7 +29,8 @@ BattleView::Button Ready(pine::Vec2 at, bool greyed = false) {
 }
 
 BattleView::Cell Cell(int column, int row) {
-    const pine::Vec2 centre{10.0f + 60.0f * static_cast<float>(column) + 30.0f, 60.0f * static_cast<float>(row) + 30.0f};
+    const pine::Vec2 centre{10.0f + 60.0f * static_cast<float>(column) + 30.0f,
+                            60.0f * static_cast<float>(row) + 30.0f};
     return {column, row, centre, {centre.x * 1.5f, centre.y * 1.5f}};
 }
 
@@ -68,11 +69,20 @@ TEST(AutoPlayer, OneLookAtMostOneTap) {
     };
     const Case cases[] = {
         {"builds beside the road", [](BattleView&) {}, AutoPlayer::Style::Play, true, Cell(6, 4).at},
-        {"saves when the best buy costs more than the gold", [](BattleView& v) { v.gold = 79; },
-         AutoPlayer::Style::Play, false, {}},
-        {"taps away a window that waits", [](BattleView& v) { v.windowShown = true; }, AutoPlayer::Style::Play,
-         true, {600, 30}},
-        {"switches the speed-up on", [](BattleView& v) { v.speedUpOn = false; }, AutoPlayer::Style::Play, true,
+        {"saves when the best buy costs more than the gold",
+         [](BattleView& v) { v.gold = 79; },
+         AutoPlayer::Style::Play,
+         false,
+         {}},
+        {"taps away a window that waits",
+         [](BattleView& v) { v.windowShown = true; },
+         AutoPlayer::Style::Play,
+         true,
+         {600, 30}},
+        {"switches the speed-up on",
+         [](BattleView& v) { v.speedUpOn = false; },
+         AutoPlayer::Style::Play,
+         true,
          {900, 680}},
         {"leaves a greyed speed-up alone",
          [](BattleView& v) {
@@ -80,16 +90,27 @@ TEST(AutoPlayer, OneLookAtMostOneTap) {
              v.speedUp.greyed = true;
          },
          AutoPlayer::Style::Play, true, Cell(6, 4).at},
-        {"closes a menu it did not open", [](BattleView& v) { v.ringOpen = true; }, AutoPlayer::Style::Play, true,
+        {"closes a menu it did not open",
+         [](BattleView& v) { v.ringOpen = true; },
+         AutoPlayer::Style::Play,
+         true,
          {600, 30}},
         {"does not tap a cell a monster stands on (it would pick the monster)",
-         [](BattleView& v) { v.monsters = {{Cell(6, 4).centre, 1.0f, false}}; }, AutoPlayer::Style::Play, true,
-         Cell(6, 1).at},
-        {"does nothing once the battle is over", [](BattleView& v) { v.over = true; }, AutoPlayer::Style::Play,
-         false, {}},
+         [](BattleView& v) {
+             v.monsters = {{Cell(6, 4).centre, 1.0f, false}};
+         },
+         AutoPlayer::Style::Play, true, Cell(6, 1).at},
+        {"does nothing once the battle is over",
+         [](BattleView& v) { v.over = true; },
+         AutoPlayer::Style::Play,
+         false,
+         {}},
         {"doing nothing builds nothing", [](BattleView&) {}, AutoPlayer::Style::Nothing, false, {}},
-        {"doing nothing still taps a window away", [](BattleView& v) { v.windowShown = true; },
-         AutoPlayer::Style::Nothing, true, {600, 30}},
+        {"doing nothing still taps a window away",
+         [](BattleView& v) { v.windowShown = true; },
+         AutoPlayer::Style::Nothing,
+         true,
+         {600, 30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -516,13 +516,15 @@ int Balance(const std::string& results, const std::string& out) {
     cairo_set_source_rgb(cr, 1, 0.98, 0.94);
     cairo_paint(cr);
     Colour(cr, Ink);
-    Text(cr, 40, 36, "Balance in the real game: every level played by the autoplayer (tools/balance)", 18, true);
+    Text(cr, 40, 36, "Balance in the real game: every level played by the autoplayer (tools/balance)", 18,
+         true);
     const double step = 1080.0 / static_cast<double>(rows.size());
     const auto x_of = [step](std::size_t i) { return 80 + step * (static_cast<double>(i) + 0.5); };
 
     const Panel hard{80, 90, 1080, 260, 0, 1, false};
     Frame(cr, hard,
-          "Difficulty: strength as a share of the level's limit in the real game (boss levels: share of the clock used)",
+          "Difficulty: strength as a share of the level's limit in the real game (boss levels: share of the "
+          "clock used)",
           {0, 0.25, 0.5, 0.75, 1}, order);
     const Rgb red{0.85, 0.35, 0.25};
     Colour(cr, red);
@@ -552,8 +554,10 @@ int Balance(const std::string& results, const std::string& out) {
     Labels(cr, hard, order);
 
     const Panel lives{80, 420, 1080, 190, 0, 10, false};
-    Frame(cr, lives, "Lives left: the real game (autoplayer) and the model (tools/levelgen/sim.py) at the tuned strength",
-          {0, 2, 4, 6, 8, 10}, order);
+    Frame(
+        cr, lives,
+        "Lives left: the real game (autoplayer) and the model (tools/levelgen/sim.py) at the tuned strength",
+        {0, 2, 4, 6, 8, 10}, order);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].Model_Lives >= 0) {
             Colour(cr, {0.24, 0.56, 0.88});
