@@ -130,7 +130,7 @@ def model_figures():
     return out
 
 
-def write_docs(results, docs, elapsed, jobs):
+def write_docs(results, docs):
     model = model_figures()
     rows = []
     gaps = []
@@ -150,6 +150,10 @@ def write_docs(results, docs, elapsed, jobs):
     idle = sum(1 for r in results if r.get("nothing") and not r["nothing"]["won"])
     within = sum(1 for g in gaps if abs(g) <= 2)
     mean = sum(gaps) / len(gaps) if gaps else 0.0
+    ratios = sorted(e["real_limit"] / (e["strength"] / e["margin"]) for e in model.values()
+                    if e.get("real_limit") and e.get("margin"))
+    limits = ("The real limits are {:.2f} to {:.2f} times the model's (median {:.2f}).".format(
+        ratios[0], ratios[-1], ratios[len(ratios) // 2]) if ratios else "")
     text = f"""# Balance: every level played by the autoplayer
 
 Written by `tools/balance/balance.py` (see docs/driver.md, `autoplay`): each level is played in the
@@ -158,15 +162,13 @@ just opened it (`reach`: the levels before it won, the kinds they unlock, three 
 cards a hidden level asks for; 1-1 is its replay after the lesson). Then the same level is played
 doing nothing (no turret built). Do not edit by hand: run the tool.
 
-**{won} of {len(results)} levels won; doing nothing loses {idle} of {len(results)}.** The sweep took
-{elapsed:.0f} s with {jobs} jobs.
+**{won} of {len(results)} levels won; doing nothing loses {idle} of {len(results)}.**
 
-Against the model (tools/levelgen/sim.py at the strength the tuner set): on the {len(gaps)} levels
-with lives to lose, the real game leaves {mean:+.1f} lives on average against the model, and is
-within 2 lives of it on {within} of them; the rest are where the real game is harder or easier than
-the model, and the generator's check in the real game (`levelgen.py --real`) weakens any level the
-autoplayer loses or wins with fewer than 3 lives. Boss levels are won by the clock; the model's
-seconds left are in brackets.
+Against the model (tools/levelgen/sim.py): `levelgen.py --real` keeps each level at the tuner's
+margin of its limit in the real game, where the model keeps it at that margin of the model's own
+limit. {limits} At those strengths, on the {len(gaps)} levels with lives to lose, the real game
+leaves {mean:+.1f} lives on average against the model and is within 2 lives of it on {within}.
+Boss levels are won by the clock; the model's seconds left are in brackets.
 
 Columns: the level (chapter-level; 4 is the challenge, 5 the boss levels); the result; the loadout
 the autoplayer took; lives left of the lives at the start; the fewest lives it had; the model's
@@ -226,7 +228,7 @@ def main():
 
     if args.docs and bad == 0:
         os.makedirs(args.docs, exist_ok=True)
-        write_docs(results, args.docs, elapsed, args.jobs)
+        write_docs(results, args.docs)
         tsv = os.path.join(work, "balance.tsv")
         model = model_figures()
         with open(tsv, "w") as f:
