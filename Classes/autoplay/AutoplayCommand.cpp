@@ -4,10 +4,10 @@
 #include <exception>
 #include <string>
 
-#include "GameEntry.h"
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/BattleView.h"
 #include "autoplay/FirstReach.h"
+#include "autoplay/ScreenTaps.h"
 #include "battle/C_Fight.h"
 #include "common/AllGlobals.h"
 #include "data/C_XML_HiddenOpenLoad.h"
@@ -151,10 +151,9 @@ std::optional<std::string> autoplay(const std::vector<std::string>& args) {
     session.result.level = Level_Id(chapter, level);
     session.result.nothing = nothing;
     session.result.loadout = FirstReach::loadout(mode, chapter, level);
-    std::vector<std::string> battle{args[0], args[1], args[2]};
-    for (const int kind : session.result.loadout) battle.push_back(std::to_string(kind));
-    if (auto e = GameEntry::Battle_Command(battle)) return "autoplay: " + *e;
-    StageInput().wait(1);  // the scene change
+    StageInput input;
+    if (auto e = Open_Battle_By_Taps(mode, chapter, level, session.result.loadout, input))
+        return "autoplay: " + *e;
     session.start = pine::Stage::shared().stepCount();
     gSession = std::move(session);
     return Play_On(seconds);

@@ -83,8 +83,9 @@ std::optional<std::string> write(int mode, int chapter, int level) {
         for (int l = 1; l <= won[static_cast<std::size_t>(c - 1)]; ++l)
             kinds = std::max(kinds, C_End_Window::Battery_Open_Kind(c, l));
     ALL_BatteryOpen_Num = kinds;
-    // The loadout lesson, on the way into 1-2, opens the third slot with the gift's card.
-    ALL_BatteryGrooveOpen_Num = adventure && chapter == 1 && level == 1 ? 2 : 3;
+    // The loadout lesson, on the first visit to the loadout, opens the third slot with the gift's
+    // card.
+    ALL_BatteryGrooveOpen_Num = 3;
     for (auto& row : ALL_GaunQia_DaoJuClear) Fill(row, false);
     for (int c = 0; c < ALL_Chapter_Count; ++c)
         for (int l = 0; l < ALL_ChapterLevel_Count; ++l)
@@ -101,7 +102,7 @@ std::optional<std::string> write(int mode, int chapter, int level) {
     Fill(ALL_BOSS_DaoJuClear, false);
     ALL_ChaiQianKard_Num = ALL_KuoJianKard_Num = ALL_XiuFuKard_Num = ALL_MiMiKard_Num = ALL_BattTopKard_Num =
         0;
-    ALL_Battery_NewUser = !(adventure && chapter == 1 && level == 1);
+    ALL_Battery_NewUser = true;
     ALL_PropKard_NewUser = true;
 
     C_SaveData::For_Each_Key([](const std::string& key, bool isBool, int value) {

@@ -1,7 +1,7 @@
 #pragma once
 // The progress of a player who has just opened a level for the first time, lessons done: every
 // level before it won once (three stars), the turret kinds those wins unlock (the game's own
-// unlock table), the loadout slots the loadout lesson opens, the monster cards the level asks
+// unlock table), the three loadout slots the loadout lesson leaves, the monster cards the level asks
 // for (hidden levels; cards 1..20 for the challenge), no item cards left from the lessons' gift.
 // The balance sweep starts every level from it.
 

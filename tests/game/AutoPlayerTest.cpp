@@ -17,6 +17,7 @@ struct RecordingSink final : InputSink {
         taps.push_back(window);
         ++steps;
     }
+    void drag(pine::Vec2, pine::Vec2, int n) override { steps += n; }
     void wait(int n) override { steps += n; }
 };
 

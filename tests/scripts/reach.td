@@ -28,8 +28,8 @@ expect store.ALL_GuanQia_TiaoZhan == 6
 expect store.ALL_Monster_OpenNum == 20
 expect store.ALL_BatteryOpen_Num == 18
 expect store.ALL_GuanQia_3 == 12
-# 1-1 after its lesson: one win, the two first kinds in two slots
+# 1-1 after its lesson: one win, the two first kinds
 reach 2 1 1
 expect store.ALL_GuanQia_1 == 1
 expect store.ALL_BatteryOpen_Num == 2
-expect store.ALL_BatteryGrooveOpen_Num == 2
+expect store.ALL_BatteryGrooveOpen_Num == 3
