@@ -90,8 +90,8 @@ std::optional<std::string> Play_On(float seconds) {
             return "autoplay: the battle is gone before its end";
         }
         const BattleView view = BattleView::read(*fight);
+        s.player.act(view, input);  // the last look too: its figures see the end
         if (view.over) break;
-        s.player.act(view, input);
         input.wait(kLookEvery);
     }
     const C_Fight* fight = C_Fight::GetFightThis();
