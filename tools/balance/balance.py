@@ -14,9 +14,11 @@ Without --docs it writes nothing into the checkout. Standard library only.
 """
 
 import argparse
+import atexit
 import concurrent.futures
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -73,7 +75,9 @@ def play(game, work, level, nothing_too, assets=None):
 
 def sweep(game, levels, jobs, work=None, nothing_too=True, assets=None):
     """Plays the levels ((mode, chapter, level) each) in parallel; one result a level, in order."""
-    work = work or tempfile.mkdtemp(prefix="td-balance-")
+    if work is None:
+        with tempfile.TemporaryDirectory(prefix="td-balance-") as folder:
+            return sweep(game, levels, jobs, folder, nothing_too, assets)
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(jobs, 1)) as pool:
         return list(pool.map(lambda lv: play(game, work, lv, nothing_too, assets), levels))
 
@@ -210,6 +214,8 @@ def main():
     start = time.monotonic()
     results = sweep(args.game, levels, args.jobs, work, not args.no_nothing, args.assets)
     elapsed = time.monotonic() - start
+    if not args.work:
+        atexit.register(shutil.rmtree, work, True)
 
     bad = 0
     for r in results:

@@ -204,7 +204,7 @@ def real_check(tuning, game, assets, jobs):
     import shutil
     import tempfile
     assets = assets or os.path.join(os.path.dirname(os.path.abspath(game)), "assets")
-    folder = tempfile.mkdtemp(prefix="td-real-")
+    folder = tempfile.mkdtemp(prefix="td-levelgen-real-")
     for name in os.listdir(assets):
         if name != "XML":
             os.symlink(os.path.join(assets, name), os.path.join(folder, name))
