@@ -154,6 +154,18 @@ std::optional<std::string> progressCommand(const std::vector<std::string>& args)
     return std::nullopt;
 }
 
+// The key figures a recording ends with: the battle on screen, or none.
+std::string replaySummary() {
+    C_Fight* fight = C_Fight::GetFightThis();
+    if (!fight || !fight->isRunning()) return "battle=none";
+    const bool won = static_cast<bool>(fight->End.Vic_Sprite) && !fight->Is_Defeated;
+    return "battle=" + std::to_string(ALL_MoShi) + "-" + std::to_string(ALL_ZhangJie_Num) + "-" +
+           std::to_string(ALL_GuanQia_Num) + " wave=" + std::to_string(fight->The_BoCi) + "/" +
+           std::to_string(fight->All_BoCi) + " hero_life=" + std::to_string(fight->Hero_Life) +
+           " gold=" + std::to_string(fight->Gold) +
+           " stars=" + std::to_string(won ? fight->End.Vic_Stars : 0) + " won=" + (won ? "1" : "0");
+}
+
 }  // namespace
 
 namespace GameEntry {
@@ -197,11 +209,14 @@ void start(pine::App& app) {
     app.driver().addDumpField("battle", dumpBattle);
     app.driver().addDumpField("screen", dumpScreen);
     app.driver().addDumpField("store", dumpStore);
-    app.driver().addCommand("battle", Battle_Command);
-    app.driver().addCommand("progress", progressCommand);
-    app.driver().addCommand("reach", AutoplayCommand::reach);
+    // Both set state a recording keeps; their effects are replayed, not their inputs.
+    app.driver().addStateCommand("battle", Battle_Command);
+    app.driver().addStateCommand("progress", progressCommand);
+    app.driver().addStateCommand("reach", AutoplayCommand::reach);
+    // The autoplayer plays through inputs, which a recording keeps.
     app.driver().addCommand("autoplay", AutoplayCommand::autoplay);
     app.driver().addDumpField("autoplay", AutoplayCommand::dump);
+    app.replaySummary = replaySummary;
     pine::Stage::shared().runWithScene(HelloWorld::scene());
 }
 

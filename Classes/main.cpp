@@ -3,6 +3,8 @@
 #include "GameEntry.h"
 #include "pine/App.h"
 
+#include "BuildCommit.h"
+
 #ifndef TD_VERSION
 #define TD_VERSION "0"
 #endif
@@ -17,6 +19,9 @@ int main(int argc, char** argv) {
     options.windowClass = "PocketTowers";
     options.appId = "org.smallstudio.PocketTowers";
     options.version = TD_VERSION;
+    options.commit = TD_COMMIT;
+    // The tables and levels: a replay recorded with other ones says so.
+    options.rulesFolders = {"XML"};
     // Saves made before the game had its name live here; keep finding them.
     options.saveOrganisation = "SmallStudio";
     options.saveApplication = "TowerDefense";

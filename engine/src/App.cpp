@@ -4,9 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -21,9 +24,13 @@
 #include "pine/FramePacer.h"
 #include "pine/Log.h"
 #include "pine/MessageBox.h"
+#include "pine/Recorder.h"
 #include "pine/Renderer.h"
+#include "pine/ReplayFile.h"
+#include "pine/Replayer.h"
 #include "pine/ScriptDriver.h"
 #include "pine/Stage.h"
+#include "pine/StateHash.h"
 #include "pine/Store.h"
 #include "pine/TextureCache.h"
 #include "pine/WindowPlacement.h"
@@ -87,6 +94,7 @@ App::App(AppOptions options)
 }
 
 App::~App() {
+    stopRecording();
     Stage::shared().reset();
     FrameCache::shared().clear();
     TextureCache::shared().shutdown();
@@ -103,6 +111,77 @@ App::~App() {
     if (sdl_->window) SDL_DestroyWindow(sdl_->window);
     IMG_Quit();
     SDL_Quit();
+    if (!tempSaveDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempSaveDir_, ec);
+    }
+}
+
+std::uint64_t App::stateHash() const {
+    return StateHash::ofStage(driver_->dump());
+}
+
+bool App::startRecording() {
+    ReplayFile header;
+    header.build = options_.build();
+    header.rules = StateHash::ofAssetFolders(options_.rulesFolders);
+    header.window = options_.window;
+    header.mode = options_.headless ? "headless" : "window";
+    // The clock the game seeds from stands still for the run, so that the replay seeds alike.
+    header.seed = ScriptDriver::fixedClock().value_or(static_cast<long>(std::time(nullptr)));
+    ScriptDriver::seed(header.seed);
+    for (const auto& [key, value] : Store::shared().values()) header.store.emplace_back(key, value);
+    recorder_ = std::make_unique<Recorder>(
+        options_.record, header, [this] { return stateHash(); },
+        [this] { return replaySummary ? replaySummary() : std::string(); });
+    if (!recorder_->ok()) {
+        logError("cannot write the recording " + options_.record.string() + ": " + std::strerror(errno));
+        recorder_.reset();
+        return false;
+    }
+    Recorder* r = recorder_.get();
+    Stage::shared().setInputObserver([r](const InputEvent& e) { r->input(e); });
+    Stage::shared().setStepObserver([r] { r->stepped(); });
+    driver_->onStateCommand = [r](const std::vector<std::string>& words) { r->stateCommand(words); };
+    return true;
+}
+
+void App::stopRecording() {
+    if (!recorder_) return;
+    recorder_->finish();
+    Stage::shared().setInputObserver(nullptr);
+    Stage::shared().setStepObserver(nullptr);
+    driver_->onStateCommand = nullptr;
+    recorder_.reset();
+}
+
+bool App::prepareReplaySave(std::filesystem::path& saveDir) {
+    std::error_code ec;
+    if (!options_.saveDir.empty()) {
+        saveDir = options_.saveDir;
+        if (std::filesystem::exists(saveDir / options_.storeFile, ec)) {
+            logError(saveDir.string() +
+                     " already holds progress; a replay starts from the progress it recorded: give an empty "
+                     "or new --save-dir");
+            return false;
+        }
+        return true;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "td-replay-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        logError("cannot make a save folder for the replay: " + std::string(std::strerror(errno)));
+        return false;
+    }
+    saveDir = tempSaveDir_ = pattern;
+    return true;
+}
+
+void App::restoreReplayStart() {
+    Store& store = Store::shared();
+    for (const auto& [key, value] : options_.replay->store)
+        store.setInt(key, static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)));
+    if (!options_.replay->store.empty()) store.flush();
+    ScriptDriver::seed(options_.replay->seed);
 }
 
 ScriptDriver& App::driver() {
@@ -232,7 +311,8 @@ bool App::initVideo() {
     const int w = static_cast<int>(options_.window.width);
     const int h = static_cast<int>(options_.window.height);
     TextureCache& textures = TextureCache::shared();
-    textures.setDeterministic(options_.headless);
+    // A recording or a replay in the window loads its pictures at the same steps as headless.
+    textures.setDeterministic(options_.headless || !options_.record.empty() || options_.replay);
     textures.setLazy(true);
     if (options_.headless) {
         // Composed by our own software drawing straight into the offscreen picture.
@@ -355,7 +435,9 @@ int App::run(const StartFn& start) {
     IMG_Init(IMG_INIT_PNG);
 
     std::filesystem::path saveDir = options_.saveDir;
-    if (saveDir.empty()) {
+    if (options_.replay) {
+        if (!prepareReplaySave(saveDir)) return 2;
+    } else if (saveDir.empty()) {
         if (char* pref =
                 SDL_GetPrefPath(options_.saveOrganisation.c_str(), options_.saveApplication.c_str())) {
             saveDir = pref;
@@ -386,6 +468,8 @@ int App::run(const StartFn& start) {
     }
     Audio::init(!options_.headless);
     Stage::shared().setWindowSize(options_.window);
+    if (options_.replay) restoreReplayStart();
+    if (!options_.record.empty() && !startRecording()) return 2;
     start(*this);
     // Over the first screen, drawn, rather than over an empty window.
     if (!options_.headless && !notices->waiting.empty()) {
@@ -395,21 +479,78 @@ int App::run(const StartFn& start) {
     notices->windowOpen = true;
     for (const auto& [title, text] : notices->waiting) showMessageBox(title, text);
 
+    if (options_.replay) return runReplay();
     if (!options_.script.empty()) {
         driver_->setOutputFolder(options_.outDir);
         std::istringstream in(options_.scriptText);
         const int rc = driver_->run(in, options_.script == "-" ? "<stdin>" : options_.script);
+        stopRecording();
         saveWindow();
         return rc;
     }
     if (options_.headless) {
         // Without a script a headless run plays until the game ends, at most ten minutes of game time.
         for (int i = 0; i < 60 * 600 && !Stage::shared().isEndRequested(); ++i) Stage::shared().step();
+        stopRecording();
         return 0;
     }
     const int rc = runInteractive();
+    stopRecording();
     saveWindow();
     return rc;
+}
+
+bool App::pollReplayWindow() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) return false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdl_->stream &&
+            !makeSoftFrame())
+            logError("cannot make the frame for the new window size");
+    }
+    return true;
+}
+
+int App::runReplay() {
+    const Replayer::Build here{options_.build(), StateHash::ofAssetFolders(options_.rulesFolders)};
+    Replayer replay(
+        *this, *options_.replay, options_.replayName, here, [this] { return stateHash(); },
+        [this] { return replaySummary ? replaySummary() : std::string(); });
+    if (options_.headless) {
+        while (replay.advance() == Replayer::State::Running) {
+        }
+    } else {
+        // At the game's own pace, as it was played; the player's input plays no part.
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        double pending = 0.0;
+        FramePacer pacer;
+        while (replay.state() == Replayer::State::Running) {
+            if (!pollReplayWindow()) {
+                std::cout << options_.replayName << ": stopped at step " << Stage::shared().stepCount()
+                          << " of " << replay.lastStep() << " (the window was closed); it matched so far"
+                          << std::endl;
+                return 0;
+            }
+            const Uint64 now = SDL_GetPerformanceCounter();
+            pending += static_cast<double>(now - last) / frequency;
+            last = now;
+            for (int steps = 0; pending >= kStepSeconds && steps < kMaxStepsPerFrame; ++steps) {
+                if (replay.advance() != Replayer::State::Running) break;
+                pending -= kStepSeconds;
+            }
+            if (pending > kStepSeconds * kMaxStepsPerFrame) pending = 0.0;
+            drawFrame();
+            present();
+            pacer.wait();
+        }
+    }
+    if (replay.state() == Replayer::State::Matched) {
+        std::cout << replay.message() << std::endl;
+        return 0;
+    }
+    std::cerr << replay.message() << std::endl;
+    return 1;
 }
 
 void App::toggleFullscreen() {

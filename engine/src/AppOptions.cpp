@@ -3,6 +3,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "pine/ReplayFile.h"
 #include "pine/ScriptDriver.h"
 
 namespace pine {
@@ -49,6 +50,9 @@ std::string AppOptions::usage(const std::string& program) const {
            "  --headless        no window and no sound; for scripts\n"
            "  --script FILE     runs the commands of FILE (- for standard input) instead of play\n"
            "  --out DIR         where a script's screenshots and dumps go (default: here)\n"
+           "  --record FILE     writes every input of this run to FILE, to replay it\n"
+           "  --replay FILE     plays FILE back headless and checks it reaches the same state\n"
+           "  --show            with --replay: plays it in the window instead\n"
            "  --help            shows this help and exits\n"
            "  --version         shows the version and exits\n";
 }
@@ -58,10 +62,11 @@ AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, st
         message = std::move(text);
         return Outcome::Error;
     };
+    bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool takesValue = arg == "--script" || arg == "--save-dir" || arg == "--assets" ||
-                                arg == "--window" || arg == "--out";
+                                arg == "--window" || arg == "--out" || arg == "--record" || arg == "--replay";
         std::string value;
         if (takesValue) {
             if (i + 1 >= argc) return fail(arg + " needs a value");
@@ -83,6 +88,12 @@ AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, st
             out.assetDir = value;
         } else if (arg == "--out") {
             out.outDir = value;
+        } else if (arg == "--record") {
+            out.record = value;
+        } else if (arg == "--replay") {
+            out.replayName = value;
+        } else if (arg == "--show") {
+            out.replayShown = true;
         } else if (arg == "--window") {
             if (!parseWindowSize(value, out.window))
                 return fail("--window \"" + value + "\": wants WIDTHxHEIGHT, width " +
@@ -90,6 +101,7 @@ AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, st
                             std::to_string(kMinHeight) + ".." + std::to_string(kMaxHeight) +
                             ", for example 1200x720");
             out.windowGiven = true;
+            sizeGiven = true;
         } else if (arg == "--help" || arg == "-h") {
             message =
                 out.usage(argc > 0 ? std::filesystem::path(argv[0]).filename().string() : out.programName);
@@ -100,6 +112,23 @@ AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, st
         } else {
             return fail("unknown option " + arg + " (--help lists them)");
         }
+    }
+    if (!out.replayName.empty()) {
+        if (!out.script.empty()) return fail("--replay and --script do not go together");
+        if (!out.record.empty()) return fail("--replay and --record do not go together");
+        if (sizeGiven) return fail("--replay plays in the window size it was recorded in, not --window");
+        if (out.replayShown && out.headless) return fail("--show and --headless do not go together");
+        std::string text, error;
+        if (!ScriptDriver::load(out.replayName, text, error, ReplayFile::kMaxBytes, "replay"))
+            return fail(error);
+        auto file = ReplayFile::parse(text, out.replayName, error);
+        if (!file) return fail(error);
+        out.window = file->window;
+        out.windowGiven = true;
+        out.headless = !out.replayShown;
+        out.replay = std::make_shared<const ReplayFile>(std::move(*file));
+    } else if (out.replayShown) {
+        return fail("--show goes with --replay FILE");
     }
     if (!out.script.empty()) {
         std::string error;

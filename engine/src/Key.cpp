@@ -16,4 +16,8 @@ Key keyFromName(const std::string& name) {
     return static_cast<Key>(SDL_GetKeyFromName(name.c_str()));
 }
 
+std::string keyName(Key key) {
+    return SDL_GetKeyName(static_cast<SDL_Keycode>(key));
+}
+
 }  // namespace pine

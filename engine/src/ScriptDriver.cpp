@@ -62,9 +62,10 @@ std::optional<long> ScriptDriver::fixedClock() {
 
 ScriptDriver::ScriptDriver(App& app) : app_(app) {}
 
-bool ScriptDriver::load(const std::string& path, std::string& text, std::string& error) {
+bool ScriptDriver::load(const std::string& path, std::string& text, std::string& error, std::size_t maxBytes,
+                        const std::string& what) {
     const bool fromStdin = path == "-";
-    const std::string name = fromStdin ? "standard input" : "script " + path;
+    const std::string name = fromStdin ? "standard input" : what + " " + path;
     const int fd = fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot open " + name + ": " + std::strerror(errno);
@@ -88,8 +89,8 @@ bool ScriptDriver::load(const std::string& path, std::string& text, std::string&
             ok = false;
             break;
         }
-        if (text.size() + static_cast<std::size_t>(got) > kMaxScriptBytes) {
-            error = name + " is longer than " + std::to_string(kMaxScriptBytes / 1024) + " KiB";
+        if (text.size() + static_cast<std::size_t>(got) > maxBytes) {
+            error = name + " is longer than " + std::to_string(maxBytes / 1024) + " KiB";
             ok = false;
             break;
         }
@@ -102,6 +103,22 @@ bool ScriptDriver::load(const std::string& path, std::string& text, std::string&
 
 void ScriptDriver::addCommand(const std::string& name, Command command) {
     commands_[name] = std::move(command);
+}
+
+void ScriptDriver::addStateCommand(const std::string& name, Command command) {
+    stateCommands_[name] = std::move(command);
+}
+
+void ScriptDriver::seed(long n) {
+    gFixedClock = n;
+    srand48(n);
+}
+
+std::optional<std::string> ScriptDriver::runStateCommand(const std::vector<std::string>& words) {
+    if (words.empty() || (words[0] != "seed" && !stateCommands_.count(words[0])))
+        return "a replay runs seed and the game's state commands only, not " +
+               (words.empty() ? std::string("nothing") : words[0]);
+    return execute(words);
 }
 
 void ScriptDriver::addDumpField(const std::string& name, DumpField field) {
@@ -162,8 +179,8 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
         if (auto e = want(1)) return e;
         long n = 0;
         if (!toLong(w[1], n)) return "seed wants a whole number";
-        gFixedClock = n;
-        srand48(n);
+        seed(n);
+        if (onStateCommand) onStateCommand(w);
         return std::nullopt;
     }
     if (cmd == "frames") {
@@ -298,6 +315,11 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
         return std::nullopt;
     }
     if (auto it = commands_.find(cmd); it != commands_.end()) return it->second({w.begin() + 1, w.end()});
+    if (auto it = stateCommands_.find(cmd); it != stateCommands_.end()) {
+        std::optional<std::string> error = it->second({w.begin() + 1, w.end()});
+        if (!error && onStateCommand) onStateCommand(w);
+        return error;
+    }
     return "unknown command " + cmd;
 }
 

@@ -60,6 +60,11 @@ void Stage::applySceneChange() {
     }
 }
 
+void Stage::setLoopPaused(bool paused) {
+    if (paused != loopPaused_) tell({paused ? InputEvent::Kind::Minimise : InputEvent::Kind::Restore});
+    loopPaused_ = paused;
+}
+
 void Stage::step() {
     ++steps_;
     TextureCache::shared().pump();
@@ -72,6 +77,7 @@ void Stage::step() {
         if (Node* n = h.get()) n->stepTimers(kStepSeconds);
     Node::flushRemoved();
     applySceneChange();
+    if (stepObserver_) stepObserver_();
 }
 
 void Stage::render(Renderer& renderer, Color4 clear, const std::function<void(Renderer&)>& over) {
@@ -90,6 +96,7 @@ void Stage::render(Renderer& renderer, Color4 clear, const std::function<void(Re
 }
 
 void Stage::touchBegan(Vec2 location) {
+    tell({InputEvent::Kind::TouchDown, location});
     if (touchDown_ || !running_) return;
     touchDown_ = true;
     touch_ = Touch{0, location, location, location};
@@ -117,6 +124,7 @@ void Stage::touchBegan(Vec2 location) {
 }
 
 void Stage::touchMoved(Vec2 location) {
+    tell({InputEvent::Kind::TouchMove, location});
     if (!touchDown_) return;
     touch_.previousLocation = touch_.location;
     touch_.location = location;
@@ -130,6 +138,7 @@ void Stage::touchMoved(Vec2 location) {
 }
 
 void Stage::touchEnded(Vec2 location) {
+    tell({InputEvent::Kind::TouchUp, location});
     if (!touchDown_) return;
     touchDown_ = false;
     touch_.previousLocation = touch_.location;
@@ -145,6 +154,7 @@ void Stage::touchEnded(Vec2 location) {
 }
 
 void Stage::backKey() {
+    tell({InputEvent::Kind::Back});
     if (!running_) return;
     std::vector<Menu*> menus;
     std::vector<Layer*> layers;
@@ -166,13 +176,17 @@ void Stage::pointerMoved(Vec2 location) {
     for (auto it = menus.rbegin(); it != menus.rend() && !target; ++it) target = (*it)->tappableAt(location);
     auto* before = static_cast<MenuItem*>(hovered_.get());
     if (before == target) return;
+    tell({InputEvent::Kind::Hover, location});
     if (before) before->setHovered(false);
     if (target) target->setHovered(true);
     hovered_ = target ? target->handle() : NodeHandle{};
 }
 
 void Stage::pointerLeft() {
-    if (auto* item = static_cast<MenuItem*>(hovered_.get())) item->setHovered(false);
+    if (auto* item = static_cast<MenuItem*>(hovered_.get())) {
+        tell({InputEvent::Kind::PointerLeft});
+        item->setHovered(false);
+    }
     hovered_.reset();
 }
 
@@ -181,6 +195,7 @@ bool Stage::keyPressed(Key key) {
         backKey();
         return true;
     }
+    tell({InputEvent::Kind::Key, {}, key});
     if (!running_) return false;
     std::vector<Menu*> menus;
     std::vector<Layer*> layers;
@@ -203,6 +218,7 @@ void collectLayers(Node& node, std::vector<NodeHandle>& out) {
 }  // namespace
 
 void Stage::focusChanged(bool focused) {
+    tell({InputEvent::Kind::Focus, {}, Key::Unknown, focused});
     if (!running_) return;
     // Hidden layers too: an overlay that is not showing may still hold a paused state.
     std::vector<NodeHandle> handles;

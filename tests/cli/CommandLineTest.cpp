@@ -43,6 +43,7 @@ struct CommandLine : ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir / "folder");
         std::ofstream(dir / "ok.td") << "frames 2\nquit\n";
+        std::ofstream(dir / "bad.replay") << "replay 1\nwindow 1200x720\nseed 3\n5 jump 1 2\n";
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -128,6 +129,18 @@ TEST_F(CommandLine, EveryOptionEndsWithItsExitCodeAndOneClearLine) {
         {{"--headless", "--script", "/dev/zero"}, 2, "", "longer than 1024 KiB"},
         {{"--headless", "--script", "/proc/self/mem"}, 2, "", "cannot read script /proc/self/mem"},
         {{"--headless", "--script", path("none.td")}, 2, "", "cannot open script"},
+        {{"--replay", path("none.replay")}, 2, "", "cannot open replay " + path("none.replay")},
+        {{"--replay", path("folder")}, 2, "", "is a folder"},
+        {{"--replay", "/dev/zero"}, 2, "", "replay /dev/zero is longer than 16384 KiB"},
+        {{"--replay", path("bad.replay")}, 2, "", path("bad.replay") + ":4: unknown input jump"},
+        {{"--replay", path("bad.replay"), "--script", path("ok.td")}, 2, "", "do not go together"},
+        {{"--replay", path("bad.replay"), "--window", "800x480"}, 2, "", "not --window"},
+        {{"--show"}, 2, "", "--show goes with --replay FILE"},
+        {{"--headless", "--script", path("ok.td"), "--record", path("folder"), "--save-dir", save, "--assets",
+          assets},
+         2,
+         "",
+         "cannot write the recording " + path("folder")},
         {{"--headless", "--assets", path("none"), "--save-dir", save},
          1,
          "",
@@ -155,4 +168,64 @@ TEST_F(CommandLine, EveryOptionEndsWithItsExitCodeAndOneClearLine) {
             EXPECT_EQ(o.err, "") << shown;
         }
     }
+}
+
+// A short run with window-style inputs (a drag, keys, Back, the focus going and coming back, a
+// state command) recorded from a script, then replayed from a fresh save: it matches; a hash or
+// an end figure changed by hand is named with its step; a save folder with progress is refused.
+TEST_F(CommandLine, ARecordedRunReplaysAndADifferenceIsNamed) {
+    const std::string assets = TD_ASSET_DIR;
+    std::ofstream(dir / "play.td") << "seed 9\n"
+                                      "frames 10\n"
+                                      "progress ALL_ZhangJie 2\n"
+                                      "tap 600 360\n"  // adventure
+                                      "wait 0.6\n"
+                                      "drag 900 300 500 300 8\n"  // to chapter 2
+                                      "wait 0.6\n"
+                                      "key Space\n"
+                                      "focus lost\n"
+                                      "frames 30\n"
+                                      "focus gained\n"
+                                      "back\n"
+                                      "frames 70\n"
+                                      "quit\n";
+    const std::string replay = path("play.replay");
+    const Outcome recorded = run({"--headless", "--script", path("play.td"), "--record", replay, "--save-dir",
+                                  path("save-rec"), "--assets", assets});
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    const std::string text = slurp(replay);
+    for (const char* line : {"\nseed ", "\n0 script seed 9\n", "\n10 script progress ALL_ZhangJie 2\n",
+                             "\n10 down 600 360\n", "\n11 up 600 360\n", " move 550 300\n", " key Space\n",
+                             " focus lost\n", " focus gained\n", " back\n", "\n60 hash ", " end "})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+
+    const Outcome same = run({"--replay", replay, "--assets", assets});
+    EXPECT_EQ(same.code, 0) << same.err;
+    EXPECT_NE(same.out.find(replay + ": replayed "), std::string::npos) << same.out;
+    EXPECT_EQ(lines(same.out), 1) << same.out;
+    EXPECT_EQ(same.err, "");
+
+    // The second hash line, then the end's summary, made wrong.
+    auto changed = [&](const std::string& from, const std::string& to, std::size_t after) {
+        std::string t = text;
+        const std::size_t at = t.find(from, after);
+        t.replace(at, from.size(), to);
+        std::ofstream(dir / "changed.replay") << t;
+        return run({"--replay", path("changed.replay"), "--assets", assets});
+    };
+    const std::size_t second = text.find(" hash ", text.find(" hash ") + 1);
+    const std::string step = text.substr(text.rfind('\n', second) + 1, second - text.rfind('\n', second) - 1);
+    const Outcome badHash = changed(text.substr(second, 22), " hash 0000000000000000", second);
+    EXPECT_EQ(badHash.code, 1);
+    EXPECT_NE(badHash.err.find("step " + step + ": the state differs from the recording"), std::string::npos)
+        << badHash.err;
+    EXPECT_EQ(lines(badHash.err), 1) << badHash.err;
+    const Outcome badEnd = changed("battle=none", "battle=2-1-1", 0);
+    EXPECT_EQ(badEnd.code, 1);
+    EXPECT_NE(badEnd.err.find("the end differs: battle=none (recorded battle=2-1-1)"), std::string::npos)
+        << badEnd.err;
+
+    const Outcome used = run({"--replay", replay, "--save-dir", path("save-rec"), "--assets", assets});
+    EXPECT_EQ(used.code, 2);
+    EXPECT_NE(used.err.find("already holds progress"), std::string::npos) << used.err;
 }

@@ -35,6 +35,7 @@
 #include "pine/MenuItem.h"
 #include "pine/Sprite.h"
 #include "pine/Stage.h"
+#include "pine/StateHash.h"
 #include "pine/Store.h"
 #include "pine/TextureCache.h"
 
@@ -49,31 +50,6 @@ struct Checkpoint {
     int gold, life, wave, monsters, turrets, bullets, props;
     bool operator==(const Checkpoint&) const = default;
 };
-
-std::uint64_t Fnv(std::uint64_t h, const std::string& text) {
-    for (const char c : text) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-// Every node under `node`: its place in the tree, how it is drawn, and its picture's name.
-void Tree(pine::JsonWriter& json, pine::Node& node) {
-    json.beginArray();
-    json.value(node.zOrder()).value(node.tag());
-    json.value(node.position().x).value(node.position().y).value(node.rotation());
-    json.value(node.scaleX())
-        .value(node.scaleY())
-        .value(node.isVisible())
-        .value(static_cast<int>(node.opacity()));
-    if (const auto* picture = dynamic_cast<const pine::Sprite*>(&node); picture && picture->frame())
-        json.value(picture->frame()->name);
-    if (const auto* item = dynamic_cast<const pine::MenuItem*>(&node)) json.value(item->isEnabled());
-    json.value(static_cast<int>(node.runningActionCount()));
-    for (const auto& child : node.children()) Tree(json, *child);
-    json.endArray();
-}
 
 struct Replay : RealLevelsTest {
     using Input = std::function<void(C_Fight&)>;
@@ -113,7 +89,7 @@ struct Replay : RealLevelsTest {
     // Runs `steps` steps with the inputs given before the step they name.
     std::vector<Checkpoint> run(int steps, const std::vector<At>& inputs) {
         std::vector<Checkpoint> out;
-        std::uint64_t hash = 14695981039346656037ull;
+        std::uint64_t hash = pine::StateHash::kStart;
         std::size_t next = 0;
         for (int step = 1; step <= steps; ++step) {
             C_Fight* fight = C_Fight::GetFightThis();
@@ -125,10 +101,10 @@ struct Replay : RealLevelsTest {
                 pine::JsonWriter json;
                 json.beginArray();
                 fight->Dump(json);
-                Tree(json, *fight);
+                pine::StateHash::writeTree(json, *fight);
                 json.value(static_cast<int>(fight->GetGold_List.size())).value(fight->isTouchEnabled());
                 json.endArray();
-                hash = Fnv(hash, json.str());
+                hash = pine::StateHash::fnv(hash, json.str());
             }
             if (step % kCheckEvery == 0)
                 out.push_back({step, hash, fight->Gold, fight->Hero_Life, fight->The_BoCi,

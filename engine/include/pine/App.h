@@ -4,6 +4,7 @@
 //
 // Options: see AppOptions.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 
 namespace pine {
 
+class Recorder;
 class Renderer;
 class ScriptDriver;
 
@@ -64,6 +66,11 @@ class App {
     // What the window does on a focus change (the script driver calls it too); repeats of the
     // same state are ignored.
     void setFocused(bool focused);
+    // The game's key figures at the end of a recording, as words KEY=VALUE
+    // ("hero_life=10 gold=300 stars=3 won=1"); a replay's end must say the same.
+    std::function<std::string()> replaySummary;
+    // The state hash a recording writes and a replay checks (StateHash::ofStage of the dump).
+    std::uint64_t stateHash() const;
 
   private:
     bool findAssets();
@@ -78,6 +85,17 @@ class App {
     void rememberWindow();
     void saveWindow();
     int runInteractive();
+    // --record: the file begun, the Stage and the driver wired to it. False when it cannot be
+    // written (said on standard error).
+    bool startRecording();
+    void stopRecording();
+    // --replay: the save folder (a fresh temporary one unless --save-dir), then the progress,
+    // seed and clock the recording started from.
+    bool prepareReplaySave(std::filesystem::path& saveDir);
+    void restoreReplayStart();
+    int runReplay();
+    // Without input: only closing the window (false) and its size changes.
+    bool pollReplayWindow();
     void handleEvents(bool& quit);
     void toggleFullscreen();
 
@@ -85,6 +103,8 @@ class App {
     FrameTimes frameTimes_;
     bool showFps_ = false;
     std::unique_ptr<ScriptDriver> driver_;
+    std::unique_ptr<Recorder> recorder_;
+    std::filesystem::path tempSaveDir_;  // a replay's own save folder, removed at the end
     struct Sdl;
     std::unique_ptr<Sdl> sdl_;
 };

@@ -3,15 +3,18 @@
 // version, where installed assets live).
 //
 // Options: --headless, --script FILE|-, --out DIR, --window WxH, --save-dir DIR, --assets DIR,
-// --fullscreen, --show-fps, --help, --version.
+// --fullscreen, --show-fps, --record FILE, --replay FILE, --show, --help, --version.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pine/Geometry.h"
 
 namespace pine {
+
+class ReplayFile;
 
 struct AppOptions {
     // The window the game sees, in window units.
@@ -36,6 +39,15 @@ struct AppOptions {
     std::string appId = "game";        // Wayland app id: the desktop entry's file name
     std::string iconFile;              // asset path of the window icon; empty: none
     std::string version = "0";
+    std::string commit;  // the source the build was made from; empty: unknown
+    // Asset folders whose files are the rules (tables, levels): a replay notes their hash.
+    std::vector<std::string> rulesFolders;
+    std::filesystem::path record;  // --record: where the run's replay is written
+    // --replay: the file (read and checked by parse) and its name; the window size comes from it
+    // and the run is headless unless --show asks for the window.
+    std::shared_ptr<const ReplayFile> replay;
+    std::string replayName;
+    bool replayShown = false;
     // The user's data folder is <data home>/<organisation>/<application>.
     std::string saveOrganisation = "Game";
     std::string saveApplication = "Game";
@@ -53,6 +65,8 @@ struct AppOptions {
     // before anything starts.
     static Outcome parse(int argc, char** argv, AppOptions& out, std::string& message);
     std::string usage(const std::string& program) const;
+    // The version and the commit, as a replay names its build.
+    std::string build() const { return version + " " + (commit.empty() ? "unknown" : commit); }
 };
 
 // "WxH" with plain digits and sizes inside the limits above; false otherwise.

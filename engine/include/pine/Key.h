@@ -59,5 +59,7 @@ inline int keyDigit(Key key) {
 
 // SDL's name of a key ("Space", "F", "Escape", "1"); Key::Unknown for a name SDL does not know.
 Key keyFromName(const std::string& name);
+// SDL's name of a key; empty for a code SDL has no name for.
+std::string keyName(Key key);
 
 }  // namespace pine

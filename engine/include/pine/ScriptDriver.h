@@ -31,14 +31,27 @@ class ScriptDriver {
     explicit ScriptDriver(App& app);
 
     void addCommand(const std::string& name, Command command);
+    // A command that sets state rather than giving input (opens a battle, changes saved
+    // progress): a recording keeps it, and a replay runs it again at the same step. Commands that
+    // play through inputs (taps, keys) must not be added this way: their inputs are recorded.
+    void addStateCommand(const std::string& name, Command command);
+    // Told of every state command (and `seed`) after it succeeded, with its words.
+    std::function<void(const std::vector<std::string>& words)> onStateCommand;
+    // Runs a recorded state command or `seed`; an error message, or nothing.
+    std::optional<std::string> runStateCommand(const std::vector<std::string>& words);
+    // What `seed N` does: the random generator seeded with N, and the clock the game seeds from
+    // fixed to N.
+    static void seed(long n);
     // Adds "name": value to every dump, in the order added.
     void addDumpField(const std::string& name, DumpField field);
 
     // A script is small: a longer one is refused rather than read without end (/dev/zero).
     static constexpr std::size_t kMaxScriptBytes = 1 << 20;
     // Reads a whole script file ("-": standard input). False with `error` naming the file and
-    // the problem: missing, a folder, unreadable, a read error or longer than the limit.
-    static bool load(const std::string& path, std::string& text, std::string& error);
+    // the problem: missing, a folder, unreadable, a read error or longer than the limit. `what`
+    // names the kind of file in the message.
+    static bool load(const std::string& path, std::string& text, std::string& error,
+                     std::size_t maxBytes = kMaxScriptBytes, const std::string& what = "script");
 
     // Where relative names given to `shot` and `dump` go (made when first written); empty: the
     // current folder.
@@ -63,6 +76,7 @@ class ScriptDriver {
     App& app_;
     std::string frameLog_;  // while set, every step is drawn and timed
     std::map<std::string, Command> commands_;
+    std::map<std::string, Command> stateCommands_;
     std::vector<std::pair<std::string, DumpField>> dumpFields_;
     std::filesystem::path outputFolder_;
     bool quit_ = false;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pine/Geometry.h"
+#include "pine/InputEvent.h"
 #include "pine/Key.h"
 #include "pine/NodeHandle.h"
 #include "pine/Scene.h"
@@ -54,8 +55,8 @@ class Stage {
     void end() { endRequested_ = true; }
     bool isEndRequested() const { return endRequested_; }
 
-    // The frame loop is stopped while the application is in the background.
-    void setLoopPaused(bool paused) { loopPaused_ = paused; }
+    // The frame loop is stopped while the application is in the background (minimised).
+    void setLoopPaused(bool paused);
     bool isLoopPaused() const { return loopPaused_; }
 
     void step();
@@ -80,12 +81,22 @@ class Stage {
     // Tells every running layer of the running scene, back to front.
     void focusChanged(bool focused);
 
+    // Told of every input at its entry above, before it acts, with stepCount() the step it comes
+    // before (the recorder). A hover that lights no other item is not told: it does nothing.
+    using InputObserver = std::function<void(const InputEvent&)>;
+    void setInputObserver(InputObserver observer) { inputObserver_ = std::move(observer); }
+    // Called at the end of every step.
+    void setStepObserver(std::function<void()> observer) { stepObserver_ = std::move(observer); }
+
     // Ends the running scene and frees everything (tests and shutdown).
     void reset();
 
   private:
     Stage() = default;
     void applySceneChange();
+    void tell(const InputEvent& e) const {
+        if (inputObserver_) inputObserver_(e);
+    }
 
     Size windowSize_{1200.0f, 720.0f};
     std::unique_ptr<Scene> running_;
@@ -100,6 +111,9 @@ class Stage {
     NodeHandle touchOwner_;
     bool ownerIsMenu_ = false;
     NodeHandle hovered_;
+
+    InputObserver inputObserver_;
+    std::function<void()> stepObserver_;
 };
 
 }  // namespace pine

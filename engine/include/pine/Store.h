@@ -37,6 +37,8 @@ class Store {
     void setBool(const std::string& key, bool value);
     void setInt(const std::string& key, int value);
     bool contains(const std::string& key) const;
+    // Every value held, by key (booleans as 0 and 1).
+    const std::map<std::string, long long>& values() const { return values_; }
     // Writes every pending value in one transaction. Returns false (and logs) on failure; the
     // first failure of a store is told to the player.
     bool flush();
