@@ -213,9 +213,13 @@ void start(pine::App& app) {
     app.driver().addStateCommand("battle", Battle_Command);
     app.driver().addStateCommand("progress", progressCommand);
     app.driver().addStateCommand("reach", AutoplayCommand::reach);
-    // The autoplayer plays through inputs, which a recording keeps.
+    app.driver().addStateCommand("level_select", AutoplayCommand::levelSelect);
+    // The autoplayer plays through inputs, which a recording keeps; the level select it starts
+    // from is a state command.
+    pine::ScriptDriver& driver = app.driver();
+    AutoplayCommand::setStateRunner(
+        [&driver](const std::vector<std::string>& words) { return driver.runStateCommand(words); });
     app.driver().addCommand("autoplay", AutoplayCommand::autoplay);
-    app.driver().addDumpField("autoplay", AutoplayCommand::dump);
     app.replaySummary = replaySummary;
     pine::Stage::shared().runWithScene(HelloWorld::scene());
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <iostream>
 #include <string>
 
 #include "autoplay/AutoPlayer.h"
@@ -11,6 +12,7 @@
 #include "battle/C_Fight.h"
 #include "common/AllGlobals.h"
 #include "data/C_XML_HiddenOpenLoad.h"
+#include "pine/JsonWriter.h"
 #include "pine/Stage.h"
 
 namespace {
@@ -30,7 +32,7 @@ struct Result {
     long steps = 0;
     AutoPlayer::Figures figures;
 };
-std::optional<Result> gLast;
+AutoplayCommand::Command gStateRunner;
 
 bool Parse_Int(const std::string& text, int& out) {
     try {
@@ -73,6 +75,31 @@ struct Session {
 };
 std::optional<Session> gSession;
 
+// The figures as one JSON object.
+std::string Figures_Json(const Result& r) {
+    pine::JsonWriter json;
+    json.beginObject();
+    json.key("level").value(r.level);
+    json.key("loadout").beginArray();
+    for (const int kind : r.loadout) json.value(kind);
+    json.endArray();
+    json.key("nothing").value(r.nothing);
+    json.key("won").value(r.won);
+    json.key("lives").value(r.lives);
+    json.key("lives_at_start").value(r.figures.livesAtStart);
+    json.key("fewest_lives").value(r.figures.fewestLives);
+    json.key("deepest").value(static_cast<double>(r.figures.deepest));
+    json.key("gold").value(r.gold);
+    json.key("spent").value(r.figures.spent);
+    json.key("builds").value(r.figures.builds);
+    json.key("upgrades").value(r.figures.upgrades);
+    json.key("boss_time").value(static_cast<double>(r.bossTime));
+    json.key("boss_limit").value(static_cast<double>(r.bossLimit));
+    json.key("steps").value(static_cast<long long>(r.steps));
+    json.endObject();
+    return json.str();
+}
+
 // Plays until the battle's end, or for `seconds` of steps when that is not negative.
 std::optional<std::string> Play_On(float seconds) {
     Session& s = *gSession;
@@ -107,7 +134,9 @@ std::optional<std::string> Play_On(float seconds) {
     r.bossLimit = s.mode == 3 ? static_cast<float>(ALL_LS_Hiddens_XML.Get_OpenNums(5, s.level, 4)) : 0.0f;
     r.steps = static_cast<long>(stage.stepCount() - s.start);
     r.figures = s.player.figures();
-    gLast = r;
+    // A line of its own on standard output: the figures are the player's, not the game's state
+    // (a dump, and so a replay's hashes, leaves them out).
+    std::cout << "autoplay " << Figures_Json(r) << std::endl;
     gSession.reset();
     return std::nullopt;
 }
@@ -115,6 +144,21 @@ std::optional<std::string> Play_On(float seconds) {
 }  // namespace
 
 namespace AutoplayCommand {
+
+void setStateRunner(Command runner) {
+    gStateRunner = std::move(runner);
+}
+
+std::optional<std::string> levelSelect(const std::vector<std::string>& args) {
+    int mode = 0, chapter = 0;
+    if (args.size() != 2 || !Parse_Int(args[0], mode) || !Parse_Int(args[1], chapter))
+        return "level_select needs MODE CHAPTER";
+    if (!((mode == 2 && chapter >= 1 && chapter <= ALL_Chapter_Count) || (mode == 1 && chapter == 4) ||
+          (mode == 3 && chapter == 5)))
+        return "level_select: no chapter " + args[1] + " in mode " + args[0];
+    Open_Level_Select(mode, chapter);
+    return std::nullopt;
+}
 
 std::optional<std::string> reach(const std::vector<std::string>& args) {
     if (args.size() != 3) return "reach needs MODE CHAPTER LEVEL";
@@ -151,39 +195,14 @@ std::optional<std::string> autoplay(const std::vector<std::string>& args) {
     session.result.level = Level_Id(chapter, level);
     session.result.nothing = nothing;
     session.result.loadout = FirstReach::loadout(mode, chapter, level);
-    StageInput input;
-    if (auto e = Open_Battle_By_Taps(mode, chapter, level, session.result.loadout, input))
+    const std::vector<std::string> select{"level_select", args[0], args[1]};
+    if (auto e = gStateRunner ? gStateRunner(select) : levelSelect({args[0], args[1]}))
         return "autoplay: " + *e;
+    StageInput input;
+    if (auto e = Open_Battle_By_Taps(level, session.result.loadout, input)) return "autoplay: " + *e;
     session.start = pine::Stage::shared().stepCount();
     gSession = std::move(session);
     return Play_On(seconds);
-}
-
-void dump(pine::JsonWriter& json) {
-    if (!gLast) {
-        json.null();
-        return;
-    }
-    const Result& r = *gLast;
-    json.beginObject();
-    json.key("level").value(r.level);
-    json.key("loadout").beginArray();
-    for (const int kind : r.loadout) json.value(kind);
-    json.endArray();
-    json.key("nothing").value(r.nothing);
-    json.key("won").value(r.won);
-    json.key("lives").value(r.lives);
-    json.key("lives_at_start").value(r.figures.livesAtStart);
-    json.key("fewest_lives").value(r.figures.fewestLives);
-    json.key("deepest").value(static_cast<double>(r.figures.deepest));
-    json.key("gold").value(r.gold);
-    json.key("spent").value(r.figures.spent);
-    json.key("builds").value(r.figures.builds);
-    json.key("upgrades").value(r.figures.upgrades);
-    json.key("boss_time").value(static_cast<double>(r.bossTime));
-    json.key("boss_limit").value(static_cast<double>(r.bossLimit));
-    json.key("steps").value(static_cast<long long>(r.steps));
-    json.endObject();
 }
 
 }  // namespace AutoplayCommand

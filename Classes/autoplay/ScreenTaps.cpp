@@ -55,12 +55,14 @@ ScreenView ScreenView::read() {
     return v;
 }
 
-std::optional<std::string> Open_Battle_By_Taps(int mode, int chapter, int level,
-                                               const std::vector<int>& kinds, InputSink& input) {
+void Open_Level_Select(int mode, int chapter) {
     ALL_MoShi = mode;
     ALL_ZhangJie_Num = chapter;
     ALL_TheScene = 3;
     pine::Stage::shared().replaceScene(C_GuanQia_Chose::scene());
+}
+
+std::optional<std::string> Open_Battle_By_Taps(int level, const std::vector<int>& kinds, InputSink& input) {
     input.wait(1);
     for (int steps = 0; steps < kLimitSteps; steps += kLookEvery) {
         const ScreenView v = ScreenView::read();

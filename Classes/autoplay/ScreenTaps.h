@@ -31,8 +31,10 @@ struct ScreenView {
     static ScreenView read();
 };
 
-// Opens the level select of MODE and CHAPTER, as the chapter select (or the main menu's boss
-// button) does, then taps through to the battle of LEVEL with these kinds. An error message, or
-// nothing once the battle runs.
-std::optional<std::string> Open_Battle_By_Taps(int mode, int chapter, int level,
-                                               const std::vector<int>& kinds, InputSink& input);
+// Opens the level select of MODE (2 adventure, 1 challenge, 3 boss) and CHAPTER (1..5), as the
+// chapter select or the main menu's boss button does.
+void Open_Level_Select(int mode, int chapter);
+
+// From the level select on screen, taps through to the battle of LEVEL with these kinds. An
+// error message, or nothing once the battle runs.
+std::optional<std::string> Open_Battle_By_Taps(int level, const std::vector<int>& kinds, InputSink& input);

@@ -62,13 +62,16 @@ def play(game, work, level, nothing_too, assets=None):
     seconds = time.monotonic() - start
     out = {"key": key, "mode": mode, "chapter": c, "level": n, "rc": run.returncode, "seconds": seconds,
            "stderr": run.stderr, "report": any(m in run.stderr for m in REPORT_MARKS)}
+    # `autoplay` writes one line of figures per battle it finished, in order.
+    figures = [json.loads(line[len("autoplay "):]) for line in run.stdout.splitlines()
+               if line.startswith("autoplay {")]
+    for name, fig in zip(("play", "nothing"), figures):
+        out[name] = fig
     for name in ("play", "nothing"):
         path = os.path.join(folder, name + ".json")
         if os.path.exists(path):
             with open(path) as f:
-                dump = json.load(f)
-            out[name] = dump.get("autoplay")
-            battle = dump.get("battle") or {}
+                battle = json.load(f).get("battle") or {}
             out[name + "_over"] = bool(battle.get("Is_Over"))
     return out
 
