@@ -1,7 +1,6 @@
 #include "autoplay/AutoPlayer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -13,6 +12,7 @@ constexpr float kBodyReach = 18.0f;     // about half a monster
 constexpr float kRoadSample = 10.0f;    // design units between the road samples
 constexpr float kMonsterClear = 40.0f;  // a tap this near a monster picks it as the target
 constexpr int kPatience = 20;           // looks to wait for a menu before giving up
+
 float Distance(pine::Vec2 a, pine::Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
