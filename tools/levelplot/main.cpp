@@ -404,7 +404,8 @@ bool Draw_Map(cairo_t* cr, int chapter, int number, double x, double y, double c
     std::map<int, _Scene_Prop_Struct> props;
     scene.Get_Prop(number, props);
     for (const auto& [i, p] : props) {
-        const double hw = p.HitW, hh = p.HitH, cx = p.PointX, cy = p.PointY;
+        const double hw = static_cast<double>(p.HitW), hh = static_cast<double>(p.HitH),
+                     cx = static_cast<double>(p.PointX), cy = static_cast<double>(p.PointY);
         cairo_rectangle(cr, px(cx - hw), py(cy + hh), 2 * hw * unit, 2 * hh * unit);
         cairo_set_source_rgba(cr, p.Kard > 0 ? 0.95 : 0.6, p.Kard > 0 ? 0.75 : 0.45, 0.2, 0.75);
         cairo_fill_preserve(cr);
