@@ -554,7 +554,7 @@ int Balance(const std::string& results, const std::string& out) {
     }
     Labels(cr, hard, order);
 
-    const Panel lives{80, 420, 1080, 190, 0, 10, false};
+    const Panel lives{80, 420, 1080, 190, 0, 10.6, false};  // room above 10 for the dots
     Frame(
         cr, lives,
         "Lives left: the real game (autoplayer) and the model (tools/levelgen/sim.py) at the tuned strength",
@@ -562,11 +562,13 @@ int Balance(const std::string& results, const std::string& out) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].Model_Lives >= 0) {
             Colour(cr, {0.24, 0.56, 0.88});
+            cairo_new_path(cr);  // a text's end point would be joined to the circle
             cairo_arc(cr, x_of(i), lives.Map(rows[i].Model_Lives), 4.5, 0, 6.2832);
             cairo_set_line_width(cr, 1.5);
             cairo_stroke(cr);
         }
         Colour(cr, Ink);
+        cairo_new_path(cr);
         cairo_arc(cr, x_of(i), lives.Map(rows[i].Lives), 2.5, 0, 6.2832);
         cairo_fill(cr);
     }
