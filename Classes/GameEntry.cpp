@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoplayCommand.h"
 #include "battle/C_Fight.h"
 
 #include "common/AllGlobals.h"
@@ -211,6 +212,14 @@ void start(pine::App& app) {
     // Both set state a recording keeps; their effects are replayed, not their inputs.
     app.driver().addStateCommand("battle", Battle_Command);
     app.driver().addStateCommand("progress", progressCommand);
+    app.driver().addStateCommand("reach", AutoplayCommand::reach);
+    app.driver().addStateCommand("level_select", AutoplayCommand::levelSelect);
+    // The autoplayer plays through inputs, which a recording keeps; the level select it starts
+    // from is a state command.
+    pine::ScriptDriver& driver = app.driver();
+    AutoplayCommand::setStateRunner(
+        [&driver](const std::vector<std::string>& words) { return driver.runStateCommand(words); });
+    app.driver().addCommand("autoplay", AutoplayCommand::autoplay);
     app.replaySummary = replaySummary;
     pine::Stage::shared().runWithScene(HelloWorld::scene());
 }

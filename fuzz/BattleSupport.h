@@ -1,5 +1,5 @@
 #pragma once
-// The game as the battle harness and the soak run it: files from `root`, progress in memory
+// The game as the battle harness runs it: files from `root`, progress in memory
 // only, pictures as placeholders loaded at once, the 1200 x 720 window, no sound.
 
 #include <filesystem>

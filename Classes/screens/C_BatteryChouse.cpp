@@ -95,7 +95,7 @@ void C_BatteryChouse::BTN_Init() {
     KuoJian_NumShow(ALL_KuoJianKard_Num);
     Battery_Show_BtnInit();
     Battery_Chouse();
-    ImageButton::add(root, "Sure.png", {400, 40}, 2, call(&C_BatteryChouse::Menu_Sure));
+    Sure_Item = ImageButton::add(root, "Sure.png", {400, 40}, 2, call(&C_BatteryChouse::Menu_Sure));
     Refresh_Buttons();
 }
 

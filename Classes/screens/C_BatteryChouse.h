@@ -45,6 +45,7 @@ class C_BatteryChouse : public pine::Layer {
     const ImageButton& Kind_Button(int kind) const { return Battery_Item[at(kind)]; }
     const ImageButton& Slot_Button(int slot) const { return Groove_Item[at(slot)]; }
     const ImageButton& Expand_Button() const { return KuoJian_Item; }
+    const ImageButton& Sure_Button() const { return Sure_Item; }
     // The picture shown in the slot, or null when it is empty.
     pine::Sprite* Slot_Sprite(int slot) const;
     bool Slot_Pulses(int slot) const;
@@ -86,6 +87,7 @@ class C_BatteryChouse : public pine::Layer {
     std::array<int, Slot_Count> Groove_SpriteIndex{};
     std::array<pine::Handle<pine::Sprite>, Slot_Count> Chouse_Sprite;
     ImageButton KuoJian_Item;
+    ImageButton Sure_Item;
     DigitNumber KuoJian_NumSprite{DigitStyles::CardStock};
     int Stock_Value = 0;
     bool KuoJian_Show_True = false;

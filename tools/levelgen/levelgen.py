@@ -5,6 +5,16 @@ requirements, the per-level grid data and the 96 Tiled maps, under assets/data/.
     python3 tools/levelgen/levelgen.py           # write everything from the stored tuning
     python3 tools/levelgen/levelgen.py --tune    # re-tune every level's strength first (~2 min)
     python3 tools/levelgen/levelgen.py --check   # write nothing; fail if the committed files differ
+    python3 tools/levelgen/levelgen.py --real build/dev/towerdefense
+                                                 # then check every level in the real game (below)
+
+--real GAME applies the tuner's rule (tune.py) in the real game: every level is played by the
+game's own autoplayer (tools/balance) on the content as it would be written, its limit (the
+strength at which the autoplayer starts to lose) is searched by playing, and the level is kept at
+the tuner's margin of that limit (boss levels: the tuner's share of the clock left). The factors
+on the model's strength are kept in tuning.json ("real", and "real_limit"), so a plain run writes
+the same files again. About three minutes on 4 cores; it needs a built game and its asset folder
+(--assets, default the one beside GAME).
 
 Only the standard library is used; the output is committed and the build never runs this.
 """
@@ -24,7 +34,7 @@ import tmx  # noqa: E402
 import tune  # noqa: E402
 import waves  # noqa: E402
 from grid import cells_to_art, path_str  # noqa: E402
-from model import BOSS  # noqa: E402
+from model import ADVENTURE, BOSS, CHALLENGE  # noqa: E402
 from tables import MONSTER, fmt  # noqa: E402
 from xmlout import Xml  # noqa: E402
 
@@ -40,7 +50,8 @@ def finish(levels, tuning):
         entry = tuning.get(lv.key)
         if entry is None:
             missing.append(lv.key)
-        strength = entry["strength"] if entry else 1.0
+        # The model's strength, times what the check in the real game took off.
+        strength = entry["strength"] * entry.get("real", 1.0) if entry else 1.0
         lv.waves = waves.make_waves(lv, strength)
         if lv.mode == BOSS:
             lv.time_limit = waves.boss_time(lv)
@@ -165,29 +176,130 @@ def write(rel, text):
     return 1
 
 
+def level_files(levels):
+    """The files that follow from the levels' strengths: path under assets/data -> text."""
+    out = {"XML/Battery.xml": tables.battery_xml(), "XML/Bullets.xml": tables.bullets_xml(),
+           "XML/Buff.xml": tables.buff_xml(), "XML/Monster.xml": tables.monster_xml()}
+    files = {1: "XML/Scene.xml", 2: "XML/Scene_2.xml", 3: "XML/Scene_3.xml", 4: "XML/Scene_4.xml",
+             5: "XML/Scene_Boss.xml"}
+    for chapter, name in files.items():
+        out[name] = scene_xml([lv for lv in levels if lv.chapter == chapter], chapter)
+    out["XML/HiddenBarriers.xml"] = hidden_xml(levels)
+    out["XML/Grid.xml"] = grid_xml(levels)
+    return out
+
+
+REAL_ROUNDS = 9  # rounds of the search for each level's limit
+
+
+def real_check(tuning, game, assets, jobs):
+    """The tuner's rule in the real game: each level's limit (the strength at which the game's own
+    autoplayer starts to lose) is searched by playing, and the level is kept at the tuner's margin
+    of it; a boss level is set so the autoplayer beats it with the tuner's share of the clock left.
+    The factor on the model's strength goes to tuning.json as "real", the real limit as
+    "real_limit"; a level the autoplayer then loses is made weaker until it wins."""
+    sys.path.insert(0, os.path.join(ROOT, "tools", "balance"))
+    import balance  # noqa: E402
+    import math
+    import shutil
+    import tempfile
+    assets = assets or os.path.join(os.path.dirname(os.path.abspath(game)), "assets")
+    folder = tempfile.mkdtemp(prefix="td-levelgen-real-")
+    for name in os.listdir(assets):
+        if name != "XML":
+            os.symlink(os.path.join(assets, name), os.path.join(folder, name))
+    shutil.copytree(os.path.join(assets, "XML"), os.path.join(folder, "XML"))
+    plan = {lv.key: lv for lv in design.build_levels()}
+    ids = {k: ({ADVENTURE: 2, CHALLENGE: 1, BOSS: 3}[lv.mode], lv.chapter, lv.num) for k, lv in plan.items()}
+
+    def play(factors):
+        for k, f in factors.items():
+            tuning[k]["real"] = f
+        levels = design.build_levels()
+        finish(levels, tuning)
+        for rel, text in level_files(levels).items():
+            with open(os.path.join(folder, rel), "w", encoding="utf-8") as f:
+                f.write(text)
+        keys = list(factors)
+        results = balance.sweep(game, [ids[k] for k in keys], jobs, nothing_too=False, assets=folder)
+        for k, r in zip(keys, results):
+            why = balance.problem(r, False)
+            if why:
+                sys.exit(f"{k}: {why}\n{r['stderr'][-2000:]}")
+        return dict(zip(keys, results))
+
+    def harder_ok(k, r):
+        """True when the level may be made harder: won, and for a boss more clock left than aimed at."""
+        p = r["play"]
+        if plan[k].mode == BOSS:
+            return p["won"] and p["boss_time"] / max(p["boss_limit"], 1.0) > tune.boss_target(plan[k])
+        return p["won"]
+
+    # Factors on the model's strength: a normal level starts at the model's limit (strength / margin).
+    factor = {k: 1.0 if plan[k].mode == BOSS else 1.0 / tuning[k]["margin"] for k in plan}
+    lo, hi = {}, {}
+    for round_ in range(1, REAL_ROUNDS + 1):
+        results = play(dict(factor))
+        for k, r in results.items():
+            if harder_ok(k, r):
+                lo[k] = factor[k]
+                factor[k] = math.sqrt(lo[k] * hi[k]) if k in hi else factor[k] * 1.6
+            else:
+                hi[k] = factor[k]
+                factor[k] = math.sqrt(lo[k] * hi[k]) if k in lo else factor[k] / 1.6
+        open_ = sum(1 for k in plan if k not in lo or k not in hi)
+        print(f"real game, round {round_}: {open_} levels not bracketed yet")
+    final = {}
+    for k, lv in plan.items():
+        if k not in lo:
+            sys.exit(f"{k}: not won in the real game at any strength tried")
+        # A normal level at the tuner's margin of its real limit; a boss level at its found factor.
+        final[k] = lo[k] if lv.mode == BOSS else lo[k] * tuning[k]["margin"]
+        tuning[k]["real_limit"] = round(lo[k] * tuning[k]["strength"], 4) if lv.mode != BOSS else None
+    for round_ in range(1, 4):
+        results = play(dict(final))
+        lost = [k for k, r in results.items() if not r["play"]["won"]]
+        print(f"real game, check {round_}: {len(plan) - len(lost)} of {len(plan)} won"
+              + (f"; weaker: {' '.join(lost)}" if lost else ""))
+        if not lost:
+            break
+        for k in lost:
+            final[k] *= 0.9
+    for k in plan:
+        tuning[k]["real"] = round(final[k], 4)
+    shutil.rmtree(folder)
+    return tuning
+
+
+def lv_mode(key):
+    return BOSS if key.startswith("B") else CHALLENGE if key.startswith("T") else ADVENTURE
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--tune", action="store_true", help="re-tune every level with the reference player")
     ap.add_argument("--jobs", type=int, default=8)
     ap.add_argument("--report", action="store_true", help="print the tuning table")
     ap.add_argument("--check", action="store_true", help="write nothing; exit 1 if a committed file differs")
+    ap.add_argument("--real", metavar="GAME", help="then check every level in the real game (see above)")
+    ap.add_argument("--assets", help="with --real: the game's asset folder")
     args = ap.parse_args()
     global CHECK_ONLY
     CHECK_ONLY = args.check
     tuning = tune.tune_all(args.jobs) if args.tune else tune.load()
+    if args.tune:
+        for entry in tuning.values():
+            entry.pop("real", None)  # a new model tuning is checked afresh
+            entry.pop("real_limit", None)
+    if args.real:
+        tuning = real_check(tuning, args.real, args.assets, args.jobs)
+    if args.tune or args.real:
+        tune.save(tuning)
     levels = design.build_levels()
     finish(levels, tuning)
     changed = 0
-    changed += write("XML/Battery.xml", tables.battery_xml())
-    changed += write("XML/Bullets.xml", tables.bullets_xml())
-    changed += write("XML/Buff.xml", tables.buff_xml())
-    changed += write("XML/Monster.xml", tables.monster_xml())
-    files = {1: "XML/Scene.xml", 2: "XML/Scene_2.xml", 3: "XML/Scene_3.xml", 4: "XML/Scene_4.xml",
-             5: "XML/Scene_Boss.xml"}
-    for chapter, name in files.items():
-        changed += write(name, scene_xml([lv for lv in levels if lv.chapter == chapter], chapter))
-    changed += write("XML/HiddenBarriers.xml", hidden_xml(levels))
-    changed += write("XML/Grid.xml", grid_xml(levels))
+    for rel, text in level_files(levels).items():
+        changed += write(rel, text)
     for name, text in tmx.tileset_files().items():
         changed += write("Map/" + name, text)
     for lv in levels:

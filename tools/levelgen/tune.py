@@ -113,10 +113,14 @@ def tune_all(jobs=8):
     keys = [lv.key for lv in design.build_levels()]
     with multiprocessing.Pool(jobs) as pool:
         results = dict(pool.map(tune_one, keys))
+    save(results)
+    return results
+
+
+def save(results):
     with open(TUNING_FILE, "w") as f:
         json.dump(results, f, indent=1, sort_keys=True)
         f.write("\n")
-    return results
 
 
 def load():

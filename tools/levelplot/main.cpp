@@ -3,6 +3,7 @@
 //   levelplot curve --assets DIR --out FILE.png [--tuning FILE]   the difficulty curve
 //   levelplot maps  --assets DIR --out FILE.png      every map, small, with its props and turrets
 //   levelplot map   --assets DIR --level C-N --out FILE.png   one map at full size (C 1..5)
+//   levelplot balance --results FILE.tsv --out FILE.png   the autoplayer's sweep (tools/balance)
 //
 // It reads what the game reads (the level files through the game's loaders, the Tiled maps and
 // their tile pictures from a built asset folder), so the pictures show the content as shipped.
@@ -403,7 +404,8 @@ bool Draw_Map(cairo_t* cr, int chapter, int number, double x, double y, double c
     std::map<int, _Scene_Prop_Struct> props;
     scene.Get_Prop(number, props);
     for (const auto& [i, p] : props) {
-        const double hw = p.HitW, hh = p.HitH, cx = p.PointX, cy = p.PointY;
+        const double hw = static_cast<double>(p.HitW), hh = static_cast<double>(p.HitH),
+                     cx = static_cast<double>(p.PointX), cy = static_cast<double>(p.PointY);
         cairo_rectangle(cr, px(cx - hw), py(cy + hh), 2 * hw * unit, 2 * hh * unit);
         cairo_set_source_rgba(cr, p.Kard > 0 ? 0.95 : 0.6, p.Kard > 0 ? 0.75 : 0.45, 0.2, 0.75);
         cairo_fill_preserve(cr);
@@ -468,10 +470,133 @@ int One_Map(const std::string& level, const std::string& out) {
     return ok ? 0 : 1;
 }
 
+// One level of the balance sweep, as tools/balance writes it.
+struct Balance_Row {
+    Level_Stats Level;
+    bool Won = false;
+    double Difficulty = 0;
+    int Lives = 0;
+    int Model_Lives = -1;
+    bool Nothing_Won = false;
+};
+
+std::vector<Balance_Row> Read_Balance(const std::string& path) {
+    std::vector<Balance_Row> rows;
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);  // the header
+    while (std::getline(in, line)) {
+        std::stringstream cells(line);
+        Balance_Row r;
+        std::string id;
+        int won = 0, nothing = 0;
+        char dash = 0;
+        std::stringstream idCells;
+        if (!(cells >> id >> won >> r.Difficulty >> r.Lives >> r.Model_Lives >> nothing)) continue;
+        idCells.str(id);
+        idCells >> r.Level.Chapter >> dash >> r.Level.Number;
+        r.Won = won != 0;
+        r.Nothing_Won = nothing != 0;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+int Balance(const std::string& results, const std::string& out) {
+    const std::vector<Balance_Row> rows = Read_Balance(results);
+    if (rows.empty()) {
+        std::cerr << "levelplot: no rows in " << results << "\n";
+        return 1;
+    }
+    std::vector<Level_Stats> order;
+    for (const Balance_Row& r : rows) order.push_back(r.Level);
+    const double W = 1200, H = 700;
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(W), static_cast<int>(H));
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 0.98, 0.94);
+    cairo_paint(cr);
+    Colour(cr, Ink);
+    Text(cr, 40, 36, "Balance in the real game: every level played by the autoplayer (tools/balance)", 18,
+         true);
+    const double step = 1080.0 / static_cast<double>(rows.size());
+    const auto x_of = [step](std::size_t i) { return 80 + step * (static_cast<double>(i) + 0.5); };
+
+    const Panel hard{80, 90, 1080, 260, 0, 1, false};
+    Frame(cr, hard,
+          "Difficulty: strength as a share of the level's limit in the real game (boss levels: share of the "
+          "clock used)",
+          {0, 0.25, 0.5, 0.75, 1}, order);
+    const Rgb red{0.85, 0.35, 0.25};
+    Colour(cr, red);
+    cairo_set_line_width(cr, 2.5);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double y = hard.Map(rows[i].Difficulty);
+        const bool joins = i > 0 && rows[i - 1].Level.Chapter == rows[i].Level.Chapter;
+        if (joins)
+            cairo_line_to(cr, x_of(i), y);
+        else {
+            cairo_stroke(cr);
+            cairo_move_to(cr, x_of(i), y);
+        }
+    }
+    cairo_stroke(cr);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Won) continue;
+        const double x = x_of(i), y = hard.Map(rows[i].Difficulty);
+        Colour(cr, Ink);
+        cairo_set_line_width(cr, 2);
+        cairo_move_to(cr, x - 5, y - 5);
+        cairo_line_to(cr, x + 5, y + 5);
+        cairo_move_to(cr, x + 5, y - 5);
+        cairo_line_to(cr, x - 5, y + 5);
+        cairo_stroke(cr);
+    }
+    Labels(cr, hard, order);
+
+    const Panel lives{80, 420, 1080, 190, 0, 10.6, false};  // room above 10 for the dots
+    Frame(
+        cr, lives,
+        "Lives left: the real game (autoplayer) and the model (tools/levelgen/sim.py) at the tuned strength",
+        {0, 2, 4, 6, 8, 10}, order);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Model_Lives >= 0) {
+            Colour(cr, {0.24, 0.56, 0.88});
+            cairo_new_path(cr);  // a text's end point would be joined to the circle
+            cairo_arc(cr, x_of(i), lives.Map(rows[i].Model_Lives), 4.5, 0, 6.2832);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        }
+        Colour(cr, Ink);
+        cairo_new_path(cr);
+        cairo_arc(cr, x_of(i), lives.Map(rows[i].Lives), 2.5, 0, 6.2832);
+        cairo_fill(cr);
+    }
+    Labels(cr, lives, order);
+    Legend(cr, 880, 640, "lives left, real game", Ink);
+    Legend(cr, 880, 658, "lives left, model", {0.24, 0.56, 0.88});
+    Legend(cr, 100, 640, "difficulty, a line per chapter; a cross: lost", red);
+    int won = 0, idle = 0;
+    for (const Balance_Row& r : rows) {
+        won += r.Won ? 1 : 0;
+        idle += r.Nothing_Won ? 0 : 1;
+    }
+    Colour(cr, Ink);
+    Text(cr, 100, 670,
+         std::to_string(won) + " of " + std::to_string(rows.size()) + " won; doing nothing loses " +
+             std::to_string(idle) + " of " + std::to_string(rows.size()),
+         13, true);
+
+    cairo_surface_write_to_png(surface, out.c_str());
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string mode = argc > 1 ? argv[1] : "", assets, out, level, tuning;
+    std::string mode = argc > 1 ? argv[1] : "", assets, out, level, tuning, results;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string key = argv[i], value = argv[i + 1];
         if (key == "--assets")
@@ -482,12 +607,21 @@ int main(int argc, char** argv) {
             level = value;
         else if (key == "--tuning")
             tuning = value;
+        else if (key == "--results")
+            results = value;
+    }
+    if (mode == "balance" && !results.empty() && !out.empty()) {
+        const int rc = Balance(results, out);
+        cairo_debug_reset_static_data();
+        FcFini();
+        return rc;
     }
     if (assets.empty() || out.empty() || (mode != "curve" && mode != "maps" && mode != "map")) {
         std::cerr
             << "usage: levelplot curve --assets DIR --out FILE.png [--tuning tools/levelgen/tuning.json]\n"
                "       levelplot maps --assets DIR --out FILE.png\n"
-               "       levelplot map --assets DIR --level C-N --out FILE.png\n";
+               "       levelplot map --assets DIR --level C-N --out FILE.png\n"
+               "       levelplot balance --results FILE.tsv --out FILE.png\n";
         return 2;
     }
     pine::Assets::setRoot(assets);
