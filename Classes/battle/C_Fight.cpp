@@ -127,9 +127,7 @@ void C_Fight::Load_Start() {
     // the cache when the last atlas builds the battle. They do not move the bar.
     ALL_LS_Scene_XML.Scene_XML_Load();
     std::vector<std::string> ground = Map.Field_Pictures();
-    // The hero at the path's end and the window's bands, drawn from the first frame.
-    ground.emplace_back("Plist/Hero.png");
-    ground.emplace_back("OutSide/HeiBian.png");
+    ground.emplace_back("Plist/Hero.png");  // the hero at the path's end, from the first frame
     for (const std::string& name : ground) pine::TextureCache::shared().loadAsync(name, nullptr);
     // Failures complete too, so a missing picture never holds the battle back.
     const pine::Handle<C_Fight> self(handle());

@@ -290,13 +290,12 @@ void TextureCache::workerLoop() {
 
 void TextureCache::decodeFiles(std::vector<std::pair<std::string, Request*>>& jobs) const {
     const bool surface = renderer_ != nullptr, pixels = keepPixels_;
-    // Largest first, so that one big picture does not finish alone at the end. Decoding takes
-    // time by the pixel, not by the byte: a flat band compresses to nothing yet takes as long.
+    // Largest first, so that one big picture does not finish alone at the end.
     std::vector<std::uintmax_t> sizes;
     for (const auto& job : jobs) {
-        const auto size = pngSize(job.first);
-        sizes.push_back(
-            size ? static_cast<std::uintmax_t>(size->first) * static_cast<std::uintmax_t>(size->second) : 0);
+        std::error_code ec;
+        const auto n = std::filesystem::file_size(job.first, ec);
+        sizes.push_back(ec ? 0 : n);
     }
     std::vector<std::size_t> order(jobs.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
