@@ -17,7 +17,6 @@
 #include "data/XmlRead.h"
 #include "pine/Actions.h"
 #include "pine/FrameCache.h"
-#include "pine/Log.h"
 #include "pine/TileMap.h"
 
 static_assert(Map_Columns == Level_Grid_Columns && Map_Rows == Level_Grid_Rows);
@@ -96,38 +95,11 @@ pine::Vec2 C_Battle_Map::Cell_Centre(int column, int row) {
     return {static_cast<float>(column) * Map_Cell + 40.0f, static_cast<float>(row) * Map_Cell + 30.0f};
 }
 
-std::string C_Battle_Map::BackGround_File() {
-    const int number = ALL_LS_Scene_XML.Get_BackGround(ALL_GuanQia_Num);
-    return number >= 1 && number <= 3 ? "Back/" + std::to_string(number) + ".png" : std::string();
-}
-
-std::vector<std::string> C_Battle_Map::Field_Pictures() {
-    Field_Read = true;
-    ALL_LS_Map_Table.Map_XML_Load();
-    const int chapter = ALL_MoShi == 3 ? 5 : ALL_ZhangJie_Num;
-    const _Map_Level_Struct* entry = ALL_LS_Map_Table.Find(chapter, ALL_GuanQia_Num);
-    const std::string file = entry ? entry->Map_File : C_Map_Table::Map_File_Of(chapter, ALL_GuanQia_Num);
-    std::string error;
-    Field_Map = pine::TmxMap::load(file, &error);
-    if (!Field_Map) pine::logWarning("tiled map " + error);
-
-    std::vector<std::string> pictures;
-    if (std::string back = BackGround_File(); !back.empty()) pictures.push_back(std::move(back));
-    pictures.emplace_back("Back/Coner.png");
-    if (Field_Map)
-        for (const pine::TmxTileset& ts : Field_Map->tilesets())
-            if (std::find(pictures.begin(), pictures.end(), ts.imagePath) == pictures.end())
-                pictures.push_back(ts.imagePath);
-    if (entry ? entry->Fence : C_Map_Table::Fence_Of(chapter, ALL_GuanQia_Num))
-        pictures.emplace_back("Help_Num/Map_Fence.png");
-    return pictures;
-}
-
 void C_Battle_Map::BackGround_ADD() {
-    const std::string file = BackGround_File();
+    const int number = ALL_LS_Scene_XML.Get_BackGround(ALL_GuanQia_Num);
     pine::Node* game = Fight.Game_Layer.get();
-    if (game && !file.empty()) {
-        auto back = pine::Sprite::fromFile(file);
+    if (game && number >= 1 && number <= 3) {
+        auto back = pine::Sprite::fromFile("Back/" + std::to_string(number) + ".png");
         back->setPosition(400, 240);
         BackGround = pine::Handle<pine::Sprite>(game->add(std::move(back), 0)->handle());
     }
@@ -154,12 +126,13 @@ void C_Battle_Map::BackGround_ADD() {
 void C_Battle_Map::Map_Show() {
     pine::Node* game = Fight.Game_Layer.get();
     if (!game) return;
-    if (!Field_Read) Field_Pictures();
+    ALL_LS_Map_Table.Map_XML_Load();
     const int chapter = ALL_MoShi == 3 ? 5 : ALL_ZhangJie_Num;
     const _Map_Level_Struct* entry = ALL_LS_Map_Table.Find(chapter, ALL_GuanQia_Num);
+    const std::string file = entry ? entry->Map_File : C_Map_Table::Map_File_Of(chapter, ALL_GuanQia_Num);
     const bool fence = entry ? entry->Fence : C_Map_Table::Fence_Of(chapter, ALL_GuanQia_Num);
 
-    auto map = Field_Map ? std::make_unique<pine::TileMap>(*Field_Map) : std::make_unique<pine::TileMap>();
+    auto map = pine::TileMap::fromFile(file);
     map->setAnchorPoint({0.5f, 0.5f});
     map->setPosition(400, 240);
     Tiled_Map = pine::Handle<pine::Node>(game->add(std::move(map), 1)->handle());

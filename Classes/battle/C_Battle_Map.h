@@ -4,13 +4,9 @@
 // player builds.
 
 #include <array>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "data/C_XML_SceneLoad.h"
 #include "pine/Sprite.h"
-#include "pine/TmxMap.h"
 
 // Grid: 13 columns x 7 rows of 60 x 60 design units from (10, 0); the band above row 6 is the
 // top bar's.
@@ -45,10 +41,6 @@ class C_Battle_Map {
     C_Battle_Map& operator=(const C_Battle_Map&) = delete;
 
     // --- the ground, built once ------------------------------------------------------------
-    // Reads the level's ground ahead (map table and tiled map, which Map_Show then uses) and
-    // names the pictures the ground draws, so that they decode with the battle's atlases. The
-    // level file must be read.
-    std::vector<std::string> Field_Pictures();
     // Background picture of the level and the corner ornaments on the window.
     void BackGround_ADD();
     // The tiled map, the blocked cells, the props and preset turrets, the free-cell hint and the
@@ -92,10 +84,5 @@ class C_Battle_Map {
     std::array<pine::Handle<pine::Sprite>, 2> Begin_Title;  // start markers of paths 1, 2
 
   private:
-    // The level's background picture, empty when it has none.
-    static std::string BackGround_File();
-
     C_Fight& Fight;
-    bool Field_Read = false;
-    std::optional<pine::TmxMap> Field_Map;
 };

@@ -123,12 +123,6 @@ void C_Fight::Load_Start() {
     Load_Started = true;
     pine::FrameCache::shared().clear();
     pine::TextureCache::shared().clear();
-    // The ground's pictures decode in the same round as the atlases; queued first, they are in
-    // the cache when the last atlas builds the battle. They do not move the bar.
-    ALL_LS_Scene_XML.Scene_XML_Load();
-    std::vector<std::string> ground = Map.Field_Pictures();
-    ground.emplace_back("Plist/Hero.png");  // the hero at the path's end, from the first frame
-    for (const std::string& name : ground) pine::TextureCache::shared().loadAsync(name, nullptr);
     // Failures complete too, so a missing picture never holds the battle back.
     const pine::Handle<C_Fight> self(handle());
     for (const std::string& name : Atlas_Names(ALL_ZhangJie_Num)) {
@@ -184,6 +178,7 @@ void C_Fight::MyInit() {
 
     ALL_LS_Battery_XML.Battery_XML_Load();
     ALL_LS_Monster_XML.Monster_XML_Load();
+    ALL_LS_Scene_XML.Scene_XML_Load();
     ALL_LS_Bullet_XML.Bullet_XML_Load();
     ALL_LS_Buff_XML.Buff_XML_Load();
 

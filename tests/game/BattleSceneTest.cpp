@@ -141,9 +141,7 @@ TEST_F(Battle, LoadingCountsElevenOrFifteenCompletionsOnItsBar) {
 
 TEST_F(Battle, TheRealLoadsEndInTheBattleAtTheFirstStep) {
     C_Fight& fight = open(2, 1, 3);
-    // The ground's pictures (background, corners, fence) and the hero are queued ahead of the
-    // 11 atlases, so they decode in the same round; only the atlases move the bar.
-    EXPECT_EQ(pine::TextureCache::shared().pendingAsync(), 15u);
+    EXPECT_EQ(pine::TextureCache::shared().pendingAsync(), 11u);
     frames(1);
     EXPECT_EQ(fight.Load_Num, 11);
     EXPECT_TRUE(fight.Game_Layer);
