@@ -14,6 +14,7 @@
 #include "common/GlobalsDump.h"
 #include "pine/App.h"
 #include "pine/Audio.h"
+#include "pine/ParseNumber.h"
 #include "pine/ScriptDriver.h"
 #include "pine/Stage.h"
 #include "pine/Store.h"
@@ -120,22 +121,12 @@ void dumpStore(pine::JsonWriter& json) {
     json.endObject();
 }
 
-bool parseInt(const std::string& text, int& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stoi(text, &used);
-        return used == text.size();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 // progress KEY VALUE: one saved value changed in the store and read back, as if a battle had
 // written it (for scripts that start from a later point of the game).
 std::optional<std::string> progressCommand(const std::vector<std::string>& args) {
     if (args.size() != 2) return "progress needs KEY VALUE";
     int value = 0;
-    if (!parseInt(args[1], value)) return "progress: VALUE is a number";
+    if (!pine::parseWhole(args[1], value)) return "progress: VALUE is a number";
     bool found = false, isBool = false;
     C_SaveData::For_Each_Key([&](const std::string& key, bool boolKey, int) {
         if (key == args[0]) {
@@ -174,11 +165,12 @@ std::optional<std::string> Battle_Command(const std::vector<std::string>& args) 
     if (args.size() < 3) return "battle needs MODE CHAPTER LEVEL [KIND...]";
     if (args.size() > 3 + ALL_BatteryChouse_ID.size()) return "battle takes at most 9 turret kinds";
     int mode = 0, chapter = 0, level = 0;
-    if (!parseInt(args[0], mode) || !parseInt(args[1], chapter) || !parseInt(args[2], level))
+    if (!pine::parseWhole(args[0], mode) || !pine::parseWhole(args[1], chapter) ||
+        !pine::parseWhole(args[2], level))
         return "battle: MODE, CHAPTER and LEVEL are numbers";
     ALL_Array<int, ALL_Groove_Count> kinds{};
     for (std::size_t i = 3; i < args.size(); ++i)
-        if (!parseInt(args[i], kinds[i - 3])) return "battle: turret kinds are numbers";
+        if (!pine::parseWhole(args[i], kinds[i - 3])) return "battle: turret kinds are numbers";
     ALL_MoShi = mode;
     ALL_ZhangJie_Num = chapter;
     ALL_GuanQia_Num = level;

@@ -13,6 +13,7 @@
 #include "common/AllGlobals.h"
 #include "data/C_XML_HiddenOpenLoad.h"
 #include "pine/JsonWriter.h"
+#include "pine/ParseNumber.h"
 #include "pine/Stage.h"
 
 namespace {
@@ -34,19 +35,10 @@ struct Result {
 };
 AutoplayCommand::Command gStateRunner;
 
-bool Parse_Int(const std::string& text, int& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stoi(text, &used);
-        return used == text.size();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 std::optional<std::string> Parse_Level(const std::vector<std::string>& args, const char* name, int& mode,
                                        int& chapter, int& level) {
-    if (!Parse_Int(args[0], mode) || !Parse_Int(args[1], chapter) || !Parse_Int(args[2], level))
+    if (!pine::parseWhole(args[0], mode) || !pine::parseWhole(args[1], chapter) ||
+        !pine::parseWhole(args[2], level))
         return std::string(name) + ": MODE, CHAPTER and LEVEL are numbers";
     return std::nullopt;
 }
@@ -151,7 +143,7 @@ void setStateRunner(Command runner) {
 
 std::optional<std::string> levelSelect(const std::vector<std::string>& args) {
     int mode = 0, chapter = 0;
-    if (args.size() != 2 || !Parse_Int(args[0], mode) || !Parse_Int(args[1], chapter))
+    if (args.size() != 2 || !pine::parseWhole(args[0], mode) || !pine::parseWhole(args[1], chapter))
         return "level_select needs MODE CHAPTER";
     if (!((mode == 2 && chapter >= 1 && chapter <= ALL_Chapter_Count) || (mode == 1 && chapter == 4) ||
           (mode == 3 && chapter == 5)))

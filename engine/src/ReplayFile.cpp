@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "pine/AppOptions.h"
+#include "pine/ParseNumber.h"
 #include "pine/StateHash.h"
 
 namespace pine {
@@ -45,17 +46,6 @@ std::string number(float value) {
     std::array<char, 32> buffer{};
     const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return ec == std::errc{} ? std::string(buffer.data(), end) : "0";
-}
-
-bool readFloat(const std::string& text, float& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(out);
-}
-
-template <class T>
-bool readWhole(const std::string& text, T& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && ec == std::errc{} && end == text.data() + text.size();
 }
 
 bool allDigits(const std::string& text) {
@@ -166,7 +156,7 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, const std::
             if (w[0] != "replay" || argc != 1)
                 return fail("not a replay (it does not start with \"replay 1\")");
             int format = 0;
-            if (!readWhole(w[1], format) || format != kFormat)
+            if (!parseWhole(w[1], format) || format != kFormat)
                 return fail("replay format " + w[1] + "; this build reads format " + std::to_string(kFormat));
             started = true;
             continue;
@@ -191,13 +181,13 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, const std::
                     return fail("mode is window or headless");
                 file.mode = w[1];
             } else if (key == "seed") {
-                if (argc != 1 || !readWhole(w[1], file.seed)) return fail("seed wants a whole number");
+                if (argc != 1 || !parseWhole(w[1], file.seed)) return fail("seed wants a whole number");
             } else if (key == "hash_every") {
-                if (argc != 1 || !readWhole(w[1], file.hashEvery) || file.hashEvery < 1)
+                if (argc != 1 || !parseWhole(w[1], file.hashEvery) || file.hashEvery < 1)
                     return fail("hash_every wants a step count of 1 or more");
             } else if (key == "store") {
                 long long value = 0;
-                if (argc != 2 || !readWhole(w[2], value)) return fail("store wants KEY VALUE");
+                if (argc != 2 || !parseWhole(w[2], value)) return fail("store wants KEY VALUE");
                 file.store.emplace_back(w[1], value);
             } else {
                 return fail("unknown line " + key);
@@ -207,7 +197,7 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, const std::
         if (!seen.count("window") || !seen.count("seed")) return fail("the window and seed lines come first");
         inSteps = true;
         std::uint64_t step = 0;
-        if (!readWhole(w[0], step) || step > kMaxStep)
+        if (!parseWhole(w[0], step) || step > kMaxStep)
             return fail("step " + w[0] + " is beyond a day of play");
         if (step < lastStep) return fail("step " + w[0] + " comes after step " + std::to_string(lastStep));
         lastStep = step;
@@ -239,7 +229,7 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, const std::
             if (!k) return fail("unknown input " + what);
             e.input.kind = k->kind;
             if (k->takesPoint) {
-                if (argc != 3 || !readFloat(w[2], e.input.at.x) || !readFloat(w[3], e.input.at.y))
+                if (argc != 3 || !parseWhole(w[2], e.input.at.x) || !parseWhole(w[3], e.input.at.y))
                     return fail(what + " wants X Y");
             } else if (k->kind == Kind::Key) {
                 if (argc != 2 || !readKey(w[2], e.input.key))

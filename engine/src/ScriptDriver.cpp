@@ -21,6 +21,7 @@
 #include "pine/JsonPath.h"
 #include "pine/Layer.h"
 #include "pine/Log.h"
+#include "pine/ParseNumber.h"
 #include "pine/Stage.h"
 
 namespace pine {
@@ -28,12 +29,6 @@ namespace pine {
 namespace {
 
 std::optional<long> gFixedClock;
-
-bool toLong(const std::string& s, long& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc{} && p == end;
-}
 
 bool toFloat(const std::string& s, float& out) {
     char* end = nullptr;
@@ -178,7 +173,7 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
     if (cmd == "seed") {
         if (auto e = want(1)) return e;
         long n = 0;
-        if (!toLong(w[1], n)) return "seed wants a whole number";
+        if (!parseWhole(w[1], n)) return "seed wants a whole number";
         seed(n);
         if (onStateCommand) onStateCommand(w);
         return std::nullopt;
@@ -186,7 +181,7 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
     if (cmd == "frames") {
         if (auto e = want(1)) return e;
         long n = 0;
-        if (!toLong(w[1], n) || n < 0) return "frames wants a count of 0 or more";
+        if (!parseWhole(w[1], n) || n < 0) return "frames wants a count of 0 or more";
         steps(n);
         return std::nullopt;
     }
@@ -211,7 +206,7 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
         float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         long n = 0;
         if (!toFloat(w[1], x1) || !toFloat(w[2], y1) || !toFloat(w[3], x2) || !toFloat(w[4], y2) ||
-            !toLong(w[5], n) || n < 1)
+            !parseWhole(w[5], n) || n < 1)
             return "drag wants X1 Y1 X2 Y2 STEPS (STEPS at least 1)";
         stage.touchBegan({x1, y1});
         for (long i = 1; i <= n; ++i) {
@@ -282,8 +277,8 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
     if (cmd == "expect_pixel") {
         float x = 0, y = 0;
         long r = 0, g = 0, b = 0, tolerance = 8;
-        if ((argc != 5 && argc != 6) || !toFloat(w[1], x) || !toFloat(w[2], y) || !toLong(w[3], r) ||
-            !toLong(w[4], g) || !toLong(w[5], b) || (argc == 6 && !toLong(w[6], tolerance)))
+        if ((argc != 5 && argc != 6) || !toFloat(w[1], x) || !toFloat(w[2], y) || !parseWhole(w[3], r) ||
+            !parseWhole(w[4], g) || !parseWhole(w[5], b) || (argc == 6 && !parseWhole(w[6], tolerance)))
             return "expect_pixel wants X Y R G B [TOLERANCE]";
         const std::optional<Color4> got = app_.pixelAt({x, y});
         if (!got) return "expect_pixel: (" + w[1] + ", " + w[2] + ") is outside the frame";
