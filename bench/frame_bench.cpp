@@ -8,7 +8,9 @@
 // BM_RawTypical / BM_RawHeavy: the quads of one frame of the battle above, as unscaled copies.
 // BM_FrameMenu/N:  still screens: 0 main menu, 1 chapter select, 2 level select, 3 loadout.
 // BM_BattleLoad/S: a battle's load to its first drawn frame (S=0), beside a serial loop decoding
-//                  the same pictures with the same decoder one after another (S=1, the reference).
+//                  the same pictures with the same decoder one after another (S=1, the reference),
+//                  and the same decodes shared out over the decoding threads with nothing else
+//                  (S=2: the floor a load can reach on this machine).
 // BM_ColdMenu:     empty caches to the first drawn main-menu frame (decoding its pictures).
 // BM_IdleMenu/P:   the window's loop on the main menu where present does not wait for vsync, with
 //                  the frame pacer (P=1) and without it (P=0, the reference): cpu_percent is the
@@ -21,11 +23,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/C_Battery.h"
@@ -363,6 +367,8 @@ void BM_BattleLoad(benchmark::State& state) {
         } while (pine::TextureCache::shared().pendingAsync() > 0);
         pine::Stage::shared().step();
         target.draw();
+        // Atlases the first frame does not show may still be decoding: their time is the load's.
+        pine::TextureCache::shared().finishAhead();
     };
     load();
     // The pictures the load decoded (not those it only sized), decoded as the game decodes them.
@@ -376,8 +382,18 @@ void BM_BattleLoad(benchmark::State& state) {
         const auto t0 = Clock::now();
         if (state.range(0) == 0) {
             load();
-        } else {
+        } else if (state.range(0) == 1) {
             for (const std::string& f : files) benchmark::DoNotOptimize(pine::PngReader::read(f));
+        } else {
+            std::atomic<std::size_t> next{0};
+            const auto work = [&] {
+                for (std::size_t k; (k = next++) < files.size();)
+                    benchmark::DoNotOptimize(pine::PngReader::read(files[k]));
+            };
+            std::vector<std::thread> helpers;
+            for (unsigned i = 1; i < pine::TextureCache::decodeThreads(); ++i) helpers.emplace_back(work);
+            work();
+            for (auto& t : helpers) t.join();
         }
         ms.push_back(since(t0));
     }
@@ -437,7 +453,7 @@ BENCHMARK(BM_RawTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameMenu)->DenseRange(0, 3)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BattleLoad)->Arg(0)->Arg(1)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BattleLoad)->Arg(0)->Arg(1)->Arg(2)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColdMenu)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleMenu)->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
