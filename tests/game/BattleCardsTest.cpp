@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include "GameTest.h"
+#include "BattleTest.h"
 
 #include <filesystem>
 #include <string>
@@ -13,74 +13,42 @@
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
 #include "common/AllGlobals.h"
-#include "data/C_XML_HiddenOpenLoad.h"
-#include "pine/Assets.h"
 #include "pine/ParticleSystem.h"
 #include "pine/ProgressBar.h"
 #include "pine/Stage.h"
 #include "pine/Store.h"
-#include "pine/TextureCache.h"
 
 namespace {
 
-constexpr float kScale = 1.5f;
 constexpr pine::Color3 kGrey{140, 140, 140};
 constexpr pine::Color3 kWhite{255, 255, 255};
 
-struct Cards : GameTest {
+struct Cards : BattleTest {
+    Cards() : BattleTest("cards") {}
     void SetUp() override {
-        GameTest::SetUp();
-        File = std::filesystem::temp_directory_path() /
-               ("td-cards-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(::getpid()) + ".db");
-        std::filesystem::remove(File);
-        pine::Store::openShared(File);
-        oldRoot = pine::Assets::root();
-        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "cards");
-        pine::TextureCache::shared().setDeterministic(true);
-        pine::TextureCache::shared().pump();
-        pine::Stage::shared().reset();
-        ALL_LS_Hiddens_XML.Hidden_XML_Load();
-        pine::Stage::shared().setWindowSize({1200, 720});
-        ALL_w = ALL_h = kScale;
-        ALL_Sound = false;
-        ALL_GuanQia_1 = 5;
-        ALL_PropKard_NewUser = true;
+        BattleTest::SetUp();
+        // On disk, so that a test can read back what was saved.
+        dir = std::filesystem::temp_directory_path() /
+              ("td-cards-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        pine::Store::openShared(dir / "progress.sqlite");
         ALL_MiMiKard_Num = 0;
         ALL_XiuFuKard_Num = 0;
-        ALL_BatteryChouse_ID = {1, 0, 0, 0, 0, 0, 0, 0, 0};
         ALL_TheScene = 5;
     }
     void TearDown() override {
-        pine::Stage::shared().reset();
-        pine::TextureCache::shared().pump();
-        pine::Assets::setRoot(oldRoot);
-        ALL_TheScene = 1;
+        BattleTest::TearDown();
         ALL_MiMiKard_Num = 0;
         ALL_XiuFuKard_Num = 0;
-        pine::Store::closeShared();
-        std::filesystem::remove(File);
+        std::filesystem::remove_all(dir);
     }
     // The battle once its first wave is walking (the card buttons are live from then on).
     static C_Fight& ready(int mode = 2, int chapter = 1, int level = 3) {
-        ALL_MoShi = mode;
-        ALL_ZhangJie_Num = chapter;
-        ALL_GuanQia_Num = level;
         pine::Stage::shared().reset();
-        pine::Stage::shared().runWithScene(C_Fight::scene());
-        C_Fight& fight = *C_Fight::GetFightThis();
-        for (int n = 0; n < 900 && !fight.Is_Begin; ++n) pine::Stage::shared().step();
+        C_Fight& fight = launch(mode, chapter, level);
+        stepsUntil([&] { return fight.Is_Begin; }, 900);
         return fight;
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) pine::Stage::shared().step();
-    }
-    static void press(const ImageButton& button, int settle = 1) {
-        const pine::MenuItem& item = *button.item.get();
-        const pine::Vec2 window = item.parent()->toWorldSpace(item.position());
-        pine::Stage::shared().touchBegan(window);
-        pine::Stage::shared().touchEnded(window);
-        frames(settle);
     }
     static int particles(const C_Fight& fight) {
         int n = 0;
@@ -98,11 +66,10 @@ struct Cards : GameTest {
     }
     int saved(const char* key) const {
         pine::Store::closeShared();
-        pine::Store::openShared(File);
+        pine::Store::openShared(dir / "progress.sqlite");
         return pine::Store::shared().getInt(key, -1);
     }
-    std::filesystem::path File;
-    std::filesystem::path oldRoot;
+    std::filesystem::path dir;
 };
 
 }  // namespace

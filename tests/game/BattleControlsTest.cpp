@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "GameTest.h"
+#include "BattleTest.h"
 
-#include <filesystem>
 #include <functional>
 
 #include "battle/C_Battery.h"
@@ -13,67 +12,31 @@
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
 #include "common/AllGlobals.h"
-#include "data/C_XML_HiddenOpenLoad.h"
 #include "pine/Assets.h"
 #include "pine/ProgressBar.h"
 #include "pine/Stage.h"
-#include "pine/TextureCache.h"
 #include "screens/C_Set_Layer.h"
 #include "screens/GalleryLayer.h"
 
 namespace {
 
-constexpr float kScale = 1.5f;  // 1200 x 720 over 800 x 480
-
-struct Controls : GameTest {
+struct Controls : BattleTest {
+    Controls() : BattleTest("battle") {}
     void SetUp() override {
-        GameTest::SetUp();
-        oldRoot = pine::Assets::root();
-        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "battle");
-        pine::TextureCache::shared().setDeterministic(true);
-        pine::TextureCache::shared().pump();
-        pine::Stage::shared().reset();
-        ALL_LS_Hiddens_XML.Hidden_XML_Load();
-        pine::Stage::shared().setWindowSize({1200, 720});
-        ALL_w = ALL_h = kScale;
-        ALL_Sound = false;
-        ALL_GuanQia_1 = 5;
-        ALL_PropKard_NewUser = true;
-        ALL_BatteryOpen_Num = Battery_Kinds;  // every kind open: no new-turret window before a victory
+        BattleTest::SetUp();
         ALL_BattTopKard_Num = 0;
         ALL_ChaiQianKard_Num = 0;
         ALL_BatteryChouse_ID = {1, 2, 3, 0, 0, 0, 0, 0, 0};
         ALL_TheScene = 5;
     }
-    void TearDown() override {
-        pine::Stage::shared().reset();
-        pine::TextureCache::shared().pump();
-        pine::Assets::setRoot(oldRoot);
-        ALL_TheScene = 1;
-    }
     // Chapter 1 level 3 of the fixtures (500 gold, a preset turret on (2, 5)), right after its
     // first wave was launched: the battlefield takes taps, no monster is out yet.
     static C_Fight& ready(int mode = 2, int chapter = 1, int level = 3) {
-        ALL_MoShi = mode;
-        ALL_ZhangJie_Num = chapter;
-        ALL_GuanQia_Num = level;
         pine::Stage::shared().reset();
-        pine::Stage::shared().runWithScene(C_Fight::scene());
-        C_Fight& fight = *C_Fight::GetFightThis();
-        for (int n = 0; n < 600 && fight.The_BoCi == 0; ++n) pine::Stage::shared().step();
+        C_Fight& fight = launch(mode, chapter, level);
+        stepsUntil([&] { return fight.The_BoCi != 0; }, 600);
         return fight;
     }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) pine::Stage::shared().step();
-    }
-    // A tap at a design point, then the pop-ups' growing time.
-    static void tap(pine::Vec2 design, int settle = 20) {
-        const pine::Vec2 window{design.x * kScale, design.y * kScale};
-        pine::Stage::shared().touchBegan(window);
-        pine::Stage::shared().touchEnded(window);
-        frames(settle);
-    }
-    static void tapCell(int column, int row) { tap(C_Fight::Cell_Centre(column, row)); }
     // Where a button sits on the battlefield, in design units.
     static pine::Vec2 at(const C_Fight& fight, const ImageButton& button) {
         const pine::Vec2 p = button.item->position();
@@ -81,21 +44,9 @@ struct Controls : GameTest {
             return fight.Battery_Creat_Node->position() + p;
         return p;
     }
-    // A tap on a button wherever it is drawn.
-    static void press(const ImageButton& button, int settle = 1) {
-        const pine::MenuItem& item = *button.item.get();
-        const pine::Vec2 window = item.parent()->toWorldSpace(item.position());
-        pine::Stage::shared().touchBegan(window);
-        pine::Stage::shared().touchEnded(window);
-        frames(settle);
-    }
-    static const _Map_ShuZu_Struct& cell(const C_Fight& f, int c, int r) {
-        return f.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
-    }
     static int opened(const C_Fight& f) {
         return (f.Is_Battery_Creat ? 1 : 0) + (f.Is_Operation ? 1 : 0) + (f.Is_BanQian ? 1 : 0);
     }
-    std::filesystem::path oldRoot;
 };
 
 }  // namespace

@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "GameTest.h"
+#include "BattleTest.h"
 
 #include <cmath>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,66 +15,14 @@
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
 #include "battle/C_Prop.h"
-#include "common/AllGlobals.h"
-#include "data/C_XML_HiddenOpenLoad.h"
-#include "pine/Assets.h"
 #include "pine/Stage.h"
-#include "pine/TextureCache.h"
 
 namespace {
 
 constexpr float kDt = pine::kStepSecondsF;
 
-struct Entities : GameTest {
-    void SetUp() override {
-        GameTest::SetUp();
-        oldRoot = pine::Assets::root();
-        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "entities");
-        pine::TextureCache::shared().setDeterministic(true);
-        pine::TextureCache::shared().pump();
-        pine::Stage::shared().reset();
-        ALL_LS_Hiddens_XML.Hidden_XML_Load();
-        pine::Stage::shared().setWindowSize({1200, 720});
-        ALL_w = 1.5f;
-        ALL_h = 1.5f;
-        ALL_Sound = false;
-        ALL_GuanQia_1 = 5;  // no first-play lesson
-        ALL_PropKard_NewUser = true;
-        ALL_BatteryOpen_Num = Battery_Kinds;  // every kind open: no new-turret window before a victory
-        ALL_BatteryChouse_ID = {1, 0, 0, 0, 0, 0, 0, 0, 0};
-        ALL_MoShi = 2;
-    }
-    void TearDown() override {
-        pine::Stage::shared().reset();
-        pine::TextureCache::shared().pump();
-        pine::Assets::setRoot(oldRoot);
-        ALL_MoShi = 2;
-    }
-    // Opens a battle and lets its pictures arrive: the battlefield stands, the countdown runs.
-    C_Fight& open(int level, int mode = 2, int chapter = 1) {
-        ALL_MoShi = mode;
-        ALL_ZhangJie_Num = chapter;
-        ALL_GuanQia_Num = level;
-        pine::Stage::shared().runWithScene(C_Fight::scene());
-        pine::Stage::shared().step();
-        return *C_Fight::GetFightThis();
-    }
-    // Opens a battle and waits for its first wave to stand at the path start.
-    C_Fight& begun(int level, int mode = 2, int chapter = 1) {
-        C_Fight& fight = open(level, mode, chapter);
-        EXPECT_GT(stepsUntil([&] { return fight.Is_Begin; }), 0);
-        return fight;
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) pine::Stage::shared().step();
-    }
-    static int stepsUntil(const std::function<bool()>& done, int limit = 1200) {
-        for (int n = 1; n <= limit; ++n) {
-            pine::Stage::shared().step();
-            if (done()) return n;
-        }
-        return -1;
-    }
+struct Entities : BattleTest {
+    Entities() : BattleTest("entities") {}
     // A released monster standing still at `at` (no move issued).
     static C_Monster& stand(C_Fight& fight, pine::Vec2 at, float life = 100.0f, bool boss = false) {
         fight.ADD_Monster(1, boss, false, 1, 1.0f, 1.0f, 0, 1000);
@@ -98,7 +44,6 @@ struct Entities : GameTest {
         for (auto& monster : fight.Monster_List) monster->Remove_Monster();
         fight.Monster_Dead();
     }
-    std::filesystem::path oldRoot;
 };
 
 // --- release and walking --------------------------------------------------------------------

@@ -4,51 +4,31 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
 
+#include "BattleTest.h"
 #include "GameEntry.h"
-#include "GameTest.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "common/AllGlobals.h"
-#include "data/C_XML_HiddenOpenLoad.h"
 #include "pine/App.h"
-#include "pine/Assets.h"
 #include "pine/Audio.h"
 #include "pine/ScriptDriver.h"
 #include "pine/Stage.h"
-#include "pine/TextureCache.h"
 
 namespace {
 
-struct Hotkeys : GameTest {
+struct Hotkeys : BattleTest {
+    Hotkeys() : BattleTest("battle") {}
     void SetUp() override {
-        GameTest::SetUp();
-        oldRoot = pine::Assets::root();
-        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "battle");
-        pine::TextureCache::shared().setDeterministic(true);
-        pine::Stage::shared().reset();
-        pine::Stage::shared().setWindowSize({1200, 720});
+        BattleTest::SetUp();
         pine::Audio::init(false);
-        ALL_LS_Hiddens_XML.Hidden_XML_Load();
-        ALL_w = ALL_h = 1.5f;
-        ALL_Sound = false;
         ALL_Music = true;
-        ALL_GuanQia_1 = 5;
-        ALL_PropKard_NewUser = true;
-        ALL_BatteryOpen_Num = Battery_Kinds;
         ALL_BattTopKard_Num = 0;
         ALL_ChaiQianKard_Num = 0;
         GameEntry::start(app);
-    }
-    void TearDown() override {
-        pine::Stage::shared().reset();
-        pine::TextureCache::shared().pump();
-        pine::Assets::setRoot(oldRoot);
-        ALL_TheScene = 1;
     }
     // Runs driver lines; the test fails on a driver error.
     void run(const std::string& script) {
@@ -69,7 +49,6 @@ struct Hotkeys : GameTest {
         run("tap " + std::to_string(c.x * 1.5f) + " " + std::to_string(c.y * 1.5f) + "\nframes 20\n");
     }
     pine::App app{pine::AppOptions{}};
-    std::filesystem::path oldRoot;
 };
 
 }  // namespace

@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "GameTest.h"
+#include "BattleTest.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
@@ -15,89 +13,35 @@
 #include "battle/C_Monster.h"
 #include "battle/C_Prop.h"
 #include "common/AllGlobals.h"
-#include "data/C_XML_HiddenOpenLoad.h"
-#include "pine/Assets.h"
 #include "pine/Stage.h"
 #include "pine/Store.h"
-#include "pine/TextureCache.h"
 
 namespace {
 
 constexpr float kDt = pine::kStepSecondsF;
-constexpr float kScale = 1.5f;  // 1200 x 720 over 800 x 480
 
-struct Props : GameTest {
+struct Props : BattleTest {
+    Props() : BattleTest("props") {}
     void SetUp() override {
-        GameTest::SetUp();
-        oldRoot = pine::Assets::root();
-        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "props");
-        pine::TextureCache::shared().setDeterministic(true);
-        pine::TextureCache::shared().pump();
-        pine::Stage::shared().reset();
-        ALL_LS_Hiddens_XML.Hidden_XML_Load();
-        pine::Stage::shared().setWindowSize({1200, 720});
-        ALL_w = ALL_h = kScale;
-        ALL_Sound = false;
+        BattleTest::SetUp();
         ALL_GuanQia_1 = 9;  // no first-play lesson
         ALL_ZhangJie = 1;
-        ALL_PropKard_NewUser = true;
-        ALL_BatteryOpen_Num = Battery_Kinds;
         ALL_TiaoZhan_Open = false;
         ALL_Monster_Open.fill(false);
         ALL_Monster_OpenNum = 0;
         for (auto& chapter : ALL_GaunQia_DaoJuClear) chapter.fill(false);
         ALL_TiaoZhan_DaoJuClear.fill(false);
-        ALL_BatteryChouse_ID = {1, 0, 0, 0, 0, 0, 0, 0, 0};
         srand48(7);
     }
     void TearDown() override {
-        pine::Stage::shared().reset();
-        pine::TextureCache::shared().pump();
-        pine::Assets::setRoot(oldRoot);
-        ALL_MoShi = 2;
+        BattleTest::TearDown();
         ALL_GuanQia_1 = 5;
-        ALL_TheScene = 1;
         ALL_TiaoZhan_Open = false;
         ALL_Monster_Open.fill(false);
     }
-    // The battle right after its first wave was launched.
-    static C_Fight& begun(int level, int mode = 2, int chapter = 1) {
-        ALL_MoShi = mode;
-        ALL_ZhangJie_Num = chapter;
-        ALL_GuanQia_Num = level;
-        pine::Stage::shared().runWithScene(C_Fight::scene());
-        C_Fight& fight = *C_Fight::GetFightThis();
-        EXPECT_GT(stepsUntil([&] { return fight.Is_Begin; }), 0);
-        return fight;
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) pine::Stage::shared().step();
-    }
-    static int stepsUntil(const std::function<bool()>& done, int limit = 1200) {
-        for (int n = 1; n <= limit; ++n) {
-            pine::Stage::shared().step();
-            if (done()) return n;
-        }
-        return -1;
-    }
-    static void tap(pine::Vec2 design, int settle = 1) {
-        const pine::Vec2 window{design.x * kScale, design.y * kScale};
-        pine::Stage::shared().touchBegan(window);
-        pine::Stage::shared().touchEnded(window);
-        frames(settle);
-    }
-    static void tapCell(int column, int row) { tap(C_Fight::Cell_Centre(column, row)); }
-    static const _Map_ShuZu_Struct& cell(const C_Fight& f, int c, int r) {
-        return f.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
-    }
+    // The tap's own frame only.
+    static void tapCell(int column, int row) { BattleTest::tapCell(column, row, 1); }
     static C_Prop& prop(C_Fight& fight, int serial) { return *fight.Find_Prop(serial); }
-    static int windows(C_Fight& fight) {
-        int n = 0;
-        for (const auto& child : fight.Game_Layer->children())
-            if (child->zOrder() == 18) ++n;
-        return n;
-    }
-    std::filesystem::path oldRoot;
 };
 
 }  // namespace

@@ -4,12 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "GameTest.h"
+#include "BattleTest.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <set>
 #include <utility>
 
@@ -21,30 +19,17 @@
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "data/C_XML_BuffLoad.h"
-#include "data/C_XML_HiddenOpenLoad.h"
-#include "pine/Assets.h"
 #include "pine/Stage.h"
 #include "pine/Store.h"
-#include "pine/TextureCache.h"
 #include "screens/C_BatteryChouse.h"
 #include "screens/C_GuanQia_Chose.h"
 
 namespace {
 
-struct Rules : GameTest {
+struct Rules : BattleTest {
+    Rules() : BattleTest("rules") {}
     void SetUp() override {
-        GameTest::SetUp();
-        oldRoot = pine::Assets::root();
-        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "rules");
-        pine::TextureCache::shared().setDeterministic(true);
-        pine::TextureCache::shared().pump();
-        pine::Stage::shared().reset();
-        ALL_LS_Hiddens_XML.Hidden_XML_Load();
-        pine::Stage::shared().setWindowSize({1200, 720});
-        ALL_w = 1.5f;
-        ALL_h = 1.5f;
-        ALL_Sound = false;
-        ALL_GuanQia_1 = 5;  // no first-play lesson
+        BattleTest::SetUp();
         ALL_GuanQia_2 = 0;
         ALL_GuanQia_3 = 0;
         ALL_ZhangJie = 1;
@@ -53,43 +38,13 @@ struct Rules : GameTest {
         for (auto& chapter : ALL_GuanQian_ChengJiu) chapter.fill(0);
         ALL_TiaoZhan_ChengJiu.fill(0);
         ALL_BOSS_ChengJiu.fill(0);
-        ALL_PropKard_NewUser = true;
-        ALL_BatteryOpen_Num = Battery_Kinds;  // every kind open: no new-turret window before a victory
-        for (auto& chapter : ALL_GaunQia_DaoJuClear) chapter.fill(true);  // no cleared banner either
-        ALL_BatteryChouse_ID = {1, 0, 0, 0, 0, 0, 0, 0, 0};
-        ALL_MoShi = 2;
+        for (auto& chapter : ALL_GaunQia_DaoJuClear)
+            chapter.fill(true);  // no cleared banner before a victory
         srand48(7);
     }
     void TearDown() override {
-        pine::Stage::shared().reset();
-        pine::TextureCache::shared().pump();
-        pine::Assets::setRoot(oldRoot);
-        ALL_MoShi = 2;
+        BattleTest::TearDown();
         ALL_GuanQia_1 = 5;
-        ALL_TheScene = 1;
-    }
-    C_Fight& open(int level, int mode = 2, int chapter = 1) {
-        ALL_MoShi = mode;
-        ALL_ZhangJie_Num = chapter;
-        ALL_GuanQia_Num = level;
-        pine::Stage::shared().runWithScene(C_Fight::scene());
-        pine::Stage::shared().step();
-        return *C_Fight::GetFightThis();
-    }
-    C_Fight& begun(int level, int mode = 2, int chapter = 1) {
-        C_Fight& fight = open(level, mode, chapter);
-        EXPECT_GT(stepsUntil([&] { return fight.Is_Begin; }), 0);
-        return fight;
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) pine::Stage::shared().step();
-    }
-    static int stepsUntil(const std::function<bool()>& done, int limit = 1200) {
-        for (int n = 1; n <= limit; ++n) {
-            pine::Stage::shared().step();
-            if (done()) return n;
-        }
-        return -1;
     }
     // A released monster at `at`, walking to the far end of the road (at 60 units a second).
     static C_Monster& walker(C_Fight& fight, pine::Vec2 at, float life = 100.0f, int deadGold = 0) {
@@ -104,20 +59,6 @@ struct Rules : GameTest {
         return monster;
     }
     static float x_of(const C_Monster& monster) { return monster.Monster_Sprite->position().x; }
-    // Positions of the children of `node` at z.
-    static std::set<std::pair<float, float>> at_z(pine::Node& node, int z) {
-        std::set<std::pair<float, float>> out;
-        for (const auto& child : node.children())
-            if (child->zOrder() == z) out.insert({child->position().x, child->position().y});
-        return out;
-    }
-    static int windows(C_Fight& fight) {
-        int n = 0;
-        for (const auto& child : fight.Game_Layer->children())
-            if (child->zOrder() == 18) ++n;
-        return n;
-    }
-    std::filesystem::path oldRoot;
 };
 
 // --- status effects -------------------------------------------------------------------------

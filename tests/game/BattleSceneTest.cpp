@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "GameTest.h"
+#include "BattleTest.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -16,8 +14,6 @@
 #include "battle/C_Monster.h"
 #include "battle/C_Prop.h"
 #include "common/AllGlobals.h"
-#include "data/C_XML_HiddenOpenLoad.h"
-#include "pine/Assets.h"
 #include "pine/JsonWriter.h"
 #include "pine/ProgressBar.h"
 #include "pine/Stage.h"
@@ -27,61 +23,22 @@
 
 namespace {
 
-struct Battle : GameTest {
+struct Battle : BattleTest {
+    Battle() : BattleTest("battle") {}
     void SetUp() override {
-        GameTest::SetUp();
-        oldRoot = pine::Assets::root();
-        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "battle");
-        pine::TextureCache::shared().setDeterministic(true);
-        pine::TextureCache::shared().pump();  // loads asked for by earlier tests
-        pine::Stage::shared().reset();
-        ALL_LS_Hiddens_XML.Hidden_XML_Load();
-        window({1200, 720});
-        ALL_Sound = false;
-        ALL_GuanQia_1 = 5;  // no first-play lesson
-        ALL_PropKard_NewUser = true;
-        ALL_BatteryOpen_Num = Battery_Kinds;  // every kind open: no new-turret window before a victory
-        ALL_BatteryChouse_ID = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+        BattleTest::SetUp();
         ALL_TheScene = 5;
-    }
-    void TearDown() override {
-        pine::Stage::shared().reset();
-        pine::TextureCache::shared().pump();
-        pine::Assets::setRoot(oldRoot);
-        ALL_TheScene = 1;  // screens built later read it
     }
     static void window(pine::Size size) {
         pine::Stage::shared().setWindowSize(size);
         ALL_w = size.width / 800;
         ALL_h = size.height / 480;
     }
-    // Opens the battle as the first scene (a battle before it is ended); its pictures arrive
-    // at the first step.
-    C_Fight& open(int mode, int chapter, int level) {
-        ALL_MoShi = mode;
-        ALL_ZhangJie_Num = chapter;
-        ALL_GuanQia_Num = level;
+    // Opens the battle, named in the driver's order, as the first scene (a battle before it is
+    // ended); its pictures arrive at the first step.
+    static C_Fight& open(int mode, int chapter, int level) {
         pine::Stage::shared().reset();
-        pine::Stage::shared().runWithScene(C_Fight::scene());
-        return *C_Fight::GetFightThis();
-    }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i) pine::Stage::shared().step();
-    }
-    // Steps until the condition holds; the number of steps taken, or -1 after `limit`.
-    static int stepsUntil(const std::function<bool()>& done, int limit = 1200) {
-        for (int n = 1; n <= limit; ++n) {
-            pine::Stage::shared().step();
-            if (done()) return n;
-        }
-        return -1;
-    }
-    // Positions of the children of `node` at z.
-    static std::set<std::pair<float, float>> at_z(pine::Node& node, int z) {
-        std::set<std::pair<float, float>> out;
-        for (const auto& child : node.children())
-            if (child->zOrder() == z) out.insert({child->position().x, child->position().y});
-        return out;
+        return launch(mode, chapter, level);
     }
     // The countdown's backdrop.
     static pine::Node* countdown(C_Fight& f) {
@@ -89,10 +46,6 @@ struct Battle : GameTest {
             if (child->zOrder() == 16) return child.get();
         return nullptr;
     }
-    static const _Map_ShuZu_Struct& cell(const C_Fight& f, int c, int r) {
-        return f.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
-    }
-    std::filesystem::path oldRoot;
 };
 
 }  // namespace
