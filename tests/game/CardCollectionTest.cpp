@@ -2,59 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include "GameTest.h"
+#include "MenuTest.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "../engine/OffscreenTarget.h"
 #include "common/AllGlobals.h"
-#include "pine/Assets.h"
-#include "pine/FrameCache.h"
 #include "pine/Stage.h"
-#include "pine/Store.h"
 #include "screens/C_Kard_Layer.h"
 #include "screens/HelloWorld.h"
 
 namespace {
 
-struct CardCollection : GameTest {
+struct CardCollection : MenuTest {
+    // Tiny stand-ins for the pictures, so that a sprite tells which picture it shows.
+    CardCollection() : MenuTest("gallery", Pictures::Loaded) {}
     void SetUp() override {
-        GameTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("td-kard-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        pine::Store::openShared(dir / "progress.sqlite");
-        // Tiny stand-ins for the pictures, so that a sprite tells which picture it shows.
-        oldRoot = pine::Assets::root();
-        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "gallery");
-        pine::Stage::shared().reset();
-        pine::Stage::shared().setWindowSize({1200, 720});
-        target = std::make_unique<OffscreenTarget>(1200, 720);  // pictures load only with a renderer
-        ALL_TheScene = 1;
-        pine::Stage::shared().runWithScene(HelloWorld::scene());
-        hello = HelloWorld::GetHelloThis();
-        ASSERT_NE(hello, nullptr);
+        MenuTest::SetUp();
+        openMainMenu();
     }
     void TearDown() override {
-        pine::Stage::shared().reset();
-        pine::FrameCache::shared().clear();  // its frames hold this renderer's textures
-        target.reset();
-        pine::Store::closeShared();
-        pine::Assets::setRoot(oldRoot);
-        std::filesystem::remove_all(dir);
+        MenuTest::TearDown();
         ALL_Monster_Open = {};
         ALL_Monster_OpenNum = 0;
-    }
-    void tap(float x, float y) {
-        pine::Stage::shared().touchBegan({x * 1.5f, y * 1.5f});
-        pine::Stage::shared().step();
-        pine::Stage::shared().touchEnded({x * 1.5f, y * 1.5f});
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) pine::Stage::shared().step();
     }
     // Cards sits second to the right of adventure: two turns, then a tap on the centre.
     C_Kard_Layer* open() {
@@ -71,11 +41,6 @@ struct CardCollection : GameTest {
     void tapLeft() { tap(190 + 40, 57 + 160); }
     void tapBack() { tap(190 + 43, 57 + 330); }
     static std::string frameOf(const pine::Sprite* s) { return s && s->frame() ? s->frame()->name : ""; }
-
-    std::filesystem::path dir;
-    std::filesystem::path oldRoot;
-    std::unique_ptr<OffscreenTarget> target;
-    HelloWorld* hello = nullptr;
 };
 
 }  // namespace

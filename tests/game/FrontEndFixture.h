@@ -1,33 +1,17 @@
 #pragma once
-// A fresh progress store, the stage at 1200 x 720 (the menus stretch 800 x 480 by 1.5) and the
-// small requirement table of the front-end fixture.
+// The menus' world over the small tables of the front-end fixture, a new player's progress read
+// from the fresh store, music and sound on.
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-#include "GameTest.h"
-
-#include <filesystem>
-#include <string>
-
+#include "MenuTest.h"
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "data/C_XML_HiddenOpenLoad.h"
-#include "pine/Assets.h"
 #include "pine/Stage.h"
-#include "pine/Store.h"
 
-struct FrontEnd : GameTest {
+struct FrontEnd : MenuTest {
+    FrontEnd() : MenuTest("front_end") {}
     void SetUp() override {
-        GameTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("td-front-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        pine::Store::openShared(dir / "progress.sqlite");
-        oldRoot = pine::Assets::root();
-        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "front_end");
-        pine::Stage::shared().reset();
-        pine::Stage::shared().setWindowSize({1200, 720});
+        MenuTest::SetUp();
         ALL_w = 1.5f;
         ALL_h = 1.5f;
         C_SaveData::ALL_Init();
@@ -35,19 +19,6 @@ struct FrontEnd : GameTest {
         ALL_Sound = true;
         ALL_Music_Play = false;
         ALL_LS_Hiddens_XML.Hidden_XML_Load();
-    }
-    void TearDown() override {
-        pine::Stage::shared().reset();
-        pine::Store::closeShared();
-        pine::Assets::setRoot(oldRoot);
-        std::filesystem::remove_all(dir);
-    }
-    static pine::Vec2 window(float x, float y) { return {x * 1.5f, y * 1.5f}; }
-    // A tap at a design point.
-    void tap(float x, float y) {
-        pine::Stage::shared().touchBegan(window(x, y));
-        pine::Stage::shared().step();
-        pine::Stage::shared().touchEnded(window(x, y));
     }
     // A drag in window units, `steps` moves, starting at a design point.
     void drag(float x, float y, float dxWindow, float dyWindow, int steps) {
@@ -60,14 +31,4 @@ struct FrontEnd : GameTest {
         }
         pine::Stage::shared().touchEnded({from.x + dxWindow, from.y + dyWindow});
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) pine::Stage::shared().step();
-    }
-    template <class T>
-    bool running() {
-        auto* scene = pine::Stage::shared().runningScene();
-        return scene && !scene->children().empty() && dynamic_cast<T*>(scene->children().front().get());
-    }
-    std::filesystem::path dir;
-    std::filesystem::path oldRoot;
 };

@@ -2,20 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include "GameTest.h"
+#include "MenuTest.h"
 
 #include <filesystem>
 #include <string>
 
-#include "../engine/OffscreenTarget.h"
 #include "battle/C_Fight.h"
 #include "common/AllGlobals.h"
 #include "data/C_XML_HiddenOpenLoad.h"
 #include "pine/Assets.h"
-#include "pine/FrameCache.h"
 #include "pine/Stage.h"
-#include "pine/Store.h"
 #include "pine/TextureCache.h"
 #include "screens/GalleryLayer.h"
 #include "screens/HelloWorld.h"
@@ -39,23 +35,12 @@ std::string counterOf(const GalleryLayer& g) {
     return tens + "|" + frameOf(units);
 }
 
-struct Gallery : GameTest {
+struct Gallery : MenuTest {
+    // Tiny stand-ins for the pictures, so that a sprite tells which picture it shows.
+    Gallery() : MenuTest("gallery", Pictures::Loaded) {}
     void SetUp() override {
-        GameTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("td-gallery-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        pine::Store::openShared(dir / "progress.sqlite");
-        // Tiny stand-ins for the pictures, so that a sprite tells which picture it shows.
-        oldRoot = pine::Assets::root();
-        pine::Assets::setRoot(std::filesystem::path(TD_FIXTURES) / "gallery");
-        pine::Stage::shared().reset();
-        pine::Stage::shared().setWindowSize({1200, 720});
-        target = std::make_unique<OffscreenTarget>(1200, 720);  // pictures load only with a renderer
-        ALL_TheScene = 1;
-        pine::Stage::shared().runWithScene(HelloWorld::scene());
-        hello = HelloWorld::GetHelloThis();
-        ASSERT_NE(hello, nullptr);
+        MenuTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(openMainMenu());
         // Help is next right of adventure.
         tap(600, 270);
         frames(40);
@@ -63,22 +48,6 @@ struct Gallery : GameTest {
         tap(400, 240);
         help = HelloWorld::GetHelpLayer();
         ASSERT_TRUE(help->isVisible());
-    }
-    void TearDown() override {
-        pine::Stage::shared().reset();
-        pine::FrameCache::shared().clear();  // its frames hold this renderer's textures
-        target.reset();
-        pine::Store::closeShared();
-        pine::Assets::setRoot(oldRoot);
-        std::filesystem::remove_all(dir);
-    }
-    void tap(float x, float y) {
-        pine::Stage::shared().touchBegan({x * 1.5f, y * 1.5f});
-        pine::Stage::shared().step();
-        pine::Stage::shared().touchEnded({x * 1.5f, y * 1.5f});
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) pine::Stage::shared().step();
     }
     // Panel buttons in design units (the panel's corner is at 190, 57).
     void tapPanel(float x, float y) { tap(190 + x, 57 + y); }
@@ -89,10 +58,6 @@ struct Gallery : GameTest {
     // The page node's x for page k: the page shown is centred at panel x 210.
     static float pageX(int k) { return 210.0f - 420.0f * static_cast<float>(k - 1); }
 
-    std::filesystem::path dir;
-    std::filesystem::path oldRoot;
-    std::unique_ptr<OffscreenTarget> target;
-    HelloWorld* hello = nullptr;
     GalleryLayer* help = nullptr;
 };
 

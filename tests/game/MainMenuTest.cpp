@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include "GameTest.h"
-
-#include <filesystem>
+#include "MenuTest.h"
 
 #include "common/AllGlobals.h"
 #include "common/DesignScale.h"
 #include "pine/Stage.h"
-#include "pine/Store.h"
 #include "screens/C_GuanQia_Chose.h"
 #include "screens/C_Set_Layer.h"
 #include "screens/C_ZhangJie_Chose.h"
@@ -16,41 +12,11 @@
 
 namespace {
 
-struct MainMenu : GameTest {
+struct MainMenu : MenuTest {
     void SetUp() override {
-        GameTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("td-menu-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        pine::Store::openShared(dir / "progress.sqlite");
-        pine::Stage::shared().reset();
-        pine::Stage::shared().setWindowSize({1200, 720});
-        ALL_TheScene = 1;  // as at launch; an earlier test may have left another screen
-        pine::Stage::shared().runWithScene(HelloWorld::scene());
-        hello = HelloWorld::GetHelloThis();
-        ASSERT_NE(hello, nullptr);
+        MenuTest::SetUp();
+        openMainMenu();
     }
-    void TearDown() override {
-        pine::Stage::shared().reset();
-        pine::Store::closeShared();
-        std::filesystem::remove_all(dir);
-    }
-    // A tap at a design point (the menu stretches 800 x 480 over 1200 x 720).
-    void tap(float x, float y) {
-        pine::Stage::shared().touchBegan({x * 1.5f, y * 1.5f});
-        pine::Stage::shared().step();
-        pine::Stage::shared().touchEnded({x * 1.5f, y * 1.5f});
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) pine::Stage::shared().step();
-    }
-    template <class T>
-    bool running() {
-        auto* scene = pine::Stage::shared().runningScene();
-        return scene && !scene->children().empty() && dynamic_cast<T*>(scene->children().front().get());
-    }
-    std::filesystem::path dir;
-    HelloWorld* hello = nullptr;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "../engine/OffscreenTarget.h"
 #include "FrontEndFixture.h"
+#include "pine/Assets.h"
 #include "pine/FrameCache.h"
 #include "pine/TextureCache.h"
 #include "screens/C_BatteryChouse.h"
@@ -51,7 +52,6 @@ struct RealArt : FrontEnd {
         return "(" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + ") .. (" +
                std::to_string(r.maxX()) + ", " + std::to_string(r.maxY()) + ")";
     }
-    std::unique_ptr<OffscreenTarget> target;
 };
 
 }  // namespace
