@@ -24,8 +24,8 @@ void BattleTest::SetUp() {
     pine::Stage::shared().setWindowSize({1200, 720});
     ALL_w = ALL_h = kScale;
     ALL_Sound = false;
-    ALL_GuanQia_1 = 5;  // no first-play lesson
-    ALL_PropKard_NewUser = true;
+    ALL_GuanQia_1 = 5;            // no first-play lesson
+    ALL_PropKard_NewUser = true;  // nor the item cards' lesson
     ALL_BatteryOpen_Num = Battery_Kinds;
     ALL_BatteryChouse_ID = {1, 0, 0, 0, 0, 0, 0, 0, 0};
 }

@@ -2,8 +2,8 @@
 // A battle on the small levels of one fixture folder (tests/fixtures/NAME). Pictures are missing
 // there, so every picture is the 32 x 32 placeholder, and it arrives at once. The world: a fresh
 // progress store held in memory, a 1200 x 720 stage (800 x 480 stretched by 1.5), sound off. The
-// player: past the first-play lesson, the item cards' lesson seen, every turret kind open (no
-// new-turret window before a victory), kind 1 taken into battle. A test file sets what is its
+// player: past both lessons (level 1's first play, level 2's item cards), every turret kind open
+// (no new-turret window before a victory), kind 1 taken into battle. A test file sets what is its
 // own after BattleTest::SetUp.
 
 #include <filesystem>
