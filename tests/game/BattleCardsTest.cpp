@@ -45,8 +45,7 @@ struct Cards : BattleTest {
     }
     // The battle once its first wave is walking (the card buttons are live from then on).
     static C_Fight& ready(int mode = 2, int chapter = 1, int level = 3) {
-        pine::Stage::shared().reset();
-        C_Fight& fight = launch(mode, chapter, level);
+        C_Fight& fight = openFirst(mode, chapter, level);
         stepsUntil([&] { return fight.Is_Begin; }, 900);
         return fight;
     }

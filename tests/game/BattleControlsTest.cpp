@@ -32,8 +32,7 @@ struct Controls : BattleTest {
     // Chapter 1 level 3 of the fixtures (500 gold, a preset turret on (2, 5)), right after its
     // first wave was launched: the battlefield takes taps, no monster is out yet.
     static C_Fight& ready(int mode = 2, int chapter = 1, int level = 3) {
-        pine::Stage::shared().reset();
-        C_Fight& fight = launch(mode, chapter, level);
+        C_Fight& fight = openFirst(mode, chapter, level);
         stepsUntil([&] { return fight.The_BoCi != 0; }, 600);
         return fight;
     }

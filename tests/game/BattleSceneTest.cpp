@@ -34,12 +34,8 @@ struct Battle : BattleTest {
         ALL_w = size.width / 800;
         ALL_h = size.height / 480;
     }
-    // Opens the battle, named in the driver's order, as the first scene (a battle before it is
-    // ended); its pictures arrive at the first step.
-    static C_Fight& open(int mode, int chapter, int level) {
-        pine::Stage::shared().reset();
-        return launch(mode, chapter, level);
-    }
+    // Named in the driver's order; its pictures arrive at the first step.
+    static C_Fight& open(int mode, int chapter, int level) { return openFirst(mode, chapter, level); }
     // The countdown's backdrop.
     static pine::Node* countdown(C_Fight& f) {
         for (const auto& child : f.Game_Layer->children())

@@ -39,11 +39,16 @@ void BattleTest::TearDown() {
     ALL_TheScene = 1;  // screens built later read it
 }
 
-C_Fight& BattleTest::launch(int mode, int chapter, int level) {
+void BattleTest::launch(int mode, int chapter, int level) {
     ALL_MoShi = mode;
     ALL_ZhangJie_Num = chapter;
     ALL_GuanQia_Num = level;
     pine::Stage::shared().runWithScene(C_Fight::scene());
+}
+
+C_Fight& BattleTest::openFirst(int mode, int chapter, int level) {
+    pine::Stage::shared().reset();
+    launch(mode, chapter, level);
     return *C_Fight::GetFightThis();
 }
 

@@ -28,12 +28,15 @@ struct BattleTest : GameTest {
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the battle's scene on the stage as it is; its pictures arrive at the first step.
-    static C_Fight& launch(int mode, int chapter, int level);
+    // Asks for the battle's scene: it runs at once on an empty stage, else it replaces the scene
+    // on show at the next step. Its pictures arrive at the first step.
+    static void launch(int mode, int chapter, int level);
+    // The battle as the first scene of a fresh stage (a battle before it is ended), not stepped.
+    static C_Fight& openFirst(int mode, int chapter, int level);
     // Opens a battle and lets its pictures arrive: the battlefield stands, the countdown runs.
-    static C_Fight& open(int level, int mode = 2, int chapter = 1);
+    C_Fight& open(int level, int mode = 2, int chapter = 1);
     // Opens a battle and waits for its first wave to stand at the path start.
-    static C_Fight& begun(int level, int mode = 2, int chapter = 1);
+    C_Fight& begun(int level, int mode = 2, int chapter = 1);
 
     static void frames(int n);
     // Steps until the condition holds; the number of steps taken, or -1 after `limit`.
