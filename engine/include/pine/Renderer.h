@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "pine/Bitmap.h"
 #include "pine/Geometry.h"
 #include "pine/SpriteFrame.h"
 
@@ -77,7 +78,8 @@ class Renderer {
     SDL_Renderer* sdl_ = nullptr;
     SDL_Surface* target_ = nullptr;
     std::unique_ptr<SoftCompositor> soft_;
-    SDL_Surface* frame_ = nullptr;  // ARGB8888 frame when the target is of another format
+    SDL_Surface* frame_ = nullptr;          // ARGB8888 frame when the target is of another format
+    std::vector<BitmapPtr> framePictures_;  // what the software frame draws from
     const Texture* batchSoft_ = nullptr;
     Size windowSize_;
     SpriteFrame white_;
