@@ -210,13 +210,18 @@ void runFrames(benchmark::State& state, Software_Target& target) {
     }
     std::vector<double> ms;
     const std::size_t turns0 = target.renderer->turnsMadeOnDemand();
+    int banded = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         pine::Stage::shared().step();
         target.draw();
         ms.push_back(since(t0));
+        banded += target.renderer->bandsLastFrame() > 1;
         benchmark::DoNotOptimize(target.surface->pixels);
     }
+    // The share of frames drawn in bands on the worker pool.
+    state.counters["banded"] =
+        static_cast<double>(banded) / static_cast<double>(std::max<std::size_t>(1, ms.size()));
     // Turned pictures made while the frames were timed: each one a frame's extra work.
     state.counters["turns_made"] = static_cast<double>(target.renderer->turnsMadeOnDemand() - turns0);
     state.counters["quads"] = target.renderer->quadsThisFrame();
@@ -352,6 +357,7 @@ void BM_BattleLoad(benchmark::State& state) {
     ALL_GuanQia_Num = 1;
     ALL_BatteryChouse_ID = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     ALL_TheScene = 5;
+    std::vector<double> firstFrame;
     const auto load = [&] {
         pine::Stage::shared().reset();
         pine::FrameCache::shared().clear();
@@ -362,9 +368,12 @@ void BM_BattleLoad(benchmark::State& state) {
             pine::Stage::shared().step();
         } while (pine::TextureCache::shared().pendingAsync() > 0);
         pine::Stage::shared().step();
+        const auto t0 = Clock::now();
         target.draw();
+        firstFrame.push_back(since(t0));
     };
     load();
+    firstFrame.clear();
     // The pictures the load decoded (not those it only sized), decoded as the game decodes them.
     std::vector<std::string> files;
     for (const std::string& path : pine::TextureCache::shared().paths())
@@ -383,6 +392,11 @@ void BM_BattleLoad(benchmark::State& state) {
     }
     state.counters["pictures"] = static_cast<double>(files.size());
     reportTimes(state, std::move(ms));
+    if (!firstFrame.empty()) {
+        // The battle's first frame: its pictures resampled to their drawn size, its map composed.
+        std::sort(firstFrame.begin(), firstFrame.end());
+        state.counters["first_frame_ms"] = firstFrame[firstFrame.size() / 2];
+    }
 }
 
 void BM_ColdMenu(benchmark::State& state) {

@@ -83,6 +83,10 @@ std::size_t Renderer::turnsMadeOnDemand() const {
     return soft_ ? soft_->cache().turnsMadeOnDemand() : 0;
 }
 
+int Renderer::bandsLastFrame() const {
+    return soft_ ? soft_->bandsLastFrame() : 1;
+}
+
 void Renderer::drawSoft(const SpriteFrame& frame, const Vec2 corners[4], Color4 color, BlendMode blend) {
     const Texture& texture = *frame.texture;
     if (&texture != batchSoft_ || blend != batchBlend_) {

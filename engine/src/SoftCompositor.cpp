@@ -152,14 +152,14 @@ void SoftCompositor::flush() {
     // frame_bench: the typical battle and the menus stay whole).
     const long worthBands = 3L * width_ * height_;
     WorkerPool& pool = WorkerPool::shared();
-    const bool bands = pool.threads() > 1 && height_ >= 32 &&
-                       (split_ == Split::Bands || (split_ == Split::Auto && cost >= worthBands));
+    const bool bands = height_ >= 16 && (split_ == Split::Bands ||
+                                         (split_ == Split::Auto && pool.threads() > 1 && cost >= worthBands));
     if (!bands) {
         drawOps(0, height_);
         bandsLastFrame_ = 1;
     } else {
         // More bands than threads, so that a thread held up elsewhere delays the frame by a band.
-        const int n = std::min(static_cast<int>(pool.threads()) * 4, height_ / 16);
+        const int n = std::min(static_cast<int>(pool.threads()) * 4, height_ / 8);
         pool.run(n, [this, n](int i) { drawOps(height_ * i / n, height_ * (i + 1) / n); });
         bandsLastFrame_ = n;
     }

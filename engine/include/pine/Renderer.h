@@ -38,6 +38,8 @@ class Renderer {
     bool isSoftware() const { return soft_ != nullptr; }
     // Turned pictures our compositor had to make while drawing (see ResampleCache).
     std::size_t turnsMadeOnDemand() const;
+    // The bands of rows the last software frame was drawn in on the worker pool (1: one thread).
+    int bandsLastFrame() const;
     // The software target (null when drawing through SDL).
     SDL_Surface* target() const { return target_; }
     Size windowSize() const { return windowSize_; }
