@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -41,6 +42,7 @@
 #include "pine/Log.h"
 #include "pine/PngReader.h"
 #include "pine/Renderer.h"
+#include "pine/SoftCompositor.h"
 #include "pine/Stage.h"
 #include "pine/Store.h"
 #include "pine/TextureCache.h"
@@ -121,6 +123,12 @@ struct Software_Target {
         pine::TextureCache::shared().setKeepPixels(true);
         pine::TextureCache::shared().setRenderer(nullptr);
         renderer = std::make_unique<pine::Renderer>(surface, pine::Size{kW, kH});
+        // FRAME_BENCH_SPLIT=whole or bands: every frame one way, to compare with the chosen way.
+        if (const char* split = std::getenv("FRAME_BENCH_SPLIT")) {
+            const std::string way = split;
+            if (way == "whole") renderer->compositor()->setSplit(pine::SoftCompositor::Split::Whole);
+            if (way == "bands") renderer->compositor()->setSplit(pine::SoftCompositor::Split::Bands);
+        }
     }
     ~Software_Target() {
         renderer.reset();

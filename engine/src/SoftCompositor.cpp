@@ -148,9 +148,9 @@ void SoftCompositor::flush() {
         const long area = static_cast<long>(op.box.x1 - op.box.x0) * (op.box.y1 - op.box.y0);
         cost += op.kind == Op::Kind::Resampled || op.kind == Op::Kind::Sampled ? 4 * area : area;
     }
-    // Below this a frame draws faster on one thread than the workers wake (measured with
-    // frame_bench: the typical battle and the menus stay whole).
-    const long worthBands = 3L * width_ * height_;
+    // Waking the workers costs some 30 us on two busy cores (frame_bench): every menu and battle
+    // frame, a full-window background at least, gains from bands; a frame this light does not.
+    const long worthBands = static_cast<long>(width_) * height_ / 4;
     WorkerPool& pool = WorkerPool::shared();
     const bool bands = height_ >= 16 && (split_ == Split::Bands ||
                                          (split_ == Split::Auto && pool.threads() > 1 && cost >= worthBands));

@@ -35,6 +35,8 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdl() const { return sdl_; }
+    // Our compositor (null when drawing through SDL).
+    SoftCompositor* compositor() const { return soft_.get(); }
     bool isSoftware() const { return soft_ != nullptr; }
     // Turned pictures our compositor had to make while drawing (see ResampleCache).
     std::size_t turnsMadeOnDemand() const;
