@@ -97,18 +97,22 @@ void ResampleCache::forRows(int rows, long pixels, const std::function<void(int,
     pool.run(parts, [&](int i) { work(rows * i / parts, rows * (i + 1) / parts); });
 }
 
+bool ResampleCache::resampleRows(const Rows& rows, Bitmap& out, int y0, int y1) {
+    bool all = true;
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* dst = out.row(y);
+        rows.row(y, 0, out.width, dst);
+        for (int x = 0; x < out.width && all; ++x) all = (dst[x] >> 24) == 255u;
+    }
+    return all;
+}
+
 std::unique_ptr<Bitmap> ResampleCache::resample(const Key& k, const Bitmap& src) {
     auto out = std::make_unique<Bitmap>(k.w, k.h, Bitmap::Unset{});
     const Rows rows(k, src);
     std::atomic<bool> opaque = true;
     forRows(k.h, static_cast<long>(k.w) * k.h, [&](int y0, int y1) {
-        bool all = true;
-        for (int y = y0; y < y1; ++y) {
-            std::uint32_t* dst = out->row(y);
-            rows.row(y, 0, k.w, dst);
-            for (int x = 0; x < k.w && all; ++x) all = (dst[x] >> 24) == 255u;
-        }
-        if (!all) opaque = false;
+        if (!resampleRows(rows, *out, y0, y1)) opaque = false;
     });
     out->opaque = opaque;
     if (!opaque) out->findSpans();
@@ -243,22 +247,61 @@ void ResampleCache::makeReserved() {
         const auto [w, h] = madeSize(r.key);
         pixels += static_cast<long>(w) * h;
     }
-    // Alone or small, a picture is made here (a large one still splits its rows on the pool).
+    // Small, the pictures are made here.
     constexpr long kWorthSharing = 32L * 1024;
-    if (jobs.size() == 1 || pixels < kWorthSharing) {
+    if (pixels < kWorthSharing) {
         for (const Reserved& r : jobs) *r.slot = make(r.key, *r.source);
         return;
     }
-    // Largest first, so that the last one taken is short.
-    std::stable_sort(jobs.begin(), jobs.end(), [](const Reserved& a, const Reserved& b) {
-        const auto [aw, ah] = madeSize(a.key);
-        const auto [bw, bh] = madeSize(b.key);
-        return static_cast<long>(aw) * ah > static_cast<long>(bw) * bh;
+    // Upright pictures in pieces of rows, so that a window-sized one is shared out too; turned
+    // ones (at most 256 x 256 drawn) whole. Largest first, so that the last piece taken is short.
+    struct Upright {
+        std::unique_ptr<Bitmap> out;
+        std::unique_ptr<Rows> rows;
+        std::atomic<bool> opaque{true};
+    };
+    struct Piece {
+        std::size_t job;
+        int y0, y1;
+        long pixels;
+    };
+    std::vector<Upright> upright(jobs.size());
+    std::vector<Piece> pieces;
+    constexpr long kPiece = 64L * 1024;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const Key& k = jobs[i].key;
+        const auto [w, h] = madeSize(k);
+        if (k.turn >= 0) {
+            pieces.push_back({i, 0, h, static_cast<long>(w) * h});
+            continue;
+        }
+        upright[i].out = std::make_unique<Bitmap>(w, h, Bitmap::Unset{});
+        upright[i].rows = std::make_unique<Rows>(k, *jobs[i].source);
+        const int n =
+            static_cast<int>(std::clamp(static_cast<long>(w) * h / kPiece, 1L, static_cast<long>(h)));
+        for (int p = 0; p < n; ++p)
+            pieces.push_back(
+                {i, h * p / n, h * (p + 1) / n, static_cast<long>(w) * (h * (p + 1) / n - h * p / n)});
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.pixels > b.pixels; });
+    WorkerPool::shared().run(static_cast<int>(pieces.size()), [&](int p) {
+        const Piece& piece = pieces[static_cast<std::size_t>(p)];
+        const Reserved& r = jobs[piece.job];
+        Upright& u = upright[piece.job];
+        if (!u.out) {
+            *r.slot = resampleTurned(r.key, *r.source);
+            return;
+        }
+        if (!resampleRows(*u.rows, *u.out, piece.y0, piece.y1)) u.opaque = false;
     });
-    WorkerPool::shared().run(static_cast<int>(jobs.size()), [&jobs](int i) {
-        const Reserved& r = jobs[static_cast<std::size_t>(i)];
-        *r.slot = make(r.key, *r.source);
-    });
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        Upright& u = upright[i];
+        if (!u.out) continue;
+        u.out->opaque = u.opaque;
+        if (!u.out->opaque) u.out->findSpans();
+        *jobs[i].slot = std::move(u.out);
+    }
 }
 
 void ResampleCache::trim() {

@@ -340,3 +340,44 @@ TEST(SoftCompositor, BandedFramesEqualFramesDrawnWhole) {
     EXPECT_GE(bands.cache().turnsMadeOnDemand(), 4u);
     EXPECT_EQ(bands.cache().turnsMadeOnDemand(), one.cache().turnsMadeOnDemand());
 }
+
+// Pictures reserved in a frame and made together (large ones in pieces of rows on the pool) are
+// the pictures made one at a time: pixels, opacity and transparent row ends.
+TEST(SoftCompositor, ReservedPicturesMadeTogetherEqualThoseMadeAlone) {
+    const auto sprite = spritePicture(40, 30);
+    const Bitmap ground(64, 48, 0xff204060u);
+    const std::vector<std::pair<ResampleCache::Key, const Bitmap*>> wanted = {
+        {{sprite->id, 0, 0, 40, 30, 700, 400, false, false, false}, sprite.get()},    // in pieces
+        {{ground.id, 0, 0, 64, 48, 640, 300, false, true, false}, &ground},           // opaque, mirrored
+        {{sprite->id, 2, 1, 36, 28, 90, 120, true, false, true}, sprite.get()},       // a quarter turn
+        {{sprite->id, 0, 0, 40, 30, 60, 45, false, false, false, 37}, sprite.get()},  // turned
+        {{sprite->id, 0, 0, 40, 30, 60, 45, false, true, false, 140}, sprite.get()},
+        {{sprite->id, 1, 1, 38, 28, 33, 5, false, false, false}, sprite.get()},
+    };
+    ResampleCache cache;
+    cache.nextFrame();
+    std::vector<const std::unique_ptr<Bitmap>*> slots;
+    for (const auto& [key, source] : wanted) {
+        slots.push_back(&cache.reserve(key, *source));
+        EXPECT_EQ(*slots.back(), nullptr);
+    }
+    EXPECT_EQ(&cache.reserve(wanted[0].first, *sprite), slots[0]);  // asked again: the same slot
+    cache.makeReserved();
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& [key, source] = wanted[i];
+        const Bitmap* made = slots[i]->get();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(cache.find(key), made);
+        const auto alone = key.turn >= 0 ? ResampleCache::resampleTurned(key, *source)
+                                         : ResampleCache::resample(key, *source);
+        ASSERT_EQ(made->width, alone->width);
+        ASSERT_EQ(made->height, alone->height);
+        EXPECT_EQ(std::make_pair(made->width, made->height), ResampleCache::madeSize(key));
+        EXPECT_TRUE(made->pixels == alone->pixels);
+        EXPECT_EQ(made->opaque, alone->opaque);
+        EXPECT_EQ(made->spanStart, alone->spanStart);
+        EXPECT_EQ(made->spanEnd, alone->spanEnd);
+    }
+    EXPECT_TRUE(cache.find(wanted[1].first)->opaque);
+}

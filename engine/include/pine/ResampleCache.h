@@ -120,6 +120,8 @@ class ResampleCache {
         std::unique_ptr<Bitmap>* slot;  // in entries_: kept, being used in this frame
     };
     static std::unique_ptr<Bitmap> make(const Key& key, const Bitmap& source);
+    // Rows [y0, y1) of a resampled picture into out; true when all of them are opaque.
+    static bool resampleRows(const Rows& rows, Bitmap& out, int y0, int y1);
     void trim();
     // Takes in the turns the worker has made.
     void adoptWarmed();
