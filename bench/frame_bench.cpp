@@ -7,8 +7,11 @@
 // BM_FrameHeavy:   300 monsters looping past 50 turrets of every kind and level.
 // BM_RawTypical / BM_RawHeavy: the quads of one frame of the battle above, as unscaled copies.
 // BM_FrameMenu/N:  still screens: 0 main menu, 1 chapter select, 2 level select, 3 loadout.
-// BM_BattleLoad/S: a battle's load to its first drawn frame (S=0), beside a serial loop decoding
-//                  the same pictures with the same decoder one after another (S=1, the reference).
+// BM_BattleLoad:    a battle's load to its first drawn frame (median_ms), beside a serial loop
+//                  decoding the same pictures with the same decoder one after another (serial_ms,
+//                  the reference) and the same decodes shared out over the decoding threads with
+//                  nothing else (floor_ms: what a load can reach on this machine); load_x and
+//                  floor_x are the two as multiples of the serial loop.
 // BM_ColdMenu:     empty caches to the first drawn main-menu frame (decoding its pictures).
 // BM_IdleMenu/P:   the window's loop on the main menu where present does not wait for vsync, with
 //                  the frame pacer (P=1) and without it (P=0, the reference): cpu_percent is the
@@ -21,12 +24,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/C_Battery.h"
@@ -393,6 +398,8 @@ void BM_BattleLoad(benchmark::State& state) {
         const auto t0 = Clock::now();
         target.draw();
         firstFrame.push_back(since(t0));
+        // Atlases the first frame does not show may still be decoding: their time is the load's.
+        pine::TextureCache::shared().finishAhead();
     };
     load();
     firstFrame.clear();
@@ -402,23 +409,47 @@ void BM_BattleLoad(benchmark::State& state) {
         if (auto file = pine::Assets::resolve(path);
             file && pine::TextureCache::shared().find(path)->isDecoded())
             files.push_back(file->string());
-    std::vector<double> ms;
-    for (auto _ : state) {
+    const auto serial = [&] {
+        for (const std::string& f : files) benchmark::DoNotOptimize(pine::PngReader::read(f));
+    };
+    const auto shared = [&] {
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t k; (k = next++) < files.size();)
+                benchmark::DoNotOptimize(pine::PngReader::read(files[k]));
+        };
+        std::vector<std::thread> helpers;
+        for (unsigned i = 1; i < pine::TextureCache::decodeThreads(); ++i) helpers.emplace_back(work);
+        work();
+        for (auto& t : helpers) t.join();
+    };
+    // The three side by side in every iteration, so that a busy moment of the machine weighs on
+    // all of them alike; the ratios are medians of each iteration's own.
+    std::vector<double> loads, serials, floors, loadRatios, floorRatios;
+    const auto timed = [](const auto& f) {
         const auto t0 = Clock::now();
-        if (state.range(0) == 0) {
-            load();
-        } else {
-            for (const std::string& f : files) benchmark::DoNotOptimize(pine::PngReader::read(f));
-        }
-        ms.push_back(since(t0));
+        f();
+        return since(t0);
+    };
+    for (auto _ : state) {
+        loads.push_back(timed(load));
+        serials.push_back(timed(serial));
+        floors.push_back(timed(shared));
+        loadRatios.push_back(loads.back() / serials.back());
+        floorRatios.push_back(floors.back() / serials.back());
     }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
     state.counters["pictures"] = static_cast<double>(files.size());
-    reportTimes(state, std::move(ms));
-    if (!firstFrame.empty()) {
-        // The battle's first frame: its pictures resampled to their drawn size, its map composed.
-        std::sort(firstFrame.begin(), firstFrame.end());
-        state.counters["first_frame_ms"] = firstFrame[firstFrame.size() / 2];
-    }
+    state.counters["serial_ms"] = median(serials);
+    state.counters["floor_ms"] = median(floors);
+    state.counters["load_x"] = median(loadRatios);
+    state.counters["floor_x"] = median(floorRatios);
+    // The battle's first frame, waiting for the pixels it shows included.
+    state.counters["first_frame_ms"] = median(firstFrame);
+    reportTimes(state, std::move(loads));
 }
 
 void BM_ColdMenu(benchmark::State& state) {
@@ -473,7 +504,7 @@ BENCHMARK(BM_RawTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameMenu)->DenseRange(0, 3)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BattleLoad)->Arg(0)->Arg(1)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BattleLoad)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColdMenu)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleMenu)->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -23,13 +23,18 @@ bool Near_Monster(const BattleView& view, pine::Vec2 centre) {
     });
 }
 
+float Road_Length(const std::vector<pine::Vec2>& road) {
+    float length = 0.0f;
+    for (std::size_t i = 1; i < road.size(); ++i) length += Distance(road[i - 1], road[i]);
+    return length;
+}
+
 }  // namespace
 
 float AutoPlayer::cover(const BattleView& view, pine::Vec2 centre, float reach) {
     float covered = 0.0f;
     for (const std::vector<pine::Vec2>& road : view.roads) {
-        float length = 0.0f;
-        for (std::size_t i = 1; i < road.size(); ++i) length += Distance(road[i - 1], road[i]);
+        const float length = Road_Length(road);
         if (length <= 0.0f) continue;
         float walked = 0.0f;
         for (std::size_t i = 1; i < road.size(); ++i) {
@@ -82,8 +87,7 @@ float AutoPlayer::cachedCover(const BattleView& view, const BattleView::Cell& ce
 float AutoPlayer::roadShare(const BattleView& view, pine::Vec2 at) {
     float nearest = -1.0f, share = 0.0f;
     for (const std::vector<pine::Vec2>& road : view.roads) {
-        float length = 0.0f;
-        for (std::size_t i = 1; i < road.size(); ++i) length += Distance(road[i - 1], road[i]);
+        const float length = Road_Length(road);
         if (length <= 0.0f) continue;
         float walked = 0.0f;
         for (std::size_t i = 1; i < road.size(); ++i) {

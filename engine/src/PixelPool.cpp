@@ -17,6 +17,7 @@ struct Pool {
     std::multimap<std::size_t, Block> kept;  // by rounded size
     std::size_t keptBytes = 0;
     unsigned age = 0;
+    bool askedSinceAge = false;  // a large block was asked for since the last age()
 };
 
 // Never destroyed: pictures held by other statics may still go at exit.
@@ -39,6 +40,7 @@ void* PixelPool::take(std::size_t bytes) {
     Pool& p = pool();
     {
         std::lock_guard lock(p.mutex);
+        p.askedSinceAge = true;
         if (auto it = p.kept.find(size); it != p.kept.end()) {
             void* memory = it->second.memory;
             p.kept.erase(it);
@@ -71,6 +73,10 @@ void PixelPool::give(void* block, std::size_t bytes) noexcept {
 void PixelPool::age() {
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
+    // Caches emptied twice with no picture made between (leaving one screen through another)
+    // are one age: the blocks wait for the next screen that makes pictures.
+    if (!p.askedSinceAge) return;
+    p.askedSinceAge = false;
     for (auto it = p.kept.begin(); it != p.kept.end();) {
         if (it->second.age != p.age) {
             ::operator delete(it->second.memory);
@@ -81,6 +87,14 @@ void PixelPool::age() {
         }
     }
     ++p.age;
+}
+
+void PixelPool::releaseAll() {
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    for (auto& [size, block] : p.kept) ::operator delete(block.memory);
+    p.kept.clear();
+    p.keptBytes = 0;
 }
 
 std::size_t PixelPool::keptBytes() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <utility>
 
 #include "pine/Assets.h"
 #include "pine/Log.h"
@@ -86,12 +87,25 @@ void TextureCache::decodeLazy(const std::vector<Texture*>& list) {
     for (Texture* t : list)
         if (t && !t->isDecoded() && std::find(todo.begin(), todo.end(), t) == todo.end()) todo.push_back(t);
     if (todo.empty()) return;
-    std::vector<Request> decoded(todo.size());
-    std::vector<std::pair<std::string, Request*>> jobs;
-    for (std::size_t i = 0; i < todo.size(); ++i) jobs.emplace_back(*todo[i]->lazyFile(), &decoded[i]);
-    decodeFiles(jobs);
-    for (std::size_t i = 0; i < todo.size(); ++i)
-        realize(*todo[i], decoded[i].surface, std::move(decoded[i].bitmap));
+    // Those already decoding ahead are waited for; the others join the same queue.
+    std::vector<JobPtr> jobs;
+    for (Texture* t : todo) {
+        if (auto it = ahead_.find(t); it != ahead_.end()) {
+            jobs.push_back(it->second.second);
+            ahead_.erase(it);
+        } else {
+            jobs.push_back(
+                enqueue(*t->lazyFile(), static_cast<long long>(t->pixelWidth()) * t->pixelHeight()));
+        }
+    }
+    std::vector<Job*> waiting;
+    for (const JobPtr& j : jobs) waiting.push_back(j.get());
+    waitFor(waiting);
+    for (std::size_t i = 0; i < todo.size(); ++i) {
+        Decoded& d = jobs[i]->out;
+        SDL_Surface* surface = std::exchange(d.surface, nullptr);
+        realize(*todo[i], surface, std::move(d.bitmap));
+    }
 }
 
 TextureCache& TextureCache::shared() {
@@ -246,81 +260,74 @@ SpriteFramePtr TextureCache::placeholder(Size size) {
     return f;
 }
 
-// --- asynchronous loading -------------------------------------------------------------------
+// --- the decoding threads and asynchronous loading -----------------------------------------
 
-void TextureCache::startWorker() {
-    stopping_ = false;
-    if (workers_.size() >= decodeThreads()) return;
-    workers_.emplace_back([this] { workerLoop(); });
+TextureCache::Job::~Job() {
+    if (out.surface) SDL_FreeSurface(out.surface);
+}
+
+TextureCache::JobPtr TextureCache::enqueue(const std::string& file, long long weight) {
+    auto job = std::make_shared<Job>(file, renderer_ != nullptr, keepPixels_, weight);
+    std::lock_guard lock(mutex_);
+    if (workers_.empty()) stopping_ = false;
+    while (workers_.size() < decodeThreads()) workers_.emplace_back([this] { workerLoop(); });
+    queue_.push_back(job);
+    wake_.notify_one();
+    return job;
 }
 
 void TextureCache::workerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        std::shared_ptr<Request> job;
-        wake_.wait(lock, [&] {
-            if (stopping_) return true;
-            for (auto& r : requests_)
-                if (!r->finished && !r->taken) return true;
-            return false;
-        });
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
         if (stopping_) {
             // SDL frees a thread's error buffer only for threads it started itself.
             lock.unlock();
             SDL_TLSCleanup();
             return;
         }
-        for (auto& r : requests_)
-            if (!r->finished && !r->taken) {
-                job = r;
-                break;
-            }
-        if (!job) continue;
-        job->taken = true;
-        const std::filesystem::path file = job->file;
-        const bool surface = renderer_ != nullptr, pixels = keepPixels_;
+        const auto heaviest =
+            std::max_element(queue_.begin(), queue_.end(),
+                             [](const JobPtr& x, const JobPtr& y) { return x->weight < y->weight; });
+        const JobPtr job = *heaviest;
+        queue_.erase(heaviest);
         lock.unlock();
-        Decoded d = file.empty() ? Decoded{} : decodeFile(file.string(), surface, pixels);
+        Decoded d = decodeFile(job->file, job->surface, job->pixels);
         lock.lock();
-        job->surface = d.surface;
-        job->bitmap = std::move(d.bitmap);
+        job->failed = !d.surface && !d.bitmap;
+        job->out = std::move(d);
         job->finished = true;
+        finished_.notify_all();
     }
 }
 
-void TextureCache::decodeFiles(std::vector<std::pair<std::string, Request*>>& jobs) const {
-    const bool surface = renderer_ != nullptr, pixels = keepPixels_;
-    // Largest first, so that one big picture does not finish alone at the end.
-    std::vector<std::uintmax_t> sizes;
-    for (const auto& job : jobs) {
-        std::error_code ec;
-        const auto n = std::filesystem::file_size(job.first, ec);
-        sizes.push_back(ec ? 0 : n);
+void TextureCache::waitFor(const std::vector<Job*>& jobs) {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock,
+                   [&] { return std::all_of(jobs.begin(), jobs.end(), [](Job* j) { return j->finished; }); });
+}
+
+void TextureCache::finishAhead() {
+    std::vector<Texture*> list;
+    for (const auto& [texture, entry] : ahead_) list.push_back(entry.first.get());
+    decodeLazy(list);
+}
+
+void TextureCache::realizeFinishedAhead() {
+    std::vector<Texture*> done;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [texture, entry] : ahead_)
+            if (entry.second->finished) done.push_back(entry.first.get());
     }
-    std::vector<std::size_t> order(jobs.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t k; (k = next++) < jobs.size();) {
-            const std::size_t i = order[k];
-            Request& r = *jobs[i].second;
-            Decoded d = decodeFile(jobs[i].first, surface, pixels);
-            r.surface = d.surface;
-            r.bitmap = std::move(d.bitmap);
-        }
-    };
-    const unsigned helpers =
-        std::min<unsigned>(decodeThreads(), static_cast<unsigned>(std::max<std::size_t>(1, jobs.size()))) - 1;
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < helpers; ++i)
-        threads.emplace_back([&] {
-            work();
-            SDL_TLSCleanup();
-        });
-    work();
-    for (auto& t : threads) t.join();
+    decodeLazy(done);
+}
+
+void TextureCache::decodeAhead(const TexturePtr& texture) {
+    if (!texture || texture->isDecoded() || ahead_.count(texture.get())) return;
+    ahead_[texture.get()] = {texture,
+                             enqueue(*texture->lazyFile(),
+                                     static_cast<long long>(texture->pixelWidth()) * texture->pixelHeight())};
 }
 
 void TextureCache::loadAsync(const std::string& path, Completion done) {
@@ -328,74 +335,77 @@ void TextureCache::loadAsync(const std::string& path, Completion done) {
     r->id = nextId_++;
     r->path = path;
     r->done = std::move(done);
-    r->cached = find(path);
-    if (!r->cached) {
-        if (auto file = Assets::resolve(path)) r->file = *file;
+    r->texture = find(path);
+    if (!r->texture) {
+        if (auto file = Assets::resolve(path)) {
+            std::error_code ec;
+            if (lazy_) {
+                // Its size now, its pixels from the decoding threads.
+                r->texture = load(path);
+            } else {
+                const auto bytes = std::filesystem::file_size(*file, ec);
+                r->job = enqueue(file->string(), ec ? 0 : static_cast<long long>(bytes));
+            }
+        }
     }
-    std::lock_guard lock(mutex_);
-    if (r->cached || r->file.empty() || deterministic_) {
-        // Nothing to decode off-thread: it completes at the next pump.
-        r->finished = r->cached || r->file.empty();
+    if (r->texture && !r->texture->isDecoded()) {
+        decodeAhead(r->texture);
+        r->job = ahead_[r->texture.get()].second;
     }
     requests_.push_back(r);
-    if (!r->finished && !deterministic_) {
-        startWorker();
-        wake_.notify_one();
-    }
 }
 
 void TextureCache::deliver(Request& r) {
-    TexturePtr t = r.cached ? r.cached : find(r.path);
-    if (!t && !r.surface && !r.bitmap && deterministic_ && !r.file.empty()) {
-        Decoded d = decodeFile(r.file.string(), renderer_ != nullptr, keepPixels_);
-        r.surface = d.surface;
-        r.bitmap = std::move(d.bitmap);
+    TexturePtr t = r.texture ? r.texture : find(r.path);
+    if (t && !t->isDecoded() && !deterministic_ && r.job && r.job->finished) {
+        // Decoded by now: made here, so that a completion in the window gets the whole picture.
+        if (auto it = ahead_.find(t.get()); it != ahead_.end() && it->second.second == r.job) {
+            ahead_.erase(it);
+            realize(*t, std::exchange(r.job->out.surface, nullptr), std::move(r.job->out.bitmap));
+        }
     }
-    if (!t && (r.surface || r.bitmap)) {
-        const int w = r.surface ? r.surface->w : r.bitmap->width,
-                  h = r.surface ? r.surface->h : r.bitmap->height;
+    // In the window a completion knows how the decode went (whoever made the texture).
+    if (t && r.texture && !deterministic_ && r.job && r.job->failed) t = nullptr;
+    if (!t && r.job && (r.job->out.surface || r.job->out.bitmap)) {
+        Decoded& d = r.job->out;
+        const int w = d.surface ? d.surface->w : d.bitmap->width,
+                  h = d.surface ? d.surface->h : d.bitmap->height;
         t = std::make_shared<Texture>(nullptr, nullptr, w, h, defaultDensity_, r.path);
-        SDL_Surface* surface = r.surface;
-        r.surface = nullptr;
-        realize(*t, surface, std::move(r.bitmap));
+        realize(*t, std::exchange(d.surface, nullptr), std::move(d.bitmap));
         textures_[r.path] = t;
-    }
-    if (r.surface) {
-        SDL_FreeSurface(r.surface);
-        r.surface = nullptr;
     }
     if (!t) logWarning("picture failed to load: " + r.path);
     if (r.done) r.done(t);
 }
 
 void TextureCache::pump() {
-    if (deterministic_) {
-        // Every picture asked for so far decodes now, together; completions still follow in order.
-        std::vector<std::pair<std::string, Request*>> jobs;
-        {
+    // Pictures decoded ahead become whole as soon as they are in: nothing waits at their first
+    // drawing, and their decoded memory is owned by the texture.
+    if (!ahead_.empty()) realizeFinishedAhead();
+    // Completions in request order; one still decoding holds back those after it, except in
+    // deterministic mode, where every request so far completes now (and those its completions
+    // make), a non-lazy picture after waiting for its decode.
+    while (!requests_.empty()) {
+        const std::shared_ptr<Request> r = requests_.front();
+        const bool lazyPixels = r->texture && !r->texture->isDecoded();
+        if (r->job && !lazyPixels) {
+            if (deterministic_) {
+                waitFor({r->job.get()});
+            } else {
+                std::lock_guard lock(mutex_);
+                if (!r->job->finished) return;
+            }
+        } else if (r->job && !deterministic_) {
             std::lock_guard lock(mutex_);
-            for (auto& r : requests_)
-                if (!r->finished && !r->file.empty() && !r->surface && !r->bitmap)
-                    jobs.emplace_back(r->file.string(), r.get());
+            if (!r->job->finished) return;
         }
-        if (!jobs.empty()) decodeFiles(jobs);
-    }
-    for (;;) {
-        std::shared_ptr<Request> r;
-        {
-            std::lock_guard lock(mutex_);
-            if (requests_.empty()) return;
-            if (!requests_.front()->finished && !deterministic_) return;
-            r = requests_.front();
-            requests_.pop_front();
-        }
-        // Outside the lock: the completion may ask for more pictures.
+        requests_.pop_front();
+        // The completion may ask for more pictures.
         deliver(*r);
     }
 }
 
 std::size_t TextureCache::pendingAsync() const {
-    std::lock_guard lock(mutex_);
     return requests_.size();
 }
 
@@ -406,6 +416,15 @@ std::vector<std::string> TextureCache::paths() const {
 }
 
 void TextureCache::clear() {
+    // Decodes nobody waits for any more are dropped unless a thread has them already.
+    ahead_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(queue_, [&](const JobPtr& job) {
+            return std::none_of(requests_.begin(), requests_.end(),
+                                [&](const std::shared_ptr<Request>& r) { return r->job == job; });
+        });
+    }
     // Memory of pictures unused since the last clearing goes; the pictures going now stay pooled
     // for the next ones of their sizes.
     PixelPool::age();
@@ -418,13 +437,12 @@ void TextureCache::shutdown() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        queue_.clear();
     }
     wake_.notify_all();
     for (auto& w : workers_)
         if (w.joinable()) w.join();
     workers_.clear();
-    for (auto& r : requests_)
-        if (r->surface) SDL_FreeSurface(r->surface);
     requests_.clear();
     clear();
 }

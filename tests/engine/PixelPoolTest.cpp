@@ -9,10 +9,9 @@
 using namespace pine;
 
 // A picture's memory goes to the next picture of its size; what stays unused for a whole age
-// is freed, and no more than the bound is ever kept.
+// in which other pictures were made is freed, and no more than the bound is ever kept.
 TEST(PixelPool, HandsBackBlocksOfTheSameSizeWithinItsBound) {
-    PixelPool::age();
-    PixelPool::age();  // nothing left from other tests
+    PixelPool::releaseAll();  // nothing left from other tests
     ASSERT_EQ(PixelPool::keptBytes(), 0u);
     const void* first = nullptr;
     {
@@ -31,8 +30,14 @@ TEST(PixelPool, HandsBackBlocksOfTheSameSizeWithinItsBound) {
 
     PixelPool::age();  // kept since this age began: stays
     EXPECT_GT(PixelPool::keptBytes(), 0u);
-    PixelPool::age();  // unused for a whole age: freed
-    EXPECT_EQ(PixelPool::keptBytes(), 0u);
+    PixelPool::age();  // nothing asked for since: not an age, stays
+    EXPECT_EQ(PixelPool::keptBytes(), kept);
+    {
+        Bitmap other(800, 600, Bitmap::Unset{});  // another screen's picture
+    }
+    PixelPool::age();  // unused for a whole age: freed; the other picture's block stays
+    EXPECT_GE(PixelPool::keptBytes(), std::size_t{800} * 600 * 4);
+    EXPECT_LT(PixelPool::keptBytes(), kept);
 
     std::vector<void*> blocks;
     const std::size_t each = 16u << 20;
@@ -40,6 +45,6 @@ TEST(PixelPool, HandsBackBlocksOfTheSameSizeWithinItsBound) {
         blocks.push_back(PixelPool::take(each));
     for (void* b : blocks) PixelPool::give(b, each);
     EXPECT_LE(PixelPool::keptBytes(), PixelPool::kMaxKeptBytes);
-    PixelPool::age();
-    PixelPool::age();
+    PixelPool::releaseAll();
+    EXPECT_EQ(PixelPool::keptBytes(), 0u);
 }

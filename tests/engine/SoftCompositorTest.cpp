@@ -379,5 +379,5 @@ TEST(SoftCompositor, ReservedPicturesMadeTogetherEqualThoseMadeAlone) {
         EXPECT_EQ(made->spanStart, alone->spanStart);
         EXPECT_EQ(made->spanEnd, alone->spanEnd);
     }
-    EXPECT_TRUE(cache.find(wanted[1].first)->opaque);
+    EXPECT_TRUE(slots[1]->get()->opaque);  // the flat ground stays opaque
 }

@@ -5,12 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "LogCapture.h"
 #include "OffscreenTarget.h"
 #include "pine/Assets.h"
+#include "pine/Scene.h"
+#include "pine/Sprite.h"
 #include "pine/Stage.h"
 #include "pine/TextureCache.h"
 
@@ -82,6 +85,63 @@ TEST_P(AsyncFixture, CompletionMayAskForMore) {
         SDL_Delay(1);
     }
     EXPECT_EQ(completions, 11);
+}
+
+// Lazy pictures decode ahead on the threads. Deterministic runs complete at the next pump with the
+// picture's size whatever the threads did, and the first drawing waits for the pixels; in the
+// window a completion waits for the whole picture, and a picture that fails to decode fails it.
+TEST_P(AsyncFixture, ALazyPictureDecodesAheadAndIsWholeWhenFirstDrawn) {
+    const bool deterministic = GetParam();
+    // Each failure is logged once per process: the two modes cut pictures of their own.
+    const std::string cut = deterministic ? "cut-d" : "cut-t";
+    {
+        // Its header is whole, its pixels are cut off.
+        std::ifstream in(root / "pics/a.png", std::ios::binary);
+        char head[40] = {};
+        in.read(head, sizeof head);
+        std::ofstream(root / ("pics/" + cut + ".png"), std::ios::binary).write(head, in.gcount());
+    }
+    OffscreenTarget target(16, 16, Way::Soft);
+    TextureCache& cache = TextureCache::shared();
+    cache.setDeterministic(deterministic);
+    cache.setLazy(true);
+    LogCapture log;
+    std::map<std::string, TexturePtr> done;
+    std::vector<std::string> order;
+    for (const std::string& name : {std::string("a"), cut, std::string("b")})
+        cache.loadAsync("pics/" + name + ".png", [&, name](const TexturePtr& t) {
+            done[name] = t;
+            order.push_back(name);
+        });
+    cache.pump();
+    for (int i = 0; i < 2000 && order.size() < 3; ++i) {
+        SDL_Delay(1);
+        cache.pump();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"a", cut, "b"}));
+    ASSERT_TRUE(done["a"]);
+    EXPECT_EQ(done["a"]->pixelWidth(), 8);
+    if (deterministic) {
+        EXPECT_TRUE(done[cut]);  // only its size is known yet
+    } else {
+        EXPECT_TRUE(done["a"]->isDecoded());
+        EXPECT_FALSE(done[cut]);
+    }
+
+    auto scene = std::make_unique<Scene>();
+    auto* a = scene->add(std::make_unique<Sprite>(cache.frameForFile("pics/a.png")));
+    a->setPosition(4, 4);
+    Stage::shared().runWithScene(std::move(scene));
+    Stage::shared().render(target.renderer());
+    EXPECT_TRUE(done["a"]->isDecoded());
+    EXPECT_EQ(target.pixel(4, 4).b, 30);
+    // Never drawn: finished on asking.
+    cache.finishAhead();
+    EXPECT_TRUE(done["b"]->isDecoded());
+    EXPECT_TRUE(cache.find("pics/" + cut + ".png")->isDecoded());
+    EXPECT_EQ(log.count(LogLevel::Warning, "unreadable picture pics/" + cut + ".png"), 1);
+    Stage::shared().reset();
+    cache.setLazy(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AsyncFixture, ::testing::Values(false, true),

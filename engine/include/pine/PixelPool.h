@@ -2,7 +2,7 @@
 // Memory for large pictures, kept when a picture goes and handed to the next picture of the same
 // size: a battle loaded again (the next level, a retry) decodes into memory that is already
 // mapped instead of faulting in tens of megabytes anew. Bounded; blocks that stay unused from one
-// age() to the next are freed. Safe from any thread.
+// age() to the next while other large blocks were asked for are freed. Safe from any thread.
 
 #include <cstddef>
 
@@ -17,8 +17,11 @@ class PixelPool {
 
     static void* take(std::size_t bytes);
     static void give(void* block, std::size_t bytes) noexcept;
-    // Frees the blocks kept since before the previous call (called when the caches empty).
+    // Frees the blocks kept since before the previous call (called when the caches empty). A call
+    // with no large block asked for since the previous one does nothing.
     static void age();
+    // Frees every kept block.
+    static void releaseAll();
     static std::size_t keptBytes();
 };
 

@@ -44,6 +44,9 @@ class TextureCache {
     bool hasUndecoded() const { return undecoded_ > 0; }
     // Decodes the pictures, in parallel, and makes their textures (on this, the main thread).
     void decodeLazy(const std::vector<Texture*>& textures);
+    // Waits for the pictures still decoding ahead of their first drawing (asked for with
+    // loadAsync) and makes their textures.
+    void finishAhead();
     // Threads used for decoding: the cores the process may use, at most 4.
     static unsigned decodeThreads();
 
@@ -65,8 +68,10 @@ class TextureCache {
     // Makes a texture of a premultiplied picture (composed pictures).
     TexturePtr fromBitmap(BitmapPtr bitmap, const std::string& name, float density);
 
-    // Queues a decode on the loading thread. In deterministic mode (headless runs) the decode
-    // happens at the next pump() instead, so runs repeat exactly.
+    // Starts decoding on the decoding threads. The completion comes from pump() once the picture
+    // is decoded; in deterministic mode (headless runs, recordings) at the next pump() whatever the
+    // threads' progress, so runs repeat exactly: a lazy picture then completes with its size and
+    // its pixels follow by its first drawing, which waits for them.
     void loadAsync(const std::string& path, Completion done);
     // Delivers finished asynchronous loads. Called once per step by the Stage.
     void pump();
@@ -84,28 +89,44 @@ class TextureCache {
   private:
     TextureCache() = default;
     ~TextureCache();
-    struct Request {
-        std::uint64_t id;
-        std::string path;
-        std::filesystem::path file;
-        Completion done;
-        SDL_Surface* surface = nullptr;
-        BitmapPtr bitmap;    // premultiplied by the decoder when pixels are kept
-        bool taken = false;  // a decoder is on it
-        bool finished = false;
-        TexturePtr cached;  // already in the cache when asked
-    };
     struct Decoded {
         SDL_Surface* surface = nullptr;  // when SDL draws it
         BitmapPtr bitmap;                // when our compositor draws it
     };
+    // One file to decode on the decoding threads. Shared by whoever waits for it.
+    struct Job {
+        Job(std::string f, bool s, bool p, long long w)
+            : file(std::move(f)), surface(s), pixels(p), weight(w) {}
+        ~Job();
+        Job(const Job&) = delete;
+        Job& operator=(const Job&) = delete;
+        std::string file;
+        bool surface, pixels;  // what the decode makes (see decodeFile)
+        long long weight;      // larger first, so that one big picture does not finish alone at the end
+        bool finished = false;
+        bool failed = false;  // finished with nothing decoded
+        Decoded out;
+    };
+    using JobPtr = std::shared_ptr<Job>;
+    struct Request {
+        std::uint64_t id;
+        std::string path;
+        Completion done;
+        JobPtr job;          // null when there is nothing to decode
+        TexturePtr texture;  // known when asked: cached, or lazy with its pixels coming
+    };
     // Decodes a file for SDL's renderer (`surface`), our compositor (`pixels`) or both.
     static Decoded decodeFile(const std::string& file, bool surface, bool pixels);
     void workerLoop();
-    void startWorker();
+    // Queues a decode (the threads start on first use); `weight` orders the queue.
+    JobPtr enqueue(const std::string& file, long long weight);
+    // Queues a lazy picture's decode ahead of its first drawing.
+    void decodeAhead(const TexturePtr& texture);
+    // Makes the textures of the pictures decoded ahead whose decode has finished.
+    void realizeFinishedAhead();
+    // Blocks until every job is finished.
+    void waitFor(const std::vector<Job*>& jobs);
     void deliver(Request& request);
-    // Decodes the files on several threads (surfaces, and bitmaps when pixels are kept).
-    void decodeFiles(std::vector<std::pair<std::string, Request*>>& jobs) const;
     // Makes the texture of a decoded surface (which it frees) and bitmap as fromSurface would.
     void realize(Texture& texture, SDL_Surface* surface, BitmapPtr bitmap);
 
@@ -117,11 +138,16 @@ class TextureCache {
     std::size_t undecoded_ = 0;
     std::map<std::string, TexturePtr> textures_;
     std::map<std::string, SpriteFramePtr> placeholders_;
-
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::shared_ptr<Request>> requests_;  // in request order
+    std::deque<std::shared_ptr<Request>> requests_;  // in request order; main thread only
+    // Lazy pictures whose pixels are being decoded ahead; main thread only.
+    std::map<const Texture*, std::pair<TexturePtr, JobPtr>> ahead_;
     std::uint64_t nextId_ = 1;
+
+    // The decoding threads and their queue.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;      // a job queued, or stopping
+    std::condition_variable finished_;  // a job finished
+    std::vector<JobPtr> queue_;         // not taken yet
     std::vector<std::thread> workers_;
     bool stopping_ = false;
 };
