@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -46,6 +47,7 @@
 #include "pine/Log.h"
 #include "pine/PngReader.h"
 #include "pine/Renderer.h"
+#include "pine/SoftCompositor.h"
 #include "pine/Stage.h"
 #include "pine/Store.h"
 #include "pine/TextureCache.h"
@@ -126,6 +128,12 @@ struct Software_Target {
         pine::TextureCache::shared().setKeepPixels(true);
         pine::TextureCache::shared().setRenderer(nullptr);
         renderer = std::make_unique<pine::Renderer>(surface, pine::Size{kW, kH});
+        // FRAME_BENCH_SPLIT=whole or bands: every frame one way, to compare with the chosen way.
+        if (const char* split = std::getenv("FRAME_BENCH_SPLIT")) {
+            const std::string way = split;
+            if (way == "whole") renderer->compositor()->setSplit(pine::SoftCompositor::Split::Whole);
+            if (way == "bands") renderer->compositor()->setSplit(pine::SoftCompositor::Split::Bands);
+        }
     }
     ~Software_Target() {
         renderer.reset();
@@ -209,19 +217,38 @@ C_Fight& Heavy_Battle() {
 
 void runFrames(benchmark::State& state, Software_Target& target) {
     // The game draws every frame: a second of frames first, as a player would have seen them.
+    double firstTwo = 0.0;
     for (int i = 0; i < 60; ++i) {
         pine::Stage::shared().step();
+        if (i < 2) {
+            // Drawing only: the pictures shown for the first time are decoded before the clock.
+            std::vector<pine::Texture*> undecoded;
+            target.renderer->setCollecting(&undecoded);
+            pine::Stage::shared().runningScene()->visit(*target.renderer,
+                                                        pine::DrawContext{pine::Affine{}, pine::Color4{}});
+            target.renderer->setCollecting(nullptr);
+            pine::TextureCache::shared().decodeLazy(undecoded);
+        }
+        const auto t0 = Clock::now();
         target.draw();
+        if (i < 2) firstTwo += since(t0);
     }
+    // The screen's first two frames: its pictures sampled at their drawn size, then cached.
+    state.counters["first2_ms"] = firstTwo;
     std::vector<double> ms;
     const std::size_t turns0 = target.renderer->turnsMadeOnDemand();
+    int banded = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         pine::Stage::shared().step();
         target.draw();
         ms.push_back(since(t0));
+        banded += target.renderer->bandsLastFrame() > 1;
         benchmark::DoNotOptimize(target.surface->pixels);
     }
+    // The share of frames drawn in bands on the worker pool.
+    state.counters["banded"] =
+        static_cast<double>(banded) / static_cast<double>(std::max<std::size_t>(1, ms.size()));
     // Turned pictures made while the frames were timed: each one a frame's extra work.
     state.counters["turns_made"] = static_cast<double>(target.renderer->turnsMadeOnDemand() - turns0);
     state.counters["quads"] = target.renderer->quadsThisFrame();
@@ -357,6 +384,7 @@ void BM_BattleLoad(benchmark::State& state) {
     ALL_GuanQia_Num = 1;
     ALL_BatteryChouse_ID = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     ALL_TheScene = 5;
+    std::vector<double> firstFrame;
     const auto load = [&] {
         pine::Stage::shared().reset();
         pine::FrameCache::shared().clear();
@@ -367,11 +395,14 @@ void BM_BattleLoad(benchmark::State& state) {
             pine::Stage::shared().step();
         } while (pine::TextureCache::shared().pendingAsync() > 0);
         pine::Stage::shared().step();
+        const auto t0 = Clock::now();
         target.draw();
+        firstFrame.push_back(since(t0));
         // Atlases the first frame does not show may still be decoding: their time is the load's.
         pine::TextureCache::shared().finishAhead();
     };
     load();
+    firstFrame.clear();
     // The pictures the load decoded (not those it only sized), decoded as the game decodes them.
     std::vector<std::string> files;
     for (const std::string& path : pine::TextureCache::shared().paths())
@@ -416,6 +447,8 @@ void BM_BattleLoad(benchmark::State& state) {
     state.counters["floor_ms"] = median(floors);
     state.counters["load_x"] = median(loadRatios);
     state.counters["floor_x"] = median(floorRatios);
+    // The battle's first frame, waiting for the pixels it shows included.
+    state.counters["first_frame_ms"] = median(firstFrame);
     reportTimes(state, std::move(loads));
 }
 

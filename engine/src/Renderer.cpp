@@ -57,7 +57,7 @@ void Renderer::beginFrame(Color4 clear) {
     clips_.clear();
     batchSoft_ = nullptr;
     if (soft_) {
-        soft_->nextFrame();
+        soft_->beginFrame();
         soft_->clearClip();
         soft_->clear(clear);
         return;
@@ -83,6 +83,10 @@ std::size_t Renderer::turnsMadeOnDemand() const {
     return soft_ ? soft_->cache().turnsMadeOnDemand() : 0;
 }
 
+int Renderer::bandsLastFrame() const {
+    return soft_ ? soft_->bandsLastFrame() : 1;
+}
+
 void Renderer::drawSoft(const SpriteFrame& frame, const Vec2 corners[4], Color4 color, BlendMode blend) {
     const Texture& texture = *frame.texture;
     if (&texture != batchSoft_ || blend != batchBlend_) {
@@ -104,6 +108,9 @@ void Renderer::drawSoft(const SpriteFrame& frame, const Vec2 corners[4], Color4 
         logOnce(LogLevel::Error, "soft-pixels:" + texture.name(), "no pixels kept for " + texture.name());
         return;
     }
+    // The frame is drawn at its end: its pictures stay until then, whatever lets go of them.
+    if (framePictures_.empty() || framePictures_.back().get() != bitmap)
+        framePictures_.push_back(texture.bitmap());
     const float u0 = frame.pixelRect.minX(), u1 = frame.pixelRect.maxX();
     const float v0 = frame.pixelRect.minY(), v1 = frame.pixelRect.maxY();
     // Texels at the picture's bottom-left, bottom-right, top-right, top-left (see drawQuad).
@@ -269,6 +276,8 @@ void Renderer::applyClip() {
 void Renderer::endFrame() {
     if (soft_) {
         clips_.clear();
+        soft_->endFrame();
+        framePictures_.clear();
         soft_->clearClip();
         batchSoft_ = nullptr;
         if (frame_)

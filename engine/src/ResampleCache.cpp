@@ -1,6 +1,6 @@
 #include "pine/ResampleCache.h"
 
-#include "pine/TextureCache.h"
+#include "pine/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,13 +92,19 @@ void ResampleCache::Rows::row(int y, int x0, int x1, std::uint32_t* out) const {
 
 void ResampleCache::forRows(int rows, long pixels, const std::function<void(int, int)>& work) {
     constexpr long kLarge = 256L * 1024;
-    const int parts =
-        pixels < kLarge || rows < 2 ? 1 : std::min(rows, static_cast<int>(TextureCache::decodeThreads()));
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < parts; ++i)
-        helpers.emplace_back([&work, rows, parts, i] { work(rows * i / parts, rows * (i + 1) / parts); });
-    work(0, rows / parts);
-    for (auto& t : helpers) t.join();
+    WorkerPool& pool = WorkerPool::shared();
+    const int parts = pixels < kLarge || rows < 2 ? 1 : std::min(rows, static_cast<int>(pool.threads()));
+    pool.run(parts, [&](int i) { work(rows * i / parts, rows * (i + 1) / parts); });
+}
+
+bool ResampleCache::resampleRows(const Rows& rows, Bitmap& out, int y0, int y1) {
+    bool all = true;
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* dst = out.row(y);
+        rows.row(y, 0, out.width, dst);
+        for (int x = 0; x < out.width && all; ++x) all = (dst[x] >> 24) == 255u;
+    }
+    return all;
 }
 
 std::unique_ptr<Bitmap> ResampleCache::resample(const Key& k, const Bitmap& src) {
@@ -106,17 +112,27 @@ std::unique_ptr<Bitmap> ResampleCache::resample(const Key& k, const Bitmap& src)
     const Rows rows(k, src);
     std::atomic<bool> opaque = true;
     forRows(k.h, static_cast<long>(k.w) * k.h, [&](int y0, int y1) {
-        bool all = true;
-        for (int y = y0; y < y1; ++y) {
-            std::uint32_t* dst = out->row(y);
-            rows.row(y, 0, k.w, dst);
-            for (int x = 0; x < k.w && all; ++x) all = (dst[x] >> 24) == 255u;
-        }
-        if (!all) opaque = false;
+        if (!resampleRows(rows, *out, y0, y1)) opaque = false;
     });
     out->opaque = opaque;
     if (!opaque) out->findSpans();
     return out;
+}
+
+std::pair<int, int> ResampleCache::madeSize(const Key& k) {
+    if (k.turn < 0) return {k.w, k.h};
+    const float rad = static_cast<float>(k.turn) * kTurnStep * 3.14159265358979f / 180.0f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const float w = static_cast<float>(k.w), h = static_cast<float>(k.h);
+    const float e1x = w * c, e1y = w * s;
+    const float m = k.flipX ? -1.0f : 1.0f;
+    const float e2x = -m * h * s, e2y = m * h * c;
+    return {static_cast<int>(std::ceil(std::fabs(e1x) + std::fabs(e2x))) + 2,
+            static_cast<int>(std::ceil(std::fabs(e1y) + std::fabs(e2y))) + 2};
+}
+
+std::unique_ptr<Bitmap> ResampleCache::make(const Key& key, const Bitmap& source) {
+    return key.turn >= 0 ? resampleTurned(key, source) : resample(key, source);
 }
 
 std::unique_ptr<Bitmap> ResampleCache::resampleTurned(const Key& k, const Bitmap& src) {
@@ -128,8 +144,7 @@ std::unique_ptr<Bitmap> ResampleCache::resampleTurned(const Key& k, const Bitmap
     const float e1x = w * c, e1y = w * s;
     const float m = k.flipX ? -1.0f : 1.0f;
     const float e2x = -m * h * s, e2y = m * h * c;
-    const int bw = static_cast<int>(std::ceil(std::fabs(e1x) + std::fabs(e2x))) + 2;
-    const int bh = static_cast<int>(std::ceil(std::fabs(e1y) + std::fabs(e2y))) + 2;
+    const auto [bw, bh] = madeSize(k);
     auto out = std::make_unique<Bitmap>(bw, bh);
     const float p3x = static_cast<float>(bw) / 2.0f - (e1x + e2x) / 2.0f;
     const float p3y = static_cast<float>(bh) / 2.0f - (e1y + e2y) / 2.0f;
@@ -199,27 +214,101 @@ std::unique_ptr<Bitmap> ResampleCache::resampleTurned(const Key& k, const Bitmap
 }
 
 const Bitmap& ResampleCache::get(const Key& key, const Bitmap& source) {
+    const std::unique_ptr<Bitmap>& slot = reserve(key, source);
+    if (!slot) makeReserved();
+    return *slot;
+}
+
+const std::unique_ptr<Bitmap>& ResampleCache::reserve(const Key& key, const Bitmap& source) {
     adoptWarmed();
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         if (key.turn >= 0) ++turnsMade_;
-        Entry e{key.turn >= 0 ? resampleTurned(key, source) : resample(key, source), frame_};
-        bytes_ += e.bitmap->pixels.size() * 4;
-        it = entries_.emplace(key, std::move(e)).first;
+        const auto [w, h] = madeSize(key);
+        const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        bytes_ += bytes;
+        it = entries_.emplace(key, Entry{nullptr, frame_, bytes}).first;
+        reserved_.push_back({key, &source, &it->second.bitmap});
         if (bytes_ > budget_) {
             trim();
             it = entries_.find(key);
         }
     }
     it->second.lastFrame = frame_;
-    return *it->second.bitmap;
+    return it->second.bitmap;
+}
+
+void ResampleCache::makeReserved() {
+    if (reserved_.empty()) return;
+    std::vector<Reserved> jobs;
+    jobs.swap(reserved_);
+    long pixels = 0;
+    for (const Reserved& r : jobs) {
+        const auto [w, h] = madeSize(r.key);
+        pixels += static_cast<long>(w) * h;
+    }
+    // Small, the pictures are made here.
+    constexpr long kWorthSharing = 32L * 1024;
+    if (pixels < kWorthSharing) {
+        for (const Reserved& r : jobs) *r.slot = make(r.key, *r.source);
+        return;
+    }
+    // Upright pictures in pieces of rows, so that a window-sized one is shared out too; turned
+    // ones (at most 256 x 256 drawn) whole. Largest first, so that the last piece taken is short.
+    struct Upright {
+        std::unique_ptr<Bitmap> out;
+        std::unique_ptr<Rows> rows;
+        std::atomic<bool> opaque{true};
+    };
+    struct Piece {
+        std::size_t job;
+        int y0, y1;
+        long pixels;
+    };
+    std::vector<Upright> upright(jobs.size());
+    std::vector<Piece> pieces;
+    constexpr long kPiece = 64L * 1024;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const Key& k = jobs[i].key;
+        const auto [w, h] = madeSize(k);
+        if (k.turn >= 0) {
+            pieces.push_back({i, 0, h, static_cast<long>(w) * h});
+            continue;
+        }
+        upright[i].out = std::make_unique<Bitmap>(w, h, Bitmap::Unset{});
+        upright[i].rows = std::make_unique<Rows>(k, *jobs[i].source);
+        const int n =
+            static_cast<int>(std::clamp(static_cast<long>(w) * h / kPiece, 1L, static_cast<long>(h)));
+        for (int p = 0; p < n; ++p)
+            pieces.push_back(
+                {i, h * p / n, h * (p + 1) / n, static_cast<long>(w) * (h * (p + 1) / n - h * p / n)});
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.pixels > b.pixels; });
+    WorkerPool::shared().run(static_cast<int>(pieces.size()), [&](int p) {
+        const Piece& piece = pieces[static_cast<std::size_t>(p)];
+        const Reserved& r = jobs[piece.job];
+        Upright& u = upright[piece.job];
+        if (!u.out) {
+            *r.slot = resampleTurned(r.key, *r.source);
+            return;
+        }
+        if (!resampleRows(*u.rows, *u.out, piece.y0, piece.y1)) u.opaque = false;
+    });
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        Upright& u = upright[i];
+        if (!u.out) continue;
+        u.out->opaque = u.opaque;
+        if (!u.out->opaque) u.out->findSpans();
+        *jobs[i].slot = std::move(u.out);
+    }
 }
 
 void ResampleCache::trim() {
     trimmed_ = true;  // a full cache: turns made ahead would only push out the ones in use
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.lastFrame < frame_) {
-            bytes_ -= it->second.bitmap->pixels.size() * 4;
+            bytes_ -= it->second.bytes;
             it = entries_.erase(it);
         } else {
             ++it;
@@ -228,6 +317,7 @@ void ResampleCache::trim() {
 }
 
 void ResampleCache::nextFrame() {
+    makeReserved();
     ++frame_;
     // Keys of one-off sizes are forgotten now and then (a steady picture is cached by then).
     if (seen_.size() > 8192) seen_.clear();
@@ -240,6 +330,7 @@ bool ResampleCache::seenBefore(const Key& key) {
 }
 
 void ResampleCache::clear() {
+    reserved_.clear();
     seen_.clear();
     entries_.clear();
     bytes_ = 0;
@@ -280,8 +371,8 @@ void ResampleCache::warmTurns(const Key& key, BitmapPtr source) {
     for (int d = 1; d <= kWarmReach; ++d)
         for (int sign : {1, -1})
             if (!asked.test(at(sign * d))) turns.push_back(static_cast<int>(at(sign * d)));
-    const Bitmap* made = find(key);
-    const std::size_t each = made ? made->pixels.size() * 4 : 0;
+    const auto made = entries_.find(key);
+    const std::size_t each = made == entries_.end() ? 0 : made->second.bytes;
     const std::size_t all = each * turns.size();
     if (all == 0 || trimmed_ || bytes_ + warmBytes_ + all > budget_ - budget_ / 4) return;
     for (int t : turns) asked.set(static_cast<std::size_t>(t));
@@ -339,7 +430,7 @@ void ResampleCache::adoptWarmed() {
         warmBytes_ -= std::min(warmBytes_, n);
         if (entries_.count(key)) continue;  // made meanwhile on demand: the same pixels
         bytes_ += n;
-        entries_.emplace(key, Entry{std::move(bitmap), frame_});
+        entries_.emplace(key, Entry{std::move(bitmap), frame_, n});
     }
     if (bytes_ > budget_) trim();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pine/Renderer.h"
+#include "pine/WorkerPool.h"
 
 namespace pine {
 
@@ -113,6 +114,7 @@ std::uint64_t SoftCompositor::regionKey(std::uint64_t source, int x, int y) {
 }
 
 void SoftCompositor::setTarget(std::uint32_t* pixels, int width, int height, int stride) {
+    flush();
     pixels_ = pixels;
     width_ = width;
     height_ = height;
@@ -120,10 +122,92 @@ void SoftCompositor::setTarget(std::uint32_t* pixels, int width, int height, int
     clearClip();
 }
 
+void SoftCompositor::beginFrame() {
+    flush();
+    cache_.nextFrame();
+    recording_ = true;
+}
+
+void SoftCompositor::endFrame() {
+    flush();
+    recording_ = false;
+}
+
+void SoftCompositor::submit(const Op& op) {
+    if (!pixels_ || op.box.x1 <= op.box.x0 || op.box.y1 <= op.box.y0) return;
+    ops_.push_back(op);
+    if (!recording_) flush();
+}
+
+void SoftCompositor::flush() {
+    cache_.makeReserved();
+    if (ops_.empty()) return;
+    // Roughly the cost of the frame, in plain copied pixels: sampling costs a few times more.
+    long cost = 0;
+    for (const Op& op : ops_) {
+        const long area = static_cast<long>(op.box.x1 - op.box.x0) * (op.box.y1 - op.box.y0);
+        cost += op.kind == Op::Kind::Resampled || op.kind == Op::Kind::Sampled ? 4 * area : area;
+    }
+    // Waking the workers costs some 30 us on two busy cores (frame_bench): every menu and battle
+    // frame, a full-window background at least, gains from bands; a frame this light does not.
+    const long worthBands = static_cast<long>(width_) * height_ / 4;
+    WorkerPool& pool = WorkerPool::shared();
+    const bool bands = height_ >= 16 && (split_ == Split::Bands ||
+                                         (split_ == Split::Auto && pool.threads() > 1 && cost >= worthBands));
+    if (!bands) {
+        drawOps(0, height_);
+        bandsLastFrame_ = 1;
+    } else {
+        // More bands than threads, so that a thread held up elsewhere delays the frame by a band.
+        const int n = std::min(static_cast<int>(pool.threads()) * 4, height_ / 8);
+        pool.run(n, [this, n](int i) { drawOps(height_ * i / n, height_ * (i + 1) / n); });
+        bandsLastFrame_ = n;
+    }
+    ops_.clear();
+    rows_.clear();
+}
+
+void SoftCompositor::drawOps(int y0, int y1) const {
+    for (const Op& op : ops_)
+        if (op.box.y1 > y0 && op.box.y0 < y1) drawOp(op, std::max(y0, op.box.y0), std::min(y1, op.box.y1));
+}
+
+void SoftCompositor::drawOp(const Op& op, int y0, int y1) const {
+    const IntRect& b = op.box;
+    switch (op.kind) {
+        case Op::Kind::Set:
+            for (int y = y0; y < y1; ++y)
+                std::fill(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + b.x0,
+                          pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + b.x1, op.pixel);
+            return;
+        case Op::Kind::Fill:
+            for (int y = y0; y < y1; ++y) {
+                std::uint32_t* d = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
+                if (op.blend == BlendMode::Additive) {
+                    for (int x = b.x0; x < b.x1; ++x) d[x] = add(d[x], op.pixel);
+                } else if (op.color.a == 255) {
+                    std::fill(d + b.x0, d + b.x1, op.pixel);
+                } else {
+                    for (int x = b.x0; x < b.x1; ++x) d[x] = over(d[x], op.pixel);
+                }
+            }
+            return;
+        case Op::Kind::Copy:
+            copyRows(op, y0, y1);
+            return;
+        case Op::Kind::Resampled:
+            resampledRows(op, y0, y1);
+            return;
+        case Op::Kind::Sampled:
+            sampledRows(op, y0, y1);
+            return;
+    }
+}
+
 void SoftCompositor::clear(Color4 c) {
-    const std::uint32_t p = premultiply(c.r, c.g, c.b, c.a);
-    for (int y = 0; y < height_; ++y)
-        std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_, width_, p);
+    Op op{Op::Kind::Set, BlendMode::Alpha, c, {0, 0, width_, height_}};
+    op.pixel = premultiply(c.r, c.g, c.b, c.a);
+    submit(op);
 }
 
 void SoftCompositor::setClip(const IntRect& r) {
@@ -134,31 +218,39 @@ void SoftCompositor::clearClip() {
     clip_ = {0, 0, width_, height_};
 }
 
-void SoftCompositor::blitRegion(const Bitmap& src, int sx, int sy, int w, int h, int x, int y, Color4 color,
-                                BlendMode blend) {
+void SoftCompositor::blitRegion(const Bitmap& src, const std::unique_ptr<Bitmap>* made, int sx, int sy, int w,
+                                int h, int x, int y, Color4 color, BlendMode blend) {
     const int x0 = std::max(x, clip_.x0), y0 = std::max(y, clip_.y0);
     const int x1 = std::min(x + w, clip_.x1), y1 = std::min(y + h, clip_.y1);
-    if (x1 <= x0 || y1 <= y0) return;
-    const Modulate m(color);
-    if (m.a == 0) return;
-    const bool spans = !src.spanStart.empty() && sx == 0 && w == src.width;
+    if (x1 <= x0 || y1 <= y0 || color.a == 0) return;
+    Op op{Op::Kind::Copy, blend, color, {x0, y0, x1, y1}};
+    op.src = &src;
+    op.made = made;
+    op.x = x, op.y = y, op.sx = sx, op.sy = sy, op.w = w, op.h = h;
+    submit(op);
+}
+
+void SoftCompositor::copyRows(const Op& op, int y0, int y1) const {
+    const Bitmap& src = op.made ? **op.made : *op.src;
+    const Modulate m(op.color);
+    const bool spans = !src.spanStart.empty() && op.sx == 0 && op.w == src.width;
     for (int row = y0; row < y1; ++row) {
-        int a = x0, b = x1;
+        int a = op.box.x0, b = op.box.x1;
         if (spans) {
             // Only the part of the row that is not transparent.
-            const auto r = static_cast<std::size_t>(sy + row - y);
-            a = std::max(a, x + src.spanStart[r]);
-            b = std::min(b, x + src.spanEnd[r]);
+            const auto r = static_cast<std::size_t>(op.sy + row - op.y);
+            a = std::max(a, op.x + src.spanStart[r]);
+            b = std::min(b, op.x + src.spanEnd[r]);
             if (b <= a) continue;
         }
-        const std::uint32_t* s = src.row(sy + row - y) + (sx + a - x);
+        const std::uint32_t* s = src.row(op.sy + row - op.y) + (op.sx + a - op.x);
         std::uint32_t* d = pixels_ + static_cast<std::ptrdiff_t>(row) * stride_ + a;
-        blendRow(d, s, b - a, m, blend, src.opaque);
+        blendRow(d, s, b - a, m, op.blend, src.opaque);
     }
 }
 
 void SoftCompositor::blit(const Bitmap& src, int x, int y, Color4 color, BlendMode blend) {
-    blitRegion(src, 0, 0, src.width, src.height, x, y, color, blend);
+    blitRegion(src, nullptr, 0, 0, src.width, src.height, x, y, color, blend);
 }
 
 void SoftCompositor::drawQuad(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color,
@@ -192,7 +284,7 @@ void SoftCompositor::drawQuad(const Bitmap& src, const Point dst[4], const Point
     key.flipX = (key.swap ? tAcross.y : tAcross.x) / across < 0.0f;
     key.flipY = (key.swap ? tDown.x : tDown.y) / down < 0.0f;
     if (!key.swap && !key.flipX && !key.flipY && key.w == key.rw && key.h == key.rh) {
-        blitRegion(src, r.x0, r.y0, key.w, key.h, X0, Y0, color, blend);
+        blitRegion(src, nullptr, r.x0, r.y0, key.w, key.h, X0, Y0, color, blend);
         return;
     }
     // A picture whose drawn size keeps changing (scaling in or out) is resampled straight onto
@@ -201,7 +293,8 @@ void SoftCompositor::drawQuad(const Bitmap& src, const Point dst[4], const Point
         drawResampled(src, key, X0, Y0, color, blend);
         return;
     }
-    blit(cache_.get(key, src), X0, Y0, color, blend);
+    const std::unique_ptr<Bitmap>& made = cache_.reserve(key, src);
+    blitRegion(src, &made, 0, 0, key.w, key.h, X0, Y0, color, blend);
 }
 
 void SoftCompositor::drawResampled(const Bitmap& src, const ResampleCache::Key& key, int x, int y,
@@ -209,19 +302,24 @@ void SoftCompositor::drawResampled(const Bitmap& src, const ResampleCache::Key& 
     const int x0 = std::max(x, clip_.x0), y0 = std::max(y, clip_.y0);
     const int x1 = std::min(x + key.w, clip_.x1), y1 = std::min(y + key.h, clip_.y1);
     if (x1 <= x0 || y1 <= y0) return;
-    const Modulate m(color);
-    const ResampleCache::Rows rows(key, src);
-    // Rows apart: a large picture (the first frame of a background) is shared between threads.
-    rowBuffer_.resize(static_cast<std::size_t>(x1 - x0));
-    ResampleCache::forRows(y1 - y0, static_cast<long>(x1 - x0) * (y1 - y0), [&](int r0, int r1) {
-        std::vector<std::uint32_t> own(r0 == 0 ? 0 : rowBuffer_.size());  // the first part runs here
-        std::uint32_t* buffer = r0 == 0 ? rowBuffer_.data() : own.data();
-        for (int row = y0 + r0; row < y0 + r1; ++row) {
-            rows.row(row - y, x0 - x, x1 - x, buffer);
-            blendRow(pixels_ + static_cast<std::ptrdiff_t>(row) * stride_ + x0, buffer, x1 - x0, m, blend,
-                     false);
-        }
-    });
+    Op op{Op::Kind::Resampled, blend, color, {x0, y0, x1, y1}};
+    op.src = &src;
+    op.x = x, op.y = y;
+    op.rows = &rows_.emplace_back(key, src);
+    submit(op);
+}
+
+void SoftCompositor::resampledRows(const Op& op, int y0, int y1) const {
+    const Modulate m(op.color);
+    const int x0 = op.box.x0, x1 = op.box.x1;
+    // One buffer per thread: bands of the same frame run side by side.
+    thread_local std::vector<std::uint32_t> buffer;
+    buffer.resize(static_cast<std::size_t>(x1 - x0));
+    for (int row = y0; row < y1; ++row) {
+        op.rows->row(row - op.y, x0 - op.x, x1 - op.x, buffer.data());
+        blendRow(pixels_ + static_cast<std::ptrdiff_t>(row) * stride_ + x0, buffer.data(), x1 - x0, m,
+                 op.blend, false);
+    }
 }
 
 void SoftCompositor::drawFromTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color,
@@ -260,11 +358,12 @@ void SoftCompositor::drawFromTurned(const Bitmap& src, const Point dst[4], const
                            e1.x * e2.y - e1.y * e2.x < 0.0f,
                            false,
                            turn};
-    const Bitmap& turned = cache_.get(key, src);
+    const std::unique_ptr<Bitmap>& turned = cache_.reserve(key, src);
     if (owner && owner->get() == &src) cache_.warmTurns(key, *owner);
+    const auto [tw, th] = ResampleCache::madeSize(key);
     const float cx = (dst[0].x + dst[2].x) / 2.0f, cy = (dst[0].y + dst[2].y) / 2.0f;
-    blit(turned, static_cast<int>(std::lround(cx - static_cast<float>(turned.width) / 2.0f)),
-         static_cast<int>(std::lround(cy - static_cast<float>(turned.height) / 2.0f)), color, blend);
+    blitRegion(src, &turned, 0, 0, tw, th, static_cast<int>(std::lround(cx - static_cast<float>(tw) / 2.0f)),
+               static_cast<int>(std::lround(cy - static_cast<float>(th) / 2.0f)), color, blend);
 }
 
 void SoftCompositor::drawTurned(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color,
@@ -283,12 +382,30 @@ void SoftCompositor::drawTurned(const Bitmap& src, const Point dst[4], const Poi
     const int rx1 = std::min(r.x1, src.width) - 1, ry1 = std::min(r.y1, src.height) - 1;
     const int rx0 = std::max(0, r.x0), ry0 = std::max(0, r.y0);
     if (rx1 < rx0 || ry1 < ry0) return;
+    Op op{Op::Kind::Sampled, blend, color, {X0, Y0, X1, Y1}};
+    op.src = &src;
+    std::copy(dst, dst + 4, op.dst);
+    std::copy(tex, tex + 4, op.tex);
+    submit(op);
+}
 
+void SoftCompositor::sampledRows(const Op& op, int Y0, int Y1) const {
+    const Bitmap& src = *op.src;
+    const Point* dst = op.dst;
+    const Point* tex = op.tex;
+    const int X0 = op.box.x0, X1 = op.box.x1;
+    const Point e1{dst[2].x - dst[3].x, dst[2].y - dst[3].y};
+    const Point e2{dst[0].x - dst[3].x, dst[0].y - dst[3].y};
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    const Region r = regionOf(tex);
+    const int rx1 = std::min(r.x1, src.width) - 1, ry1 = std::min(r.y1, src.height) - 1;
+    const int rx0 = std::max(0, r.x0), ry0 = std::max(0, r.y0);
+    const BlendMode blend = op.blend;
     // Position along the top edge (a) and down the left edge (b), 0..1 inside the quad.
     const float ax = e2.y / det, ay = -e2.x / det, bx = -e1.y / det, by = e1.x / det;
     const Point t1{tex[2].x - tex[3].x, tex[2].y - tex[3].y};
     const Point t2{tex[0].x - tex[3].x, tex[0].y - tex[3].y};
-    const Modulate m(color);
+    const Modulate m(op.color);
     // The run of pixels of a row whose a and b both lie in [0, 1).
     const auto span = [](float start, float step, float& lo, float& hi) {
         if (std::fabs(step) < 1e-9f) {
@@ -343,17 +460,9 @@ void SoftCompositor::fillQuad(const Point dst[4], Color4 color, BlendMode blend)
     const int y0 = std::max(clip_.y0, static_cast<int>(std::lround(minY)));
     const int y1 = std::min(clip_.y1, static_cast<int>(std::lround(maxY)));
     if (x1 <= x0 || y1 <= y0 || color.a == 0) return;
-    const std::uint32_t p = premultiply(color.r, color.g, color.b, color.a);
-    for (int y = y0; y < y1; ++y) {
-        std::uint32_t* d = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
-        if (blend == BlendMode::Additive) {
-            for (int x = x0; x < x1; ++x) d[x] = add(d[x], p);
-        } else if (color.a == 255) {
-            std::fill(d + x0, d + x1, p);
-        } else {
-            for (int x = x0; x < x1; ++x) d[x] = over(d[x], p);
-        }
-    }
+    Op op{Op::Kind::Fill, blend, color, {x0, y0, x1, y1}};
+    op.pixel = premultiply(color.r, color.g, color.b, color.a);
+    submit(op);
 }
 
 }  // namespace pine

@@ -1,10 +1,8 @@
 #include "pine/TextureCache.h"
 
 #include <SDL_image.h>
-#include <sched.h>
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <utility>
 
@@ -12,6 +10,7 @@
 #include "pine/Log.h"
 #include "pine/PixelPool.h"
 #include "pine/PngReader.h"
+#include "pine/WorkerPool.h"
 
 namespace pine {
 
@@ -52,13 +51,7 @@ TextureCache::Decoded TextureCache::decodeFile(const std::string& file, bool sur
 }
 
 unsigned TextureCache::decodeThreads() {
-    // The cores this process may run on (a pinned or container-limited game gets fewer).
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        cores = static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-    return std::clamp(cores, 1u, 4u);
+    return WorkerPool::usableCores();
 }
 
 void TextureCache::realize(Texture& texture, SDL_Surface* surface, BitmapPtr bitmap) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -233,4 +234,150 @@ TEST(SoftCompositor, LazyPicturesDecodeWhenFirstDrawn) {
     }
     Stage::shared().setWindowSize({1200, 720});
     Assets::setRoot(oldRoot);
+}
+
+namespace {
+
+// A picture with soft, transparent edges and no two rows alike.
+std::shared_ptr<Bitmap> spritePicture(int w, int h) {
+    auto b = std::make_shared<Bitmap>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b->row(y)[x] =
+                x < 2 || y < 1 || x > w - 3
+                    ? 0u
+                    : premultiply(static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(255 - y * 5),
+                                  static_cast<std::uint8_t>(x * y), static_cast<std::uint8_t>(90 + x * 4));
+    return b;
+}
+
+struct Placed {
+    SoftCompositor::Point dst[4], tex[4];
+};
+
+// A picture region (u, v, w, h) drawn dw x dh around (cx, cy), turned clockwise by `degrees`,
+// mirrored when asked.
+Placed place(float u, float v, float w, float h, float cx, float cy, float dw, float dh, float degrees,
+             bool mirror = false) {
+    const float rad = degrees * 3.14159265f / 180.0f, c = std::cos(rad), s = std::sin(rad);
+    const float corner[4][2] = {{-dw / 2, dh / 2}, {dw / 2, dh / 2}, {dw / 2, -dh / 2}, {-dw / 2, -dh / 2}};
+    Placed p;
+    for (int i = 0; i < 4; ++i)
+        p.dst[i] = {cx + corner[i][0] * c - corner[i][1] * s, cy + corner[i][0] * s + corner[i][1] * c};
+    const float u0 = mirror ? u + w : u, u1 = mirror ? u : u + w;
+    p.tex[0] = {u0, v + h};
+    p.tex[1] = {u1, v + h};
+    p.tex[2] = {u1, v};
+    p.tex[3] = {u0, v};
+    return p;
+}
+
+}  // namespace
+
+// A crowded frame drawn in bands of rows on the pool is the frame drawn on one thread, and both
+// are the calls drawn one by one, pixel for pixel, over frames that take every way of drawing:
+// new and cached, resampled and turned pictures, mirrored, additive, tinted, clipped, off the edge.
+TEST(SoftCompositor, BandedFramesEqualFramesDrawnWhole) {
+    const auto ground = spritePicture(64, 48);
+    const auto sprite = spritePicture(40, 30);
+    const BitmapPtr spriteOwner = sprite;
+    const Color4 plain{255, 255, 255, 255}, tint{200, 120, 255, 180};
+    const auto drawFrame = [&](SoftCompositor& soft, int n) {
+        const auto frame = static_cast<float>(n);
+        soft.clear({20, 30, 40, 255});
+        const auto quad = [&](const Bitmap& b, const Placed& p, Color4 c, BlendMode m,
+                              const BitmapPtr* owner = nullptr) {
+            soft.drawQuad(b, p.dst, p.tex, c, m, owner);
+        };
+        quad(*ground, place(0, 0, 64, 48, 75, 50, 150, 100, 0), plain, BlendMode::Alpha);
+        quad(*sprite, place(0, 0, 40, 30, 30, 20, 40, 30, 0), plain, BlendMode::Alpha);        // a copy
+        quad(*sprite, place(0, 0, 40, 30, 110, 25, 60, 45, 0, true), tint, BlendMode::Alpha);  // mirrored
+        quad(*sprite, place(4, 2, 30, 24, 60, 70, 36, 29, 90), plain, BlendMode::Alpha);       // quarter turn
+        quad(*sprite, place(1, 0, 38, 30, 80, 40, 44, 33, 37.0f + frame), tint, BlendMode::Alpha,
+             &spriteOwner);
+        quad(*sprite, place(0, 1, 40, 29, 40, 60, 40, 30, 200, true), plain, BlendMode::Alpha);
+        quad(*sprite, place(2, 1, 36, 28, 100, 70, 50, 38, 123), plain, BlendMode::Additive);
+        // Sized anew every frame: sampled onto the target, upright and turned.
+        quad(*sprite, place(0, 0, 40, 30, 70, 30, 30.0f + 7 * frame, 26, 0), tint, BlendMode::Alpha);
+        quad(*sprite, place(3, 2, 30, 25, 120, 55, 30.0f + 5 * frame, 20, 61), plain, BlendMode::Additive);
+        soft.setClip({25, 17, 131, 63});
+        quad(*sprite, place(1, 1, 36, 28, 30, 20, 80, 60, 15), plain, BlendMode::Alpha);
+        quad(*ground, place(8, 8, 40, 30, 125, 60, 50, 40, 0), tint, BlendMode::Additive);
+        const Placed box = place(0, 0, 1, 1, 70, 45, 70, 30, 0);
+        soft.fillQuad(box.dst, {255, 0, 0, 100}, BlendMode::Alpha);
+        soft.clearClip();
+        const Placed bar = place(0, 0, 1, 1, 60, 85, 90, 8, 20);
+        soft.fillQuad(bar.dst, {0, 90, 255, 160}, BlendMode::Additive);
+        soft.blit(*sprite, -12, 83, plain, BlendMode::Alpha);  // off the bottom-left corner
+    };
+    constexpr int kW = 150, kH = 100;
+    Bitmap oneByOne(kW, kH), whole(kW, kH), banded(kW, kH);
+    SoftCompositor direct, one, bands;
+    direct.setTarget(oneByOne.pixels.data(), kW, kH, kW);
+    one.setTarget(whole.pixels.data(), kW, kH, kW);
+    bands.setTarget(banded.pixels.data(), kW, kH, kW);
+    one.setSplit(SoftCompositor::Split::Whole);
+    bands.setSplit(SoftCompositor::Split::Bands);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        direct.cache().nextFrame();
+        drawFrame(direct, frame);
+        for (SoftCompositor* soft : {&one, &bands}) {
+            soft->beginFrame();
+            drawFrame(*soft, frame);
+            soft->endFrame();
+        }
+        EXPECT_EQ(one.bandsLastFrame(), 1);
+        EXPECT_GT(bands.bandsLastFrame(), 2);
+        EXPECT_TRUE(whole.pixels == oneByOne.pixels);
+        int differ = 0;
+        for (std::size_t i = 0; i < whole.pixels.size(); ++i) differ += whole.pixels[i] != banded.pixels[i];
+        EXPECT_EQ(differ, 0);
+    }
+    // The frames took every way: new and cached, upright and turned.
+    bands.cache().waitForWarmTurns();
+    EXPECT_GT(bands.cache().size(), 8u);
+    EXPECT_GE(bands.cache().turnsMadeOnDemand(), 4u);
+    EXPECT_EQ(bands.cache().turnsMadeOnDemand(), one.cache().turnsMadeOnDemand());
+}
+
+// Pictures reserved in a frame and made together (large ones in pieces of rows on the pool) are
+// the pictures made one at a time: pixels, opacity and transparent row ends.
+TEST(SoftCompositor, ReservedPicturesMadeTogetherEqualThoseMadeAlone) {
+    const auto sprite = spritePicture(40, 30);
+    const Bitmap ground(64, 48, 0xff204060u);
+    const std::vector<std::pair<ResampleCache::Key, const Bitmap*>> wanted = {
+        {{sprite->id, 0, 0, 40, 30, 700, 400, false, false, false}, sprite.get()},    // in pieces
+        {{ground.id, 0, 0, 64, 48, 640, 300, false, true, false}, &ground},           // opaque, mirrored
+        {{sprite->id, 2, 1, 36, 28, 90, 120, true, false, true}, sprite.get()},       // a quarter turn
+        {{sprite->id, 0, 0, 40, 30, 60, 45, false, false, false, 37}, sprite.get()},  // turned
+        {{sprite->id, 0, 0, 40, 30, 60, 45, false, true, false, 140}, sprite.get()},
+        {{sprite->id, 1, 1, 38, 28, 33, 5, false, false, false}, sprite.get()},
+    };
+    ResampleCache cache;
+    cache.nextFrame();
+    std::vector<const std::unique_ptr<Bitmap>*> slots;
+    for (const auto& [key, source] : wanted) {
+        slots.push_back(&cache.reserve(key, *source));
+        EXPECT_EQ(*slots.back(), nullptr);
+    }
+    EXPECT_EQ(&cache.reserve(wanted[0].first, *sprite), slots[0]);  // asked again: the same slot
+    cache.makeReserved();
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& [key, source] = wanted[i];
+        const Bitmap* made = slots[i]->get();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(cache.find(key), made);
+        const auto alone = key.turn >= 0 ? ResampleCache::resampleTurned(key, *source)
+                                         : ResampleCache::resample(key, *source);
+        ASSERT_EQ(made->width, alone->width);
+        ASSERT_EQ(made->height, alone->height);
+        EXPECT_EQ(std::make_pair(made->width, made->height), ResampleCache::madeSize(key));
+        EXPECT_TRUE(made->pixels == alone->pixels);
+        EXPECT_EQ(made->opaque, alone->opaque);
+        EXPECT_EQ(made->spanStart, alone->spanStart);
+        EXPECT_EQ(made->spanEnd, alone->spanEnd);
+    }
+    EXPECT_TRUE(slots[1]->get()->opaque);  // the flat ground stays opaque
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "pine/Bitmap.h"
 #include "pine/Geometry.h"
 #include "pine/SpriteFrame.h"
 
@@ -34,9 +35,13 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdl() const { return sdl_; }
+    // Our compositor (null when drawing through SDL).
+    SoftCompositor* compositor() const { return soft_.get(); }
     bool isSoftware() const { return soft_ != nullptr; }
     // Turned pictures our compositor had to make while drawing (see ResampleCache).
     std::size_t turnsMadeOnDemand() const;
+    // The bands of rows the last software frame was drawn in on the worker pool (1: one thread).
+    int bandsLastFrame() const;
     // The software target (null when drawing through SDL).
     SDL_Surface* target() const { return target_; }
     Size windowSize() const { return windowSize_; }
@@ -77,7 +82,8 @@ class Renderer {
     SDL_Renderer* sdl_ = nullptr;
     SDL_Surface* target_ = nullptr;
     std::unique_ptr<SoftCompositor> soft_;
-    SDL_Surface* frame_ = nullptr;  // ARGB8888 frame when the target is of another format
+    SDL_Surface* frame_ = nullptr;          // ARGB8888 frame when the target is of another format
+    std::vector<BitmapPtr> framePictures_;  // what the software frame draws from
     const Texture* batchSoft_ = nullptr;
     Size windowSize_;
     SpriteFrame white_;

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "pine/Bitmap.h"
@@ -47,6 +48,14 @@ class ResampleCache {
 
     // The resampled picture (bilinear on premultiplied pixels), made now if needed.
     const Bitmap& get(const Key& key, const Bitmap& source);
+    // As get(), with the same bookkeeping and budget, but a picture not cached yet is only
+    // reserved: its slot stays null until makeReserved(), so that a frame's new pictures can be
+    // made together. `source` must outlive that call. The slot lives until the next frame.
+    const std::unique_ptr<Bitmap>& reserve(const Key& key, const Bitmap& source);
+    // Makes every reserved picture, several at a time on the worker pool.
+    void makeReserved();
+    // The size of the picture made for the key (turned pictures are larger than the quad).
+    static std::pair<int, int> madeSize(const Key& key);
     // True when the key was asked about in an earlier frame too: pictures drawn once at a size
     // (a scaling or stretching animation) are better drawn without caching.
     bool seenBefore(const Key& key);
@@ -64,7 +73,8 @@ class ResampleCache {
     void warmTurns(const Key& key, BitmapPtr source);
     // Waits until the worker has made every turn asked for (tests, benchmarks).
     void waitForWarmTurns();
-    // Marks the start of a frame (pictures used since are kept when the budget is hit).
+    // Marks the start of a frame (pictures used since are kept when the budget is hit); makes
+    // what is still reserved.
     void nextFrame();
     void clear();
     std::size_t bytes() const { return bytes_; }
@@ -100,9 +110,18 @@ class ResampleCache {
         std::size_t operator()(const Key& k) const;
     };
     struct Entry {
-        std::unique_ptr<Bitmap> bitmap;
+        std::unique_ptr<Bitmap> bitmap;  // null while reserved
         std::uint64_t lastFrame = 0;
+        std::size_t bytes = 0;
     };
+    struct Reserved {
+        Key key;
+        const Bitmap* source;
+        std::unique_ptr<Bitmap>* slot;  // in entries_: kept, being used in this frame
+    };
+    static std::unique_ptr<Bitmap> make(const Key& key, const Bitmap& source);
+    // Rows [y0, y1) of a resampled picture into out; true when all of them are opaque.
+    static bool resampleRows(const Rows& rows, Bitmap& out, int y0, int y1);
     void trim();
     // Takes in the turns the worker has made.
     void adoptWarmed();
@@ -129,6 +148,7 @@ class ResampleCache {
     std::size_t turnsMade_ = 0;
     std::uint64_t frame_ = 0;
     std::unordered_map<Key, Entry, Hash> entries_;
+    std::vector<Reserved> reserved_;
     std::unordered_map<Key, std::uint64_t, Hash> seen_;  // the first frame each key was asked about
     std::unique_ptr<Warm> warm_;                         // started on first use
     // Per picture and size (turn 0), the turns made or asked for.

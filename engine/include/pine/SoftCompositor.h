@@ -4,8 +4,15 @@
 // resampled once to their drawn size, and turned quads from pictures turned once in fixed steps
 // of ResampleCache::kTurnStep degrees, so a frame is mostly plain copies. Coordinates are target pixels, y
 // down.
+//
+// Outside a frame every call draws at once. Between beginFrame() and endFrame() the calls are only
+// kept, in order; endFrame() makes the pictures the frame lacks together, then draws a heavy
+// frame in bands of rows on the worker pool, each band drawing every quad clipped to its rows:
+// the same pixels as drawing them one by one.
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -39,7 +46,7 @@ class SoftCompositor {
     // dst: the picture's bottom-left, bottom-right, top-right, top-left on the target;
     // tex: the texels those corners show (the region's corners, turned for a turned frame).
     // Given `owner` (the shared picture src is), a picture drawn turned has its other turns
-    // prepared ahead (ResampleCache::warmTurns).
+    // prepared ahead (ResampleCache::warmTurns). Inside a frame, src must live until endFrame().
     void drawQuad(const Bitmap& src, const Point dst[4], const Point tex[4], Color4 color, BlendMode blend,
                   const BitmapPtr* owner = nullptr);
     // A flat colour over the quad.
@@ -47,13 +54,47 @@ class SoftCompositor {
     // Copies (blends) the whole bitmap unscaled with its top-left at (x, y).
     void blit(const Bitmap& src, int x, int y, Color4 color, BlendMode blend);
 
+    // Starts a frame (for the cache's bookkeeping too): nothing is drawn until endFrame().
+    void beginFrame();
+    void endFrame();
+
+    // How a frame is drawn: in bands when it is heavy enough to pay for waking the workers
+    // (Auto), or always one way (tests, benchmarks).
+    enum class Split { Auto, Whole, Bands };
+    void setSplit(Split split) { split_ = split; }
+    // The bands the last frame was drawn in (1: on this thread alone).
+    int bandsLastFrame() const { return bandsLastFrame_; }
+
     ResampleCache& cache() { return cache_; }
-    // Starts a frame for the cache's bookkeeping.
-    void nextFrame() { cache_.nextFrame(); }
 
   private:
-    void blitRegion(const Bitmap& src, int sx, int sy, int w, int h, int x, int y, Color4 color,
-                    BlendMode blend);
+    // One drawing call, kept until the frame is drawn. `box` is the part of the target it may
+    // touch (inside its clip); a band draws the rows of it that are its own.
+    struct Op {
+        enum class Kind : std::uint8_t { Set, Fill, Copy, Resampled, Sampled };
+        Kind kind;
+        BlendMode blend;
+        Color4 color;
+        IntRect box;
+        std::uint32_t pixel = 0;                         // Set, Fill: premultiplied
+        const Bitmap* src = nullptr;                     // Copy, Resampled, Sampled
+        const std::unique_ptr<Bitmap>* made = nullptr;   // Copy from the cache, made by endFrame
+        int x = 0, y = 0, sx = 0, sy = 0, w = 0, h = 0;  // Copy: region (sx, sy, w, h) at (x, y)
+        const ResampleCache::Rows* rows = nullptr;       // Resampled
+        Point dst[4]{}, tex[4]{};                        // Sampled
+    };
+
+    void submit(const Op& op);
+    void drawOps(int y0, int y1) const;
+    void drawOp(const Op& op, int y0, int y1) const;
+    void copyRows(const Op& op, int y0, int y1) const;
+    void resampledRows(const Op& op, int y0, int y1) const;
+    void sampledRows(const Op& op, int y0, int y1) const;
+    // Makes what the kept calls need and draws them.
+    void flush();
+
+    void blitRegion(const Bitmap& src, const std::unique_ptr<Bitmap>* made, int sx, int sy, int w, int h,
+                    int x, int y, Color4 color, BlendMode blend);
     // An upright quad resampled onto the target without caching.
     void drawResampled(const Bitmap& src, const ResampleCache::Key& key, int x, int y, Color4 color,
                        BlendMode blend);
@@ -69,7 +110,11 @@ class SoftCompositor {
     int width_ = 0, height_ = 0, stride_ = 0;
     IntRect clip_{0, 0, 0, 0};
     ResampleCache cache_;
-    std::vector<std::uint32_t> rowBuffer_;
+    bool recording_ = false;
+    Split split_ = Split::Auto;
+    int bandsLastFrame_ = 1;
+    std::vector<Op> ops_;
+    std::deque<ResampleCache::Rows> rows_;
     // The size each turned picture region was last drawn at.
     std::unordered_map<std::uint64_t, std::pair<int, int>> lastTurnedSize_;
 };

@@ -1,0 +1,99 @@
+#include "pine/WorkerPool.h"
+
+#include <sched.h>
+
+#include <algorithm>
+
+namespace pine {
+
+namespace {
+// True on a pool's worker and on a thread inside run(): a nested run stays on that thread.
+thread_local bool tInsideRun = false;
+}  // namespace
+
+unsigned WorkerPool::usableCores() {
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        cores = static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return std::clamp(cores, 1u, 4u);
+}
+
+WorkerPool& WorkerPool::shared() {
+    static WorkerPool pool(usableCores());
+    return pool;
+}
+
+WorkerPool::WorkerPool(unsigned threads) {
+    for (unsigned i = 1; i < threads; ++i) workers_.emplace_back([this] { workLoop(); });
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+}
+
+void WorkerPool::workLoop() {
+    tInsideRun = true;
+    std::uint64_t seen = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+        if (stopping_) return;
+        seen = generation_;
+        lock.unlock();
+        drain(seen);
+        lock.lock();
+    }
+}
+
+void WorkerPool::drain(std::uint64_t generation) {
+    const std::uint64_t tag = (generation & 0xffffffffu) << 32;
+    std::uint64_t v = next_.load();
+    for (;;) {
+        if ((v & ~0xffffffffull) != tag) return;  // a later run, or none
+        const std::uint64_t part = v & 0xffffffffu;
+        if (part >= static_cast<std::uint64_t>(parts_.load())) return;
+        if (!next_.compare_exchange_weak(v, v + 1)) continue;
+        // Taking a part holds the run open, so its job is still there.
+        (*job_)(static_cast<int>(part));
+        if (finished_.fetch_add(1) + 1 == parts_) {
+            std::lock_guard lock(mutex_);
+            done_.notify_all();
+        }
+        v = next_.load();
+    }
+}
+
+void WorkerPool::run(int parts, const std::function<void(int)>& job) {
+    if (parts <= 0) return;
+    std::unique_lock runLock(runMutex_, std::defer_lock);
+    if (parts == 1 || workers_.empty() || tInsideRun || !runLock.try_lock()) {
+        for (int i = 0; i < parts; ++i) job(i);
+        return;
+    }
+    std::uint64_t generation;
+    {
+        std::lock_guard lock(mutex_);
+        job_ = &job;
+        parts_ = parts;
+        finished_ = 0;
+        generation = ++generation_;
+        next_ = (generation & 0xffffffffu) << 32;
+    }
+    wake_.notify_all();
+    tInsideRun = true;
+    drain(generation);
+    tInsideRun = false;
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return finished_.load() == parts_; });
+    next_ = (generation & 0xffffffffu) << 32 | 0xffffffffu;
+    job_ = nullptr;
+}
+
+}  // namespace pine

@@ -1,0 +1,64 @@
+#include "pine/WorkerPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+using namespace pine;
+
+// Every part runs once and run() returns only when all are done, for any pool size, and over
+// many short runs back to back of changing sizes (a worker woken late must not take a part of
+// the next run).
+TEST(WorkerPool, RunsEveryPartOnceBeforeReturning) {
+    for (unsigned threads : {1u, 2u, 4u}) {
+        SCOPED_TRACE(threads);
+        WorkerPool pool(threads);
+        EXPECT_EQ(pool.threads(), threads);
+        for (int round = 0; round < 400; ++round) {
+            const int parts = round % 7 == 0 ? 1 : 1 + round % 13 * 5;
+            std::vector<std::atomic<int>> ran(static_cast<std::size_t>(parts));
+            pool.run(parts, [&](int i) { ran[static_cast<std::size_t>(i)].fetch_add(1); });
+            int wrong = 0;
+            for (const auto& r : ran) wrong += r.load() != 1;
+            ASSERT_EQ(wrong, 0) << "round " << round << ", " << parts << " parts";
+        }
+    }
+}
+
+// The work is shared between threads, the caller's among them.
+TEST(WorkerPool, SharesThePartsBetweenThreads) {
+    WorkerPool pool(3);
+    std::mutex mutex;
+    std::set<std::thread::id> seen;
+    std::atomic<int> waiting{0};
+    pool.run(3, [&](int) {
+        // Each part waits for the others, so that three threads must hold one each.
+        waiting.fetch_add(1);
+        while (waiting.load() < 3) std::this_thread::yield();
+        std::lock_guard lock(mutex);
+        seen.insert(std::this_thread::get_id());
+    });
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen.count(std::this_thread::get_id()), 1u);
+}
+
+// A run inside a part, and runs from two threads at once, finish without waiting on each other.
+TEST(WorkerPool, NestedAndConcurrentRunsFinish) {
+    WorkerPool pool(2);
+    std::atomic<int> inner{0};
+    pool.run(4, [&](int) { pool.run(5, [&](int) { inner.fetch_add(1); }); });
+    EXPECT_EQ(inner.load(), 20);
+    std::atomic<int> total{0};
+    std::thread other([&] {
+        for (int i = 0; i < 200; ++i) pool.run(3, [&](int) { total.fetch_add(1); });
+    });
+    for (int i = 0; i < 200; ++i) pool.run(3, [&](int) { total.fetch_add(1); });
+    other.join();
+    EXPECT_EQ(total.load(), 1200);
+    pool.run(0, [&](int) { total.fetch_add(1); });
+    EXPECT_EQ(total.load(), 1200);
+}
