@@ -3,8 +3,11 @@
 // of quads of the same sizes with plain unscaled copies on a target of the same size.
 //   taskset -c 10,11 build/rel/bench/frame_bench --benchmark_counters_tabular=true
 //
-// BM_FrameTypical: chapter 2 level 1 with its waves running and a dozen turrets.
-// BM_FrameHeavy:   300 monsters looping past 50 turrets of every kind and level.
+// BM_FrameTypical/P: chapter 2 level 1 with its waves running and a dozen turrets.
+// BM_FrameHeavy/P:   300 monsters looping past 50 turrets of every kind and level.
+//                  P=0: frames back to back; P=1: at the game's 60 frames a second, the rest of
+//                  each frame idle as behind the frame pacer (what a player's machine does, and
+//                  when the worker making turns ahead runs).
 // BM_RawTypical / BM_RawHeavy: the quads of one frame of the battle above, as unscaled copies.
 // BM_FrameMenu/N:  still screens: 0 main menu, 1 chapter select, 2 level select, 3 loadout.
 // BM_BattleLoad:    a battle's load to its first drawn frame (median_ms), beside a serial loop
@@ -243,6 +246,8 @@ void runFrames(benchmark::State& state, Software_Target& target) {
         pine::Stage::shared().step();
         target.draw();
         ms.push_back(since(t0));
+        // At the game's pace the rest of each frame is idle, as behind the frame pacer.
+        if (state.range(0) == 1) std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
         banded += target.renderer->bandsLastFrame() > 1;
         benchmark::DoNotOptimize(target.surface->pixels);
     }
@@ -499,9 +504,9 @@ void BM_IdleMenu(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FrameTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTypical)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameHeavy)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameMenu)->DenseRange(0, 3)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleLoad)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
