@@ -92,6 +92,7 @@ void TextureCache::decodeLazy(const std::vector<Texture*>& list) {
         }
     }
     std::vector<Job*> waiting;
+    waiting.reserve(jobs.size());
     for (const JobPtr& j : jobs) waiting.push_back(j.get());
     waitFor(waiting);
     for (std::size_t i = 0; i < todo.size(); ++i) {
