@@ -1,4 +1,5 @@
 #include "pine/ReplayFile.h"
+#include "LineWords.h"
 
 #include <algorithm>
 #include <array>
@@ -146,10 +147,7 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, const std::
     };
     while (std::getline(in, line)) {
         ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
+        const std::vector<std::string> w = lineWords(line);
         if (w.empty()) continue;
         const std::size_t argc = w.size() - 1;
         if (!started) {

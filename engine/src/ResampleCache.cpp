@@ -3,6 +3,7 @@
 #include "pine/WorkerPool.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -119,14 +120,23 @@ std::unique_ptr<Bitmap> ResampleCache::resample(const Key& k, const Bitmap& src)
     return out;
 }
 
-std::pair<int, int> ResampleCache::madeSize(const Key& k) {
-    if (k.turn < 0) return {k.w, k.h};
-    const float rad = static_cast<float>(k.turn) * kTurnStep * 3.14159265358979f / 180.0f;
+namespace {
+
+// Edges of a turned picture as drawn (y down): along its top (e1) and down its left side (e2); a
+// mirrored picture's left side runs the other way round.
+std::array<float, 4> turnedEdges(const ResampleCache::Key& k) {
+    const float rad = static_cast<float>(k.turn) * ResampleCache::kTurnStep * 3.14159265358979f / 180.0f;
     const float c = std::cos(rad), s = std::sin(rad);
     const float w = static_cast<float>(k.w), h = static_cast<float>(k.h);
-    const float e1x = w * c, e1y = w * s;
     const float m = k.flipX ? -1.0f : 1.0f;
-    const float e2x = -m * h * s, e2y = m * h * c;
+    return {w * c, w * s, -m * h * s, m * h * c};
+}
+
+}  // namespace
+
+std::pair<int, int> ResampleCache::madeSize(const Key& k) {
+    if (k.turn < 0) return {k.w, k.h};
+    const auto [e1x, e1y, e2x, e2y] = turnedEdges(k);
     return {static_cast<int>(std::ceil(std::fabs(e1x) + std::fabs(e2x))) + 2,
             static_cast<int>(std::ceil(std::fabs(e1y) + std::fabs(e2y))) + 2};
 }
@@ -136,14 +146,7 @@ std::unique_ptr<Bitmap> ResampleCache::make(const Key& key, const Bitmap& source
 }
 
 std::unique_ptr<Bitmap> ResampleCache::resampleTurned(const Key& k, const Bitmap& src) {
-    const float rad = static_cast<float>(k.turn) * kTurnStep * 3.14159265358979f / 180.0f;
-    const float c = std::cos(rad), s = std::sin(rad);
-    const float w = static_cast<float>(k.w), h = static_cast<float>(k.h);
-    // Edges of the drawn picture (y down): along its top (e1) and down its left side (e2); a
-    // mirrored picture's left side runs the other way round.
-    const float e1x = w * c, e1y = w * s;
-    const float m = k.flipX ? -1.0f : 1.0f;
-    const float e2x = -m * h * s, e2y = m * h * c;
+    const auto [e1x, e1y, e2x, e2y] = turnedEdges(k);
     const auto [bw, bh] = madeSize(k);
     auto out = std::make_unique<Bitmap>(bw, bh);
     const float p3x = static_cast<float>(bw) / 2.0f - (e1x + e2x) / 2.0f;

@@ -1,4 +1,5 @@
 #include "pine/ScriptDriver.h"
+#include "LineWords.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -351,10 +352,7 @@ int ScriptDriver::run(std::istream& in, const std::string& sourceName) {
     quit_ = false;
     while (!quit_ && !Stage::shared().isEndRequested() && std::getline(in, line)) {
         ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
+        const std::vector<std::string> w = lineWords(line);
         if (w.empty()) continue;
         if (auto error = execute(w)) {
             std::cerr << sourceName << ":" << number << ": " << *error << std::endl;
