@@ -104,8 +104,10 @@ std::string Key_Of(const Saved_Entry& entry, int index) {
             key += Two_Digits(index);
             break;
         case Key_Shape::Chapter_Level:
-            key += "0" + std::to_string(index / ALL_ChapterLevel_Count) + "_" +
-                   Two_Digits(index % ALL_ChapterLevel_Count);
+            key += '0';
+            key += std::to_string(index / ALL_ChapterLevel_Count);
+            key += '_';
+            key += Two_Digits(index % ALL_ChapterLevel_Count);
             break;
     }
     return key;

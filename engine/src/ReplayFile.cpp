@@ -113,8 +113,17 @@ std::string ReplayFile::entryText(const Entry& e) {
     }
     const KindName& k = kindName(e.input.kind);
     out += k.name;
-    if (k.takesPoint) out += " " + number(e.input.at.x) + " " + number(e.input.at.y);
-    if (e.input.kind == Kind::Key) out += " " + keyText(e.input.key);
+    // Appended piece by piece: GCC 12 at -O3 misreads `" " + temporary` as an overlapping copy.
+    if (k.takesPoint) {
+        out += ' ';
+        out += number(e.input.at.x);
+        out += ' ';
+        out += number(e.input.at.y);
+    }
+    if (e.input.kind == Kind::Key) {
+        out += ' ';
+        out += keyText(e.input.key);
+    }
     if (e.input.kind == Kind::Focus) out += e.input.focused ? " gained" : " lost";
     return out + "\n";
 }
@@ -219,7 +228,7 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, const std::
         } else if (what == "script") {
             if (argc < 2) return fail("script wants the command");
             e.kind = Entry::Kind::Script;
-            e.words.assign(w.begin() + 2, w.end());
+            e.words = std::vector<std::string>(w.begin() + 2, w.end());
         } else {
             const KindName* k = nullptr;
             for (const KindName& candidate : kKinds)

@@ -114,7 +114,8 @@ std::map<std::string, double> Read_Margins(const std::string& path) {
 
 std::string Key_Of(const Level_Stats& s) {
     if (s.Chapter <= 3) return std::to_string(s.Chapter) + "_" + std::to_string(s.Number);
-    return (s.Chapter == 4 ? "T" : "B") + std::to_string(s.Number);
+    std::string key(1, s.Chapter == 4 ? 'T' : 'B');
+    return key += std::to_string(s.Number);
 }
 
 // --- drawing helpers
