@@ -1,6 +1,8 @@
 // artgen: draws every picture of the manifest, packs the atlases and writes the particle files;
 // `artgen check` verifies a built asset folder against the manifest.
 
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -111,13 +113,22 @@ std::string stem(const std::string& path) {
     return fs::path(path).stem().string();
 }
 
+// The cores this process may run on (a taskset or a container may allow fewer than the machine has).
+unsigned usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 int render(const Options& opt) {
     const auto t0 = std::chrono::steady_clock::now();
     const Manifest m = Manifest::load(opt.manifest);
     const Palette pal = Palette::load(opt.palette);
     const Recipes recipes = Recipes::all();
     loadFonts(opt.fonts);
-    const unsigned jobs = opt.jobs ? opt.jobs : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned jobs = opt.jobs ? opt.jobs : usableCores();
 
     const std::regex only(opt.only.empty() ? std::string(".") : opt.only);
     // Every picture (loose or frame) is drawn once, in parallel.
