@@ -4,6 +4,9 @@
 set(commit "unknown")
 find_package(Git QUIET)
 if(GIT_FOUND)
+  # A checkout of another user (root building it, a container's mounted folder) is still read:
+  # whoever builds it runs its code anyway, so trusting its git settings adds nothing.
+  set(GIT_EXECUTABLE ${GIT_EXECUTABLE} -c safe.directory=*)
   execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --short=12 HEAD WORKING_DIRECTORY ${SOURCE}
                   OUTPUT_VARIABLE head OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed ERROR_QUIET)
   if(NOT failed AND head)
