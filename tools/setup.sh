@@ -9,7 +9,12 @@ TD_PACKAGES=(
     libcairo2-dev libfreetype-dev libfontconfig-dev libvorbis-dev
     fonts-dosis fonts-comfortaa
     desktop-file-utils appstream
+    file dpkg-dev
 )
+
+# What ./test uses besides: clang with its sanitizer and libFuzzer runtime (Debian 12's clang is
+# 14), its format and tidy tools, and lintian for the packages.
+TD_TEST_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy lintian)
 
 td_missing_packages() {
     local missing=()
