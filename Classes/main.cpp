@@ -9,7 +9,7 @@
 #define TD_VERSION "0"
 #endif
 #ifndef TD_INSTALLED_ASSETS
-#define TD_INSTALLED_ASSETS "../share/towerdefense/assets"
+#define TD_INSTALLED_ASSETS "../share/games/pocket-towers"
 #endif
 
 int main(int argc, char** argv) {
@@ -29,6 +29,27 @@ int main(int argc, char** argv) {
     // Beside the executable in a build folder; under share/ once installed.
     options.assetSearch = {"assets", TD_INSTALLED_ASSETS};
     options.iconFile = "Icon/Icon_64.png";
+    options.helpNotes =
+        "Keys:\n"
+        "  Escape            back: closes a window or leaves the screen\n"
+        "  Space, P          pauses or resumes the battle\n"
+        "  F, Tab            switches the battle's speed\n"
+        "  U, S              upgrades or sells the chosen turret\n"
+        "  1 to 9            builds that turret of the loadout on the chosen cell\n"
+        "  F11, Alt+Enter    switches fullscreen\n"
+        "  F3                shows or hides the frame counter\n"
+        "\n"
+        "Files:\n"
+        "  ~/.local/share/SmallStudio/TowerDefense/\n"
+        "                    the saved progress and the window's place (under $XDG_DATA_HOME\n"
+        "                    when it is set)\n"
+        "  /usr/share/games/pocket-towers/\n"
+        "                    the game's pictures, sounds, maps and levels, as installed\n"
+        "\n"
+        "Exit status:\n"
+        "  0                 the game was closed, or its script or replay checks passed\n"
+        "  1                 it could not start (no display, no files), or a check failed\n"
+        "  2                 a wrong command line, or a replay or record file it cannot use\n";
     std::string message;
     switch (pine::AppOptions::parse(argc, argv, options, message)) {
         case pine::AppOptions::Outcome::Help:

@@ -54,7 +54,8 @@ std::string AppOptions::usage(const std::string& program) const {
            "  --replay FILE     plays FILE back headless and checks it reaches the same state\n"
            "  --show            with --replay: plays it in the window instead\n"
            "  --help            shows this help and exits\n"
-           "  --version         shows the version and exits\n";
+           "  --version         shows the version and exits\n" +
+           (helpNotes.empty() ? "" : "\n" + helpNotes);
 }
 
 AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, std::string& message) {

@@ -16,15 +16,15 @@ fail() {
 }
 id=org.smallstudio.PocketTowers
 want=(
-    usr/bin/towerdefense
-    usr/share/towerdefense/assets/Plist/UIMenu.plist
-    usr/share/towerdefense/assets/XML/Scene.xml
+    usr/games/towerdefense
+    usr/share/games/pocket-towers/Plist/UIMenu.plist
+    usr/share/games/pocket-towers/XML/Scene.xml
     usr/share/applications/$id.desktop
     usr/share/metainfo/$id.metainfo.xml
 )
 for size in 16 32 48 64 128 256; do want+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 for f in "${want[@]}"; do [ -f "$root/$f" ] || fail "missing /$f"; done
-[ -x "$root/usr/bin/towerdefense" ] || fail "/usr/bin/towerdefense is not executable"
+[ -x "$root/usr/games/towerdefense" ] || fail "/usr/games/towerdefense is not executable"
 # Each icon is as large as its folder says.
 for size in 16 32 48 64 128 256; do
     png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
@@ -36,11 +36,11 @@ desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "deskto
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$root.appstream" 2>&1 ||
     { cat "$root.appstream" >&2; fail "appstreamcli validate"; }
 
-# The installed game, with no --assets: it must find share/towerdefense/assets and every
+# The installed game, with no --assets: it must find share/games/pocket-towers and every
 # picture the main menu asks for.
 printf 'frames 30\nexpect_complete\nquit\n' >"$root.td"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/usr/bin/towerdefense" --headless \
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/usr/games/towerdefense" --headless \
     --save-dir "$root.save" --script "$root.td" || fail "the installed game did not run its script"
-"$root/usr/bin/towerdefense" --version | grep -q "^Pocket Towers " || fail "--version"
+"$root/usr/games/towerdefense" --version | grep -q "^Pocket Towers " || fail "--version"
 rm -rf "$root" "$root.log" "$root.appstream" "$root.td" "$root.save"
 echo "install tree: ok"

@@ -52,6 +52,9 @@ struct AppOptions {
     std::string saveOrganisation = "Game";
     std::string saveApplication = "Game";
     std::string programName = "game";  // in the usage line when argv[0] is missing
+    // The game's own part of --help after the options (keys, files, exit status); the manual
+    // page is made from the whole text.
+    std::string helpNotes;
     std::string storeFile = "progress.sqlite";
     std::string windowFile = "window.ini";  // the remembered window, in the save folder
 
