@@ -293,7 +293,7 @@ class AnimateTest : public ActionsTest {
     AnimateTest() {
         for (int i = 0; i < 4; ++i) {
             auto f = std::make_shared<pine::SpriteFrame>();
-            f->name = "f" + std::to_string(i);
+            f->name = std::string("f") + std::to_string(i);
             f->pixelRect = pine::Rect(0, 0, 10.0f + static_cast<float>(i), 10);
             frames.push_back(f);
         }

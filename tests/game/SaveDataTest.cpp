@@ -15,13 +15,13 @@ namespace {
 
 // The writers' formats as the progress rules spell them: "0%d" up to index 9, "%d" from 10.
 std::string Index(int i) {
-    return (i <= 9 ? "0" : "") + std::to_string(i);
+    return std::string(i <= 9 ? "0" : "") + std::to_string(i);
 }
 std::string Level_Key(const char* base, int level) {
     return base + Index(level);
 }
 std::string Chapter_Key(const char* base, int chapter, int level) {
-    return base + ("0" + std::to_string(chapter)) + "_" + Index(level);
+    return std::string(base) + "0" + std::to_string(chapter) + "_" + Index(level);
 }
 
 std::map<std::string, int> Loaded_Keys() {

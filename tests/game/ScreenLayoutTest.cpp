@@ -49,7 +49,7 @@ struct RealArt : FrontEnd {
                b.minY() < a.maxY() - hair;
     }
     static std::string text(const pine::Rect& r) {
-        return "(" + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + ") .. (" +
+        return std::string("(") + std::to_string(r.minX()) + ", " + std::to_string(r.minY()) + ") .. (" +
                std::to_string(r.maxX()) + ", " + std::to_string(r.maxY()) + ")";
     }
 };
