@@ -29,6 +29,7 @@
 #include "pine/ReplayFile.h"
 #include "pine/Replayer.h"
 #include "pine/ScriptDriver.h"
+#include "pine/SoftCompositor.h"
 #include "pine/Stage.h"
 #include "pine/StateHash.h"
 #include "pine/Store.h"
@@ -53,6 +54,8 @@ struct App::Sdl {
     bool fullscreen = false;
     bool minimized = false;
     bool focused = true;
+    // A frame drawn since the last present (or the window asked to be drawn again).
+    bool framePending = true;
     // The last windowed place and size, saved for the next run.
     std::optional<WindowPlacement> placement;
     std::filesystem::path placementFile;
@@ -384,10 +387,15 @@ bool App::makeSoftFrame() {
         SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!sdl_->frame || !sdl_->stream) return false;
     sdl_->pine = std::make_unique<Renderer>(sdl_->frame, options_.window);
+    // Only we write to the frame: a frame repeating the one before is neither drawn nor shown.
+    sdl_->pine->compositor()->setSkipUnchanged(true);
+    sdl_->framePending = true;
     return true;
 }
 
 void App::present() {
+    if (!sdl_->framePending) return;
+    sdl_->framePending = false;
     if (sdl_->stream) {
         SDL_UpdateTexture(sdl_->stream, nullptr, sdl_->frame->pixels, sdl_->frame->pitch);
         SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
@@ -504,6 +512,7 @@ bool App::pollReplayWindow() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) sdl_->framePending = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdl_->stream &&
             !makeSoftFrame())
             logError("cannot make the frame for the new window size");
@@ -577,6 +586,8 @@ void App::handleEvents(bool& quit) {
                     setFocused(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
                     stage.pointerLeft();
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    sdl_->framePending = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_MOVED ||
                            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     rememberWindow();
@@ -686,6 +697,8 @@ void App::drawFrame() {
     } else {
         Stage::shared().render(*sdl_->pine);
     }
+    // Only a frame that changed needs showing.
+    if (!sdl_->pine->lastFrameUnchanged()) sdl_->framePending = true;
 }
 
 bool App::screenshot(const std::filesystem::path& file) {

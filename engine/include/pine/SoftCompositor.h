@@ -29,9 +29,11 @@ class SoftCompositor {
   public:
     struct Point {
         float x, y;
+        bool operator==(const Point&) const = default;
     };
     struct IntRect {
         int x0, y0, x1, y1;  // x1, y1 excluded
+        bool operator==(const IntRect&) const = default;
     };
 
     // The target's rows are `stride` words apart. Not owned.
@@ -62,8 +64,26 @@ class SoftCompositor {
     // (Auto), or always one way (tests, benchmarks).
     enum class Split { Auto, Whole, Bands };
     void setSplit(Split split) { split_ = split; }
-    // The bands the last frame was drawn in (1: on this thread alone).
+    // The bands the last frame was drawn in (1: on this thread alone; 0: not drawn, see below).
     int bandsLastFrame() const { return bandsLastFrame_; }
+
+    // With skipping on, a frame whose calls are those of the frame before (same pictures, places,
+    // tints, clips, order) is not drawn again: the target still holds it. Only for a target
+    // nothing else writes to; invalidate() after anything else did.
+    void setSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
+    // Whether the last frame was left as the one before.
+    bool unchangedLastFrame() const { return unchanged_; }
+    void invalidate();
+
+    // The floor: the leading calls a frame shares with the frame before (a battle's background,
+    // map and still props), composed once, kept, and copied in under the rest while they stay.
+    // Auto keeps one when it saves more than the copy costs; tests force either way.
+    enum class Floor { Auto, Off, Always };
+    void setFloor(Floor floor);
+    // Calls the last frame took from the floor instead of drawing them.
+    int floorCallsLastFrame() const { return floorCallsLastFrame_; }
+    // Calls of the last frame left out because a later one covers the whole target opaquely.
+    int coveredCallsLastFrame() const { return coveredCallsLastFrame_; }
 
     ResampleCache& cache() { return cache_; }
 
@@ -84,8 +104,29 @@ class SoftCompositor {
         Point dst[4]{}, tex[4]{};                        // Sampled
     };
 
+    // What makes a call's pixels: equal signatures draw equal pixels on the same target.
+    struct Signature {
+        std::uint64_t src = 0, made = 0;  // picture ids (made: the cached picture drawn)
+        IntRect box{};
+        std::uint32_t pixel = 0, color = 0;
+        int x = 0, y = 0, sx = 0, sy = 0, w = 0, h = 0;
+        Point dst[4]{}, tex[4]{};
+        Op::Kind kind = Op::Kind::Set;
+        BlendMode blend{};
+        bool operator==(const Signature&) const = default;
+    };
+
     void submit(const Op& op);
-    void drawOps(int y0, int y1) const;
+    Signature signatureOf(const Op& op);
+    // Whether the call leaves every pixel of the target as its own, whatever was under it.
+    bool coversTarget(const Op& op) const;
+    static long costOf(const Op& op);
+    // Draws the kept calls of a whole frame (endFrame), or of calls drawn outside a frame.
+    void flushFrame();
+    // Rows [y0, y1) of a frame: the floor copied in, calls [from, floorTo) drawn and kept as the
+    // floor's when floorTo > from, then the rest.
+    void drawFrameRows(int y0, int y1, bool restore, std::size_t from, std::size_t floorTo);
+    void drawOps(std::size_t from, std::size_t to, int y0, int y1) const;
     void drawOp(const Op& op, int y0, int y1) const;
     void copyRows(const Op& op, int y0, int y1) const;
     void resampledRows(const Op& op, int y0, int y1) const;
@@ -115,6 +156,15 @@ class SoftCompositor {
     int bandsLastFrame_ = 1;
     std::vector<Op> ops_;
     std::deque<ResampleCache::Rows> rows_;
+    std::uint64_t oneOff_ = 0;  // a signature of its own for each call that is never repeated
+    bool skipUnchanged_ = false;
+    bool unchanged_ = false;
+    std::vector<Signature> signatures_, lastSignatures_;
+    Floor floorMode_ = Floor::Auto;
+    std::vector<std::uint32_t> floor_;        // the target's size, when kept
+    std::vector<Signature> floorSignatures_;  // the calls it holds, the first covering the target
+    int floorCallsLastFrame_ = 0;
+    int coveredCallsLastFrame_ = 0;
     // The size each turned picture region was last drawn at.
     std::unordered_map<std::uint64_t, std::pair<int, int>> lastTurnedSize_;
 };
