@@ -89,6 +89,23 @@ bool isSoftwareGl(SDL_Renderer* renderer) {
     return false;
 }
 
+// Whether an OpenGL here could be drawn by a GPU at all: Mesa drives GPUs through /dev/dri and
+// NVIDIA's driver through /dev/nvidia*, WSL's through /dev/dxg. Without any of them (a virtual
+// machine, a container, a headless server under Xvfb), or with Mesa told to draw in software,
+// the only OpenGL is a software rasteriser, and probing it costs the start some 150 ms.
+bool mayHaveGpu() {
+    const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (soft && *soft && std::strcmp(soft, "0") != 0) return false;
+    std::error_code ec;
+    for (const char* device : {"/dev/nvidia0", "/dev/dxg"})
+        if (std::filesystem::exists(device, ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 App::App(AppOptions options)
@@ -343,9 +360,10 @@ bool App::initVideo() {
         // own compositing, so it counts as no GPU. SDL's software renderer then shows our frames
         // through the plain window surface, not through yet another software OpenGL context.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        sdl_->renderer =
-            SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         // A renderer the player chose (SDL_RENDER_DRIVER) is kept whatever it is.
+        if (envSet("SDL_RENDER_DRIVER") || mayHaveGpu())
+            sdl_->renderer =
+                SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (sdl_->renderer && !envSet("SDL_RENDER_DRIVER") && isSoftwareGl(sdl_->renderer)) {
             logInfo("OpenGL is drawn in software here: the game composes its frames itself");
             SDL_DestroyRenderer(sdl_->renderer);
