@@ -54,8 +54,11 @@ struct App::Sdl {
     bool fullscreen = false;
     bool minimized = false;
     bool focused = true;
-    // A frame drawn since the last present (or the window asked to be drawn again).
+    // A frame drawn since the last present (or the window asked to be drawn again), and what of
+    // it changed: all of it, or the rectangles in `damage`.
     bool framePending = true;
+    bool presentWhole = true;
+    std::vector<SDL_Rect> damage;
     // The last windowed place and size, saved for the next run.
     std::optional<WindowPlacement> placement;
     std::filesystem::path placementFile;
@@ -407,19 +410,34 @@ bool App::makeSoftFrame() {
     sdl_->pine = std::make_unique<Renderer>(sdl_->frame, options_.window);
     // Only we write to the frame: a frame repeating the one before is neither drawn nor shown.
     sdl_->pine->compositor()->setSkipUnchanged(true);
-    sdl_->framePending = true;
+    sdl_->framePending = sdl_->presentWhole = true;
     return true;
 }
 
 void App::present() {
     if (!sdl_->framePending) return;
     sdl_->framePending = false;
-    if (sdl_->stream) {
+    // Where the frame has the game's own size its pixels are the window's: only what changed is
+    // copied on.
+    const bool partial = sdl_->stream && !sdl_->presentWhole &&
+                         static_cast<float>(sdl_->frame->w) == options_.window.width &&
+                         static_cast<float>(sdl_->frame->h) == options_.window.height;
+    if (partial) {
+        for (const SDL_Rect& r : sdl_->damage) {
+            const auto* at = static_cast<const Uint8*>(sdl_->frame->pixels) +
+                             static_cast<std::ptrdiff_t>(r.y) * sdl_->frame->pitch +
+                             static_cast<std::ptrdiff_t>(r.x) * 4;
+            SDL_UpdateTexture(sdl_->stream, &r, at, sdl_->frame->pitch);
+            SDL_RenderCopy(sdl_->renderer, sdl_->stream, &r, &r);
+        }
+    } else if (sdl_->stream) {
         SDL_UpdateTexture(sdl_->stream, nullptr, sdl_->frame->pixels, sdl_->frame->pitch);
         SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
         SDL_RenderClear(sdl_->renderer);
         SDL_RenderCopy(sdl_->renderer, sdl_->stream, nullptr, nullptr);
     }
+    sdl_->presentWhole = false;
+    sdl_->damage.clear();
     SDL_RenderPresent(sdl_->renderer);
 }
 
@@ -530,7 +548,8 @@ bool App::pollReplayWindow() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return false;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) sdl_->framePending = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            sdl_->framePending = sdl_->presentWhole = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdl_->stream &&
             !makeSoftFrame())
             logError("cannot make the frame for the new window size");
@@ -605,7 +624,7 @@ void App::handleEvents(bool& quit) {
                 } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
                     stage.pointerLeft();
                 } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    sdl_->framePending = true;
+                    sdl_->framePending = sdl_->presentWhole = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_MOVED ||
                            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     rememberWindow();
@@ -715,8 +734,14 @@ void App::drawFrame() {
     } else {
         Stage::shared().render(*sdl_->pine);
     }
-    // Only a frame that changed needs showing.
-    if (!sdl_->pine->lastFrameUnchanged()) sdl_->framePending = true;
+    // Only a frame that changed needs showing, and of it only what changed.
+    if (sdl_->pine->lastFrameUnchanged()) return;
+    sdl_->framePending = true;
+    const SoftCompositor* soft = sdl_->pine->compositor();
+    if (!soft || soft->damageLastFrame().empty()) sdl_->presentWhole = true;
+    if (soft && !sdl_->presentWhole)
+        for (const SoftCompositor::IntRect& r : soft->damageLastFrame())
+            sdl_->damage.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
 }
 
 bool App::screenshot(const std::filesystem::path& file) {

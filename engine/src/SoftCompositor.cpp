@@ -163,6 +163,7 @@ void SoftCompositor::flush() {
 void SoftCompositor::flushFrame() {
     cache_.makeReserved();
     unchanged_ = false;
+    damage_.clear();
     floorCallsLastFrame_ = 0;
     coveredCallsLastFrame_ = 0;
     signatures_.clear();
@@ -182,6 +183,15 @@ void SoftCompositor::flushFrame() {
             break;
         }
     coveredCallsLastFrame_ = static_cast<int>(first);
+    if (skipUnchanged_ && findDamage(first)) {
+        for (const IntRect& r : damage_) drawInside(r, first);
+        bandsLastFrame_ = 1;
+        std::swap(lastSignatures_, signatures_);
+        lastFirst_ = first;
+        ops_.clear();
+        rows_.clear();
+        return;
+    }
     const long area = static_cast<long>(width_) * height_;
     const std::size_t n = ops_.size();
     // The floor is usable while its calls lead this frame from its covering call on.
@@ -231,8 +241,90 @@ void SoftCompositor::flushFrame() {
                                 signatures_.begin() + static_cast<std::ptrdiff_t>(floorTo));
     floorCallsLastFrame_ = restore ? static_cast<int>(kept) : 0;
     std::swap(lastSignatures_, signatures_);
+    lastFirst_ = first;
     ops_.clear();
     rows_.clear();
+}
+
+bool SoftCompositor::findDamage(std::size_t first) {
+    const std::vector<Signature>& was = lastSignatures_;
+    const std::vector<Signature>& now = signatures_;
+    if (was.empty() || !coversTarget(ops_[first])) return false;
+    // Pair the calls of the two frames in order, a call added or gone putting the pairing out by
+    // a few at most; a pixel that no unpaired call touches is drawn by the same calls in the same
+    // order in both frames, from the same covering call on, so it is as the last frame left it.
+    std::vector<IntRect> boxes;
+    constexpr std::size_t kLookAhead = 16, kMostBoxes = 64;
+    const auto differs = [&](const Signature& g) {
+        boxes.push_back(g.box);
+        return boxes.size() <= kMostBoxes;
+    };
+    std::size_t i = lastFirst_, j = first;
+    while (i < was.size() && j < now.size()) {
+        if (was[i] == now[j]) {
+            ++i, ++j;
+            continue;
+        }
+        std::size_t gone = 0, added = 0;
+        for (std::size_t d = 1; d <= kLookAhead && !gone && !added; ++d) {
+            if (i + d < was.size() && was[i + d] == now[j])
+                gone = d;
+            else if (j + d < now.size() && was[i] == now[j + d])
+                added = d;
+        }
+        if (!gone && !added) gone = added = 1;
+        for (; gone > 0; --gone, ++i)
+            if (!differs(was[i])) return false;
+        for (; added > 0; --added, ++j)
+            if (!differs(now[j])) return false;
+    }
+    for (; i < was.size(); ++i)
+        if (!differs(was[i])) return false;
+    for (; j < now.size(); ++j)
+        if (!differs(now[j])) return false;
+    // A few rectangles around the boxes: each box joins the one that grows least by it.
+    constexpr std::size_t kMostRects = 6;
+    const auto areaOf = [](const IntRect& r) { return static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0); };
+    const auto join = [](const IntRect& a, const IntRect& b) {
+        return IntRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                       std::max(a.y1, b.y1)};
+    };
+    for (const IntRect& b : boxes) {
+        std::size_t best = damage_.size();
+        long growth = 0;
+        for (std::size_t k = 0; k < damage_.size(); ++k) {
+            const long g = areaOf(join(damage_[k], b)) - areaOf(damage_[k]) - areaOf(b);
+            if (best == damage_.size() || g < growth) best = k, growth = g;
+        }
+        if (best < damage_.size() && (growth <= 0 || damage_.size() >= kMostRects))
+            damage_[best] = join(damage_[best], b);
+        else
+            damage_.push_back(b);
+    }
+    long damaged = 0;
+    for (const IntRect& r : damage_) damaged += areaOf(r);
+    // A large change is drawn whole, in bands and on the floor.
+    if (damaged * 4 > static_cast<long>(width_) * height_) {
+        damage_.clear();
+        return false;
+    }
+    return true;
+}
+
+void SoftCompositor::drawInside(const IntRect& r, std::size_t from) const {
+    for (std::size_t i = from; i < ops_.size(); ++i) {
+        Op op = ops_[i];
+        const IntRect& b = op.box;
+        if (b.x1 <= r.x0 || b.x0 >= r.x1 || b.y1 <= r.y0 || b.y0 >= r.y1) continue;
+        const int y0 = std::max(b.y0, r.y0), y1 = std::min(b.y1, r.y1);
+        if (op.kind == Op::Kind::Sampled) {
+            // Its columns are worked out from its own box, so that they come out the same.
+            op.writeX0 = r.x0, op.writeX1 = r.x1;
+        } else {
+            op.box.x0 = std::max(b.x0, r.x0), op.box.x1 = std::min(b.x1, r.x1);
+        }
+        drawOp(op, y0, y1);
+    }
 }
 
 void SoftCompositor::drawFrameRows(int y0, int y1, bool restore, std::size_t from, std::size_t floorTo) {
@@ -514,8 +606,9 @@ void SoftCompositor::sampledRows(const Op& op, int Y0, int Y1) const {
         const int i1 = std::min(X1 - X0, static_cast<int>(std::floor(hi)) + 1);
         float a = a0 + ax * static_cast<float>(i0), b = b0 + bx * static_cast<float>(i0);
         std::uint32_t* d = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + X0;
-        for (int i = i0; i < i1; ++i, a += ax, b += bx) {
-            if (a < 0.0f || a >= 1.0f || b < 0.0f || b >= 1.0f) continue;
+        const int w0 = op.writeX0 - X0, w1 = std::min(i1, op.writeX1 - X0);
+        for (int i = i0; i < w1; ++i, a += ax, b += bx) {
+            if (i < w0 || a < 0.0f || a >= 1.0f || b < 0.0f || b >= 1.0f) continue;
             const float u = tex[3].x + a * t1.x + b * t2.x;
             const float v = tex[3].y + a * t1.y + b * t2.y;
             const int tx = std::clamp(static_cast<int>(u), rx0, rx1);

@@ -419,6 +419,70 @@ TEST(SoftCompositor, UnchangedFramesAreSkippedAndCoveredCallsLeftOut) {
     EXPECT_EQ(floor.floorCallsLastFrame(), 1);
 }
 
+// With skipping on, a frame that changed in a few places is drawn there only, and equals the
+// frame drawn whole: a picture moved, turned and sampled anew, added and taken out again between
+// others, retinted, all over a turned one sampled in every frame; a large change is drawn whole.
+TEST(SoftCompositor, SmallChangesAreDrawnWhereTheyAre) {
+    constexpr int kW = 160, kH = 120;
+    const auto ground = spritePicture(kW, kH);
+    const auto sprite = spritePicture(30, 24);
+    struct Step {
+        float ax;         // where the first sprite stands
+        float turnWidth;  // the turned one's drawn width (sampled anew when it changes)
+        bool extra;       // a third sprite drawn between the two
+        Color4 tint;
+        bool otherGround;
+        enum { Whole, Damage, Unchanged } drawn;
+    };
+    const Color4 plain{255, 255, 255, 255}, tint{250, 90, 200, 160};
+    const Step steps[] = {
+        {40, 30, false, plain, false, Step::Whole},    {43, 30, false, plain, false, Step::Damage},
+        {43, 34, false, plain, false, Step::Damage},   {43, 34, true, plain, false, Step::Damage},
+        {43, 34, false, plain, false, Step::Damage},   {43, 34, false, tint, false, Step::Damage},
+        {43, 34, false, tint, false, Step::Unchanged}, {43, 34, false, tint, true, Step::Whole},
+    };
+    const auto frame = [&](SoftCompositor& soft, const Step& step) {
+        soft.beginFrame();
+        soft.clear({30, 30, 30, 255});
+        const Placed g = place(0, 0, kW, kH, kW / 2.0f, kH / 2.0f, kW, kH, 0);
+        soft.drawQuad(*ground, g.dst, g.tex, step.otherGround ? tint : plain, BlendMode::Alpha);
+        // Turned and too large to keep: sampled onto the target in every frame, over the whole.
+        const Placed big = place(0, 0, 30, 24, 80, 60, 270, 270, 10);
+        soft.drawQuad(*sprite, big.dst, big.tex, {255, 255, 255, 90}, BlendMode::Alpha);
+        const Placed a = place(0, 0, 30, 24, step.ax, 40, 30, 24, 0);
+        soft.drawQuad(*sprite, a.dst, a.tex, step.tint, BlendMode::Alpha);
+        if (step.extra) {
+            const Placed c = place(0, 0, 30, 24, 60, 50, 30, 24, 0);
+            soft.drawQuad(*sprite, c.dst, c.tex, plain, BlendMode::Additive);
+        }
+        const Placed b = place(0, 0, 30, 24, 100, 70, step.turnWidth, 24, 33);
+        soft.drawQuad(*sprite, b.dst, b.tex, plain, BlendMode::Alpha);
+        const Placed bar = place(0, 0, 1, 1, 80, 110, 120, 6, 0);
+        soft.fillQuad(bar.dst, {0, 90, 255, 160}, BlendMode::Alpha);
+        soft.endFrame();
+    };
+    Bitmap target(kW, kH), reference(kW, kH);
+    SoftCompositor soft, whole;
+    soft.setTarget(target.pixels.data(), kW, kH, kW);
+    whole.setTarget(reference.pixels.data(), kW, kH, kW);
+    soft.setSkipUnchanged(true);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        frame(soft, step);
+        frame(whole, step);
+        EXPECT_EQ(soft.unchangedLastFrame(), step.drawn == Step::Unchanged);
+        EXPECT_EQ(!soft.damageLastFrame().empty(), step.drawn == Step::Damage);
+        long damaged = 0;
+        for (const auto& r : soft.damageLastFrame())
+            damaged += static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+        EXPECT_LT(damaged, kW * kH / 4);
+        int differ = 0;
+        for (std::size_t i = 0; i < target.pixels.size(); ++i)
+            differ += target.pixels[i] != reference.pixels[i];
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 // Pictures reserved in a frame and made together (large ones in pieces of rows on the pool) are
 // the pictures made one at a time: pixels, opacity and transparent row ends.
 TEST(SoftCompositor, ReservedPicturesMadeTogetherEqualThoseMadeAlone) {

@@ -74,6 +74,10 @@ class SoftCompositor {
     // Whether the last frame was left as the one before.
     bool unchangedLastFrame() const { return unchanged_; }
     void invalidate();
+    // With skipping on, a frame that differs from the one before in a few small places is drawn
+    // only there: the parts of the target the calls that differ touch (in either frame), in a few
+    // rectangles. After a frame drawn whole (or not at all) the list is empty.
+    const std::vector<IntRect>& damageLastFrame() const { return damage_; }
 
     // The floor: the leading calls a frame shares with the frame before (a battle's background,
     // map and still props), composed once, kept, and copied in under the rest while they stay.
@@ -102,6 +106,7 @@ class SoftCompositor {
         int x = 0, y = 0, sx = 0, sy = 0, w = 0, h = 0;  // Copy: region (sx, sy, w, h) at (x, y)
         const ResampleCache::Rows* rows = nullptr;       // Resampled
         Point dst[4]{}, tex[4]{};                        // Sampled
+        int writeX0 = 0, writeX1 = 1 << 30;              // Sampled: the columns it may write
     };
 
     // What makes a call's pixels: equal signatures draw equal pixels on the same target.
@@ -123,6 +128,11 @@ class SoftCompositor {
     static long costOf(const Op& op);
     // Draws the kept calls of a whole frame (endFrame), or of calls drawn outside a frame.
     void flushFrame();
+    // The parts of the target that differ from the frame before (calls from `first` on), when
+    // they are few and small enough to draw alone; false to draw the whole frame.
+    bool findDamage(std::size_t first);
+    // Calls [from, n) clipped to the rectangle.
+    void drawInside(const IntRect& r, std::size_t from) const;
     // Rows [y0, y1) of a frame: the floor copied in, calls [from, floorTo) drawn and kept as the
     // floor's when floorTo > from, then the rest.
     void drawFrameRows(int y0, int y1, bool restore, std::size_t from, std::size_t floorTo);
@@ -160,6 +170,8 @@ class SoftCompositor {
     bool skipUnchanged_ = false;
     bool unchanged_ = false;
     std::vector<Signature> signatures_, lastSignatures_;
+    std::size_t lastFirst_ = 0;  // the last frame's first call drawn
+    std::vector<IntRect> damage_;
     Floor floorMode_ = Floor::Auto;
     std::vector<std::uint32_t> floor_;        // the target's size, when kept
     std::vector<Signature> floorSignatures_;  // the calls it holds, the first covering the target
