@@ -168,6 +168,7 @@ void SoftCompositor::flushFrame() {
     coveredCallsLastFrame_ = 0;
     signatures_.clear();
     for (const Op& op : ops_) signatures_.push_back(signatureOf(op));
+    if (callLog_) logCalls();
     if (ops_.empty() || (skipUnchanged_ && signatures_ == lastSignatures_)) {
         unchanged_ = !ops_.empty();
         bandsLastFrame_ = ops_.empty() ? 1 : 0;
@@ -244,6 +245,45 @@ void SoftCompositor::flushFrame() {
     lastFirst_ = first;
     ops_.clear();
     rows_.clear();
+}
+
+void SoftCompositor::logCalls() {
+    callLog_->clear();
+    for (const Op& op : ops_) {
+        Call c;
+        c.blend = op.blend;
+        c.color = op.color;
+        c.box = op.box;
+        c.pixel = op.pixel;
+        switch (op.kind) {
+            case Op::Kind::Set:
+            case Op::Kind::Fill:
+                c.kind = op.kind == Op::Kind::Set ? Call::Kind::Set : Call::Kind::Fill;
+                break;
+            case Op::Kind::Copy:
+                c.kind = Call::Kind::Copy;
+                c.picture = op.made ? op.made->get() : op.src;
+                c.x = op.x - op.sx, c.y = op.y - op.sy;
+                break;
+            case Op::Kind::Resampled: {
+                c.kind = Call::Kind::Copy;
+                const int w = op.box.x1 - op.box.x0, h = op.box.y1 - op.box.y0;
+                c.made = std::make_shared<Bitmap>(w, h);
+                for (int y = 0; y < h; ++y)
+                    op.rows->row(op.box.y0 - op.y + y, op.box.x0 - op.x, op.box.x1 - op.x, c.made->row(y));
+                c.picture = c.made.get();
+                c.x = op.box.x0, c.y = op.box.y0;
+                break;
+            }
+            case Op::Kind::Sampled:
+                c.kind = Call::Kind::Sampled;
+                c.picture = op.src;
+                std::copy(op.dst, op.dst + 4, c.dst);
+                std::copy(op.tex, op.tex + 4, c.tex);
+                break;
+        }
+        callLog_->push_back(std::move(c));
+    }
 }
 
 bool SoftCompositor::findDamage(std::size_t first) {

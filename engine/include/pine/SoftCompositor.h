@@ -91,6 +91,22 @@ class SoftCompositor {
 
     ResampleCache& cache() { return cache_; }
 
+    // One call of a frame as drawn (benchmarks compose the same calls with another library).
+    struct Call {
+        enum class Kind : std::uint8_t { Set, Fill, Copy, Sampled } kind = Kind::Set;
+        BlendMode blend;
+        Color4 color;
+        IntRect box;              // the target pixels it may touch, clipped
+        std::uint32_t pixel = 0;  // Set, Fill: premultiplied
+        const Bitmap* picture =
+            nullptr;                   // Copy: the picture copied (resampled or turned); Sampled: the source
+        std::shared_ptr<Bitmap> made;  // Copy of a picture resampled for this frame only: its pixels
+        int x = 0, y = 0;              // Copy: where the picture's top-left lands
+        Point dst[4]{}, tex[4]{};      // Sampled
+    };
+    // While set, every frame's calls replace the log's contents, in order.
+    void setCallLog(std::vector<Call>* log) { callLog_ = log; }
+
   private:
     // One drawing call, kept until the frame is drawn. `box` is the part of the target it may
     // touch (inside its clip); a band draws the rows of it that are its own.
@@ -172,6 +188,8 @@ class SoftCompositor {
     std::vector<Signature> signatures_, lastSignatures_;
     std::size_t lastFirst_ = 0;  // the last frame's first call drawn
     std::vector<IntRect> damage_;
+    std::vector<Call>* callLog_ = nullptr;
+    void logCalls();
     Floor floorMode_ = Floor::Auto;
     std::vector<std::uint32_t> floor_;        // the target's size, when kept
     std::vector<Signature> floorSignatures_;  // the calls it holds, the first covering the target
