@@ -578,6 +578,8 @@ int App::runReplay() {
                           << std::endl;
                 return 0;
             }
+            // Timed as the interactive loop's frames, for --show-fps.
+            frameTimes_.beginFrame();
             const Uint64 now = SDL_GetPerformanceCounter();
             pending += static_cast<double>(now - last) / frequency;
             last = now;
@@ -586,8 +588,12 @@ int App::runReplay() {
                 pending -= kStepSeconds;
             }
             if (pending > kStepSeconds * kMaxStepsPerFrame) pending = 0.0;
+            frameTimes_.stepDone();
             drawFrame();
             present();
+            frameTimes_.drawDone();
+            frameTimes_.endFrame();
+            frameTimes_.keepLast(600);
             pacer.wait();
         }
     }
