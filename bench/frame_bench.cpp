@@ -1,6 +1,6 @@
 // Whole frames (one step and one draw) of real screens, headless in software at 1200 x 720, with
-// the median and 99th percentile of their times, beside raw SDL loops that draw the same number
-// of quads of the same sizes with plain unscaled copies on a target of the same size.
+// the median and 99th percentile of their times, beside the same frames' calls composed with
+// pixman (the anchor) and SDL loops copying the quads' boxes.
 //   taskset -c 10,11 build/rel/bench/frame_bench --benchmark_counters_tabular=true
 //
 // BM_FrameTypical/P: chapter 2 level 1 with its waves running and a dozen turrets.
@@ -8,7 +8,16 @@
 //                  P=0: frames back to back; P=1: at the game's 60 frames a second, the rest of
 //                  each frame idle as behind the frame pacer (what a player's machine does, and
 //                  when the worker making turns ahead runs).
-// BM_RawTypical / BM_RawHeavy: the quads of one frame of the battle above, as unscaled copies.
+//                  draw_ms is the median of the drawing alone; turns_made the turned pictures made
+//                  while frames were timed; floor_calls / covered_calls what the last frame took
+//                  from the floor and left out under an opaque full picture.
+// BM_PixmanTypical / BM_PixmanHeavy: the anchor: the calls of one frame of the battle above (the
+//                  same pictures at their drawn sizes and turns, tints, clips, order) composed with
+//                  pixman on one thread; differ_share: pixels differing from our frame by more
+//                  than 8 in a channel. Built when pixman (libpixman-1-dev) is found.
+// BM_SdlBoxCopiesTypical / BM_SdlBoxCopiesHeavy: a reference for SDL's software renderer only:
+//                  the quads' bounding boxes of the battle above as unscaled, untinted copies of one
+//                  picture with alpha everywhere.
 // BM_FrameMenu/N:  still screens: 0 main menu, 1 chapter select, 2 level select, 3 loadout.
 // BM_BattleLoad:    a battle's load to its first drawn frame (median_ms), beside a serial loop
 //                  decoding the same pictures with the same decoder one after another (serial_ms,
@@ -48,6 +57,7 @@
 #include "pine/FrameCache.h"
 #include "pine/FramePacer.h"
 #include "pine/Log.h"
+#include "pine/PixelBlend.h"
 #include "pine/PngReader.h"
 #include "pine/Renderer.h"
 #include "pine/SoftCompositor.h"
@@ -58,6 +68,10 @@
 #include "screens/C_GuanQia_Chose.h"
 #include "screens/C_ZhangJie_Chose.h"
 #include "screens/HelloWorld.h"
+
+#ifdef TD_HAVE_PIXMAN
+#include <pixman.h>
+#endif
 
 namespace {
 
@@ -136,6 +150,14 @@ struct Software_Target {
             const std::string way = split;
             if (way == "whole") renderer->compositor()->setSplit(pine::SoftCompositor::Split::Whole);
             if (way == "bands") renderer->compositor()->setSplit(pine::SoftCompositor::Split::Bands);
+        }
+        // FRAME_BENCH_FLOOR=off: no floor kept; FRAME_BENCH_BLEND=scalar or sse2: rows blended so.
+        if (const char* floor = std::getenv("FRAME_BENCH_FLOOR"); floor && std::string(floor) == "off")
+            renderer->compositor()->setFloor(pine::SoftCompositor::Floor::Off);
+        if (const char* blend = std::getenv("FRAME_BENCH_BLEND")) {
+            const std::string way = blend;
+            if (way == "scalar") pine::PixelBlend::force(pine::PixelBlend::Path::Scalar);
+            if (way == "sse2") pine::PixelBlend::force(pine::PixelBlend::Path::Sse2);
         }
     }
     ~Software_Target() {
@@ -238,14 +260,16 @@ void runFrames(benchmark::State& state, Software_Target& target) {
     }
     // The screen's first two frames: its pictures sampled at their drawn size, then cached.
     state.counters["first2_ms"] = firstTwo;
-    std::vector<double> ms;
+    std::vector<double> ms, drawMs;
     const std::size_t turns0 = target.renderer->turnsMadeOnDemand();
     int banded = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         pine::Stage::shared().step();
+        const auto t1 = Clock::now();
         target.draw();
         ms.push_back(since(t0));
+        drawMs.push_back(since(t1));
         // At the game's pace the rest of each frame is idle, as behind the frame pacer.
         if (state.range(0) == 1) std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
         banded += target.renderer->bandsLastFrame() > 1;
@@ -258,6 +282,12 @@ void runFrames(benchmark::State& state, Software_Target& target) {
     state.counters["turns_made"] = static_cast<double>(target.renderer->turnsMadeOnDemand() - turns0);
     state.counters["quads"] = target.renderer->quadsThisFrame();
     state.counters["draw_calls"] = target.renderer->drawCallsThisFrame();
+    // The last frame's calls taken from the floor and left out under an opaque full picture.
+    state.counters["floor_calls"] = target.renderer->compositor()->floorCallsLastFrame();
+    state.counters["covered_calls"] = target.renderer->compositor()->coveredCallsLastFrame();
+    // The drawing alone (what BM_Pixman* set beside it).
+    std::sort(drawMs.begin(), drawMs.end());
+    if (!drawMs.empty()) state.counters["draw_ms"] = drawMs[drawMs.size() / 2];
     reportTimes(state, std::move(ms));
 }
 
@@ -342,17 +372,192 @@ void rawLoop(benchmark::State& state, const std::vector<pine::Rect>& quads) {
     SDL_FreeSurface(surface);
 }
 
-void BM_RawTypical(benchmark::State& state) {
+void BM_SdlBoxCopiesTypical(benchmark::State& state) {
     pine::setLogHook(nullptr);
     static const std::vector<pine::Rect> quads = quadsOf(Typical_Battle, 0);
     rawLoop(state, quads);
 }
 
-void BM_RawHeavy(benchmark::State& state) {
+void BM_SdlBoxCopiesHeavy(benchmark::State& state) {
     pine::setLogHook(nullptr);
     static const std::vector<pine::Rect> quads = quadsOf(Heavy_Battle, 300);
     rawLoop(state, quads);
 }
+
+#ifdef TD_HAVE_PIXMAN
+// The calls of one of our frames composed with pixman into a window-sized picture, one after
+// another on one thread: the same pictures at the same drawn sizes and turns (those our frame
+// copies), the same tints (a solid mask, per channel when coloured), clips and order. Opaque
+// pictures go in as x8r8g8b8, as a pixman user would give them, the rest premultiplied a8r8g8b8.
+class Pixman_Frame {
+  public:
+    explicit Pixman_Frame(std::vector<pine::SoftCompositor::Call> calls) : calls_(std::move(calls)) {
+        target_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, nullptr, kW * 4);
+        for (const auto& c : calls_) {
+            Prepared p;
+            if (c.kind == pine::SoftCompositor::Call::Kind::Copy)
+                p.source = imageOf(*c.picture, 0, 0, c.picture->width, c.picture->height);
+            if (c.kind == pine::SoftCompositor::Call::Kind::Sampled) p.source = sampled(c);
+            p.mask = maskOf(c.color);
+            prepared_.push_back(p);
+        }
+    }
+    ~Pixman_Frame() {
+        for (pixman_image_t* i : owned_) pixman_image_unref(i);
+        pixman_image_unref(target_);
+    }
+    Pixman_Frame(const Pixman_Frame&) = delete;
+    Pixman_Frame& operator=(const Pixman_Frame&) = delete;
+
+    void draw() {
+        for (std::size_t i = 0; i < calls_.size(); ++i) {
+            const auto& c = calls_[i];
+            const auto w = static_cast<std::uint16_t>(c.box.x1 - c.box.x0);
+            const auto h = static_cast<std::uint16_t>(c.box.y1 - c.box.y0);
+            const pixman_op_t op = c.blend == pine::BlendMode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+            using Kind = pine::SoftCompositor::Call::Kind;
+            switch (c.kind) {
+                case Kind::Set:
+                case Kind::Fill: {
+                    const pixman_color_t colour = colourOf(c.pixel);
+                    const pixman_rectangle16_t r{static_cast<std::int16_t>(c.box.x0),
+                                                 static_cast<std::int16_t>(c.box.y0), w, h};
+                    pixman_image_fill_rectangles(c.kind == Kind::Set ? PIXMAN_OP_SRC : op, target_, &colour,
+                                                 1, &r);
+                    break;
+                }
+                case Kind::Copy:
+                    pixman_image_composite32(op, prepared_[i].source, prepared_[i].mask, target_,
+                                             c.box.x0 - c.x, c.box.y0 - c.y, 0, 0, c.box.x0, c.box.y0, w, h);
+                    break;
+                case Kind::Sampled:
+                    pixman_image_composite32(op, prepared_[i].source, prepared_[i].mask, target_, c.box.x0,
+                                             c.box.y0, 0, 0, c.box.x0, c.box.y0, w, h);
+                    break;
+            }
+        }
+    }
+    std::size_t calls() const { return calls_.size(); }
+    const void* pixels() const { return pixman_image_get_data(target_); }
+
+  private:
+    struct Prepared {
+        pixman_image_t* source = nullptr;
+        pixman_image_t* mask = nullptr;
+    };
+    static pixman_color_t colourOf(std::uint32_t p) {
+        const auto ch = [](std::uint32_t v) { return static_cast<std::uint16_t>((v & 0xffu) * 0x101u); };
+        return {ch(p >> 16), ch(p >> 8), ch(p), ch(p >> 24)};
+    }
+    pixman_image_t* imageOf(const pine::Bitmap& b, int x, int y, int w, int h) {
+        auto* bits = const_cast<std::uint32_t*>(b.row(y) + x);
+        pixman_image_t* i =
+            pixman_image_create_bits(b.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, w, h, bits, b.width * 4);
+        owned_.push_back(i);
+        return i;
+    }
+    // The quad's texel region, mapped from the target's pixels as our sampling maps them.
+    pixman_image_t* sampled(const pine::SoftCompositor::Call& c) {
+        float u0 = c.tex[0].x, u1 = u0, v0 = c.tex[0].y, v1 = v0;
+        for (const auto& t : c.tex) {
+            u0 = std::min(u0, t.x), u1 = std::max(u1, t.x), v0 = std::min(v0, t.y), v1 = std::max(v1, t.y);
+        }
+        const int rx0 = std::max(0, static_cast<int>(std::lround(u0))),
+                  ry0 = std::max(0, static_cast<int>(std::lround(v0)));
+        const int rx1 = std::min(c.picture->width, static_cast<int>(std::lround(u1)));
+        const int ry1 = std::min(c.picture->height, static_cast<int>(std::lround(v1)));
+        pixman_image_t* i = imageOf(*c.picture, rx0, ry0, std::max(1, rx1 - rx0), std::max(1, ry1 - ry0));
+        const auto X = [&](int k) { return static_cast<double>(c.dst[k].x); };
+        const auto Y = [&](int k) { return static_cast<double>(c.dst[k].y); };
+        const auto U = [&](int k) { return static_cast<double>(c.tex[k].x); };
+        const auto V = [&](int k) { return static_cast<double>(c.tex[k].y); };
+        const double e1x = X(2) - X(3), e1y = Y(2) - Y(3), e2x = X(0) - X(3), e2y = Y(0) - Y(3);
+        const double det = e1x * e2y - e1y * e2x;
+        const double ax = e2y / det, ay = -e2x / det, bx = -e1y / det, by = e1x / det;
+        const double t1x = U(2) - U(3), t1y = V(2) - V(3), t2x = U(0) - U(3), t2y = V(0) - V(3);
+        const double m00 = ax * t1x + bx * t2x, m01 = ay * t1x + by * t2x;
+        const double m10 = ax * t1y + bx * t2y, m11 = ay * t1y + by * t2y;
+        const double m02 = U(3) - rx0 - m00 * X(3) - m01 * Y(3);
+        const double m12 = V(3) - ry0 - m10 * X(3) - m11 * Y(3);
+        pixman_transform_t t;
+        pixman_transform_init_identity(&t);
+        t.matrix[0][0] = pixman_double_to_fixed(m00), t.matrix[0][1] = pixman_double_to_fixed(m01);
+        t.matrix[0][2] = pixman_double_to_fixed(m02), t.matrix[1][0] = pixman_double_to_fixed(m10);
+        t.matrix[1][1] = pixman_double_to_fixed(m11), t.matrix[1][2] = pixman_double_to_fixed(m12);
+        pixman_image_set_transform(i, &t);
+        pixman_image_set_filter(i, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        return i;
+    }
+    pixman_image_t* maskOf(pine::Color4 c) {
+        if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return nullptr;
+        const auto mul = [&](std::uint8_t v) {
+            return static_cast<std::uint16_t>((v * c.a + 127) / 255 * 0x101);
+        };
+        const pixman_color_t colour{mul(c.r), mul(c.g), mul(c.b), static_cast<std::uint16_t>(c.a * 0x101)};
+        pixman_image_t* m = pixman_image_create_solid_fill(&colour);
+        if (c.r != 255 || c.g != 255 || c.b != 255) pixman_image_set_component_alpha(m, 1);
+        owned_.push_back(m);
+        return m;
+    }
+
+    std::vector<pine::SoftCompositor::Call> calls_;
+    std::vector<Prepared> prepared_;
+    std::vector<pixman_image_t*> owned_;
+    pixman_image_t* target_ = nullptr;
+};
+
+void pixmanLoop(benchmark::State& state, C_Fight& (*battle)(), int heavyMonsters) {
+    pine::setLogHook(nullptr);
+    Bench_World world(heavyMonsters);
+    Software_Target target;
+    battle();
+    // A second of frames first, as the game's own frames are timed: the pictures are the cached ones.
+    for (int i = 0; i < 60; ++i) {
+        pine::Stage::shared().step();
+        target.draw();
+    }
+    std::vector<pine::SoftCompositor::Call> calls;
+    target.renderer->compositor()->setCallLog(&calls);
+    target.draw();
+    target.renderer->compositor()->setCallLog(nullptr);
+    long pixels = 0;
+    for (const auto& c : calls) pixels += static_cast<long>(c.box.x1 - c.box.x0) * (c.box.y1 - c.box.y0);
+    Pixman_Frame frame(std::move(calls));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        frame.draw();
+        ms.push_back(since(t0));
+        benchmark::DoNotOptimize(frame.pixels());
+    }
+    state.counters["quads"] = static_cast<double>(frame.calls());
+    state.counters["mpixels"] = static_cast<double>(pixels) / 1e6;
+    // The share of pixels further than 8 in a channel from our own frame of the same calls: the
+    // check that pixman drew the same picture (rounding, tints and additive alpha differ a little).
+    const auto* ours = static_cast<const std::uint32_t*>(target.surface->pixels);
+    const auto* theirs = static_cast<const std::uint32_t*>(frame.pixels());
+    long far = 0;
+    for (int i = 0; i < kW * kH; ++i)
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int a = static_cast<int>((ours[i] >> shift) & 0xffu),
+                      b = static_cast<int>((theirs[i] >> shift) & 0xffu);
+            if (std::abs(a - b) > 8) {
+                ++far;
+                break;
+            }
+        }
+    state.counters["differ_share"] = static_cast<double>(far) / (kW * kH);
+    reportTimes(state, std::move(ms));
+}
+
+void BM_PixmanTypical(benchmark::State& state) {
+    pixmanLoop(state, Typical_Battle, 0);
+}
+
+void BM_PixmanHeavy(benchmark::State& state) {
+    pixmanLoop(state, Heavy_Battle, 300);
+}
+#endif
 
 void BM_FrameMenu(benchmark::State& state) {
     pine::setLogHook(nullptr);
@@ -505,9 +710,15 @@ void BM_IdleMenu(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FrameTypical)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
+#ifdef TD_HAVE_PIXMAN
+BENCHMARK(BM_PixmanTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(BM_SdlBoxCopiesTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameHeavy)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
+#ifdef TD_HAVE_PIXMAN
+BENCHMARK(BM_PixmanHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(BM_SdlBoxCopiesHeavy)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameMenu)->DenseRange(0, 3)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleLoad)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColdMenu)->Iterations(10)->Unit(benchmark::kMillisecond);

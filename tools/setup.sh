@@ -5,7 +5,7 @@ TD_PACKAGES=(
     g++ cmake ninja-build pkg-config
     libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
     libsqlite3-dev sqlite3 libtinyxml2-dev zlib1g-dev libpng-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev libpixman-1-dev
     libcairo2-dev libfreetype-dev libfontconfig-dev libvorbis-dev
     fonts-dosis fonts-comfortaa
     desktop-file-utils appstream

@@ -29,6 +29,7 @@
 #include "pine/ReplayFile.h"
 #include "pine/Replayer.h"
 #include "pine/ScriptDriver.h"
+#include "pine/SoftCompositor.h"
 #include "pine/Stage.h"
 #include "pine/StateHash.h"
 #include "pine/Store.h"
@@ -53,6 +54,11 @@ struct App::Sdl {
     bool fullscreen = false;
     bool minimized = false;
     bool focused = true;
+    // A frame drawn since the last present (or the window asked to be drawn again), and what of
+    // it changed: all of it, or the rectangles in `damage`.
+    bool framePending = true;
+    bool presentWhole = true;
+    std::vector<SDL_Rect> damage;
     // The last windowed place and size, saved for the next run.
     std::optional<WindowPlacement> placement;
     std::filesystem::path placementFile;
@@ -83,6 +89,23 @@ bool isSoftwareGl(SDL_Renderer* renderer) {
     if (!name) return false;
     for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
         if (std::strstr(name, soft)) return true;
+    return false;
+}
+
+// Whether an OpenGL here could be drawn by a GPU at all: Mesa drives GPUs through /dev/dri and
+// NVIDIA's driver through /dev/nvidia*, WSL's through /dev/dxg. Without any of them (a virtual
+// machine, a container, a headless server under Xvfb), or with Mesa told to draw in software,
+// the only OpenGL is a software rasteriser, and probing it costs the start some 150 ms.
+bool mayHaveGpu() {
+    const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (soft && *soft && std::strcmp(soft, "0") != 0) return false;
+    std::error_code ec;
+    for (const char* device : {"/dev/nvidia0", "/dev/dxg"})
+        if (std::filesystem::exists(device, ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
     return false;
 }
 
@@ -340,9 +363,10 @@ bool App::initVideo() {
         // own compositing, so it counts as no GPU. SDL's software renderer then shows our frames
         // through the plain window surface, not through yet another software OpenGL context.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        sdl_->renderer =
-            SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         // A renderer the player chose (SDL_RENDER_DRIVER) is kept whatever it is.
+        if (envSet("SDL_RENDER_DRIVER") || mayHaveGpu())
+            sdl_->renderer =
+                SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (sdl_->renderer && !envSet("SDL_RENDER_DRIVER") && isSoftwareGl(sdl_->renderer)) {
             logInfo("OpenGL is drawn in software here: the game composes its frames itself");
             SDL_DestroyRenderer(sdl_->renderer);
@@ -384,16 +408,36 @@ bool App::makeSoftFrame() {
         SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!sdl_->frame || !sdl_->stream) return false;
     sdl_->pine = std::make_unique<Renderer>(sdl_->frame, options_.window);
+    // Only we write to the frame: a frame repeating the one before is neither drawn nor shown.
+    sdl_->pine->compositor()->setSkipUnchanged(true);
+    sdl_->framePending = sdl_->presentWhole = true;
     return true;
 }
 
 void App::present() {
-    if (sdl_->stream) {
+    if (!sdl_->framePending) return;
+    sdl_->framePending = false;
+    // Where the frame has the game's own size its pixels are the window's: only what changed is
+    // copied on.
+    const bool partial = sdl_->stream && !sdl_->presentWhole &&
+                         static_cast<float>(sdl_->frame->w) == options_.window.width &&
+                         static_cast<float>(sdl_->frame->h) == options_.window.height;
+    if (partial) {
+        for (const SDL_Rect& r : sdl_->damage) {
+            const auto* at = static_cast<const Uint8*>(sdl_->frame->pixels) +
+                             static_cast<std::ptrdiff_t>(r.y) * sdl_->frame->pitch +
+                             static_cast<std::ptrdiff_t>(r.x) * 4;
+            SDL_UpdateTexture(sdl_->stream, &r, at, sdl_->frame->pitch);
+            SDL_RenderCopy(sdl_->renderer, sdl_->stream, &r, &r);
+        }
+    } else if (sdl_->stream) {
         SDL_UpdateTexture(sdl_->stream, nullptr, sdl_->frame->pixels, sdl_->frame->pitch);
         SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
         SDL_RenderClear(sdl_->renderer);
         SDL_RenderCopy(sdl_->renderer, sdl_->stream, nullptr, nullptr);
     }
+    sdl_->presentWhole = false;
+    sdl_->damage.clear();
     SDL_RenderPresent(sdl_->renderer);
 }
 
@@ -504,6 +548,8 @@ bool App::pollReplayWindow() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            sdl_->framePending = sdl_->presentWhole = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdl_->stream &&
             !makeSoftFrame())
             logError("cannot make the frame for the new window size");
@@ -532,6 +578,8 @@ int App::runReplay() {
                           << std::endl;
                 return 0;
             }
+            // Timed as the interactive loop's frames, for --show-fps.
+            frameTimes_.beginFrame();
             const Uint64 now = SDL_GetPerformanceCounter();
             pending += static_cast<double>(now - last) / frequency;
             last = now;
@@ -540,8 +588,12 @@ int App::runReplay() {
                 pending -= kStepSeconds;
             }
             if (pending > kStepSeconds * kMaxStepsPerFrame) pending = 0.0;
+            frameTimes_.stepDone();
             drawFrame();
             present();
+            frameTimes_.drawDone();
+            frameTimes_.endFrame();
+            frameTimes_.keepLast(600);
             pacer.wait();
         }
     }
@@ -577,6 +629,8 @@ void App::handleEvents(bool& quit) {
                     setFocused(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
                     stage.pointerLeft();
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    sdl_->framePending = sdl_->presentWhole = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_MOVED ||
                            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     rememberWindow();
@@ -686,6 +740,14 @@ void App::drawFrame() {
     } else {
         Stage::shared().render(*sdl_->pine);
     }
+    // Only a frame that changed needs showing, and of it only what changed.
+    if (sdl_->pine->lastFrameUnchanged()) return;
+    sdl_->framePending = true;
+    const SoftCompositor* soft = sdl_->pine->compositor();
+    if (!soft || soft->damageLastFrame().empty()) sdl_->presentWhole = true;
+    if (soft && !sdl_->presentWhole)
+        for (const SoftCompositor::IntRect& r : soft->damageLastFrame())
+            sdl_->damage.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
 }
 
 bool App::screenshot(const std::filesystem::path& file) {

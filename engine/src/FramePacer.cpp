@@ -21,10 +21,9 @@ void FramePacer::wait() {
     }
     if (now < next_) {
         const double ms = static_cast<double>(next_ - now) * 1000.0 / frequency_;
-        // The system wakes a sleeper a little late: sleep all but the last 0.2 ms, then yield.
-        if (ms > 0.3)
-            std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>((ms - 0.2) * 1000.0)));
-        while (SDL_GetPerformanceCounter() < next_) std::this_thread::yield();
+        // Slept right through: the system wakes a sleeper some 0.1 ms late, which the schedule
+        // absorbs, where spinning for it would cost a still screen as much as drawing it.
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(ms * 1000.0)));
         lastSleepMs_ = ms;
     }
     next_ += ticks;

@@ -56,6 +56,11 @@ bool logOnce(LogLevel level, const std::string& key, std::string_view message) {
     return true;
 }
 
+void forgetLoggedOnce() {
+    std::lock_guard lock(logMutex());
+    seenKeys().clear();
+}
+
 void setLogHook(void (*hook)(LogLevel, std::string_view)) {
     std::lock_guard lock(logMutex());
     g_hook = hook;

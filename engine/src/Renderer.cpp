@@ -83,6 +83,10 @@ std::size_t Renderer::turnsMadeOnDemand() const {
     return soft_ ? soft_->cache().turnsMadeOnDemand() : 0;
 }
 
+bool Renderer::lastFrameUnchanged() const {
+    return soft_ && soft_->unchangedLastFrame();
+}
+
 int Renderer::bandsLastFrame() const {
     return soft_ ? soft_->bandsLastFrame() : 1;
 }
@@ -280,7 +284,7 @@ void Renderer::endFrame() {
         framePictures_.clear();
         soft_->clearClip();
         batchSoft_ = nullptr;
-        if (frame_)
+        if (frame_ && !soft_->unchangedLastFrame())
             SDL_ConvertPixels(frame_->w, frame_->h, SDL_PIXELFORMAT_ARGB8888, frame_->pixels, frame_->pitch,
                               target_->format->format, target_->pixels, target_->pitch);
         return;

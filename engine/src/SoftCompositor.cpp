@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "pine/PixelBlend.h"
 #include "pine/Renderer.h"
 #include "pine/WorkerPool.h"
 
@@ -11,67 +12,27 @@ namespace pine {
 
 namespace {
 
-// (x * f) / 255 on the two channels held in bits 0-7 and 16-23, for f in 0..255.
-inline std::uint32_t mulPair(std::uint32_t pair, std::uint32_t f) {
-    std::uint32_t t = pair * f + 0x00800080u;
-    t = (t + ((t >> 8) & 0x00ff00ffu)) >> 8;
-    return t & 0x00ff00ffu;
-}
+using Modulate = PixelBlend::Modulate;
 
-// Premultiplied "over".
 inline std::uint32_t over(std::uint32_t d, std::uint32_t s) {
-    const std::uint32_t a = s >> 24;
-    if (a == 255u) return s;
-    if (a == 0u) return d;
-    const std::uint32_t inv = 255u - a;
-    return s + (mulPair(d & 0x00ff00ffu, inv) | (mulPair((d >> 8) & 0x00ff00ffu, inv) << 8));
+    return PixelBlend::over(d, s);
 }
 
-// Additive: the source's colour is added, the target keeps its alpha.
 inline std::uint32_t add(std::uint32_t d, std::uint32_t s) {
-    std::uint32_t out = d & 0xff000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const std::uint32_t c = ((d >> shift) & 0xffu) + ((s >> shift) & 0xffu);
-        out |= std::min(c, 255u) << shift;
-    }
-    return out;
+    return PixelBlend::add(d, s);
 }
-
-// Tint and opacity on a premultiplied pixel.
-struct Modulate {
-    explicit Modulate(Color4 c)
-        : plain(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255),
-          a(c.a),
-          r((c.r * c.a + 127u) / 255u),
-          g((c.g * c.a + 127u) / 255u),
-          b((c.b * c.a + 127u) / 255u) {}
-    std::uint32_t operator()(std::uint32_t p) const {
-        if (plain) return p;
-        const auto ch = [](std::uint32_t v, std::uint32_t f) { return (v * f + 127u) / 255u; };
-        return ch(p >> 24, a) << 24 | ch((p >> 16) & 0xffu, r) << 16 | ch((p >> 8) & 0xffu, g) << 8 |
-               ch(p & 0xffu, b);
-    }
-    bool plain;
-    std::uint32_t a, r, g, b;
-};
 
 void blendRow(std::uint32_t* d, const std::uint32_t* s, int n, const Modulate& m, BlendMode blend,
               bool opaque) {
     if (blend == BlendMode::Additive) {
-        for (int i = 0; i < n; ++i) d[i] = add(d[i], m(s[i]));
+        PixelBlend::addRow(d, s, n, m);
         return;
     }
-    if (m.plain) {
-        if (opaque) {
-            std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
-            return;
-        }
-        for (int i = 0; i < n; ++i)
-            if (s[i] != 0u) d[i] = over(d[i], s[i]);
+    if (m.plain && opaque) {
+        std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
         return;
     }
-    for (int i = 0; i < n; ++i)
-        if (s[i] != 0u) d[i] = over(d[i], m(s[i]));
+    PixelBlend::overRow(d, s, n, m);
 }
 
 struct Region {
@@ -120,6 +81,22 @@ void SoftCompositor::setTarget(std::uint32_t* pixels, int width, int height, int
     height_ = height;
     stride_ = stride;
     clearClip();
+    invalidate();
+    floor_.clear();
+    floor_.shrink_to_fit();
+    floorSignatures_.clear();
+}
+
+void SoftCompositor::invalidate() {
+    lastSignatures_.clear();
+}
+
+void SoftCompositor::setFloor(Floor floor) {
+    floorMode_ = floor;
+    if (floor != Floor::Off) return;
+    floor_.clear();
+    floor_.shrink_to_fit();
+    floorSignatures_.clear();
 }
 
 void SoftCompositor::beginFrame() {
@@ -129,7 +106,7 @@ void SoftCompositor::beginFrame() {
 }
 
 void SoftCompositor::endFrame() {
-    flush();
+    flushFrame();
     recording_ = false;
 }
 
@@ -139,37 +116,277 @@ void SoftCompositor::submit(const Op& op) {
     if (!recording_) flush();
 }
 
+SoftCompositor::Signature SoftCompositor::signatureOf(const Op& op) {
+    Signature g;
+    g.kind = op.kind;
+    g.blend = op.blend;
+    g.color = static_cast<std::uint32_t>(op.color.a) << 24 | static_cast<std::uint32_t>(op.color.r) << 16 |
+              static_cast<std::uint32_t>(op.color.g) << 8 | op.color.b;
+    g.box = op.box;
+    g.pixel = op.pixel;
+    g.src = op.src ? op.src->id : 0;
+    g.made = op.made && *op.made ? (*op.made)->id : 0;
+    // Resampled straight onto the target: a picture changing size, never the same twice.
+    if (op.kind == Op::Kind::Resampled) g.made = ~++oneOff_;
+    g.x = op.x, g.y = op.y, g.sx = op.sx, g.sy = op.sy, g.w = op.w, g.h = op.h;
+    if (op.kind == Op::Kind::Sampled) {
+        std::copy(op.dst, op.dst + 4, g.dst);
+        std::copy(op.tex, op.tex + 4, g.tex);
+    }
+    return g;
+}
+
+bool SoftCompositor::coversTarget(const Op& op) const {
+    if (op.box.x0 > 0 || op.box.y0 > 0 || op.box.x1 < width_ || op.box.y1 < height_) return false;
+    if (op.kind == Op::Kind::Set) return true;
+    if (op.kind == Op::Kind::Fill) return op.blend == BlendMode::Alpha && op.color.a == 255;
+    if (op.kind != Op::Kind::Copy || op.blend != BlendMode::Alpha || !Modulate(op.color).plain) return false;
+    const Bitmap& src = op.made ? **op.made : *op.src;
+    return src.opaque;
+}
+
+long SoftCompositor::costOf(const Op& op) {
+    // Roughly, in plain copied pixels: sampling costs a few times more.
+    const long area = static_cast<long>(op.box.x1 - op.box.x0) * (op.box.y1 - op.box.y0);
+    return op.kind == Op::Kind::Resampled || op.kind == Op::Kind::Sampled ? 4 * area : area;
+}
+
 void SoftCompositor::flush() {
     cache_.makeReserved();
     if (ops_.empty()) return;
-    // Roughly the cost of the frame, in plain copied pixels: sampling costs a few times more.
-    long cost = 0;
-    for (const Op& op : ops_) {
-        const long area = static_cast<long>(op.box.x1 - op.box.x0) * (op.box.y1 - op.box.y0);
-        cost += op.kind == Op::Kind::Resampled || op.kind == Op::Kind::Sampled ? 4 * area : area;
+    // Drawn outside a frame: the next frame cannot take the target as it left it.
+    invalidate();
+    flushFrame();
+    invalidate();
+}
+
+void SoftCompositor::flushFrame() {
+    cache_.makeReserved();
+    unchanged_ = false;
+    damage_.clear();
+    floorCallsLastFrame_ = 0;
+    coveredCallsLastFrame_ = 0;
+    signatures_.clear();
+    for (const Op& op : ops_) signatures_.push_back(signatureOf(op));
+    if (callLog_) logCalls();
+    if (ops_.empty() || (skipUnchanged_ && signatures_ == lastSignatures_)) {
+        unchanged_ = !ops_.empty();
+        bandsLastFrame_ = ops_.empty() ? 1 : 0;
+        ops_.clear();
+        rows_.clear();
+        return;
     }
+    // Whatever comes before a call that covers the whole target would only be painted over.
+    std::size_t first = 0;
+    for (std::size_t i = ops_.size(); i-- > 0;)
+        if (coversTarget(ops_[i])) {
+            first = i;
+            break;
+        }
+    coveredCallsLastFrame_ = static_cast<int>(first);
+    if (skipUnchanged_ && findDamage(first)) {
+        for (const IntRect& r : damage_) drawInside(r, first);
+        bandsLastFrame_ = 1;
+        std::swap(lastSignatures_, signatures_);
+        lastFirst_ = first;
+        ops_.clear();
+        rows_.clear();
+        return;
+    }
+    const long area = static_cast<long>(width_) * height_;
+    const std::size_t n = ops_.size();
+    // The floor is usable while its calls lead this frame from its covering call on.
+    const bool covered = coversTarget(ops_[first]);
+    const std::size_t kept = floorSignatures_.size();
+    const bool restore = floorMode_ != Floor::Off && covered && kept > 0 && first + kept <= n &&
+                         std::equal(floorSignatures_.begin(), floorSignatures_.end(),
+                                    signatures_.begin() + static_cast<std::ptrdiff_t>(first));
+    std::size_t from = restore ? first + kept : first;
+    // A new floor (or a longer one) from the calls shared with the frame before, when what it
+    // saves from the next frame on outweighs the copy.
+    std::size_t floorTo = from;
+    if (floorMode_ != Floor::Off && covered) {
+        std::size_t shared = 0;
+        while (shared < n && shared < lastSignatures_.size() &&
+               signatures_[shared] == lastSignatures_[shared])
+            ++shared;
+        long gain = 0;
+        for (std::size_t i = from; i < shared; ++i) gain += costOf(ops_[i]);
+        const bool worth =
+            floorMode_ == Floor::Always ? gain > 0 : gain >= (restore ? area / 2 : area * 3 / 2);
+        if (shared > from && worth) floorTo = shared;
+    }
+    if (floorTo > from && floor_.size() != static_cast<std::size_t>(area))
+        floor_.resize(static_cast<std::size_t>(area));
+    long cost = restore ? area : 0;
+    for (std::size_t i = from; i < n; ++i) cost += costOf(ops_[i]);
     // Waking the workers costs some 30 us on two busy cores (frame_bench): every menu and battle
     // frame, a full-window background at least, gains from bands; a frame this light does not.
-    const long worthBands = static_cast<long>(width_) * height_ / 4;
+    const long worthBands = area / 4;
     WorkerPool& pool = WorkerPool::shared();
     const bool bands = height_ >= 16 && (split_ == Split::Bands ||
                                          (split_ == Split::Auto && pool.threads() > 1 && cost >= worthBands));
     if (!bands) {
-        drawOps(0, height_);
+        drawFrameRows(0, height_, restore, from, floorTo);
         bandsLastFrame_ = 1;
     } else {
         // More bands than threads, so that a thread held up elsewhere delays the frame by a band.
-        const int n = std::min(static_cast<int>(pool.threads()) * 4, height_ / 8);
-        pool.run(n, [this, n](int i) { drawOps(height_ * i / n, height_ * (i + 1) / n); });
-        bandsLastFrame_ = n;
+        const int parts = std::min(static_cast<int>(pool.threads()) * 4, height_ / 8);
+        pool.run(parts, [&](int i) {
+            drawFrameRows(height_ * i / parts, height_ * (i + 1) / parts, restore, from, floorTo);
+        });
+        bandsLastFrame_ = parts;
     }
+    if (floorTo > from)
+        floorSignatures_.assign(signatures_.begin() + static_cast<std::ptrdiff_t>(first),
+                                signatures_.begin() + static_cast<std::ptrdiff_t>(floorTo));
+    floorCallsLastFrame_ = restore ? static_cast<int>(kept) : 0;
+    std::swap(lastSignatures_, signatures_);
+    lastFirst_ = first;
     ops_.clear();
     rows_.clear();
 }
 
-void SoftCompositor::drawOps(int y0, int y1) const {
-    for (const Op& op : ops_)
+void SoftCompositor::logCalls() {
+    callLog_->clear();
+    for (const Op& op : ops_) {
+        Call c;
+        c.blend = op.blend;
+        c.color = op.color;
+        c.box = op.box;
+        c.pixel = op.pixel;
+        switch (op.kind) {
+            case Op::Kind::Set:
+            case Op::Kind::Fill:
+                c.kind = op.kind == Op::Kind::Set ? Call::Kind::Set : Call::Kind::Fill;
+                break;
+            case Op::Kind::Copy:
+                c.kind = Call::Kind::Copy;
+                c.picture = op.made ? op.made->get() : op.src;
+                c.x = op.x - op.sx, c.y = op.y - op.sy;
+                break;
+            case Op::Kind::Resampled: {
+                c.kind = Call::Kind::Copy;
+                const int w = op.box.x1 - op.box.x0, h = op.box.y1 - op.box.y0;
+                c.made = std::make_shared<Bitmap>(w, h);
+                for (int y = 0; y < h; ++y)
+                    op.rows->row(op.box.y0 - op.y + y, op.box.x0 - op.x, op.box.x1 - op.x, c.made->row(y));
+                c.picture = c.made.get();
+                c.x = op.box.x0, c.y = op.box.y0;
+                break;
+            }
+            case Op::Kind::Sampled:
+                c.kind = Call::Kind::Sampled;
+                c.picture = op.src;
+                std::copy(op.dst, op.dst + 4, c.dst);
+                std::copy(op.tex, op.tex + 4, c.tex);
+                break;
+        }
+        callLog_->push_back(std::move(c));
+    }
+}
+
+bool SoftCompositor::findDamage(std::size_t first) {
+    const std::vector<Signature>& was = lastSignatures_;
+    const std::vector<Signature>& now = signatures_;
+    if (was.empty() || !coversTarget(ops_[first])) return false;
+    // Pair the calls of the two frames in order, a call added or gone putting the pairing out by
+    // a few at most; a pixel that no unpaired call touches is drawn by the same calls in the same
+    // order in both frames, from the same covering call on, so it is as the last frame left it.
+    std::vector<IntRect> boxes;
+    constexpr std::size_t kLookAhead = 16, kMostBoxes = 64;
+    const auto differs = [&](const Signature& g) {
+        boxes.push_back(g.box);
+        return boxes.size() <= kMostBoxes;
+    };
+    std::size_t i = lastFirst_, j = first;
+    while (i < was.size() && j < now.size()) {
+        if (was[i] == now[j]) {
+            ++i, ++j;
+            continue;
+        }
+        std::size_t gone = 0, added = 0;
+        for (std::size_t d = 1; d <= kLookAhead && !gone && !added; ++d) {
+            if (i + d < was.size() && was[i + d] == now[j])
+                gone = d;
+            else if (j + d < now.size() && was[i] == now[j + d])
+                added = d;
+        }
+        if (!gone && !added) gone = added = 1;
+        for (; gone > 0; --gone, ++i)
+            if (!differs(was[i])) return false;
+        for (; added > 0; --added, ++j)
+            if (!differs(now[j])) return false;
+    }
+    for (; i < was.size(); ++i)
+        if (!differs(was[i])) return false;
+    for (; j < now.size(); ++j)
+        if (!differs(now[j])) return false;
+    // A few rectangles around the boxes: each box joins the one that grows least by it.
+    constexpr std::size_t kMostRects = 6;
+    const auto areaOf = [](const IntRect& r) { return static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0); };
+    const auto join = [](const IntRect& a, const IntRect& b) {
+        return IntRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                       std::max(a.y1, b.y1)};
+    };
+    for (const IntRect& b : boxes) {
+        std::size_t best = damage_.size();
+        long growth = 0;
+        for (std::size_t k = 0; k < damage_.size(); ++k) {
+            const long g = areaOf(join(damage_[k], b)) - areaOf(damage_[k]) - areaOf(b);
+            if (best == damage_.size() || g < growth) best = k, growth = g;
+        }
+        if (best < damage_.size() && (growth <= 0 || damage_.size() >= kMostRects))
+            damage_[best] = join(damage_[best], b);
+        else
+            damage_.push_back(b);
+    }
+    long damaged = 0;
+    for (const IntRect& r : damage_) damaged += areaOf(r);
+    // A large change is drawn whole, in bands and on the floor.
+    if (damaged * 4 > static_cast<long>(width_) * height_) {
+        damage_.clear();
+        return false;
+    }
+    return true;
+}
+
+void SoftCompositor::drawInside(const IntRect& r, std::size_t from) const {
+    for (std::size_t i = from; i < ops_.size(); ++i) {
+        Op op = ops_[i];
+        const IntRect& b = op.box;
+        if (b.x1 <= r.x0 || b.x0 >= r.x1 || b.y1 <= r.y0 || b.y0 >= r.y1) continue;
+        const int y0 = std::max(b.y0, r.y0), y1 = std::min(b.y1, r.y1);
+        if (op.kind == Op::Kind::Sampled) {
+            // Its columns are worked out from its own box, so that they come out the same.
+            op.writeX0 = r.x0, op.writeX1 = r.x1;
+        } else {
+            op.box.x0 = std::max(b.x0, r.x0), op.box.x1 = std::min(b.x1, r.x1);
+        }
+        drawOp(op, y0, y1);
+    }
+}
+
+void SoftCompositor::drawFrameRows(int y0, int y1, bool restore, std::size_t from, std::size_t floorTo) {
+    const auto rows = [&](std::uint32_t* to, const std::uint32_t* at, int toStride, int atStride) {
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toStride,
+                        at + static_cast<std::ptrdiff_t>(y) * atStride, static_cast<std::size_t>(width_) * 4);
+    };
+    if (restore) rows(pixels_, floor_.data(), stride_, width_);
+    if (floorTo > from) {
+        drawOps(from, floorTo, y0, y1);
+        rows(floor_.data(), pixels_, width_, stride_);
+        from = floorTo;
+    }
+    drawOps(from, ops_.size(), y0, y1);
+}
+
+void SoftCompositor::drawOps(std::size_t from, std::size_t to, int y0, int y1) const {
+    for (std::size_t i = from; i < to; ++i) {
+        const Op& op = ops_[i];
         if (op.box.y1 > y0 && op.box.y0 < y1) drawOp(op, std::max(y0, op.box.y0), std::min(y1, op.box.y1));
+    }
 }
 
 void SoftCompositor::drawOp(const Op& op, int y0, int y1) const {
@@ -188,7 +405,7 @@ void SoftCompositor::drawOp(const Op& op, int y0, int y1) const {
                 } else if (op.color.a == 255) {
                     std::fill(d + b.x0, d + b.x1, op.pixel);
                 } else {
-                    for (int x = b.x0; x < b.x1; ++x) d[x] = over(d[x], op.pixel);
+                    PixelBlend::overFill(d + b.x0, op.pixel, b.x1 - b.x0);
                 }
             }
             return;
@@ -429,8 +646,9 @@ void SoftCompositor::sampledRows(const Op& op, int Y0, int Y1) const {
         const int i1 = std::min(X1 - X0, static_cast<int>(std::floor(hi)) + 1);
         float a = a0 + ax * static_cast<float>(i0), b = b0 + bx * static_cast<float>(i0);
         std::uint32_t* d = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + X0;
-        for (int i = i0; i < i1; ++i, a += ax, b += bx) {
-            if (a < 0.0f || a >= 1.0f || b < 0.0f || b >= 1.0f) continue;
+        const int w0 = op.writeX0 - X0, w1 = std::min(i1, op.writeX1 - X0);
+        for (int i = i0; i < w1; ++i, a += ax, b += bx) {
+            if (i < w0 || a < 0.0f || a >= 1.0f || b < 0.0f || b >= 1.0f) continue;
             const float u = tex[3].x + a * t1.x + b * t2.x;
             const float v = tex[3].y + a * t1.y + b * t2.y;
             const int tx = std::clamp(static_cast<int>(u), rx0, rx1);

@@ -3,12 +3,25 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace pine {
 
 namespace {
 // True on a pool's worker and on a thread inside run(): a nested run stays on that thread.
 thread_local bool tInsideRun = false;
+
+// Marks this thread as inside a run for its scope, however the scope is left.
+class InsideRun {
+  public:
+    InsideRun() : was_(tInsideRun) { tInsideRun = true; }
+    ~InsideRun() { tInsideRun = was_; }
+    InsideRun(const InsideRun&) = delete;
+    InsideRun& operator=(const InsideRun&) = delete;
+
+  private:
+    bool was_;
+};
 }  // namespace
 
 unsigned WorkerPool::usableCores() {
@@ -60,8 +73,17 @@ void WorkerPool::drain(std::uint64_t generation) {
         const std::uint64_t part = v & 0xffffffffu;
         if (part >= static_cast<std::uint64_t>(parts_.load())) return;
         if (!next_.compare_exchange_weak(v, v + 1)) continue;
-        // Taking a part holds the run open, so its job is still there.
-        (*job_)(static_cast<int>(part));
+        // Taking a part holds the run open, so its job is still there. After a failure the
+        // remaining parts are only counted off.
+        if (!failed_.load()) {
+            try {
+                (*job_)(static_cast<int>(part));
+            } catch (...) {
+                std::lock_guard lock(mutex_);
+                if (!error_) error_ = std::current_exception();
+                failed_ = true;
+            }
+        }
         if (finished_.fetch_add(1) + 1 == parts_) {
             std::lock_guard lock(mutex_);
             done_.notify_all();
@@ -74,6 +96,7 @@ void WorkerPool::run(int parts, const std::function<void(int)>& job) {
     if (parts <= 0) return;
     std::unique_lock runLock(runMutex_, std::defer_lock);
     if (parts == 1 || workers_.empty() || tInsideRun || !runLock.try_lock()) {
+        // Here a throw leaves at once, skipping the later parts as a shared run would.
         for (int i = 0; i < parts; ++i) job(i);
         return;
     }
@@ -83,17 +106,24 @@ void WorkerPool::run(int parts, const std::function<void(int)>& job) {
         job_ = &job;
         parts_ = parts;
         finished_ = 0;
+        failed_ = false;
+        error_ = nullptr;
         generation = ++generation_;
         next_ = (generation & 0xffffffffu) << 32;
     }
     wake_.notify_all();
-    tInsideRun = true;
-    drain(generation);
-    tInsideRun = false;
+    {
+        const InsideRun inside;
+        drain(generation);
+    }
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return finished_.load() == parts_; });
     next_ = (generation & 0xffffffffu) << 32 | 0xffffffffu;
     job_ = nullptr;
+    if (std::exception_ptr error = std::exchange(error_, nullptr)) {
+        lock.unlock();
+        std::rethrow_exception(error);
+    }
 }
 
 }  // namespace pine

@@ -13,7 +13,10 @@ class LogCapture {
   public:
     using Entry = std::pair<pine::LogLevel, std::string>;
 
+    // Starts with the process's "log once" memory emptied: a test repeated (--gtest_repeat) or run
+    // after another that logged the same key sees its lines again.
     LogCapture() {
+        pine::forgetLoggedOnce();
         entries().clear();
         pine::setLogHook(&record);
     }

@@ -12,6 +12,7 @@
 #include "OffscreenTarget.h"
 #include "TempDir.h"
 #include "pine/Assets.h"
+#include "pine/PixelBlend.h"
 #include "pine/Renderer.h"
 #include "pine/ResampleCache.h"
 #include "pine/Sprite.h"
@@ -277,6 +278,8 @@ Placed place(float u, float v, float w, float h, float cx, float cy, float dw, f
 // A crowded frame drawn in bands of rows on the pool is the frame drawn on one thread, and both
 // are the calls drawn one by one, pixel for pixel, over frames that take every way of drawing:
 // new and cached, resampled and turned pictures, mirrored, additive, tinted, clipped, off the edge.
+// So on every way the rows can blend (the one-by-one reference blending one pixel at a time), and
+// with the frames' shared leading calls kept as a floor or drawn each time.
 TEST(SoftCompositor, BandedFramesEqualFramesDrawnWhole) {
     const auto ground = spritePicture(64, 48);
     const auto sprite = spritePicture(40, 30);
@@ -311,34 +314,173 @@ TEST(SoftCompositor, BandedFramesEqualFramesDrawnWhole) {
         soft.blit(*sprite, -12, 83, plain, BlendMode::Alpha);  // off the bottom-left corner
     };
     constexpr int kW = 150, kH = 100;
-    Bitmap oneByOne(kW, kH), whole(kW, kH), banded(kW, kH);
-    SoftCompositor direct, one, bands;
-    direct.setTarget(oneByOne.pixels.data(), kW, kH, kW);
-    one.setTarget(whole.pixels.data(), kW, kH, kW);
-    bands.setTarget(banded.pixels.data(), kW, kH, kW);
-    one.setSplit(SoftCompositor::Split::Whole);
-    bands.setSplit(SoftCompositor::Split::Bands);
-    for (int frame = 0; frame < 3; ++frame) {
-        SCOPED_TRACE(frame);
-        direct.cache().nextFrame();
-        drawFrame(direct, frame);
-        for (SoftCompositor* soft : {&one, &bands}) {
-            soft->beginFrame();
-            drawFrame(*soft, frame);
-            soft->endFrame();
+    for (PixelBlend::Path path : {PixelBlend::Path::Scalar, PixelBlend::Path::Sse2, PixelBlend::Path::Avx2}) {
+        SCOPED_TRACE(static_cast<int>(path));
+        Bitmap oneByOne(kW, kH), whole(kW, kH), banded(kW, kH);
+        SoftCompositor direct, one, bands;
+        direct.setTarget(oneByOne.pixels.data(), kW, kH, kW);
+        one.setTarget(whole.pixels.data(), kW, kH, kW);
+        bands.setTarget(banded.pixels.data(), kW, kH, kW);
+        one.setSplit(SoftCompositor::Split::Whole);
+        one.setFloor(SoftCompositor::Floor::Off);
+        bands.setSplit(SoftCompositor::Split::Bands);
+        bands.setFloor(SoftCompositor::Floor::Always);
+        int fromFloor = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(frame);
+            PixelBlend::force(PixelBlend::Path::Scalar);
+            direct.cache().nextFrame();
+            drawFrame(direct, frame);
+            PixelBlend::force(path);
+            for (SoftCompositor* soft : {&one, &bands}) {
+                soft->beginFrame();
+                drawFrame(*soft, frame);
+                soft->endFrame();
+            }
+            EXPECT_EQ(one.bandsLastFrame(), 1);
+            EXPECT_GT(bands.bandsLastFrame(), 2);
+            EXPECT_TRUE(whole.pixels == oneByOne.pixels);
+            int differ = 0;
+            for (std::size_t i = 0; i < whole.pixels.size(); ++i)
+                differ += whole.pixels[i] != banded.pixels[i];
+            EXPECT_EQ(differ, 0);
+            fromFloor = std::max(fromFloor, bands.floorCallsLastFrame());
+            EXPECT_EQ(one.floorCallsLastFrame(), 0);
         }
-        EXPECT_EQ(one.bandsLastFrame(), 1);
-        EXPECT_GT(bands.bandsLastFrame(), 2);
-        EXPECT_TRUE(whole.pixels == oneByOne.pixels);
+        // Later frames came on the floor of the calls they share with the one before.
+        EXPECT_GE(fromFloor, 1);
+        // The frames took every way: new and cached, upright and turned.
+        bands.cache().waitForWarmTurns();
+        EXPECT_GT(bands.cache().size(), 8u);
+        EXPECT_GE(bands.cache().turnsMadeOnDemand(), 4u);
+        EXPECT_EQ(bands.cache().turnsMadeOnDemand(), one.cache().turnsMadeOnDemand());
+    }
+    PixelBlend::force(PixelBlend::Path::Best);
+}
+
+// A frame repeated call for call is not drawn again when skipping is on (the target keeps what it
+// holds), and is after any change or invalidate(); calls under an opaque picture covering the
+// whole target are left out.
+TEST(SoftCompositor, UnchangedFramesAreSkippedAndCoveredCallsLeftOut) {
+    constexpr int kW = 40, kH = 30;
+    Bitmap target(kW, kH), reference(kW, kH);
+    Bitmap ground(kW, kH, premultiply(10, 200, 30, 255));
+    ground.findOpaque();
+    const auto sprite = spritePicture(20, 16);
+    const Placed full = place(0, 0, kW, kH, kW / 2.0f, kH / 2.0f, kW, kH, 0);
+    const Placed small = place(0, 0, 20, 16, 15, 12, 20, 16, 0);
+    const auto frame = [&](SoftCompositor& soft, Color4 tint, bool opaqueGround) {
+        soft.beginFrame();
+        soft.clear({255, 0, 0, 255});
+        if (opaqueGround) soft.drawQuad(ground, full.dst, full.tex, {255, 255, 255, 255}, BlendMode::Alpha);
+        soft.drawQuad(*sprite, small.dst, small.tex, tint, BlendMode::Alpha);
+        soft.endFrame();
+    };
+    Bitmap floored(kW, kH);
+    SoftCompositor soft, plain, floor;
+    soft.setTarget(target.pixels.data(), kW, kH, kW);
+    plain.setTarget(reference.pixels.data(), kW, kH, kW);
+    floor.setTarget(floored.pixels.data(), kW, kH, kW);
+    soft.setSkipUnchanged(true);
+    plain.setFloor(SoftCompositor::Floor::Off);
+    floor.setFloor(SoftCompositor::Floor::Always);
+    struct Step {
+        Color4 tint;
+        bool opaqueGround, scribble, invalidate;
+        bool drawn;
+        int covered;
+    };
+    const Step steps[] = {
+        {{255, 255, 255, 255}, true, false, false, true, 1},
+        {{255, 255, 255, 255}, true, true, false, false, 0},  // the same calls: the scribble stays
+        {{255, 255, 255, 255}, true, true, true, true, 1},    // invalidated: drawn again
+        {{200, 100, 255, 128}, true, false, false, true, 1},  // another tint
+        {{200, 100, 255, 128}, false, false, false, true, 0},
+        {{200, 100, 255, 128}, false, false, false, false, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        if (step.scribble) target.pixels[5] = 0x12345678u;
+        if (step.invalidate) soft.invalidate();
+        frame(soft, step.tint, step.opaqueGround);
+        frame(plain, step.tint, step.opaqueGround);
+        frame(floor, step.tint, step.opaqueGround);
+        EXPECT_EQ(soft.unchangedLastFrame(), !step.drawn);
+        EXPECT_TRUE(floored.pixels == reference.pixels);
+        EXPECT_EQ(soft.coveredCallsLastFrame(), step.covered);
+        EXPECT_FALSE(plain.unchangedLastFrame());
+        if (step.scribble && !step.drawn) {
+            EXPECT_EQ(target.pixels[5], 0x12345678u);
+            target.pixels[5] = reference.pixels[5];
+        }
+        EXPECT_TRUE(target.pixels == reference.pixels);
+    }
+    // The floor kept the opaque picture while it led the frames, then the clear alone.
+    EXPECT_EQ(floor.floorCallsLastFrame(), 1);
+}
+
+// With skipping on, a frame that changed in a few places is drawn there only, and equals the
+// frame drawn whole: a picture moved, turned and sampled anew, added and taken out again between
+// others, retinted, all over a turned one sampled in every frame; a large change is drawn whole.
+TEST(SoftCompositor, SmallChangesAreDrawnWhereTheyAre) {
+    constexpr int kW = 160, kH = 120;
+    const auto ground = spritePicture(kW, kH);
+    const auto sprite = spritePicture(30, 24);
+    struct Step {
+        float ax;         // where the first sprite stands
+        float turnWidth;  // the turned one's drawn width (sampled anew when it changes)
+        bool extra;       // a third sprite drawn between the two
+        Color4 tint;
+        bool otherGround;
+        enum { Whole, Damage, Unchanged } drawn;
+    };
+    const Color4 plain{255, 255, 255, 255}, tint{250, 90, 200, 160};
+    const Step steps[] = {
+        {40, 30, false, plain, false, Step::Whole},    {43, 30, false, plain, false, Step::Damage},
+        {43, 34, false, plain, false, Step::Damage},   {43, 34, true, plain, false, Step::Damage},
+        {43, 34, false, plain, false, Step::Damage},   {43, 34, false, tint, false, Step::Damage},
+        {43, 34, false, tint, false, Step::Unchanged}, {43, 34, false, tint, true, Step::Whole},
+    };
+    const auto frame = [&](SoftCompositor& soft, const Step& step) {
+        soft.beginFrame();
+        soft.clear({30, 30, 30, 255});
+        const Placed g = place(0, 0, kW, kH, kW / 2.0f, kH / 2.0f, kW, kH, 0);
+        soft.drawQuad(*ground, g.dst, g.tex, step.otherGround ? tint : plain, BlendMode::Alpha);
+        // Turned and too large to keep: sampled onto the target in every frame, over the whole.
+        const Placed big = place(0, 0, 30, 24, 80, 60, 270, 270, 10);
+        soft.drawQuad(*sprite, big.dst, big.tex, {255, 255, 255, 90}, BlendMode::Alpha);
+        const Placed a = place(0, 0, 30, 24, step.ax, 40, 30, 24, 0);
+        soft.drawQuad(*sprite, a.dst, a.tex, step.tint, BlendMode::Alpha);
+        if (step.extra) {
+            const Placed c = place(0, 0, 30, 24, 60, 50, 30, 24, 0);
+            soft.drawQuad(*sprite, c.dst, c.tex, plain, BlendMode::Additive);
+        }
+        const Placed b = place(0, 0, 30, 24, 100, 70, step.turnWidth, 24, 33);
+        soft.drawQuad(*sprite, b.dst, b.tex, plain, BlendMode::Alpha);
+        const Placed bar = place(0, 0, 1, 1, 80, 110, 120, 6, 0);
+        soft.fillQuad(bar.dst, {0, 90, 255, 160}, BlendMode::Alpha);
+        soft.endFrame();
+    };
+    Bitmap target(kW, kH), reference(kW, kH);
+    SoftCompositor soft, whole;
+    soft.setTarget(target.pixels.data(), kW, kH, kW);
+    whole.setTarget(reference.pixels.data(), kW, kH, kW);
+    soft.setSkipUnchanged(true);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        frame(soft, step);
+        frame(whole, step);
+        EXPECT_EQ(soft.unchangedLastFrame(), step.drawn == Step::Unchanged);
+        EXPECT_EQ(!soft.damageLastFrame().empty(), step.drawn == Step::Damage);
+        long damaged = 0;
+        for (const auto& r : soft.damageLastFrame())
+            damaged += static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+        EXPECT_LT(damaged, kW * kH / 4);
         int differ = 0;
-        for (std::size_t i = 0; i < whole.pixels.size(); ++i) differ += whole.pixels[i] != banded.pixels[i];
+        for (std::size_t i = 0; i < target.pixels.size(); ++i)
+            differ += target.pixels[i] != reference.pixels[i];
         EXPECT_EQ(differ, 0);
     }
-    // The frames took every way: new and cached, upright and turned.
-    bands.cache().waitForWarmTurns();
-    EXPECT_GT(bands.cache().size(), 8u);
-    EXPECT_GE(bands.cache().turnsMadeOnDemand(), 4u);
-    EXPECT_EQ(bands.cache().turnsMadeOnDemand(), one.cache().turnsMadeOnDemand());
 }
 
 // Pictures reserved in a frame and made together (large ones in pieces of rows on the pool) are

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -61,4 +62,30 @@ TEST(WorkerPool, NestedAndConcurrentRunsFinish) {
     EXPECT_EQ(total.load(), 1200);
     pool.run(0, [&](int) { total.fetch_add(1); });
     EXPECT_EQ(total.load(), 1200);
+}
+
+// A part that throws, whether on a worker or on the caller, reaches the caller of run(); the pool
+// then runs later jobs on all its threads as before.
+TEST(WorkerPool, AThrowingPartIsReportedAndThePoolKeepsWorking) {
+    WorkerPool pool(3);
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        const int failing = round % 6;
+        EXPECT_THROW(pool.run(6,
+                              [&](int i) {
+                                  if (i == failing) throw std::runtime_error("part failed");
+                              }),
+                     std::runtime_error);
+    }
+    std::mutex mutex;
+    std::set<std::thread::id> seen;
+    std::atomic<int> waiting{0};
+    pool.run(3, [&](int) {
+        waiting.fetch_add(1);
+        while (waiting.load() < 3) std::this_thread::yield();
+        std::lock_guard lock(mutex);
+        seen.insert(std::this_thread::get_id());
+    });
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_THROW(pool.run(1, [](int) { throw std::logic_error("alone"); }), std::logic_error);
 }

@@ -56,6 +56,9 @@ class Renderer {
     void pushClip(const Rect& windowRect);
     void popClip();
     void endFrame();
+    // Whether the last frame left the target as it was (SoftCompositor::setSkipUnchanged); always
+    // false through SDL.
+    bool lastFrameUnchanged() const;
 
     // While collecting, quads draw nothing and pictures not decoded yet are gathered instead (the
     // Stage decodes them all at once before drawing the frame).

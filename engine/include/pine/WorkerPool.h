@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -48,6 +49,8 @@ class WorkerPool {
     // woken late never takes a part of a later run.
     std::atomic<std::uint64_t> next_{0};
     std::atomic<int> finished_{0};
+    std::atomic<bool> failed_{false};
+    std::exception_ptr error_;  // the run's first, under mutex_
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };
