@@ -56,7 +56,7 @@ BattleView BattleView::read(const C_Fight& fight) {
     v.inBattle = fight.isRunning() && fight.Game_Layer.get() != nullptr;
     if (!v.inBattle) return v;
     v.started = fight.Is_Begin;
-    v.paused = fight.Is_Pause;
+    v.paused = fight.Clock.Is_Paused();
     v.over = fight.Is_Over;
     v.defeated = fight.Is_Defeated;
     v.mode = ALL_MoShi;
@@ -65,7 +65,7 @@ BattleView BattleView::read(const C_Fight& fight) {
     v.wave = fight.The_BoCi;
     v.waves = fight.All_BoCi;
     v.bossTime = fight.Boss_Time;
-    v.speedUpOn = fight.Is_JiaSu;
+    v.speedUpOn = fight.Clock.Is_Speed_Up();
     v.windowShown = fight.Is_Kard_Get || fight.Is_Battery_Open;
     v.lesson = fight.NewUser_True;
 

@@ -143,8 +143,8 @@ void C_Battery_Fire::Battery_Fire(C_Battery& battery) {
     if (battery.Fire_Type == Fire_FanWei) {
         Fight.Fly.ADD_Bullet(battery, 0.0f);
         const int serial = battery.Battery_Num;
-        auto wait = pine::sequence(pine::delay(Fight.Is_JiaSu ? 0.25 : 0.5),
-                                   pine::callFunc([serial](pine::Node& node) {
+        // On the battle's clock: it lands in game time, never while the battle is paused.
+        auto wait = pine::sequence(pine::delay(Blast_Delay), pine::callFunc([serial](pine::Node& node) {
                                        static_cast<C_Fight&>(node).Fly.FanWei_Fire_HuiDiao(serial);
                                    }));
         Fight.runAction(pine::tagged(std::move(wait), battery.FanWei_Tag));

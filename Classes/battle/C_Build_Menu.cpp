@@ -12,6 +12,7 @@
 #include "common/GameSound.h"
 #include "data/C_XML_BatteryLoad.h"
 #include "pine/Actions.h"
+#include "pine/Clock.h"
 #include "pine/FrameCache.h"
 #include "pine/ParticleSystem.h"
 
@@ -93,6 +94,8 @@ void C_Build_Menu::Battery_BTN_Init() {
         frame->setVisible(false);
         frame->runAction(
             pine::repeatForever(pine::sequence(pine::scaleTo(0.2, 1.2f), pine::scaleTo(0.2, 1.0f))));
+        // The menus open and close while the battle is paused too.
+        frame->setClock(pine::Clock::plain());
         Creat_Kuang = pine::Handle<pine::Sprite>(game->add(std::move(frame), 14)->handle());
     }
 }
@@ -182,6 +185,7 @@ void C_Build_Menu::Operation_Init() {
             if (C_Fight* fight = self.get()) (fight->*action)();
         });
         b.setVisible(false);
+        if (pine::Menu* menu = b.menu.get()) menu->setClock(pine::Clock::plain());
         return b;
     };
     LevelUp_BTN = button("BTN_LevelUp.png", &C_Fight::Menu_LevelUp);
@@ -340,6 +344,7 @@ void C_Build_Menu::Menu_BanQian() {
         frame->setScale(1.2f);
         frame->runAction(
             pine::repeatForever(pine::sequence(pine::scaleTo(0.2, 1.4f), pine::scaleTo(0.2, 1.2f))));
+        frame->setClock(pine::Clock::plain());
         BanQian_Kuang = pine::Handle<pine::Sprite>(game->add(std::move(frame), 3)->handle());
     }
     // The cell the turret stands on, whatever tap came last.

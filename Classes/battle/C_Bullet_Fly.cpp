@@ -125,8 +125,7 @@ void C_Bullet_Fly::ADD_Bullet(C_Battery& battery, float angle) {
         auto blast = pine::Sprite::fromFrame(ALL_LS_Bullet_XML.Get_BulletName1(kind, level));
         blast->setPosition(head);
         blast->setScale(0.0f);
-        blast->runAction(
-            pine::sequence(pine::scaleTo(Fight.Is_JiaSu ? 0.25 : 0.5, 1.0f), pine::removeSelf()));
+        blast->runAction(pine::sequence(pine::scaleTo(0.5, 1.0f), pine::removeSelf()));
         layer->add(std::move(blast), Bullet_Z);
         return;
     }
@@ -202,7 +201,7 @@ void C_Bullet_Fly::ADD_Bullet(C_Battery& battery, float angle) {
     }
 
     bullet->Is_NotEditor = battery.Battery_Editor != 0;
-    bullet->MoveToMB(Fight.World, Fight.Is_JiaSu);
+    bullet->MoveToMB(Fight.World, Fight.Clock.Pace());
     Fight.Bullet_Count += 1;
     bullet->Bullet_Num = Fight.Bullet_Count;
     Fight.World.Add_Bullet(std::move(bullet));
@@ -217,7 +216,7 @@ void C_Bullet_Fly::Bullet_UpDate(float dt) {
         for (std::size_t i = 0; i < Fight.Bullet_List.size(); ++i) {
             C_Bullet& bullet = *Fight.Bullet_List[i];
             if (!bullet.Is_Flying()) continue;
-            bullet.MoveToMB(Fight.World, Fight.Is_JiaSu);
+            bullet.MoveToMB(Fight.World, Fight.Clock.Pace());
             if (!bullet.Is_ChiXu) {
                 Bullet_Hit_Test(Fight, bullet, Bullet_Hit_Boxes);
                 continue;

@@ -14,6 +14,7 @@
 #include "common/GameSound.h"
 #include "data/C_XML_HiddenOpenLoad.h"
 #include "pine/Actions.h"
+#include "pine/Clock.h"
 #include "pine/ColorLayer.h"
 #include "pine/ParticleSystem.h"
 #include "pine/Stage.h"
@@ -59,6 +60,8 @@ pine::Sprite* End_Window(C_Fight& fight, const char* title) {
     if (!layer) return nullptr;
     auto window = pine::Sprite::fromFrame("Vic_DiTu.png");
     window->setPosition(400.0f, 210.0f);
+    // The battle under it is stopped for good.
+    window->setClock(pine::Clock::plain());
     pine::Sprite* w = layer->add(std::move(window), Vic_Z);
     fight.End.Vic_Sprite = pine::Handle<pine::Sprite>(w->handle());
 
@@ -84,7 +87,7 @@ pine::Sprite* End_Window(C_Fight& fight, const char* title) {
 // Pauses for good: the top bar and the battlefield take no more touches.
 void End_Lock(C_Fight& fight) {
     fight.Is_Over = true;
-    if (!fight.Is_Pause) fight.Menu_Pause();
+    if (!fight.Clock.Is_Paused()) fight.Menu_Pause();
     fight.Top_Bar.Pause_BTN.setTouchEnabled(false);
     fight.Top_Bar.Menu_BTN.setTouchEnabled(false);
     fight.setTouchEnabled(false);
@@ -331,11 +334,12 @@ bool C_End_Window::Battery_Open() {
 
 void C_End_Window::Battery_Open_Show(int kind) {
     Is_Battery_Open = true;
-    if (!Fight.Is_Pause) Fight.Menu_Pause();
+    if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
     pine::Node* layer = Fight.Game_Layer.get();
     if (!layer) return;
     auto portrait = pine::Sprite::fromFrame("Battery_" + std::to_string(kind) + ".png");
     portrait->setPosition(400.0f, 210.0f);
+    portrait->setClock(pine::Clock::plain());  // shown over the paused battle
     pine::Sprite* w = layer->add(std::move(portrait), Reward_Z);
     Battery_Open_Sprite = pine::Handle<pine::Sprite>(w->handle());
 

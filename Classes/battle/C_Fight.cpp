@@ -18,6 +18,7 @@
 #include "data/C_XML_HiddenOpenLoad.h"
 #include "data/C_XML_MonsterLoad.h"
 #include "pine/Actions.h"
+#include "pine/Clock.h"
 #include "pine/FrameCache.h"
 #include "pine/ProgressBar.h"
 #include "pine/Stage.h"
@@ -82,6 +83,7 @@ C_Set_Layer* C_Fight::GetSetLayer() {
 }
 
 C_Fight::C_Fight() {
+    setClock(Clock.Shared());
     setBackKeyEnabled(true);
     setKeyEnabled(true);
     Is_Over = false;
@@ -207,7 +209,8 @@ void C_Fight::MyInit() {
 
 void C_Fight::MyInit_2() {
     Out_Time = 1.0f;
-    Is_JiaSu = Is_Pause = Is_Begin = Is_Wave_Wait = false;
+    Clock.Reset();
+    Is_Begin = Is_Wave_Wait = false;
     Path1_Show = Path2_Show = false;
     Is_Defeated = Is_Over = false;
     NewUser_Boost = NewUser_Wait = false;
@@ -277,9 +280,13 @@ void C_Fight::Root_Init() {
     pine::Node* game = rootNode->add(std::make_unique<pine::Node>(), 1);
     Game_Layer = pine::Handle<pine::Node>(game->handle());
     pine::Node* ui = rootNode->add(std::make_unique<pine::Node>(), 2);
+    // The bar, its battle menu and overlays work while the battle is paused.
+    ui->setClock(pine::Clock::plain());
     UI_Layer = pine::Handle<pine::Node>(ui->handle());
     auto creat = std::make_unique<pine::Node>();
     creat->setVisible(false);
+    // The build menu opens and closes while paused too.
+    creat->setClock(pine::Clock::plain());
     Battery_Creat_Node = pine::Handle<pine::Node>(game->add(std::move(creat), 14)->handle());
     Monster_Layer = pine::Handle<pine::Node>(game->add(std::make_unique<pine::Node>(), 11)->handle());
 }
@@ -373,13 +380,12 @@ void C_Fight::Game_Begin_2() {
     Kards.MiMi_BTN.setTouchEnabled(!MiMi_Lesson_Lock() && ALL_MiMiKard_Num > 0);
     if (!NewUser_Prop && ALL_MoShi != 3) Kards.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
     if (ALL_MoShi != 3) Top_Bar.JiaSu_BTN.setTouchEnabled(true);
-    if (!Is_Pause) scheduleUpdate();
+    scheduleUpdate();
 }
 
 // The frame. Nothing is erased but by the world's sweep, which runs after the monsters' deaths
 // (inside Monster_Update), after the bullets' pass, after the props' pass and after the pop-ups.
 void C_Fight::update(float dt) {
-    if (Is_JiaSu) dt *= 2.0f;
     Out_Time += dt;
     Wave.Monster_Update(dt);
     Fire.Battery_Update(dt);
@@ -413,7 +419,7 @@ void C_Fight::onExit() {
 // The Back key is the battle-menu button: nothing before the first wave is launched, nothing
 // while paused or once the battle is ending.
 void C_Fight::onBackKey() {
-    if (!Is_Pause && Top_Bar.Menu_BTN.isTouchEnabled()) Menu.Menu_Menu();
+    if (!Clock.Is_Paused() && Top_Bar.Menu_BTN.isTouchEnabled()) Menu.Menu_Menu();
 }
 
 bool C_Fight::onKeyPressed(pine::Key key) {
@@ -435,9 +441,9 @@ void C_Fight::Victory_Begin() {
     if (Is_Over) return;
     Is_Over = true;
     if (End.Battery_Open()) return;
-    if (!Is_Pause) Menu_Pause();
+    if (!Clock.Is_Paused()) Menu_Pause();
     setTouchEnabled(false);
-    runAction(pine::sequence(pine::delay(0.5), pine::callFunc([this](pine::Node&) { End.Victory(); })));
+    After_Plain(0.5, [this] { End.Victory(); });
 }
 
 // --- the lessons -------------------------------------------------------------------------
@@ -530,7 +536,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
 
 void C_Fight::Menu_Pause() {
     if (pine::Sprite* s = Top_Bar.Continue_Sprite.get()) s->setVisible(true);
-    Is_Pause = true;
+    Clock.Pause();
     if (!Is_Over) {
         Top_Bar.Menu_BTN.setTouchEnabled(true);
     } else {
@@ -542,25 +548,27 @@ void C_Fight::Menu_Pause() {
         Kards.XiuFu_BTN.setTouchEnabled(false);
         Top_Bar.JiaSu_BTN.setTouchEnabled(false);
     }
-    for (const auto& monster : Monster_List)
-        if (monster->Is_Move && monster->Is_Live && !monster->Is_Remove) monster->Monster_Pause();
-    if (Is_Begin) unscheduleUpdate();
     if (ALL_Sound) Fire.ChiXu_Pause();
 }
 
 void C_Fight::Menu_UnPause() {
     if (pine::Sprite* s = Top_Bar.Continue_Sprite.get()) s->setVisible(false);
-    Is_Pause = false;
+    Clock.Resume();
     if (!MiMi_Lesson_Lock()) Kards.MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
     if (ALL_MoShi != 3) {
         Kards.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
         Top_Bar.JiaSu_BTN.setTouchEnabled(true);
     }
     Top_Bar.Menu_BTN.setTouchEnabled(true);
-    for (const auto& monster : Monster_List)
-        if (monster->Is_Move && monster->Is_Live && !monster->Is_Remove) monster->Monster_Resum();
-    if (Is_Begin) scheduleUpdate();
     if (ALL_Sound) Fire.ChiXu_Resume();
+}
+
+void C_Fight::After_Plain(double seconds, std::function<void()> then) {
+    // The bar runs at the plain pace; without it (never in a built battle) the battle itself.
+    pine::Node* host = UI_Layer.get();
+    if (!host) host = this;
+    host->runAction(pine::sequence(pine::delay(seconds),
+                                   pine::callFunc([then = std::move(then)](pine::Node&) { then(); })));
 }
 
 // --- pop-ups -----------------------------------------------------------------------------
@@ -610,8 +618,8 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("All_BoCi").value(All_BoCi);
     json.key("Load_Num").value(Load_Num);
     json.key("Load_All").value(Load_All);
-    json.key("Is_Pause").value(Is_Pause);
-    json.key("Is_JiaSu").value(Is_JiaSu);
+    json.key("Is_Pause").value(Clock.Is_Paused());
+    json.key("Is_JiaSu").value(Clock.Is_Speed_Up());
     json.key("Is_Begin").value(Is_Begin);
     json.key("Is_Wave_Wait").value(Is_Wave_Wait);
     json.key("Is_Defeated").value(Is_Defeated);

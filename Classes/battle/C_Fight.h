@@ -24,11 +24,13 @@
 // handlers as forwarding calls.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "battle/C_Battery.h"
 #include "battle/C_Battery_Fire.h"
+#include "battle/C_Battle_Clock.h"
 #include "battle/C_Battle_Map.h"
 #include "battle/C_Battle_Menu.h"
 #include "battle/C_Battle_World.h"
@@ -76,8 +78,8 @@ class C_Fight : public pine::Layer {
     void DaoJiShi_Time_HuiDiao(pine::Node& node);
     void Game_Begin();
     void Game_Begin_2();
-    // The frame: dt doubled under speed-up, then monsters, turrets, bullets, props, pop-ups and
-    // the boss clock, in that order.
+    // The frame, in game time (the battle's clock: twice the step under speed-up, none while
+    // paused): monsters, turrets, bullets, props, pop-ups and the boss clock, in that order.
     void update(float dt) override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -91,9 +93,13 @@ class C_Fight : public pine::Layer {
     bool onTouchBegan(const pine::Touch& touch) override;
     // Screen units (the layer's space) to design units.
     pine::Vec2 WindowToLuoJi(pine::Vec2 point) const;
-    // The battle stops (monsters, the frame, the beam loops, the bar's holders) and goes on.
+    // The battle's clock stops (and with it everything on the field), the beam loops and the
+    // bar's holders too; and it goes on.
     void Menu_Pause();
     void Menu_UnPause();
+    // Runs `then` after `seconds` at the step's own pace whatever the battle's clock: the
+    // endings and the lesson's waits run while the battle is paused.
+    void After_Plain(double seconds, std::function<void()> then);
     // Pop-ups whose time is up go.
     void GetGold_Update(float dt);
     // All waves beaten: pause, and the victory half a second later.
@@ -197,6 +203,9 @@ class C_Fight : public pine::Layer {
     float Offset_Len = 0.0f;     // letterbox margin, screen units
     pine::Size Win_Size;
 
+    // Pause and speed-up: the battle layer runs on it.
+    C_Battle_Clock Clock;
+
     // Entities and the forced target; then the parts, which may look at both.
     C_Battle_World World;
     C_MB_Target Target;
@@ -248,8 +257,6 @@ class C_Fight : public pine::Layer {
     float Boss_Time = 0.0f;                              // boss mode: game seconds left
 
     // Flags.
-    bool Is_JiaSu = false;
-    bool Is_Pause = false;
     bool Is_Begin = false;
     bool Is_Wave_Wait = false;
     bool Path1_Show = false;

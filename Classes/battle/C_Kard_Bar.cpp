@@ -8,6 +8,7 @@
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
 #include "pine/Actions.h"
+#include "pine/Clock.h"
 #include "pine/ColorLayer.h"
 #include "pine/ParticleSystem.h"
 #include "pine/ProgressBar.h"
@@ -82,7 +83,7 @@ void C_Kard_Bar::Menu_XiuFu() {
 
 // Unlocked while paused (a lesson may pause): the cards and the speed-up wait for the resume.
 void C_Kard_Bar::MiMi_Lock_BTN(bool locked) {
-    const bool running = !locked && !Fight.Is_Pause;
+    const bool running = !locked && !Fight.Clock.Is_Paused();
     MiMi_BTN.setTouchEnabled(running && !Fight.MiMi_Lesson_Lock() && ALL_MiMiKard_Num > 0);
     if (ALL_MoShi != 3) {
         XiuFu_BTN.setTouchEnabled(running && ALL_XiuFuKard_Num > 0);
@@ -100,12 +101,14 @@ void C_Kard_Bar::Menu_MiMi() {
     C_SaveData::Save_Now(ALL_MiMiKard_Num);
     MiMiWuQiKard_Show(ALL_MiMiKard_Num);
     MiMi_Lock_BTN(true);
-    if (!Fight.Is_Pause) Fight.Menu_Pause();
+    if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
     // Menu_Pause re-enables the menu holder.
     MiMi_Lock_BTN(true);
 
     if (pine::Node* game = Fight.Game_Layer.get()) {
         auto node = std::make_unique<pine::Node>();
+        // The cut-in plays while the battle waits for it; the meteors after it are the battle's.
+        node->setClock(pine::Clock::plain());
         node->add(std::make_unique<pine::ColorLayer>(pine::Color4{0, 0, 0, 122}, pine::Size{800.0f, 480.0f}),
                   0);
         auto band = pine::Sprite::fromFile("MiMiWuQi/Back.png");

@@ -14,6 +14,7 @@
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
 #include "pine/Actions.h"
+#include "pine/Clock.h"
 #include "pine/ColorLayer.h"
 #include "pine/ProgressBar.h"
 
@@ -180,10 +181,12 @@ void C_Prop_Reward::Prop_Dead_KardGet(const C_Prop& prop) {
 
     GameSound::play(kOpenSound);
     Is_Kard_Get = true;
-    if (!Fight.Is_Pause) Fight.Menu_Pause();
+    if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
     Fight.Top_Bar.Pause_BTN.setTouchEnabled(false);
 
     auto window = std::make_unique<pine::Node>();
+    // It plays while the battle under it is paused.
+    window->setClock(pine::Clock::plain());
     pine::Node* w = layer->add(std::move(window), Reward_Z);
     Kard_Node = pine::Handle<pine::Node>(w->handle());
     w->add(std::make_unique<pine::ColorLayer>(pine::Color4{0, 0, 0, 122}, pine::Size{800.0f, 480.0f}), 0);
@@ -225,7 +228,7 @@ void C_Prop_Reward::Kard_Dismiss() {
 
 void C_Prop_Reward::Prop_GetKard_HuiDiao(pine::Node&) {
     Is_Kard_Get = false;
-    if (Fight.Is_Pause && !Fight.Is_Over) Fight.Menu_UnPause();
+    if (Fight.Clock.Is_Paused() && !Fight.Is_Over) Fight.Menu_UnPause();
     if (!Fight.Is_Over) Fight.Top_Bar.Pause_BTN.setTouchEnabled(true);
     if (pine::Node* window = Kard_Node.get()) window->removeFromParent();
     Kard_Node.reset();

@@ -140,10 +140,9 @@ void C_Top_Bar::BOSS_Time_Show(float dt) {
     }
     if (Fight.Boss_Time <= 0 && !Fight.Is_Defeated) {
         Fight.Is_Over = true;
-        if (!Fight.Is_Pause) Fight.Menu_Pause();
+        if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
         Fight.setTouchEnabled(false);
-        Fight.runAction(
-            pine::sequence(pine::delay(0.5), pine::callFunc([this](pine::Node&) { Fight.End.Defeated(); })));
+        Fight.After_Plain(0.5, [this] { Fight.End.Defeated(); });
         Fight.Is_Defeated = true;
     }
 }
@@ -189,18 +188,11 @@ void C_Top_Bar::BTN_Init() {
 
 void C_Top_Bar::Menu_JiaSu() {
     GameSound::play(GameSound::kButton);
-    Fight.Is_JiaSu = !Fight.Is_JiaSu;
-    if (pine::Sprite* s = JiaSu_X1.get()) s->setVisible(!Fight.Is_JiaSu);
-    if (pine::Sprite* s = JiaSu_X2.get()) s->setVisible(Fight.Is_JiaSu);
+    Fight.Clock.Set_Speed_Up(!Fight.Clock.Is_Speed_Up());
+    if (pine::Sprite* s = JiaSu_X1.get()) s->setVisible(!Fight.Clock.Is_Speed_Up());
+    if (pine::Sprite* s = JiaSu_X2.get()) s->setVisible(Fight.Clock.Is_Speed_Up());
     if (pine::MenuItem* knob = JiaSu_BTN.item.get())
-        knob->setPosition(JiaSu_X + (Fight.Is_JiaSu ? JiaSu_Shift : 0), 35);
-    for (const auto& monster : Fight.Monster_List) {
-        if (!monster->Is_Active()) continue;
-        if (Fight.Is_JiaSu)
-            monster->Monster_JiaSu();
-        else
-            monster->Monster_JiaSu_Remove();
-    }
+        knob->setPosition(JiaSu_X + (Fight.Clock.Is_Speed_Up() ? JiaSu_Shift : 0), 35);
 }
 
 // One button for both ways: it stays enabled while paused.
@@ -208,10 +200,10 @@ void C_Top_Bar::Menu_KeyPause() {
     GameSound::play(GameSound::kButton);
     if (Is_KeyPause) {
         Is_KeyPause = false;
-        if (Fight.Is_Pause) Fight.Menu_UnPause();
+        if (Fight.Clock.Is_Paused()) Fight.Menu_UnPause();
         return;
     }
     Is_KeyPause = true;
-    if (!Fight.Is_Pause) Fight.Menu_Pause();
+    if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
     Menu_BTN.setTouchEnabled(true);
 }

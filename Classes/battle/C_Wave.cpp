@@ -141,7 +141,6 @@ void C_Wave::Monster_MoveOut() {
     }
 
     auto release = [this](C_Monster& monster) {
-        monster.JiaSu_True = Fight.Is_JiaSu;
         monster.Is_Move = true;
         if (pine::Sprite* picture = monster.Monster_Sprite.get()) picture->setVisible(true);
         monster.Move_To(monster.Path_Index);
@@ -204,12 +203,10 @@ void C_Wave::Hero_DH(int life) {
     pine::Node* layer = Fight.Game_Layer.get();
     if (life <= 0 && !Fight.Is_Defeated) {
         Fight.Is_Over = true;
-        if (!Fight.Is_Pause) Fight.Menu_Pause();
+        if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
         Hero_LifeCount(life);
         Fight.setTouchEnabled(false);
-        Fight.runAction(pine::sequence(pine::delay(0.5), pine::callFunc([](pine::Node& node) {
-                                           static_cast<C_Fight&>(node).End.Defeated();
-                                       })));
+        Fight.After_Plain(0.5, [this] { Fight.End.Defeated(); });
         Fight.Is_Defeated = true;
     }
     if ((life == 10 || life == 9 || life == 6) && layer) {

@@ -103,7 +103,7 @@ TEST_F(Cards, RepairHealsToTenSpendsACardEvenAtFullLifeAndGreysOutWhenEmpty) {
     EXPECT_EQ(ALL_XiuFuKard_Num, 0);
     fight.Menu_KeyPause();
     fight.Menu_KeyPause();
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_FALSE(fight.Kards.XiuFu_BTN.isTouchEnabled());
     EXPECT_EQ(saved("ALL_XiuFuKard_Num"), 0);
 }
@@ -120,7 +120,7 @@ TEST_F(Cards, WithoutStockBothCardsStayDisabledAndTheirPressesDoNothing) {
     EXPECT_FALSE(fight.Kards.XiuFu_BTN.isTouchEnabled());
     fight.Menu_MiMi();
     EXPECT_FALSE(fight.Is_MiMi);
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_EQ(ALL_MiMiKard_Num, 0);
 }
 
@@ -149,7 +149,7 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
 
     press(fight.Kards.MiMi_BTN, 0);
     EXPECT_TRUE(fight.Is_MiMi);
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_EQ(ALL_MiMiKard_Num, 1);
     EXPECT_EQ(pine::Store::shared().getInt("ALL_MiMiKard_Num", -1), 1);
     fight.Menu_MiMi();  // a second press is ignored
@@ -161,11 +161,11 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     // The cut-in: 2.4 s paused, then five meteors with the battle running and the bar locked.
     frames(140);
     EXPECT_TRUE(fight.Kards.MiMi_Node);
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_EQ(particles(fight), 0);
     frames(6);
     EXPECT_FALSE(fight.Kards.MiMi_Node);
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_EQ(particles(fight), 5);
     EXPECT_FALSE(fight.Top_Bar.Menu_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar.Pause_BTN.isTouchEnabled());

@@ -353,7 +353,7 @@ TEST_F(Controls, TopBarButtonsWaitForTheWaveLaunchAndPauseStopsTheFrame) {
     EXPECT_FALSE(fight.Top_Bar.JiaSu_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.Kards.MiMi_BTN.isTouchEnabled());
     pine::Stage::shared().backKey();  // counting down: no menu
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
 
     for (int n = 0; n < 600 && fight.The_BoCi == 0; ++n) frames(1);
@@ -365,16 +365,16 @@ TEST_F(Controls, TopBarButtonsWaitForTheWaveLaunchAndPauseStopsTheFrame) {
     EXPECT_TRUE(fight.isUpdateScheduled());
 
     press(fight.Top_Bar.Pause_BTN, 1);
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_TRUE(fight.Is_KeyPause);
-    EXPECT_FALSE(fight.isUpdateScheduled());
+    EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
     EXPECT_TRUE(fight.Top_Bar.Continue_Sprite->isVisible());
     EXPECT_FALSE(fight.Top_Bar.JiaSu_BTN.isTouchEnabled());
     const float still = fight.Out_Time;
     frames(30);
     EXPECT_FLOAT_EQ(fight.Out_Time, still);
     press(fight.Top_Bar.Pause_BTN, 1);  // the same button resumes
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_TRUE(fight.isUpdateScheduled());
     EXPECT_FALSE(fight.Top_Bar.Continue_Sprite->isVisible());
 }
@@ -383,7 +383,7 @@ TEST_F(Controls, SpeedUpMovesItsSwitchAndDoublesTheFrame) {
     C_Fight& fight = ready();
     for (int n = 0; n < 600 && !fight.Is_Begin; ++n) frames(1);
     press(fight.Top_Bar.JiaSu_BTN, 0);
-    EXPECT_TRUE(fight.Is_JiaSu);
+    EXPECT_TRUE(fight.Clock.Is_Speed_Up());
     EXPECT_EQ(fight.Top_Bar.JiaSu_BTN.item->position(), pine::Vec2(630, 35));
     EXPECT_FALSE(fight.Top_Bar.JiaSu_X1->isVisible());
     EXPECT_TRUE(fight.Top_Bar.JiaSu_X2->isVisible());
@@ -391,7 +391,7 @@ TEST_F(Controls, SpeedUpMovesItsSwitchAndDoublesTheFrame) {
     frames(30);
     EXPECT_NEAR(fight.Out_Time - before, 1.0f, 1e-3f);
     press(fight.Top_Bar.JiaSu_BTN, 0);
-    EXPECT_FALSE(fight.Is_JiaSu);
+    EXPECT_FALSE(fight.Clock.Is_Speed_Up());
     EXPECT_EQ(fight.Top_Bar.JiaSu_BTN.item->position(), pine::Vec2(570, 35));
     EXPECT_TRUE(fight.Top_Bar.JiaSu_X1->isVisible());
 }
@@ -403,14 +403,14 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     // Opened while running: pauses, everything else off; closing resumes.
     press(fight.Top_Bar.Menu_BTN, 1);
     EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_FALSE(fight.isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar.Menu_BTN.isTouchEnabled());
     pine::Stage::shared().backKey();  // paused: nothing
     fight.Menu_BackGame();
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_TRUE(fight.isUpdateScheduled());
     EXPECT_TRUE(fight.isTouchEnabled());
     EXPECT_TRUE(fight.Top_Bar.JiaSu_BTN.isTouchEnabled());
@@ -422,17 +422,17 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
     fight.Menu_Menu();
     fight.Menu_BackGame();
-    EXPECT_TRUE(fight.Is_Pause);
-    EXPECT_FALSE(fight.isUpdateScheduled());
+    EXPECT_TRUE(fight.Clock.Is_Paused());
+    EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
     EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     fight.Menu_KeyPause();
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_TRUE(fight.isUpdateScheduled());
 
     // The Back key opens the same menu while running.
     pine::Stage::shared().backKey();
     EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
 }
 
 TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
@@ -452,7 +452,7 @@ TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
     EXPECT_TRUE(C_Fight::GetHelpLayer()->isVisible());
     C_Fight::GetHelpLayer()->Menu_Back();
     EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
 }
 
 TEST_F(Controls, RetryRebuildsTheLevelFromItsStart) {
@@ -544,5 +544,5 @@ TEST_F(Controls, TheBossTopBarHasNoSpeedUpButALifeBar) {
     EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     fight.Menu_KeyPause();
     fight.Menu_KeyPause();  // no speed-up or repair holder to touch
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
 }

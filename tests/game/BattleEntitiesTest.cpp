@@ -89,10 +89,9 @@ TEST_F(Entities, TheNextSegmentStartsInTheFrameTheMoveEnds) {
     for (const bool jiaSu : {false, true}) {
         SCOPED_TRACE(jiaSu);
         C_Fight& fight = open(4);
-        fight.Is_JiaSu = jiaSu;
+        fight.Clock.Set_Speed_Up(jiaSu);
         stepsUntil([&] { return !fight.Monster_List.empty() && fight.Monster_List[0]->Is_Move; });
         C_Monster& monster = *fight.Monster_List[0];
-        EXPECT_EQ(monster.JiaSu_True, jiaSu);
         EXPECT_FALSE(monster.Monster_Sprite->flipX());
         const int corner = stepsUntil([&] { return monster.Path_Index == 2; });
         EXPECT_EQ(corner, jiaSu ? 60 : 120);
@@ -180,8 +179,8 @@ TEST_F(Entities, EscapesCostTheHeroALifeEachAndChangeItsPictureAtNine) {
     EXPECT_EQ(fight.Wave.Hero_Sprite.get(), second);
     EXPECT_TRUE(fight.Monster_List.empty());
     // The only wave is beaten: the frame loop stops.
-    EXPECT_GT(stepsUntil([&] { return fight.Is_Pause; }, 5), 0);
-    EXPECT_FALSE(fight.isUpdateScheduled());
+    EXPECT_GT(stepsUntil([&] { return fight.Clock.Is_Paused(); }, 5), 0);
+    EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
     EXPECT_EQ(fight.Hero_Life, 8);
 }
 
@@ -373,9 +372,9 @@ TEST_F(Entities, AStraightBulletsStepDoublesOnceWithSpeedUpAndHalvesWithout) {
     EXPECT_NEAR(x0, 228.0f, 1e-4f);
     std::vector<float> steps;
     for (const bool jiaSu : {true, true, true, false, false}) {
-        fight.Is_JiaSu = jiaSu;
+        fight.Clock.Set_Speed_Up(jiaSu);
         const float before = bullet.Position().x;
-        bullet.MoveToMB(fight.World, fight.Is_JiaSu);
+        bullet.MoveToMB(fight.World, fight.Clock.Pace());
         steps.push_back(bullet.Position().x - before);
     }
     for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i], i < 3 ? 16.0f : 8.0f, 1e-4f) << i;
@@ -430,9 +429,10 @@ TEST_F(Entities, ABeamBurnsItsDamagePerSecondEachFrameAndGoesWithItsTarget) {
     EXPECT_EQ(beam.Position(), battery.Head_Point());
     EXPECT_NEAR(beam.Bullet_Sprite->scaleY(), std::hypot(100.0f, 3.2f) / 32.0f, 1e-4f);
 
-    fight.Is_JiaSu = true;
-    fight.update(0.02f);
-    EXPECT_NEAR(monster.Monster_Life, 100.0f - 1.8f, 1e-4f);
+    // A sped-up step holds twice the game time: 1/30 s of burning.
+    fight.Clock.Set_Speed_Up(true);
+    frames(1);
+    EXPECT_NEAR(monster.Monster_Life, 100.0f - 0.6f - 1.0f, 1e-4f);
     EXPECT_EQ(fight.Bullet_List.size(), 1u);
 
     // Upgraded: the beam of the old level makes way for one of the new.
@@ -452,26 +452,53 @@ TEST_F(Entities, ABeamBurnsItsDamagePerSecondEachFrameAndGoesWithItsTarget) {
     EXPECT_FALSE(monster.Editor_Sprite);
 }
 
-TEST_F(Entities, AreaDamageLandsAQuarterSecondAfterTheBlastUnderSpeedUp) {
+// The blast's damage waits half a second of the battle's own time: a pause holds it, and a
+// speed-up at either end of the wait (or switched on inside it) shortens it alike.
+TEST_F(Entities, AreaDamageLandsHalfASecondOfGameTimeAfterTheBlastAndNeverInAPause) {
+    struct Case {
+        bool speedUpBefore;  // for the blast and the first 6 steps
+        bool speedUpAfter;   // after the pause
+        int steps;           // running steps from the blast to the damage
+    };
+    // 6 steps are 0.1 s (0.2 s sped up); the rest of the half second takes 24 (12) or 9.
+    for (const Case c : {Case{false, false, 30}, Case{false, true, 18}, Case{true, true, 15}}) {
+        SCOPED_TRACE(std::to_string(c.speedUpBefore) + " " + std::to_string(c.speedUpAfter));
+        pine::Stage::shared().reset();
+        C_Fight& fight = open(6);
+        C_Battery& battery = build(fight, 3);  // area, 5 damage, 1 s cool-down, range 100
+        C_Monster& near = stand(fight, feet({260, 210}));
+        const C_Monster& far = stand(fight, feet({400, 210}));
+        fight.Clock.Set_Speed_Up(c.speedUpBefore);
+        battery.Fire_Time = battery.CD_Time;
+        fight.scheduleUpdate();
+        frames(1);  // the blast
+        EXPECT_FLOAT_EQ(battery.Fire_Time, 0.0f);
+        EXPECT_TRUE(fight.Bullet_List.empty());  // a picture only
+        frames(6);
+        fight.Menu_Pause();
+        frames(120);
+        EXPECT_FLOAT_EQ(near.Monster_Life, 100.0f);
+        fight.Clock.Set_Speed_Up(c.speedUpAfter);
+        fight.Menu_UnPause();
+        const int rest = stepsUntil([&] { return near.Monster_Life < 100.0f; }, 60);
+        EXPECT_EQ(6 + rest, c.steps);
+        EXPECT_FLOAT_EQ(near.Monster_Life, 95.0f);
+        EXPECT_FLOAT_EQ(far.Monster_Life, 100.0f);
+    }
+}
+
+TEST_F(Entities, AreaTurretsFireOnceASecondOfGameTimeAndASoldOneTakesItsPendingDamage) {
     C_Fight& fight = open(6);
-    C_Battery& battery = build(fight, 3);  // area, 5 damage, 1 s cool-down, range 100
+    C_Battery& battery = build(fight, 3);
     C_Monster& near = stand(fight, feet({260, 210}));
-    const C_Monster& far = stand(fight, feet({400, 210}));
-    fight.Is_JiaSu = true;
+    fight.Clock.Set_Speed_Up(true);
     battery.Fire_Time = battery.CD_Time;
     fight.scheduleUpdate();
-    frames(1);  // the blast
-    EXPECT_FLOAT_EQ(battery.Fire_Time, 0.0f);
-    EXPECT_TRUE(fight.Bullet_List.empty());  // a picture only
-    frames(14);
-    EXPECT_FLOAT_EQ(near.Monster_Life, 100.0f);
-    frames(1);  // 15 frames: 0.25 s
+    frames(16);  // the blast and its damage
     EXPECT_FLOAT_EQ(near.Monster_Life, 95.0f);
-    EXPECT_FLOAT_EQ(far.Monster_Life, 100.0f);
     // The next blast comes a second of game time later: half a second.
     const int next = stepsUntil([&] { return battery.Fire_Time == 0.0f; }, 60);
     EXPECT_NEAR(next + 16, 31, 1);
-    // A turret sold meanwhile takes its pending damage with it.
     fight.Battery_List.clear();
     frames(20);
     EXPECT_FLOAT_EQ(near.Monster_Life, 95.0f);
@@ -577,7 +604,7 @@ TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone)
     int kills = 0;
     bool tapped = false;
     std::size_t monsters = fight.Monster_List.size();
-    for (int n = 0; n < 60 * 120 && !fight.Is_Pause; ++n) {
+    for (int n = 0; n < 60 * 120 && !fight.Clock.Is_Paused(); ++n) {
         const int lives = fight.Hero_Life;
         frames(1);
         if (fight.Monster_List.size() < monsters)
@@ -611,7 +638,7 @@ TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone)
         }
     }
     EXPECT_TRUE(tapped);
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_EQ(fight.The_BoCi, 2);
     EXPECT_TRUE(fight.Monster_List.empty());
     EXPECT_GT(kills, 0);

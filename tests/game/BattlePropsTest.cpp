@@ -85,7 +85,7 @@ TEST_F(Props, ACardDropSkipsOwnedCardsAndItsWindowHoldsEveryTapUntilItFlies) {
     EXPECT_EQ(ALL_Monster_OpenNum, 2);
     EXPECT_TRUE(pine::Store::shared().getBool("ALL_Monster_Open_4", false));
     EXPECT_EQ(pine::Store::shared().getInt("ALL_Monster_OpenNum", -1), 2);
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_FALSE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     ASSERT_TRUE(fight.Props.Kard_Node);
 
@@ -99,7 +99,7 @@ TEST_F(Props, ACardDropSkipsOwnedCardsAndItsWindowHoldsEveryTapUntilItFlies) {
     EXPECT_TRUE(fight.Is_Kard_Get);
     EXPECT_GT(stepsUntil([&] { return !fight.Is_Kard_Get; }, 45), 0);
     frames(1);
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.Props.Kard_Node);
     EXPECT_FALSE(fight.Is_Battery_Creat);
@@ -241,7 +241,7 @@ TEST_F(Props, ANewTurretWindowComesBeforeTheVictoryAndItsTapBringsIt) {
     EXPECT_EQ(ALL_BatteryOpen_Num, 3);
     EXPECT_EQ(pine::Store::shared().getInt("ALL_BatteryOpen_Num", -1), 3);
     EXPECT_TRUE(fight.End.Battery_Open_Sprite);
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     frames(120);
     EXPECT_FALSE(fight.End.Vic_Sprite);
 

@@ -168,7 +168,7 @@ TEST_F(Rules, ABurnKillsWithinItsTimeAndTheNextPassPaysForIt) {
 TEST_F(Rules, AKillPaysTwiceItsGoldWithAPopUpThatExpires) {
     for (const bool jiaSu : {false, true}) {
         C_Fight& fight = begun(6);
-        fight.Is_JiaSu = jiaSu;
+        fight.Clock.Set_Speed_Up(jiaSu);
         const int gold = fight.Gold;
         C_Monster& left = walker(fight, {5, 210}, 100.0f, 15);
         C_Monster& right = walker(fight, {400, 470}, 100.0f, 0);
@@ -296,7 +296,7 @@ TEST_F(Rules, TheLastKillWinsOnceAndWritesTheProgress) {
     fight.Monster_List[0]->Monster_Life = 0;
     const int steps = stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); });
     EXPECT_NEAR(steps, 31, 2);  // the kill, then half a second
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_EQ(fight.End.Vic_Stars, 2);
     EXPECT_EQ(ALL_GuanQia_1, 3);
     EXPECT_EQ(ALL_GuanQian_ChengJiu[0][2], 2);

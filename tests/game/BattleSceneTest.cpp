@@ -376,14 +376,15 @@ TEST_F(Battle, SpeedUpDoublesTheFrameForEveryTimer) {
         EXPECT_NEAR(from.boss - now.boss, by, 1e-4);
         EXPECT_NEAR(from.popUp - now.popUp, by, 1e-5);
     };
-    fight.Is_JiaSu = true;
+    // The battle's clock gives each step twice the game time.
+    fight.Clock.Set_Speed_Up(true);
     Clocks before = read();
-    fight.update(0.02f);
-    expectAdvanced(before, 0.04f);
-    fight.Is_JiaSu = false;
+    frames(1);
+    expectAdvanced(before, 2.0f * pine::kStepSecondsF);
+    fight.Clock.Set_Speed_Up(false);
     before = read();
-    fight.update(0.02f);
-    expectAdvanced(before, 0.02f);
+    frames(1);
+    expectAdvanced(before, pine::kStepSecondsF);
 }
 
 TEST_F(Battle, PopUpsLiveTheirTimeThenOneMoreFrame) {
@@ -543,8 +544,8 @@ TEST_F(Battle, AWholeBattleRunsThroughItsWavesAndStopsItsFrame) {
     EXPECT_EQ(most, 2);  // one wave at a time
     EXPECT_EQ(fight.The_BoCi, 2);
     EXPECT_TRUE(fight.Monster_List.empty());
-    EXPECT_FALSE(fight.isUpdateScheduled());
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_FALSE(fight.isTouchEnabled());
     EXPECT_GT(fight.Bullet_Count, 0);  // the preset turret fired
     EXPECT_GE(fight.Hero_Life, 7);     // three monsters in all
@@ -556,7 +557,7 @@ TEST_F(Battle, TheLastLifeEndsTheFrame) {
     ASSERT_GT(stepsUntil([&] { return fight.Is_Defeated; }, 6000), 0);
     EXPECT_EQ(fight.Hero_Life, 0);
     EXPECT_TRUE(fight.Is_Over);
-    EXPECT_FALSE(fight.isUpdateScheduled());
+    EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
     const std::size_t left = fight.Monster_List.size();
     frames(120);
     EXPECT_EQ(fight.Monster_List.size(), left);  // nothing walks on

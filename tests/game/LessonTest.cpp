@@ -230,7 +230,7 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
         for (const auto& m : fight.Monster_List) EXPECT_EQ(m->Monster_LifeMax, 2000.0f);
         ASSERT_TRUE(until([&] { return fight.Hero_Life == 4; }, 120));
         EXPECT_EQ(fight.NewUser_Step, 31);
-        EXPECT_TRUE(fight.Is_Pause);
+        EXPECT_TRUE(fight.Clock.Is_Paused());
         EXPECT_TRUE(fight.Kards.XiuFu_BTN.isTouchEnabled());
         for (const char* name : {"MiMi", "LevelUp", "Sell", "ShengJi", "BanQian"})
             EXPECT_FALSE(kHolders.at(name)(fight).isTouchEnabled()) << name;
@@ -239,7 +239,7 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
         press(fight.Kards.XiuFu_BTN);
         EXPECT_EQ(fight.Hero_Life, 10);
         EXPECT_EQ(fight.NewUser_Step, 32);
-        EXPECT_EQ(fight.Is_Pause, keyPause);
+        EXPECT_EQ(fight.Clock.Is_Paused(), keyPause);
         if (keyPause) press(fight.Top_Bar.Pause_BTN);
 
         // Pauses on the way keep the secret weapon locked until its step.
@@ -282,7 +282,7 @@ TEST_F(Lesson, TheFirstWinGivesOneCardOfEachKindOnceAndTheVictoryPointsAtNext) {
         fight.Monster_List.clear();
         frames(2);
         if (attempt == 1) {
-            EXPECT_TRUE(fight.Is_Pause);
+            EXPECT_TRUE(fight.Clock.Is_Paused());
             EXPECT_FALSE(fight.Is_Over);
             for (const std::string& key : cards) EXPECT_EQ(stored(key), 1) << key;
             frames(3 * kSecond);
