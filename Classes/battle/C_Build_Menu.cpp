@@ -307,9 +307,9 @@ void C_Build_Menu::Menu_Sell() {
 void C_Build_Menu::Menu_ShengJi() {
     Operation_Close();
     C_Battery* battery = Fight.Find_Battery(Operation_Num);
-    if (!battery || ALL_BattTopKard_Num <= 0) return;
+    // Greyed on a top turret and with no stock; a stale press there is silent and spends nothing.
+    if (!battery || ALL_BattTopKard_Num <= 0 || battery->Battery_Level >= 3) return;
     GameSound::play(kLevelUpSound);
-    if (battery->Battery_Level >= 3) return;
     ALL_BattTopKard_Num -= 1;
     C_SaveData::Save_Now(ALL_BattTopKard_Num);
     battery->Battery_Level = 2;

@@ -13,6 +13,7 @@
 #include "battle/C_Monster.h"
 #include "common/AllGlobals.h"
 #include "pine/Assets.h"
+#include "pine/Audio.h"
 #include "pine/ProgressBar.h"
 #include "pine/Stage.h"
 #include "screens/C_Set_Layer.h"
@@ -296,11 +297,19 @@ TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
     EXPECT_EQ(fresh->Battery_Level, 3);
     EXPECT_EQ(fight.Gold, 500);
     EXPECT_EQ(ALL_BattTopKard_Num, 1);
-    // On a top turret the button is greyed; a press anyway spends nothing.
+    // On a top turret the button is greyed; a press anyway is silent and spends nothing. Without
+    // a sound device every effect takes the next handle: one more than the probe's, none played.
     tapCell(6, 2);
+    EXPECT_TRUE(fight.Build.ShengJi_FG->isVisible());
     EXPECT_FALSE(fight.Build.ShengJi_BTN.isTouchEnabled());
+    const bool sound = ALL_Sound;
+    ALL_Sound = true;
+    const pine::EffectHandle probe = pine::Audio::playEffect("probe");
     fight.Menu_ShengJi();
+    EXPECT_EQ(pine::Audio::playEffect("probe"), probe + 1);
+    ALL_Sound = sound;
     EXPECT_EQ(ALL_BattTopKard_Num, 1);
+    EXPECT_EQ(fresh->Battery_Level, 3);
     ALL_BattTopKard_Num = 0;
 }
 
