@@ -68,7 +68,7 @@ void C_Battle_Menu::Menu_BackGame() {
     if (pine::Sprite* window = Menu_DiTu.get()) window->setVisible(false);
     // Paused by the button before the menu opened: it stays paused. An ending battle stays
     // stopped.
-    if (Fight.Clock.Is_Paused() && !Fight.Top_Bar.Is_KeyPause && !Fight.Is_Over) Fight.Menu_UnPause();
+    if (Fight.Clock.Is_Paused() && !Fight.Top_Bar.Is_KeyPause && !Fight.State.Is_Over()) Fight.Menu_UnPause();
     if (Fight.Is_Begin) {
         if (!Fight.MiMi_Lesson_Lock()) Fight.Kards.MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
         if (ALL_MoShi != 3) {
@@ -76,8 +76,8 @@ void C_Battle_Menu::Menu_BackGame() {
             Fight.Top_Bar.JiaSu_BTN.setTouchEnabled(!Fight.Clock.Is_Paused());
         }
     }
-    Fight.Top_Bar.Pause_BTN.setTouchEnabled(!Fight.Is_Over);
-    Fight.Top_Bar.Menu_BTN.setTouchEnabled(!Fight.Is_Over);
+    Fight.Top_Bar.Pause_BTN.setTouchEnabled(!Fight.State.Is_Over());
+    Fight.Top_Bar.Menu_BTN.setTouchEnabled(!Fight.State.Is_Over());
     Fight.setTouchEnabled(true);
 }
 

@@ -86,7 +86,6 @@ pine::Sprite* End_Window(C_Fight& fight, const char* title) {
 
 // Pauses for good: the top bar and the battlefield take no more touches.
 void End_Lock(C_Fight& fight) {
-    fight.Is_Over = true;
     if (!fight.Clock.Is_Paused()) fight.Menu_Pause();
     fight.Top_Bar.Pause_BTN.setTouchEnabled(false);
     fight.Top_Bar.Menu_BTN.setTouchEnabled(false);
@@ -182,7 +181,7 @@ void C_End_Window::Victory() {
 
     const bool boss = ALL_MoShi == 3;
     const auto limit = static_cast<float>(ALL_LS_Hiddens_XML.Get_OpenNums(5, ALL_GuanQia_Num, 4));
-    Vic_Stars = Victory_Stars(ALL_MoShi, Fight.Hero_Life, Fight.Boss_Time, limit);
+    Vic_Stars = Victory_Stars(ALL_MoShi, Fight.State.Hero_Life(), Fight.Boss_Time, limit);
     Victory_Save(Vic_Stars);
 
     pine::Sprite* w = End_Window(Fight, "Str_Vic.png");
@@ -225,8 +224,8 @@ void C_End_Window::Victory() {
         const float x = left > 99 ? 195.0f : left > 9 ? 202.0f : 215.0f;
         Victory_Num_Show(left, {x, 105.0f});
     } else {
-        Victory_Num_Show(Fight.The_BoCi, Count_Point(Fight.The_BoCi, 195.0f, 105.0f));
-        Victory_Num_Show(Fight.All_BoCi, Count_Point(Fight.All_BoCi, 250.0f, 105.0f));
+        Victory_Num_Show(Fight.State.The_BoCi(), Count_Point(Fight.State.The_BoCi(), 195.0f, 105.0f));
+        Victory_Num_Show(Fight.State.All_BoCi(), Count_Point(Fight.State.All_BoCi(), 250.0f, 105.0f));
     }
 }
 
@@ -243,13 +242,13 @@ void C_End_Window::Defeated() {
                                  [this](pine::MenuItem&) { Vic_GuanQiaChouse(); });
 
     // The wave under way was not completed.
-    const int done = Fight.The_BoCi > 0 ? Fight.The_BoCi - 1 : 0;
+    const int done = Fight.State.The_BoCi() > 0 ? Fight.State.The_BoCi() - 1 : 0;
     if (ALL_MoShi == 3) {
         const float x = done > 99 ? 195.0f : done > 9 ? 205.0f : 215.0f;
         Victory_Num_Show(done, {x, 105.0f});
     } else {
         Victory_Num_Show(done, Count_Point(done, 195.0f, 105.0f));
-        Victory_Num_Show(Fight.All_BoCi, Count_Point(Fight.All_BoCi, 250.0f, 105.0f));
+        Victory_Num_Show(Fight.State.All_BoCi(), Count_Point(Fight.State.All_BoCi(), 250.0f, 105.0f));
     }
 }
 

@@ -86,7 +86,6 @@ C_Fight::C_Fight() {
     setClock(Clock.Shared());
     setBackKeyEnabled(true);
     setKeyEnabled(true);
-    Is_Over = false;
     Load_Init();
 }
 
@@ -148,8 +147,7 @@ void C_Fight::Load_HuiDiao() {
 
 void C_Fight::FightScene_Init() {
     MyInit();
-    Top_Bar.Gold_Show(Gold);
-    Wave.Hero_DH(Hero_Life);
+    State.Show();
     if (NewUser_True && ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2) NewUser_Boost = true;
     DaoJiShi_Show();
 }
@@ -198,12 +196,9 @@ void C_Fight::MyInit() {
     if (ALL_MoShi != 3) Kards.XiuFuKard_Show(ALL_XiuFuKard_Num);
 
     Kards.MiMi_BTN.setTouchEnabled(false);
-    if (ALL_MoShi == 3) {
-        All_BoCi = 1;
-    } else {
+    if (ALL_MoShi != 3) {
         Kards.XiuFu_BTN.setTouchEnabled(false);
-        All_BoCi = ALL_LS_Scene_XML.Get_AllWave(ALL_GuanQia_Num);
-        Top_Bar.all_BoCi_Show(All_BoCi);
+        Top_Bar.all_BoCi_Show(State.All_BoCi());
     }
 }
 
@@ -212,7 +207,6 @@ void C_Fight::MyInit_2() {
     Clock.Reset();
     Is_Begin = Is_Wave_Wait = false;
     Path1_Show = Path2_Show = false;
-    Is_Defeated = Is_Over = false;
     NewUser_Boost = NewUser_Wait = false;
     NewUser_Ready = true;
     Is_Battery_Creat = Is_Operation = Is_BanQian = false;
@@ -225,9 +219,9 @@ void C_Fight::MyInit_2() {
     Wave.Hero_Sprite.reset();
     Wave.Hero_LifeShow.reset();
     Top_Bar.Boss_Time_Sprite.reset();
-    Gold = ALL_LS_Scene_XML.Get_InitGold(ALL_GuanQia_Num);
-    Hero_Life = 10;
-    The_BoCi = 0;
+    // Boss levels are one long wave.
+    State.Start(ALL_LS_Scene_XML.Get_InitGold(ALL_GuanQia_Num),
+                ALL_MoShi == 3 ? 1 : ALL_LS_Scene_XML.Get_AllWave(ALL_GuanQia_Num));
     Battery_Count = Prop_Count = Monster_Count = 1;
     Bullet_Count = 0;
     Battery_Price = kBatteryPrice;
@@ -351,10 +345,10 @@ void C_Fight::Game_Begin() {
     Is_Wave_Wait = true;
     Top_Bar.Pause_BTN.setTouchEnabled(true);
     Top_Bar.Menu_BTN.setTouchEnabled(true);
-    The_BoCi += 1;
+    State.Next_Wave();
     if (!(Path1_Show && Path2_Show)) {
         std::map<int, _Scene_Monster_Struct> groups;
-        ALL_LS_Scene_XML.Get_Monster(ALL_GuanQia_Num, groups, The_BoCi);
+        ALL_LS_Scene_XML.Get_Monster(ALL_GuanQia_Num, groups, State.The_BoCi());
         for (const auto& [index, group] : groups) {
             if (group.MonsterPath == 1 && !Path1_Show) {
                 Path1_Show = true;
@@ -372,7 +366,7 @@ void C_Fight::Game_Begin() {
 
 void C_Fight::Game_Begin_2() {
     Is_Wave_Wait = false;
-    Top_Bar.The_BoCi_Show(The_BoCi);
+    State.Wave_Arrives();
     Wave.Monster_Creat();
     if (Is_Begin) return;
     Is_Begin = true;
@@ -435,15 +429,30 @@ void C_Fight::onFocusChanged(bool focused) {
 
 // --- end of a battle ---------------------------------------------------------------------
 
-// Once the battle is ending (a defeat under way included) there is no second ending. A level
-// that unlocks a turret kind shows it first; the tap that dismisses it brings the victory.
-void C_Fight::Victory_Begin() {
-    if (Is_Over) return;
-    Is_Over = true;
+void C_Fight::Gold_Shown(int gold) {
+    Top_Bar.Gold_Show(gold);
+}
+
+void C_Fight::Lives_Shown(int lives) {
+    Wave.Hero_DH(lives);
+}
+
+void C_Fight::Wave_Shown(int wave) {
+    Top_Bar.The_BoCi_Show(wave);
+}
+
+// A level that unlocks a turret kind shows it first; the tap that dismisses it brings the victory.
+void C_Fight::Battle_Won() {
     if (End.Battery_Open()) return;
     if (!Clock.Is_Paused()) Menu_Pause();
     setTouchEnabled(false);
     After_Plain(0.5, [this] { End.Victory(); });
+}
+
+void C_Fight::Battle_Lost() {
+    if (!Clock.Is_Paused()) Menu_Pause();
+    setTouchEnabled(false);
+    After_Plain(0.5, [this] { End.Defeated(); });
 }
 
 // --- the lessons -------------------------------------------------------------------------
@@ -537,7 +546,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
 void C_Fight::Menu_Pause() {
     if (pine::Sprite* s = Top_Bar.Continue_Sprite.get()) s->setVisible(true);
     Clock.Pause();
-    if (!Is_Over) {
+    if (!State.Is_Over()) {
         Top_Bar.Menu_BTN.setTouchEnabled(true);
     } else {
         Top_Bar.Pause_BTN.setTouchEnabled(false);
@@ -612,18 +621,18 @@ void Dump_Path(pine::JsonWriter& json, const _Scene_Path& path) {
 
 void C_Fight::Dump(pine::JsonWriter& json) const {
     json.beginObject();
-    json.key("Gold").value(Gold);
-    json.key("Hero_Life").value(Hero_Life);
-    json.key("The_BoCi").value(The_BoCi);
-    json.key("All_BoCi").value(All_BoCi);
+    json.key("Gold").value(State.Gold());
+    json.key("Hero_Life").value(State.Hero_Life());
+    json.key("The_BoCi").value(State.The_BoCi());
+    json.key("All_BoCi").value(State.All_BoCi());
     json.key("Load_Num").value(Load_Num);
     json.key("Load_All").value(Load_All);
     json.key("Is_Pause").value(Clock.Is_Paused());
     json.key("Is_JiaSu").value(Clock.Is_Speed_Up());
     json.key("Is_Begin").value(Is_Begin);
     json.key("Is_Wave_Wait").value(Is_Wave_Wait);
-    json.key("Is_Defeated").value(Is_Defeated);
-    json.key("Is_Over").value(Is_Over);
+    json.key("Is_Defeated").value(State.Is_Defeated());
+    json.key("Is_Over").value(State.Is_Over());
     json.key("Is_MiMi").value(Is_MiMi);
     json.key("Is_ZhenDong").value(Is_ZhenDong);
     json.key("Path1_Show").value(Path1_Show);

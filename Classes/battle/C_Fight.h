@@ -33,6 +33,7 @@
 #include "battle/C_Battle_Clock.h"
 #include "battle/C_Battle_Map.h"
 #include "battle/C_Battle_Menu.h"
+#include "battle/C_Battle_State.h"
 #include "battle/C_Battle_World.h"
 #include "battle/C_Build_Menu.h"
 #include "battle/C_Bullet_Fly.h"
@@ -52,7 +53,7 @@
 class GalleryLayer;
 class C_Set_Layer;
 
-class C_Fight : public pine::Layer {
+class C_Fight : public pine::Layer, private C_Battle_State::Display {
   public:
     // A scene holding a new battle, then the help and settings overlays, both hidden.
     static std::unique_ptr<pine::Scene> scene();
@@ -61,7 +62,7 @@ class C_Fight : public pine::Layer {
     static GalleryLayer* GetHelpLayer();
     static C_Set_Layer* GetSetLayer();
 
-    // Enables the Back key, becomes GetFightThis, clears Is_Over, starts Load_Init.
+    // Enables the Back key and the keys, starts Load_Init.
     C_Fight();
     ~C_Fight() override;
 
@@ -102,8 +103,6 @@ class C_Fight : public pine::Layer {
     void After_Plain(double seconds, std::function<void()> then);
     // Pop-ups whose time is up go.
     void GetGold_Update(float dt);
-    // All waves beaten: pause, and the victory half a second later.
-    void Victory_Begin();
 
     // --- the first-play lessons (C_NewUser) ---------------------------------------------
     // Rebuilds the lesson overlay and performs the current step.
@@ -205,6 +204,8 @@ class C_Fight : public pine::Layer {
 
     // Pause and speed-up: the battle layer runs on it.
     C_Battle_Clock Clock;
+    // Gold, lives, waves and the ending; only its operations change them.
+    C_Battle_State State{*this};
 
     // Entities and the forced target; then the parts, which may look at both.
     C_Battle_World World;
@@ -247,11 +248,7 @@ class C_Fight : public pine::Layer {
     bool& Is_MiMi = Kards.Is_MiMi;                // the secret weapon is under way
     bool& Is_ZhenDong = Kards.Is_ZhenDong;
 
-    // Counters and economy.
-    int Gold = 0;
-    int Hero_Life = 10;
-    int The_BoCi = 0;
-    int All_BoCi = 0;
+    // Economy.
     std::array<int, Battery_Kinds + 1> Battery_Price{};  // [kind], 0 unused
     float Out_Time = 1.0f;                               // game seconds since the last release
     float Boss_Time = 0.0f;                              // boss mode: game seconds left
@@ -261,8 +258,6 @@ class C_Fight : public pine::Layer {
     bool Is_Wave_Wait = false;
     bool Path1_Show = false;
     bool Path2_Show = false;
-    bool Is_Defeated = false;
-    bool Is_Over = false;
 
     // The lessons' state, in C_NewUser.
     bool& NewUser_True = Lesson.NewUser_True;
@@ -289,6 +284,15 @@ class C_Fight : public pine::Layer {
     bool Load_Started = false;
 
   private:
+    // What the player sees of State.
+    void Gold_Shown(int gold) override;
+    void Lives_Shown(int lives) override;
+    void Wave_Shown(int wave) override;
+    // The endings. The victory: pause, and its window half a second later (after the new-turret
+    // window a level unlocks, when it does). The defeat: pause, and its window half a second later.
+    void Battle_Won() override;
+    void Battle_Lost() override;
+
     void Root_Init();
     static void Hero_Point_Count(const _Scene_Path& path, pine::Vec2& point, bool& found);
 

@@ -76,8 +76,7 @@ void C_Kard_Bar::Menu_XiuFu() {
     ALL_XiuFuKard_Num -= 1;
     C_SaveData::Save_Now(ALL_XiuFuKard_Num);
     XiuFuKard_Show(ALL_XiuFuKard_Num);
-    Fight.Hero_Life = 10;
-    Fight.Wave.Hero_DH(10);
+    Fight.State.Restore_Lives();
     if (Fight.NewUser_Prop) Fight.NewUser_Set();
 }
 
@@ -94,7 +93,7 @@ void C_Kard_Bar::MiMi_Lock_BTN(bool locked) {
 }
 
 void C_Kard_Bar::Menu_MiMi() {
-    if (ALL_MiMiKard_Num <= 0 || Is_MiMi || Fight.Is_Over) return;
+    if (ALL_MiMiKard_Num <= 0 || Is_MiMi || Fight.State.Is_Over()) return;
     Is_MiMi = true;
     GameSound::play(kMiMiBegin);
     ALL_MiMiKard_Num -= 1;
@@ -139,7 +138,7 @@ void C_Kard_Bar::MiMi_HuiDiao(pine::Node& node) {
     node.removeFromParent();
     MiMi_Node.reset();
     // The battle may have ended while the cut-in ran: then it stays stopped.
-    if (!Fight.Is_Over) Fight.Menu_UnPause();
+    if (!Fight.State.Is_Over()) Fight.Menu_UnPause();
     MiMi_Lock_BTN(true);
     LiuXingYu();
 }
@@ -215,7 +214,7 @@ void C_Kard_Bar::LiuXingYu_HuiDiao() {
                                        : 0.0f);
     }
     // An ended battle keeps its holders off.
-    if (!Fight.Is_Over) MiMi_Lock_BTN(false);
+    if (!Fight.State.Is_Over()) MiMi_Lock_BTN(false);
     Is_ZhenDong = false;
     Fight.stopActionByTag(ZhenDong_Tag);
     Fight.setPosition(0, 0);

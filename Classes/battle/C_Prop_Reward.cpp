@@ -93,8 +93,7 @@ void C_Prop_Reward::Prop_End(C_Prop& prop, pine::Sprite& picture) {
             at.y += picture.contentSize().height / 2.0f;
             C_GetGold::PopUp(Fight.World, *game, at, gold);
         }
-        Fight.Gold += gold;
-        Fight.Top_Bar.Gold_Show(Fight.Gold);
+        Fight.State.Earn(gold);
     }
     picture.removeFromParent();
     prop.Prop_Sprite.reset();
@@ -177,7 +176,7 @@ void C_Prop_Reward::Prop_Dead_KardGet(const C_Prop& prop) {
 
     // An ending already under way owns the screen and the taps: the card is kept, unshown.
     pine::Node* layer = Fight.Game_Layer.get();
-    if (Fight.Is_Over || !layer) return;
+    if (Fight.State.Is_Over() || !layer) return;
 
     GameSound::play(kOpenSound);
     Is_Kard_Get = true;
@@ -228,8 +227,8 @@ void C_Prop_Reward::Kard_Dismiss() {
 
 void C_Prop_Reward::Prop_GetKard_HuiDiao(pine::Node&) {
     Is_Kard_Get = false;
-    if (Fight.Clock.Is_Paused() && !Fight.Is_Over) Fight.Menu_UnPause();
-    if (!Fight.Is_Over) Fight.Top_Bar.Pause_BTN.setTouchEnabled(true);
+    if (Fight.Clock.Is_Paused() && !Fight.State.Is_Over()) Fight.Menu_UnPause();
+    if (!Fight.State.Is_Over()) Fight.Top_Bar.Pause_BTN.setTouchEnabled(true);
     if (pine::Node* window = Kard_Node.get()) window->removeFromParent();
     Kard_Node.reset();
     Kard_Sprite.reset();

@@ -110,7 +110,7 @@ void C_Top_Bar::all_BoCi_Show(int count) {
     if (ALL_MoShi == 3) return;
     All_BoCi_Number.show(count);
     // Before the first wave the counter reads 0 / N rather than a blank before the slash.
-    if (!BoCi_Number.head()) The_BoCi_Show(Fight.The_BoCi);
+    if (!BoCi_Number.head()) The_BoCi_Show(Fight.State.The_BoCi());
 }
 
 void C_Top_Bar::BOSS_Time_Show(float dt) {
@@ -138,13 +138,7 @@ void C_Top_Bar::BOSS_Time_Show(float dt) {
             face->add(std::move(s), 1);
         }
     }
-    if (Fight.Boss_Time <= 0 && !Fight.Is_Defeated) {
-        Fight.Is_Over = true;
-        if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
-        Fight.setTouchEnabled(false);
-        Fight.After_Plain(0.5, [this] { Fight.End.Defeated(); });
-        Fight.Is_Defeated = true;
-    }
+    if (Fight.Boss_Time <= 0) Fight.State.Lose();
 }
 
 // Every holder starts touch-disabled: the wave launch enables them.

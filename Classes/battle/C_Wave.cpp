@@ -52,15 +52,14 @@ void Kill_Reward(C_Fight& fight, const C_Monster& monster) {
         }
         C_GetGold::PopUp(fight.World, *layer, at, gold);
     }
-    fight.Gold += gold;
-    fight.Top_Bar.Gold_Show(fight.Gold);
+    fight.State.Earn(gold);
 }
 
 }  // namespace
 
 void C_Wave::Monster_Creat() {
     std::map<int, _Scene_Monster_Struct> groups;
-    ALL_LS_Scene_XML.Get_Monster(ALL_GuanQia_Num, groups, Fight.The_BoCi);
+    ALL_LS_Scene_XML.Get_Monster(ALL_GuanQia_Num, groups, Fight.State.The_BoCi());
     int z = Wave_First_Z;
     for (const auto& [key, entry] : groups) {
         for (int n = 0; n < entry.MonsterNum; ++n) {
@@ -111,21 +110,21 @@ void C_Wave::Monster_Update(float dt) {
 
 void C_Wave::Monster_MoveOut() {
     if (Fight.Monster_List.empty()) {
-        if (Fight.The_BoCi != Fight.All_BoCi || Fight.Is_Wave_Wait) {
+        if (Fight.State.The_BoCi() != Fight.State.All_BoCi() || Fight.Is_Wave_Wait) {
             Fight.Game_Begin();
         } else if (Fight.NewUser_Gift) {
             // The building lesson gives its cards first; it clears the flag and this check
             // comes round again.
             Fight.Lesson.Gift();
         } else {
-            Fight.Victory_Begin();
+            Fight.State.Win();
         }
         return;
     }
 
     // Lesson hooks of chapter 1 level 2.
     const C_Monster& last = *Fight.Monster_List.back();
-    if (Fight.NewUser_Boost && ALL_GuanQia_Num == 2 && Fight.The_BoCi == 1 &&
+    if (Fight.NewUser_Boost && ALL_GuanQia_Num == 2 && Fight.State.The_BoCi() == 1 &&
         last.Monster_Life != static_cast<float>(NewUser_Boost_Life)) {
         for (auto& monster : Fight.Monster_List) {
             monster->Monster_Life = static_cast<float>(NewUser_Boost_Life);
@@ -134,8 +133,8 @@ void C_Wave::Monster_MoveOut() {
     }
     // Only once the repair step is over: the secret-weapon step must not release the pause the
     // repair step holds.
-    if (Fight.NewUser_Wait && Fight.NewUser_Step == 32 && ALL_GuanQia_Num == 2 && Fight.The_BoCi == 2 &&
-        last.Is_Move) {
+    if (Fight.NewUser_Wait && Fight.NewUser_Step == 32 && ALL_GuanQia_Num == 2 &&
+        Fight.State.The_BoCi() == 2 && last.Is_Move) {
         Fight.NewUser_Wait = false;
         Fight.NewUser_Set();
     }
@@ -190,10 +189,7 @@ void C_Wave::Monster_End(C_Monster& monster, bool killed) {
     } else {
         Fight.Fly.Monster_Dead_Bullet_Remove(monster);
         Editor_MonsterDead(monster.Dead_Point);
-        if (monster.Out_True) {
-            Fight.Hero_Life -= 1;
-            Hero_DH(Fight.Hero_Life);
-        }
+        if (monster.Out_True) Fight.State.Lose_Life();
     }
     monster.Is_Finished = true;
 }
@@ -201,14 +197,8 @@ void C_Wave::Monster_End(C_Monster& monster, bool killed) {
 void C_Wave::Hero_DH(int life) {
     if (Is_Boss_Mode()) return;
     pine::Node* layer = Fight.Game_Layer.get();
-    if (life <= 0 && !Fight.Is_Defeated) {
-        Fight.Is_Over = true;
-        if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
-        Hero_LifeCount(life);
-        Fight.setTouchEnabled(false);
-        Fight.After_Plain(0.5, [this] { Fight.End.Defeated(); });
-        Fight.Is_Defeated = true;
-    }
+    // The last life's counter shows over the defeat the battle's state has begun.
+    if (life <= 0) Hero_LifeCount(life);
     if ((life == 10 || life == 9 || life == 6) && layer) {
         if (auto* old = Hero_Sprite.get()) {
             old->stopAllActions();

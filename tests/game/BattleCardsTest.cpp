@@ -84,22 +84,22 @@ TEST_F(Cards, RepairHealsToTenSpendsACardEvenAtFullLifeAndGreysOutWhenEmpty) {
     EXPECT_TRUE(fight.Kards.XiuFu_BTN.isTouchEnabled());
     EXPECT_EQ(fight.Kards.XiuFu_BTN.menu->color(), kWhite);
 
-    fight.Hero_Life = 4;
+    set_lives(fight, 4);
     press(fight.Kards.XiuFu_BTN);
-    EXPECT_EQ(fight.Hero_Life, 10);
+    EXPECT_EQ(fight.State.Hero_Life(), 10);
     EXPECT_EQ(ALL_XiuFuKard_Num, 1);
     EXPECT_TRUE(fight.Kards.XiuFu_BTN.isTouchEnabled());
 
     press(fight.Kards.XiuFu_BTN);  // already at 10: still spent
-    EXPECT_EQ(fight.Hero_Life, 10);
+    EXPECT_EQ(fight.State.Hero_Life(), 10);
     EXPECT_EQ(ALL_XiuFuKard_Num, 0);
     EXPECT_FALSE(fight.Kards.XiuFu_BTN.isTouchEnabled());
     EXPECT_EQ(fight.Kards.XiuFu_BTN.menu->color(), kGrey);
 
     // A stale press on the empty card changes nothing; a pause and resume keep it off.
-    fight.Hero_Life = 3;
+    set_lives(fight, 3);
     fight.Menu_XiuFu();
-    EXPECT_EQ(fight.Hero_Life, 3);
+    EXPECT_EQ(fight.State.Hero_Life(), 3);
     EXPECT_EQ(ALL_XiuFuKard_Num, 0);
     fight.Menu_KeyPause();
     fight.Menu_KeyPause();
@@ -144,7 +144,7 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     std::vector<int> queued;
     for (std::size_t i = 3; i < fight.Monster_List.size(); ++i)
         queued.push_back(fight.Monster_List[i]->Monster_Num);
-    const int gold = fight.Gold;
+    const int gold = fight.State.Gold();
     const int serial40 = boss40.Monster_Num;
 
     press(fight.Kards.MiMi_BTN, 0);
@@ -184,7 +184,7 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     EXPECT_FLOAT_EQ(boss60.Monster_Life, 0.1f * boss60.Monster_LifeMax);
     EXPECT_TRUE(boss60.Life_Bar->isVisible() || boss60.Life_Bar_Time > 1.9f);
     frames(1);  // the ordinary death processing, with the normal rewards
-    EXPECT_EQ(fight.Gold, gold + 2 * 5 + 2 * 50);
+    EXPECT_EQ(fight.State.Gold(), gold + 2 * 5 + 2 * 50);
     EXPECT_EQ(fight.Find_Monster(serial0), nullptr);
     for (int serial : queued) {
         const C_Monster* m = fight.Find_Monster(serial);

@@ -34,7 +34,7 @@ struct Controls : BattleTest {
     // first wave was launched: the battlefield takes taps, no monster is out yet.
     static C_Fight& ready(int mode = 2, int chapter = 1, int level = 3) {
         C_Fight& fight = openFirst(mode, chapter, level);
-        stepsUntil([&] { return fight.The_BoCi != 0; }, 600);
+        stepsUntil([&] { return fight.State.The_BoCi() != 0; }, 600);
         return fight;
     }
     // Where a button sits on the battlefield, in design units.
@@ -69,7 +69,7 @@ TEST_F(Controls, AFreeCellOpensTheBuildMenuWhoseButtonBuildsForThePriceAndBlocks
     EXPECT_FALSE(fight.Is_Battery_Creat);
     EXPECT_FALSE(fight.Battery_Creat_Node->isVisible());
     EXPECT_FALSE(fight.Build.Creat_Kuang->isVisible());
-    EXPECT_EQ(fight.Gold, 400);
+    EXPECT_EQ(fight.State.Gold(), 400);
     ASSERT_EQ(fight.Battery_List.size(), 2u);
     EXPECT_EQ(fight.Battery_List.back()->Battery_ID, 2);
     EXPECT_TRUE(cell(fight, 6, 2).Battery_True);
@@ -129,8 +129,7 @@ TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWha
     EXPECT_EQ(fight.Build.Battery_BTN_ID[2], 2);
     EXPECT_EQ(fight.Build.Battery_BTN_ID[3], -1);
 
-    fight.Gold = 100;
-    fight.Gold_Show(fight.Gold);
+    set_gold(fight, 100);
     struct Look {
         std::size_t button;
         bool greyed;
@@ -144,17 +143,17 @@ TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWha
     tap(at(fight, fight.Build.Battery_BTN[1]));
     EXPECT_FALSE(fight.Is_Battery_Creat);
     EXPECT_EQ(fight.Battery_List.size(), 1u);
-    EXPECT_EQ(fight.Gold, 100);
+    EXPECT_EQ(fight.State.Gold(), 100);
     // Exactly the price: built, nothing left, every button greyed.
     tapCell(6, 2);
     tap(at(fight, fight.Build.Battery_BTN[2]));
     EXPECT_EQ(fight.Battery_List.back()->Battery_ID, 2);
-    EXPECT_EQ(fight.Gold, 0);
+    EXPECT_EQ(fight.State.Gold(), 0);
     for (std::size_t j = 0; j < 3; ++j) EXPECT_TRUE(fight.Build.Battery_FG[j]->isVisible()) << j;
     // A stale press with too little gold builds nothing.
     tapCell(9, 6);
     fight.Menu_Battery(1);
-    EXPECT_EQ(fight.Gold, 0);
+    EXPECT_EQ(fight.State.Gold(), 0);
     EXPECT_EQ(fight.Battery_List.size(), 2u);
 }
 
@@ -244,7 +243,7 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     tap(at(fight, fight.Build.LevelUp_BTN));
     EXPECT_FALSE(fight.Is_Operation);
     EXPECT_EQ(built->Battery_Level, 2);
-    EXPECT_EQ(fight.Gold, 320);
+    EXPECT_EQ(fight.State.Gold(), 320);
 
     // Level 2 costs 600: covered and off until the gold is there.
     tapCell(6, 2);
@@ -254,13 +253,12 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     EXPECT_EQ(built->Battery_Level, 2);
     EXPECT_FALSE(fight.Is_Operation);
     tapCell(6, 2);
-    fight.Gold = 600;
-    fight.Gold_Show(fight.Gold);
+    set_gold(fight, 600);
     EXPECT_FALSE(fight.Build.LevelUp_FG->isVisible());
     EXPECT_TRUE(fight.Build.LevelUp_BTN.isTouchEnabled());
     tap(at(fight, fight.Build.LevelUp_BTN));
     EXPECT_EQ(built->Battery_Level, 3);
-    EXPECT_EQ(fight.Gold, 0);
+    EXPECT_EQ(fight.State.Gold(), 0);
     // Top level: no upgrade button.
     tapCell(6, 2);
     EXPECT_FALSE(fight.Build.LevelUp_BTN.isVisible());
@@ -268,7 +266,7 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
 
     const int serial = built->Battery_Num;
     tap(at(fight, fight.Build.Sell_BTN));
-    EXPECT_EQ(fight.Gold, 200);  // level 3's refund, not the 780 paid
+    EXPECT_EQ(fight.State.Gold(), 200);  // level 3's refund, not the 780 paid
     EXPECT_EQ(fight.Battery_List.size(), 1u);
     EXPECT_EQ(fight.Find_Battery(serial), nullptr);
     const _Map_ShuZu_Struct& freed = cell(fight, 6, 2);
@@ -295,7 +293,7 @@ TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
     EXPECT_FALSE(fight.Build.ShengJi_FG->isVisible());
     tap(at(fight, fight.Build.ShengJi_BTN));
     EXPECT_EQ(fresh->Battery_Level, 3);
-    EXPECT_EQ(fight.Gold, 500);
+    EXPECT_EQ(fight.State.Gold(), 500);
     EXPECT_EQ(ALL_BattTopKard_Num, 1);
     // On a top turret the button is greyed; a press anyway is silent and spends nothing. Without
     // a sound device every effect takes the next handle: one more than the probe's, none played.
@@ -365,7 +363,7 @@ TEST_F(Controls, TopBarButtonsWaitForTheWaveLaunchAndPauseStopsTheFrame) {
     EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
 
-    for (int n = 0; n < 600 && fight.The_BoCi == 0; ++n) frames(1);
+    for (int n = 0; n < 600 && fight.State.The_BoCi() == 0; ++n) frames(1);
     EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     EXPECT_TRUE(fight.Top_Bar.Menu_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar.JiaSu_BTN.isTouchEnabled());
@@ -467,17 +465,17 @@ TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
 TEST_F(Controls, RetryRebuildsTheLevelFromItsStart) {
     C_Fight& fight = ready();
     fight.ADD_Battery(2, C_Fight::Cell_Centre(6, 2), 1, false);
-    EXPECT_EQ(fight.Gold, 400);
+    EXPECT_EQ(fight.State.Gold(), 400);
     fight.Menu_Menu();
     fight.Menu_Again();
     frames(2);
     C_Fight* again = C_Fight::GetFightThis();
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(pine::Stage::shared().runningScene()->children().front().get(), again);
-    EXPECT_EQ(again->Gold, 500);
+    EXPECT_EQ(again->State.Gold(), 500);
     EXPECT_EQ(again->Battery_List.size(), 1u);  // the preset turret only
     EXPECT_EQ(again->Prop_List.size(), 2u);
-    EXPECT_EQ(again->The_BoCi, 0);
+    EXPECT_EQ(again->State.The_BoCi(), 0);
     EXPECT_EQ(ALL_TheScene, 5);
 }
 

@@ -169,19 +169,19 @@ TEST_F(Entities, EscapesCostTheHeroALifeEachAndChangeItsPictureAtNine) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(fight.Wave.Hero_Sprite->position(), fight.Hero_Point);
 
-    stepsUntil([&] { return fight.Hero_Life == 9; });
+    stepsUntil([&] { return fight.State.Hero_Life() == 9; });
     EXPECT_EQ(digits(), (std::vector<pine::Vec2>{{38, 15}}));
     EXPECT_NE(fight.Wave.Hero_Sprite.get(), first);
     EXPECT_EQ(fight.Monster_List.size(), 1u);
     const pine::Sprite* second = fight.Wave.Hero_Sprite.get();
 
-    stepsUntil([&] { return fight.Hero_Life == 8; });
+    stepsUntil([&] { return fight.State.Hero_Life() == 8; });
     EXPECT_EQ(fight.Wave.Hero_Sprite.get(), second);
     EXPECT_TRUE(fight.Monster_List.empty());
     // The only wave is beaten: the frame loop stops.
     EXPECT_GT(stepsUntil([&] { return fight.Clock.Is_Paused(); }, 5), 0);
     EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
-    EXPECT_EQ(fight.Hero_Life, 8);
+    EXPECT_EQ(fight.State.Hero_Life(), 8);
 }
 
 TEST_F(Entities, ABossModeMonsterWalksItsRoadRoundAndNeverEscapes) {
@@ -205,7 +205,7 @@ TEST_F(Entities, ABossModeMonsterWalksItsRoadRoundAndNeverEscapes) {
     ASSERT_EQ(fight.Monster_List.size(), 1u);
     EXPECT_FALSE(boss.Out_True);
     EXPECT_TRUE(boss.Is_Active());
-    EXPECT_EQ(fight.Hero_Life, 10);
+    EXPECT_EQ(fight.State.Hero_Life(), 10);
     EXPECT_FALSE(fight.Wave.Hero_Sprite);  // boss mode has no hero
 }
 
@@ -605,10 +605,11 @@ TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone)
     bool tapped = false;
     std::size_t monsters = fight.Monster_List.size();
     for (int n = 0; n < 60 * 120 && !fight.Clock.Is_Paused(); ++n) {
-        const int lives = fight.Hero_Life;
+        const int lives = fight.State.Hero_Life();
         frames(1);
         if (fight.Monster_List.size() < monsters)
-            kills += static_cast<int>(monsters - fight.Monster_List.size()) - (lives - fight.Hero_Life);
+            kills +=
+                static_cast<int>(monsters - fight.Monster_List.size()) - (lives - fight.State.Hero_Life());
         monsters = fight.Monster_List.size();
         // Force the target now and then, on whoever walks in front.
         if (n % 90 == 0) {
@@ -639,7 +640,7 @@ TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone)
     }
     EXPECT_TRUE(tapped);
     EXPECT_TRUE(fight.Clock.Is_Paused());
-    EXPECT_EQ(fight.The_BoCi, 2);
+    EXPECT_EQ(fight.State.The_BoCi(), 2);
     EXPECT_TRUE(fight.Monster_List.empty());
     EXPECT_GT(kills, 0);
     EXPECT_GT(fight.Bullet_Count, 20);

@@ -76,17 +76,17 @@ TEST_F(Hotkeys, EachKeyDoesWhatItsButtonDoes) {
     ASSERT_EQ(fight.Battery_List.size(), 2u);
     const C_Battery& built = *fight.Battery_List.back();
     EXPECT_EQ(built.Battery_ID, 1);
-    EXPECT_EQ(fight.Gold, 420);
+    EXPECT_EQ(fight.State.Gold(), 420);
     tapCell(6, 2);
     ASSERT_TRUE(fight.Is_Operation);
     run("key U\n");
     EXPECT_FALSE(fight.Is_Operation);
     EXPECT_EQ(built.Battery_Level, 2);
-    EXPECT_EQ(fight.Gold, 320);
+    EXPECT_EQ(fight.State.Gold(), 320);
     tapCell(6, 2);
     run("key S\n");
     EXPECT_EQ(fight.Battery_List.size(), 1u);
-    EXPECT_GT(fight.Gold, 320);
+    EXPECT_GT(fight.State.Gold(), 320);
     EXPECT_TRUE(fight.Map_ShuZu[6][2].Empty_True);
 
     // With nothing open the ring and build keys do nothing; a key the battle has no use for
@@ -191,7 +191,7 @@ TEST_F(Hotkeys, LosingTheFocusPausesTheBattleAndItsSoundUntilThePlayerResumes) {
     EXPECT_FALSE(C_Fight::GetFightThis()->Clock.Is_Paused());
     run("battle 2 1 3 1 2 3\nframes 30\nfocus lost\nwait 8\n");
     C_Fight& away = *C_Fight::GetFightThis();
-    EXPECT_EQ(away.The_BoCi, 1);
+    EXPECT_EQ(away.State.The_BoCi(), 1);
     EXPECT_TRUE(away.Is_KeyPause);
     EXPECT_TRUE(away.Clock.Is_Paused());
     run("focus gained\nkey Space\n");

@@ -51,10 +51,10 @@ TEST_F(Props, AGoldPropPaysDoubleAndFreesItsNineCells) {
     ASSERT_EQ(fight.Prop_List.size(), 3u);
     for (int c = 4; c <= 6; ++c)
         for (int r = 3; r <= 5; ++r) EXPECT_TRUE(cell(fight, c, r).Prop_True) << c << "," << r;
-    const int gold = fight.Gold;
+    const int gold = fight.State.Gold();
     prop(fight, 1).Prop_Life = 0;
     frames(1);
-    EXPECT_EQ(fight.Gold, gold + 30);
+    EXPECT_EQ(fight.State.Gold(), gold + 30);
     ASSERT_FALSE(fight.GetGold_List.empty());
     // Two digits on the pop-up, above the picture's centre.
     pine::Sprite& popUp = *fight.GetGold_List.back()->GetGold_Node.get();
@@ -266,10 +266,10 @@ TEST_F(Props, ACardDroppedAsTheVictoryBeginsIsKeptWithoutAWindow) {
     fight.Monster_List[0]->Is_Move = true;
     fight.Monster_List[0]->Monster_Life = 0;
     frames(1);  // the kill; the next frame finds no monster left and begins the victory
-    ASSERT_FALSE(fight.Is_Over);
+    ASSERT_FALSE(fight.State.Is_Over());
     prop(fight, 2).Prop_Life = 0;
     frames(1);
-    ASSERT_TRUE(fight.Is_Over);
+    ASSERT_TRUE(fight.State.Is_Over());
     const int id = fight.Kard_Get_ID;
     ASSERT_TRUE(id == 3 || id == 5) << id;
     EXPECT_TRUE(ALL_Monster_Open[static_cast<std::size_t>(id - 1)]);

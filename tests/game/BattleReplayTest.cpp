@@ -107,8 +107,8 @@ struct Replay : RealLevelsTest {
                 hash = pine::StateHash::fnv(hash, json.str());
             }
             if (step % kCheckEvery == 0)
-                out.push_back({step, hash, fight->Gold, fight->Hero_Life, fight->The_BoCi,
-                               static_cast<int>(fight->Monster_List.size()),
+                out.push_back({step, hash, fight->State.Gold(), fight->State.Hero_Life(),
+                               fight->State.The_BoCi(), static_cast<int>(fight->Monster_List.size()),
                                static_cast<int>(fight->Battery_List.size()),
                                static_cast<int>(fight->Bullet_List.size()),
                                static_cast<int>(fight->Prop_List.size())});

@@ -145,14 +145,14 @@ TEST_F(Rules, AStoppedMonsterStandsThenWalksOnToTheSamePoint) {
 
 TEST_F(Rules, ABurnKillsWithinItsTimeAndTheNextPassPaysForIt) {
     C_Fight& fight = begun(6);
-    const int gold = fight.Gold;
+    const int gold = fight.State.Gold();
     C_Monster& monster = walker(fight, {300, 210}, 10.0f, 3);
     const int serial = monster.Monster_Num;
     Buff_To_Them(nullptr, &monster, 1, 1);  // 20 a second, 1 s
     const int steps = stepsUntil([&] { return fight.Find_Monster(serial) == nullptr; });
     EXPECT_GT(steps, 0);
     EXPECT_LE(steps, 32);  // half a second, then the pass that removes it
-    EXPECT_EQ(fight.Gold, gold + 6);
+    EXPECT_EQ(fight.State.Gold(), gold + 6);
 
     // A burn that runs out leaves the rest of the life.
     C_Monster& other = walker(fight, {300, 150}, 100.0f);
@@ -169,13 +169,13 @@ TEST_F(Rules, AKillPaysTwiceItsGoldWithAPopUpThatExpires) {
     for (const bool jiaSu : {false, true}) {
         C_Fight& fight = begun(6);
         fight.Clock.Set_Speed_Up(jiaSu);
-        const int gold = fight.Gold;
+        const int gold = fight.State.Gold();
         C_Monster& left = walker(fight, {5, 210}, 100.0f, 15);
         C_Monster& right = walker(fight, {400, 470}, 100.0f, 0);
         left.Monster_Life = 0;
         right.Monster_Life = 0;
         frames(1);
-        EXPECT_EQ(fight.Gold, gold + 30);
+        EXPECT_EQ(fight.State.Gold(), gold + 30);
         ASSERT_EQ(fight.GetGold_List.size(), 2u);
         pine::Sprite* first = fight.GetGold_List[0]->GetGold_Node.get();
         pine::Sprite* second = fight.GetGold_List[1]->GetGold_Node.get();
@@ -291,7 +291,7 @@ TEST_F(Rules, TheLastKillWinsOnceAndWritesTheProgress) {
     ALL_GuanQia_1 = 2;
     C_Fight& fight = begun(3);
     ASSERT_EQ(fight.Monster_List.size(), 1u);
-    fight.Hero_Life = 7;
+    set_lives(fight, 7);
     fight.Monster_List[0]->Is_Move = true;
     fight.Monster_List[0]->Monster_Life = 0;
     const int steps = stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); });
@@ -381,10 +381,10 @@ TEST_F(Rules, AfterTheFirstLessonTheHandPointsAtNext) {
 
 TEST_F(Rules, DefeatByLivesShowsTheWavesDoneAndSavesNothing) {
     C_Fight& fight = begun(5);
-    fight.Hero_Life = 2;
+    set_lives(fight, 2);
     ASSERT_GT(stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); }, 2000), 0);
-    EXPECT_TRUE(fight.Is_Defeated);
-    EXPECT_LE(fight.Hero_Life, 0);
+    EXPECT_TRUE(fight.State.Is_Defeated());
+    EXPECT_LE(fight.State.Hero_Life(), 0);
     EXPECT_EQ(ALL_GuanQia_1, 5);
     EXPECT_EQ(ALL_GuanQian_ChengJiu[0][4], 0);
     EXPECT_TRUE(fight.End.Vic_Agin_BTN.isVisible());
@@ -394,8 +394,8 @@ TEST_F(Rules, DefeatByLivesShowsTheWavesDoneAndSavesNothing) {
 
     // A defeat in wave 4 of 10 shows 3 and 10.
     C_Fight& other = begun(6);
-    other.The_BoCi = 4;
-    other.All_BoCi = 10;
+    other.State.Start(other.State.Gold(), 10);
+    for (int wave = 0; wave < 4; ++wave) other.State.Next_Wave();
     other.Defeated();
     const auto digits = at_z(*other.End.Vic_Sprite.get(), 1);
     EXPECT_TRUE(digits.count({195.0f, 105.0f}));
@@ -409,7 +409,7 @@ TEST_F(Rules, DefeatWhenTheBossTimeRunsOut) {
     fight.Boss_Time = 0.2f;
     const int steps = stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); });
     EXPECT_NEAR(steps, 12 + 30, 3);
-    EXPECT_TRUE(fight.Is_Defeated);
+    EXPECT_TRUE(fight.State.Is_Defeated());
     EXPECT_EQ(ALL_BOSS_ChengJiu[0], 0);
     frames(60);
     EXPECT_EQ(windows(fight), 1);

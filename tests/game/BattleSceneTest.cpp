@@ -94,9 +94,9 @@ TEST_F(Battle, TheRealLoadsEndInTheBattleAtTheFirstStep) {
     frames(1);
     EXPECT_EQ(fight.Load_Num, 11);
     EXPECT_TRUE(fight.Game_Layer);
-    EXPECT_EQ(fight.Gold, 500);
-    EXPECT_EQ(fight.All_BoCi, 2);
-    EXPECT_EQ(fight.Hero_Life, 10);
+    EXPECT_EQ(fight.State.Gold(), 500);
+    EXPECT_EQ(fight.State.All_BoCi(), 2);
+    EXPECT_EQ(fight.State.Hero_Life(), 10);
     EXPECT_EQ(fight.Battery_Price[1], 80);
     EXPECT_EQ(fight.Battery_Price[16], 240);
 }
@@ -128,7 +128,7 @@ TEST_F(Battle, CountdownLaunchesTheFirstWaveAfterThreeAndAHalfSecondsAndItsMonst
     EXPECT_FLOAT_EQ(backdrop->scale(), 1.0f);
     frames(1);
     EXPECT_LT(backdrop->scale(), 1.0f);
-    const int begin = 181 + stepsUntil([&] { return fight.The_BoCi == 1; });
+    const int begin = 181 + stepsUntil([&] { return fight.State.The_BoCi() == 1; });
     EXPECT_EQ(begin, 210);
     EXPECT_TRUE(fight.Is_Wave_Wait);
     EXPECT_FALSE(fight.Is_Begin);
@@ -148,7 +148,7 @@ TEST_F(Battle, TheWaveCounterShowsAWaveBeforeTheFirstOneIsLaunched) {
     for (const Case c : {Case{2, 1, 3, true}, Case{1, 4, 1, true}, Case{3, 5, 1, false}}) {
         C_Fight& fight = open(c.mode, c.chapter, c.level);
         frames(1);
-        ASSERT_EQ(fight.The_BoCi, 0);
+        ASSERT_EQ(fight.State.The_BoCi(), 0);
         // Boss battles have a clock instead of the wave counter.
         EXPECT_EQ(fight.Top_Bar.All_BoCi_Number.head() != nullptr, c.counter) << c.mode;
         pine::Sprite* wave = fight.Top_Bar.BoCi_Number.head();
@@ -156,7 +156,7 @@ TEST_F(Battle, TheWaveCounterShowsAWaveBeforeTheFirstOneIsLaunched) {
         if (!wave) continue;
         EXPECT_EQ(wave->position(), (pine::Vec2{415, 33}));  // the one-digit place: 0
         EXPECT_EQ(wave->childCount(), 0u);
-        stepsUntil([&] { return fight.The_BoCi == 1; });
+        stepsUntil([&] { return fight.State.The_BoCi() == 1; });
         EXPECT_EQ(fight.Top_Bar.BoCi_Number.head()->position(), (pine::Vec2{415, 33}));
     }
 }
@@ -168,15 +168,15 @@ TEST_F(Battle, ASecondGameBeginBeforeItsSecondHalfLaunchesNothing) {
     fight.Game_Begin();
     frames(60);
     fight.Game_Begin();
-    EXPECT_EQ(fight.The_BoCi, 1);
+    EXPECT_EQ(fight.State.The_BoCi(), 1);
     EXPECT_EQ(stepsUntil([&] { return fight.Is_Begin; }), 126);
-    EXPECT_EQ(fight.The_BoCi, 1);
+    EXPECT_EQ(fight.State.The_BoCi(), 1);
     EXPECT_FALSE(fight.Is_Wave_Wait);
     EXPECT_EQ(fight.runningActionCount(), 0u);  // no second launch pending
     EXPECT_EQ(fight.Monster_List.size(), 2u);
     // Once it has landed, the next call launches the next wave.
     fight.Game_Begin();
-    EXPECT_EQ(fight.The_BoCi, 2);
+    EXPECT_EQ(fight.State.The_BoCi(), 2);
 }
 
 TEST_F(Battle, ScreenPointsMapToCellsWithTheMarginsOfTheGrid) {
@@ -290,7 +290,7 @@ TEST_F(Battle, StartMarkersStandOnEachPathStartExceptInBossMode) {
     C_Fight& boss = open(3, 5, 1);
     frames(1);
     EXPECT_FALSE(boss.Map.Begin_Title[0]);
-    EXPECT_EQ(boss.All_BoCi, 1);
+    EXPECT_EQ(boss.State.All_BoCi(), 1);
     EXPECT_FLOAT_EQ(boss.Boss_Time, 90.0f);
 }
 
@@ -438,7 +438,7 @@ TEST_F(Battle, PropsCoverTheirFootprintAndPresetTurretsStandFreeAtTheirLevel) {
     EXPECT_EQ(preset.LevelUp_Gold, 600);
     EXPECT_EQ(preset.Battery_Num, 1);
     EXPECT_EQ(preset.FanWei_Tag, 1001);
-    EXPECT_EQ(fight.Gold, 500);  // free
+    EXPECT_EQ(fight.State.Gold(), 500);  // free
     const _Map_ShuZu_Struct& k = cell(fight, 2, 5);
     EXPECT_TRUE(k.Battery_True);
     EXPECT_EQ(k.Battery_Num, 1);
@@ -454,7 +454,7 @@ TEST_F(Battle, BuildingPaysAndRaisingStopsAtLevelThree) {
     frames(1);
     C_Battery* built = fight.ADD_Battery(1, C_Fight::Cell_Centre(3, 6), 1, false);
     ASSERT_NE(built, nullptr);
-    EXPECT_EQ(fight.Gold, 420);
+    EXPECT_EQ(fight.State.Gold(), 420);
     EXPECT_EQ(built->Battery_Num, 2);
     EXPECT_TRUE(built->LevelUp_Sprite->isVisible());  // 420 >= 100
     EXPECT_EQ(built->Fire_DH.size(), 2u);
@@ -537,26 +537,26 @@ TEST_F(Battle, AWholeBattleRunsThroughItsWavesAndStopsItsFrame) {
     const int steps = stepsUntil(
         [&] {
             most = std::max(most, static_cast<int>(fight.Monster_List.size()));
-            return fight.Is_Over;
+            return fight.State.Is_Over();
         },
         6000);
     ASSERT_GT(steps, 0);
     EXPECT_EQ(most, 2);  // one wave at a time
-    EXPECT_EQ(fight.The_BoCi, 2);
+    EXPECT_EQ(fight.State.The_BoCi(), 2);
     EXPECT_TRUE(fight.Monster_List.empty());
     EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
     EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_FALSE(fight.isTouchEnabled());
-    EXPECT_GT(fight.Bullet_Count, 0);  // the preset turret fired
-    EXPECT_GE(fight.Hero_Life, 7);     // three monsters in all
+    EXPECT_GT(fight.Bullet_Count, 0);       // the preset turret fired
+    EXPECT_GE(fight.State.Hero_Life(), 7);  // three monsters in all
 }
 
 TEST_F(Battle, TheLastLifeEndsTheFrame) {
     C_Fight& fight = open(2, 1, 6);
     frames(1);
-    ASSERT_GT(stepsUntil([&] { return fight.Is_Defeated; }, 6000), 0);
-    EXPECT_EQ(fight.Hero_Life, 0);
-    EXPECT_TRUE(fight.Is_Over);
+    ASSERT_GT(stepsUntil([&] { return fight.State.Is_Defeated(); }, 6000), 0);
+    EXPECT_EQ(fight.State.Hero_Life(), 0);
+    EXPECT_TRUE(fight.State.Is_Over());
     EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
     const std::size_t left = fight.Monster_List.size();
     frames(120);

@@ -112,3 +112,16 @@ int BattleTest::windows(C_Fight& fight) {
         if (child->zOrder() == 18) ++n;
     return n;
 }
+
+void BattleTest::set_gold(C_Fight& fight, int gold) {
+    const int now = fight.State.Gold();
+    if (gold > now)
+        fight.State.Earn(gold - now);
+    else
+        fight.State.Spend(now - gold);
+}
+
+void BattleTest::set_lives(C_Fight& fight, int lives) {
+    fight.State.Restore_Lives();
+    while (fight.State.Hero_Life() > lives) fight.State.Lose_Life();
+}

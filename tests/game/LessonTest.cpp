@@ -109,12 +109,12 @@ void Walk(C_Fight& fight, const std::vector<Move>& moves) {
         SCOPED_TRACE("step " + std::to_string(m.step));
         ASSERT_EQ(fight.NewUser_Step, m.step);
         const std::size_t turrets = fight.Battery_List.size();
-        const int gold = fight.Gold;
+        const int gold = fight.State.Gold();
         m.refused(fight);
         EXPECT_EQ(fight.NewUser_Step, m.step);
         EXPECT_EQ(fight.Battery_List.size(), turrets);
-        EXPECT_EQ(fight.Gold, gold);
-        EXPECT_EQ(fight.The_BoCi, 0);
+        EXPECT_EQ(fight.State.Gold(), gold);
+        EXPECT_EQ(fight.State.The_BoCi(), 0);
         m.accepted(fight);
         EXPECT_EQ(fight.NewUser_Step, m.next);
         for (const auto& [name, on] : m.holders)
@@ -157,10 +157,10 @@ TEST_F(Lesson, TheBuildingLessonTakesOnlyItsInputsAndLaunchesTheFirstWaveThreeSe
 
     // The upgrade's tap settled for 20 steps; the wave comes 3 s after the upgrade.
     frames(3 * kSecond - 21);
-    EXPECT_EQ(fight.The_BoCi, 0);
+    EXPECT_EQ(fight.State.The_BoCi(), 0);
     EXPECT_TRUE(fight.NewUser_Node);
     frames(2);
-    EXPECT_EQ(fight.The_BoCi, 1);
+    EXPECT_EQ(fight.State.The_BoCi(), 1);
     EXPECT_FALSE(fight.NewUser_Node);
     EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     // The normal taps are back.
@@ -202,7 +202,7 @@ TEST_F(Lesson, TheCardLessonWalksTheUpgradeAndRelocationCardsBeforeItsFirstWave)
     EXPECT_EQ(stored("ALL_BattTopKard_Num"), 0);
     EXPECT_EQ(stored("ALL_ChaiQianKard_Num"), 0);
     // Step 25 launches at once and hands the taps back; the lesson itself goes on.
-    EXPECT_EQ(fight.The_BoCi, 1);
+    EXPECT_EQ(fight.State.The_BoCi(), 1);
     EXPECT_FALSE(fight.NewUser_True);
     EXPECT_TRUE(fight.NewUser_Prop);
     EXPECT_FALSE(stored("ALL_PropKard_NewUser") == 1);
@@ -228,7 +228,7 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
         ASSERT_TRUE(until([&] { return fight.Monster_List.size() == 8u; }, 10));
         frames(1);
         for (const auto& m : fight.Monster_List) EXPECT_EQ(m->Monster_LifeMax, 2000.0f);
-        ASSERT_TRUE(until([&] { return fight.Hero_Life == 4; }, 120));
+        ASSERT_TRUE(until([&] { return fight.State.Hero_Life() == 4; }, 120));
         EXPECT_EQ(fight.NewUser_Step, 31);
         EXPECT_TRUE(fight.Clock.Is_Paused());
         EXPECT_TRUE(fight.Kards.XiuFu_BTN.isTouchEnabled());
@@ -237,7 +237,7 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
 
         if (keyPause) press(fight.Top_Bar.Pause_BTN);
         press(fight.Kards.XiuFu_BTN);
-        EXPECT_EQ(fight.Hero_Life, 10);
+        EXPECT_EQ(fight.State.Hero_Life(), 10);
         EXPECT_EQ(fight.NewUser_Step, 32);
         EXPECT_EQ(fight.Clock.Is_Paused(), keyPause);
         if (keyPause) press(fight.Top_Bar.Pause_BTN);
@@ -247,7 +247,7 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
         press(fight.Top_Bar.Pause_BTN);
         EXPECT_FALSE(fight.Kards.MiMi_BTN.isTouchEnabled());
         ASSERT_TRUE(until([&] { return fight.NewUser_Step == 33; }, 120));
-        EXPECT_EQ(fight.The_BoCi, 2);
+        EXPECT_EQ(fight.State.The_BoCi(), 2);
         EXPECT_TRUE(fight.Kards.MiMi_BTN.isTouchEnabled());
         // Now a pause and a resume give it back.
         press(fight.Top_Bar.Pause_BTN);
@@ -277,20 +277,20 @@ TEST_F(Lesson, TheFirstWinGivesOneCardOfEachKindOnceAndTheVictoryPointsAtNext) {
             frames(4 * kSecond);
         }
         // The last wave beaten: as the frame loop finds it once the queue is empty.
-        ASSERT_TRUE(until([&] { return fight.The_BoCi == 1 && !fight.Is_Wave_Wait; }, 10));
-        fight.The_BoCi = fight.All_BoCi;
+        ASSERT_TRUE(until([&] { return fight.State.The_BoCi() == 1 && !fight.Is_Wave_Wait; }, 10));
+        while (!fight.State.Last_Wave()) fight.State.Next_Wave();
         fight.Monster_List.clear();
         frames(2);
         if (attempt == 1) {
             EXPECT_TRUE(fight.Clock.Is_Paused());
-            EXPECT_FALSE(fight.Is_Over);
+            EXPECT_FALSE(fight.State.Is_Over());
             for (const std::string& key : cards) EXPECT_EQ(stored(key), 1) << key;
             frames(3 * kSecond);
             EXPECT_TRUE(fight.NewUser_Gift_Done);
             EXPECT_FALSE(fight.NewUser_Gift);
         }
         ASSERT_TRUE(until([&] { return fight.End.Vic_Next_BTN.isVisible(); }, 5));
-        EXPECT_TRUE(fight.Is_Over);
+        EXPECT_TRUE(fight.State.Is_Over());
         EXPECT_EQ(fight.End.Vic_GuanQia_BTN.isTouchEnabled(), attempt != 1);  // the hand points at Next
         for (const std::string& key : cards) EXPECT_EQ(stored(key), 1) << key;
     }
