@@ -78,7 +78,7 @@ BattleView BattleView::read(const C_Fight& fight) {
             if (cell.Map_True && cell.Empty_True && !cell.Prop_True && !cell.Battery_True)
                 v.freeCells.push_back(seen);
         }
-    for (const auto& battery : fight.Battery_List) {
+    for (const auto& battery : fight.World.Batteries()) {
         if (battery->Is_Sold || !battery->Is_Live) continue;
         const pine::Vec2 head = battery->Head_Point();
         int c = -1, r = -1;
@@ -90,7 +90,7 @@ BattleView BattleView::read(const C_Fight& fight) {
                              Shown(battery->LevelUp_Sprite)});
     }
     const pine::Node* game = fight.Game_Layer.get();
-    for (const auto& monster : fight.Monster_List) {
+    for (const auto& monster : fight.World.Monsters()) {
         const pine::Sprite* s = monster->Monster_Sprite.get();
         if (!monster->Is_Active() || !s || !s->isVisibleInTree()) continue;
         const float share =

@@ -87,7 +87,7 @@ void C_Battle_Menu::Menu_Again() {
     // would read the emptied tables).
     Fight.unscheduleUpdate();
     Fight.stopAllActions();
-    for (const auto& battery : Fight.Battery_List)
+    for (const auto& battery : Fight.World.Batteries())
         if (battery->Battery_Sprite) battery->Sell(Fight);
     Fight.World.Clear();
     ALL_LS_Battery_XML.Clear_V_Battery();

@@ -1,6 +1,9 @@
 #include "battle/C_Battle_State.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "pine/Check.h"
 
 void C_Battle_State::Start(int gold, int allWaves) {
     Gold_ = std::max(gold, 0);
@@ -10,6 +13,12 @@ void C_Battle_State::Start(int gold, int allWaves) {
     Over = Defeated = false;
 }
 
+void C_Battle_State::Check_Rules() const {
+    PINE_CHECK(Gold_ >= 0, "the battle's gold went below zero");
+    PINE_CHECK(Lives >= 0 && Lives <= Full_Lives, "the hero's lives left their range");
+    PINE_CHECK(Over || !Defeated, "a defeat that did not end the battle");
+}
+
 void C_Battle_State::Show() const {
     View.Gold_Shown(Gold_);
     View.Lives_Shown(Lives);
@@ -17,11 +26,15 @@ void C_Battle_State::Show() const {
 
 void C_Battle_State::Change_Gold(int gold) {
     Gold_ = gold;
+    Check_Rules();
     View.Gold_Shown(Gold_);
 }
 
+// Saturates: a level file's gold cannot wrap the counter round.
 void C_Battle_State::Earn(int gold) {
-    if (gold > 0) Change_Gold(Gold_ + gold);
+    if (gold > 0)
+        Change_Gold(gold > std::numeric_limits<int>::max() - Gold_ ? std::numeric_limits<int>::max()
+                                                                   : Gold_ + gold);
 }
 
 bool C_Battle_State::Spend(int price) {
@@ -37,6 +50,7 @@ void C_Battle_State::Refund(int gold) {
 void C_Battle_State::Lose_Life() {
     if (Lives <= 0) return;
     Lives -= 1;
+    Check_Rules();
     // The defeat first: the last life's picture shows over a battle already stopped.
     if (Lives == 0) Lose();
     View.Lives_Shown(Lives);
@@ -65,5 +79,6 @@ void C_Battle_State::Lose() {
     if (Over) return;
     Over = true;
     Defeated = true;
+    Check_Rules();
     View.Battle_Lost();
 }

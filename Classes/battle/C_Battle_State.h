@@ -54,6 +54,8 @@ class C_Battle_State {
 
   private:
     void Change_Gold(int gold);
+    // Gold is never negative, lives stay within 0..Full_Lives, a defeat is an ending.
+    void Check_Rules() const;
 
     Display& View;
     int Gold_ = 0;

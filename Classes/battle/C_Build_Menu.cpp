@@ -301,7 +301,6 @@ void C_Build_Menu::Menu_Sell() {
     Drop_Beam(Fight, battery);
     Fight.State.Refund(ALL_LS_Battery_XML.Get_Battery_Sell_Gold(battery.Battery_ID, battery.Battery_Level));
     battery.Sell(Fight);
-    Fight.World.Sweep();
 }
 
 void C_Build_Menu::Menu_ShengJi() {

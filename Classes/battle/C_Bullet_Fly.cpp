@@ -102,7 +102,7 @@ void Bullet_Hit_Test(C_Fight& fight, C_Bullet& bullet, const std::vector<C_Monst
         Monster_Hit(fight, bullet, monster);
         return;
     }
-    for (const auto& entry : fight.Prop_List) {
+    for (const auto& entry : fight.World.Props()) {
         C_Prop& prop = *entry;
         if (!prop.Prop_Sprite || !bullet.Hit_Prop(prop)) continue;
         if (!bullet.Hit_Remove && fight.Fly.ChuanTouBullet_IsHit_TheProp(prop, bullet)) continue;
@@ -212,9 +212,9 @@ void C_Bullet_Fly::Bullet_UpDate(float dt) {
     // bullets fly.
     Fight.World.Gather_Boxes(Bullet_Hit_Boxes);
     {
-        const auto walk = Fight.World.Walk(Fight.Bullet_List);
-        for (std::size_t i = 0; i < Fight.Bullet_List.size(); ++i) {
-            C_Bullet& bullet = *Fight.Bullet_List[i];
+        const auto bullets = Fight.World.Bullets();
+        for (std::size_t i = 0; i < bullets.size(); ++i) {
+            C_Bullet& bullet = *bullets[i];
             if (!bullet.Is_Flying()) continue;
             bullet.MoveToMB(Fight.World, Fight.Clock.Pace());
             if (!bullet.Is_ChiXu) {
@@ -257,14 +257,14 @@ bool C_Bullet_Fly::ChuanTouBullet_IsHit_TheProp(const C_Prop& prop, const C_Bull
 void C_Bullet_Fly::FanWei_Fire_HuiDiao(int batteryNum) {
     const C_Battery* battery = Fight.Find_Battery(batteryNum);
     if (!battery || battery->Battery_ID < 1 || battery->Battery_ID > Battery_Kinds) return;
-    for (const auto& entry : Fight.Monster_List) {
+    for (const auto& entry : Fight.World.Monsters()) {
         C_Monster& monster = *entry;
         if (!monster.Is_Active() || !Fight.Fire.Battery_Fire_PD(*battery, monster)) continue;
         Monster_Damage(Fight, monster, battery->Battery_ATK);
         Buff_To_Them(nullptr, &monster, battery->Battery_Buff, battery->Battery_Level);
         monster.Monster_Editor_Pic(battery->Battery_ID);
     }
-    for (const auto& entry : Fight.Prop_List) {
+    for (const auto& entry : Fight.World.Props()) {
         C_Prop& prop = *entry;
         if (!prop.Prop_Sprite || !Fight.Fire.Battery_Fire_PD_Prop(*battery, prop)) continue;
         Prop_Damage(prop, battery->Battery_ATK);
@@ -273,16 +273,15 @@ void C_Bullet_Fly::FanWei_Fire_HuiDiao(int batteryNum) {
     }
 }
 
-// Shots that left the field end here; the sweep erases them with the finished ones.
+// Shots that left the field end here; the frame's sweep erases them with the finished ones.
 void C_Bullet_Fly::Bullet_Dead() {
-    for (const auto& bullet : Fight.Bullet_List)
+    for (const auto& bullet : Fight.World.Bullets())
         if (!bullet->Is_Finished() && bullet->Bullet_Out()) bullet->Bullet_Remove();
-    Fight.World.Sweep();
 }
 
 void C_Bullet_Fly::Monster_Dead_Bullet_Remove(C_Monster& monster) {
     const int serial = monster.Monster_Num;
-    for (auto& entry : Fight.Bullet_List) {
+    for (auto& entry : Fight.World.Bullets()) {
         C_Bullet& bullet = *entry;
         if (!bullet.Is_Flying() || bullet.MB_Type != 1 || bullet.MB_Monster != serial) continue;
         if (bullet.Hit_Remove) {
@@ -293,7 +292,7 @@ void C_Bullet_Fly::Monster_Dead_Bullet_Remove(C_Monster& monster) {
             bullet.MB_Lost();
         }
     }
-    for (auto& battery : Fight.Battery_List) {
+    for (auto& battery : Fight.World.Batteries()) {
         if (battery->MB_Type == 1 && battery->MB_Monster == serial) {
             battery->MB_Type = 0;
             battery->MB_Monster = 0;
@@ -303,13 +302,13 @@ void C_Bullet_Fly::Monster_Dead_Bullet_Remove(C_Monster& monster) {
 
 void C_Bullet_Fly::Prop_Dead_Bullet_Remove(C_Prop& prop) {
     const int serial = prop.Prop_Num;
-    for (auto& entry : Fight.Bullet_List) {
+    for (auto& entry : Fight.World.Bullets()) {
         C_Bullet& bullet = *entry;
         if (!bullet.Is_Flying() || bullet.MB_Prop != serial) continue;
         if (bullet.Is_ChiXu) ChiXu_Beam_Lost(Fight, bullet);
         bullet.Bullet_Remove();
     }
-    for (auto& battery : Fight.Battery_List) {
+    for (auto& battery : Fight.World.Batteries()) {
         if (battery->MB_Type == 2 && battery->MB_Prop == serial) {
             battery->MB_Type = 0;
             battery->MB_Prop = 0;

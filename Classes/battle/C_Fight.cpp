@@ -377,8 +377,7 @@ void C_Fight::Game_Begin_2() {
     scheduleUpdate();
 }
 
-// The frame. Nothing is erased but by the world's sweep, which runs after the monsters' deaths
-// (inside Monster_Update), after the bullets' pass, after the props' pass and after the pop-ups.
+// The frame. The passes only mark what has finished; the world's one sweep at its end erases it.
 void C_Fight::update(float dt) {
     Out_Time += dt;
     Wave.Monster_Update(dt);
@@ -387,6 +386,8 @@ void C_Fight::update(float dt) {
     Props.Prop_Update(dt);
     GetGold_Update(dt);
     if (ALL_MoShi == 3) Top_Bar.BOSS_Time_Show(dt);
+    // The one place anything is erased: the passes only mark.
+    World.Sweep();
 }
 
 // --- stage and input ---------------------------------------------------------------------
@@ -583,26 +584,22 @@ void C_Fight::After_Plain(double seconds, std::function<void()> then) {
 // --- pop-ups -----------------------------------------------------------------------------
 
 void C_Fight::GetGold_Update(float dt) {
-    {
-        const auto walk = World.Walk(GetGold_List);
-        for (const auto& popUp : GetGold_List) {
-            if (popUp->GetGold_Time > 0) {
-                popUp->GetGold_Time -= dt;
-                continue;
-            }
-            if (pine::Sprite* node = popUp->GetGold_Node.get()) node->removeFromParent();
-            popUp->Is_Finished = true;
+    for (const auto& popUp : World.Pop_Ups()) {
+        if (popUp->GetGold_Time > 0) {
+            popUp->GetGold_Time -= dt;
+            continue;
         }
+        if (pine::Sprite* node = popUp->GetGold_Node.get()) node->removeFromParent();
+        popUp->Is_Finished = true;
     }
-    World.Sweep();
 }
 
 // --- driver dump -------------------------------------------------------------------------
 
 namespace {
 
-template <class T>
-void Dump_List(pine::JsonWriter& json, const C_Entity_List<T>& list) {
+template <class List>
+void Dump_List(pine::JsonWriter& json, const List& list) {
     json.beginArray();
     for (const auto& e : list) e->Dump(json);
     json.endArray();
@@ -677,13 +674,13 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("Path_2");
     Dump_Path(json, Path_2);
     json.key("Battery_List");
-    Dump_List(json, Battery_List);
+    Dump_List(json, World.Batteries());
     json.key("Monster_List");
-    Dump_List(json, Monster_List);
+    Dump_List(json, World.Monsters());
     json.key("Bullet_List");
-    Dump_List(json, Bullet_List);
+    Dump_List(json, World.Bullets());
     json.key("Prop_List");
-    Dump_List(json, Prop_List);
+    Dump_List(json, World.Props());
     json.key("Map_ShuZu").beginArray();
     for (const auto& column : Map_ShuZu) {
         json.beginArray();

@@ -223,11 +223,6 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display {
     C_NewUser Lesson{*this};
 
     // Under their old names.
-    C_Entity_List<C_Battery>& Battery_List = World.Battery_List;
-    C_Entity_List<C_Monster>& Monster_List = World.Monster_List;
-    C_Entity_List<C_Prop>& Prop_List = World.Prop_List;
-    C_Entity_List<C_Bullet>& Bullet_List = World.Bullet_List;
-    C_Entity_List<C_GetGold>& GetGold_List = World.GetGold_List;
     int& Battery_Count = World.Battery_Count;
     int& Prop_Count = World.Prop_Count;
     int& Monster_Count = World.Monster_Count;

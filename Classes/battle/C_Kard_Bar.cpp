@@ -197,7 +197,7 @@ void C_Kard_Bar::ZhenDong() {
 // Walking monsters only: the queue at the path start is untouched. The others die in the next
 // frame's ordinary death processing, with their reward.
 void C_Kard_Bar::LiuXingYu_HuiDiao() {
-    for (const auto& entry : Fight.Monster_List) {
+    for (const auto& entry : Fight.World.Monsters()) {
         C_Monster& monster = *entry;
         if (!monster.Is_Active()) continue;
         if (!monster.Is_BOSS) {

@@ -39,7 +39,7 @@ bool Card_Owned(int id) {
 // Bars, burns and destruction. Destroying frees the cells and every reference to the prop and
 // pays its rewards; the cleared banner waits for the frame after the last prop went.
 void C_Prop_Reward::Prop_Update(float dt) {
-    if (Fight.Prop_List.empty() && ALL_MoShi == 2 && ALL_ZhangJie_Num >= 1 &&
+    if (Fight.World.Props().empty() && ALL_MoShi == 2 && ALL_ZhangJie_Num >= 1 &&
         ALL_ZhangJie_Num <= ALL_Chapter_Count && ALL_GuanQia_Num >= 1 &&
         ALL_GuanQia_Num <= ALL_ChapterLevel_Count) {
         bool& cleared =
@@ -49,26 +49,22 @@ void C_Prop_Reward::Prop_Update(float dt) {
             cleared = true;
         }
     }
-    {
-        const auto walk = Fight.World.Walk(Fight.Prop_List);
-        for (const auto& entry : Fight.Prop_List) {
-            C_Prop& prop = *entry;
-            pine::Sprite* picture = prop.Prop_Sprite.get();
-            if (!picture || prop.Is_Finished) continue;
-            prop.Prop_Buff(dt);
-            if (pine::ProgressBar* bar = prop.Life_Bar.get()) {
-                if (prop.Life_Bar_Time > 0) {
-                    prop.Life_Bar_Time -= dt;
-                    bar->setVisible(true);
-                } else {
-                    bar->setVisible(false);
-                }
+    for (const auto& entry : Fight.World.Props()) {
+        C_Prop& prop = *entry;
+        pine::Sprite* picture = prop.Prop_Sprite.get();
+        if (!picture || prop.Is_Finished) continue;
+        prop.Prop_Buff(dt);
+        if (pine::ProgressBar* bar = prop.Life_Bar.get()) {
+            if (prop.Life_Bar_Time > 0) {
+                prop.Life_Bar_Time -= dt;
+                bar->setVisible(true);
+            } else {
+                bar->setVisible(false);
             }
-            if (prop.Editor_Sprite && !Fight.World.Is_Beamed(2, prop.Prop_Num)) prop.Prop_Editor_Remove();
-            if (prop.Prop_Life <= 0) Prop_End(prop, *picture);
         }
+        if (prop.Editor_Sprite && !Fight.World.Is_Beamed(2, prop.Prop_Num)) prop.Prop_Editor_Remove();
+        if (prop.Prop_Life <= 0) Prop_End(prop, *picture);
     }
-    Fight.World.Sweep();
 }
 
 // The forced target goes with it; its cells are free again; it pays its rewards.
@@ -109,7 +105,7 @@ void C_Prop_Reward::FireToProp(int serial) {
     }
     if (prop->Prop_Chouse) {
         Fight.Target.clear(Fight.World);
-        for (auto& battery : Fight.Battery_List) {
+        for (auto& battery : Fight.World.Batteries()) {
             if (battery->MB_Type == 2) {
                 battery->MB_Type = 0;
                 battery->MB_Prop = 0;
@@ -119,7 +115,7 @@ void C_Prop_Reward::FireToProp(int serial) {
     }
     Fight.Target.Choose_Prop(Fight.World, *prop);
 
-    for (auto& entry : Fight.Battery_List) {
+    for (auto& entry : Fight.World.Batteries()) {
         C_Battery& battery = *entry;
         if (!battery.Is_Live) continue;
         if (Fight.Fire.Battery_Fire_PD_Prop(battery, *prop)) {

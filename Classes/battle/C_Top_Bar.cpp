@@ -95,7 +95,7 @@ void C_Top_Bar::Gold_Show(int gold) {
             Fight.Build.LevelUp_BTN.setTouchEnabled(true);
         }
     }
-    for (const auto& battery : Fight.Battery_List) {
+    for (const auto& battery : Fight.World.Batteries()) {
         if (!battery->Is_Live || battery->Battery_Level > 2) continue;
         if (pine::Sprite* badge = battery->LevelUp_Sprite.get())
             badge->setVisible(gold >= battery->LevelUp_Gold);

@@ -98,8 +98,7 @@ void C_Wave::ADD_Monster(int monsterId, bool boss, bool elite, int monsterPath, 
 void C_Wave::Monster_Update(float dt) {
     Monster_MoveOut();
     Monster_Dead();
-    const auto walk = Fight.World.Walk(Fight.Monster_List);
-    for (const auto& entry : Fight.Monster_List) {
+    for (const auto& entry : Fight.World.Monsters()) {
         C_Monster& monster = *entry;
         if (!monster.Is_Active()) continue;
         monster.Monster_UpDate(dt);
@@ -109,7 +108,7 @@ void C_Wave::Monster_Update(float dt) {
 }
 
 void C_Wave::Monster_MoveOut() {
-    if (Fight.Monster_List.empty()) {
+    if (Fight.World.Monsters().empty()) {
         if (Fight.State.The_BoCi() != Fight.State.All_BoCi() || Fight.Is_Wave_Wait) {
             Fight.Game_Begin();
         } else if (Fight.NewUser_Gift) {
@@ -123,10 +122,10 @@ void C_Wave::Monster_MoveOut() {
     }
 
     // Lesson hooks of chapter 1 level 2.
-    const C_Monster& last = *Fight.Monster_List.back();
+    const C_Monster& last = *Fight.World.Monsters().back();
     if (Fight.NewUser_Boost && ALL_GuanQia_Num == 2 && Fight.State.The_BoCi() == 1 &&
         last.Monster_Life != static_cast<float>(NewUser_Boost_Life)) {
-        for (auto& monster : Fight.Monster_List) {
+        for (auto& monster : Fight.World.Monsters()) {
             monster->Monster_Life = static_cast<float>(NewUser_Boost_Life);
             monster->Monster_LifeMax = static_cast<float>(NewUser_Boost_Life);
         }
@@ -147,16 +146,16 @@ void C_Wave::Monster_MoveOut() {
                           monster.Is_Elite);
         Fight.Out_Time = 0.0f;
     };
-    const auto walk = Fight.World.Walk(Fight.Monster_List);
-    for (std::size_t i = 0; i < Fight.Monster_List.size(); ++i) {
-        C_Monster& monster = *Fight.Monster_List[i];
+    const auto monsters = Fight.World.Monsters();
+    for (std::size_t i = 0; i < monsters.size(); ++i) {
+        C_Monster& monster = *monsters[i];
         if (!monster.Is_Live || monster.Is_Remove || monster.Is_Move) continue;
         if (i == 0) {
             if (Fight.Out_Time < Release_Wait) break;
             release(monster);
             continue;
         }
-        const C_Monster& before = *Fight.Monster_List[i - 1];
+        const C_Monster& before = *monsters[i - 1];
         if (before.Monster_Speed * before.Move_All_Time >= Release_Spacing) {
             release(monster);
             break;
@@ -165,17 +164,13 @@ void C_Wave::Monster_MoveOut() {
 }
 
 void C_Wave::Monster_Dead() {
-    {
-        const auto walk = Fight.World.Walk(Fight.Monster_List);
-        for (const auto& entry : Fight.Monster_List) {
-            C_Monster& monster = *entry;
-            if (monster.Is_Finished) continue;
-            const bool killed = monster.Is_Active() && monster.Monster_Life <= 0.0f;
-            const bool escaped = monster.Is_Remove && !monster.Is_Move && !monster.Is_Live;
-            if (killed || escaped) Monster_End(monster, killed);
-        }
+    for (const auto& entry : Fight.World.Monsters()) {
+        C_Monster& monster = *entry;
+        if (monster.Is_Finished) continue;
+        const bool killed = monster.Is_Active() && monster.Monster_Life <= 0.0f;
+        const bool escaped = monster.Is_Remove && !monster.Is_Move && !monster.Is_Live;
+        if (killed || escaped) Monster_End(monster, killed);
     }
-    Fight.World.Sweep();
 }
 
 // The forced target goes with it; a kill pays, an escape costs the hero a life.
@@ -288,7 +283,7 @@ void C_Wave::Editor_MonsterDead(pine::Vec2 point) {
 }
 
 bool C_Wave::Chouse_Monster_PD(pine::Vec2 point) {
-    for (auto& entry : Fight.Monster_List) {
+    for (auto& entry : Fight.World.Monsters()) {
         C_Monster& monster = *entry;
         if (!monster.Is_Active()) continue;
         pine::Sprite* picture = monster.Monster_Sprite.get();
@@ -302,7 +297,7 @@ bool C_Wave::Chouse_Monster_PD(pine::Vec2 point) {
         if (monster.Monster_Chouse) {
             // A second tap on the marked monster cancels the forced target altogether.
             Fight.Target.clear(Fight.World);
-            for (auto& battery : Fight.Battery_List) {
+            for (auto& battery : Fight.World.Batteries()) {
                 if (battery->Is_Live && battery->MB_Type == 1 && battery->MB_Monster == monster.Monster_Num) {
                     battery->MB_Type = 0;
                     battery->MB_Monster = 0;
@@ -311,7 +306,7 @@ bool C_Wave::Chouse_Monster_PD(pine::Vec2 point) {
             return true;
         }
         Fight.Target.Choose_Monster(Fight.World, monster, monster.Is_BOSS || monster.Is_Elite ? 1.0f : 2.0f);
-        for (auto& battery : Fight.Battery_List) {
+        for (auto& battery : Fight.World.Batteries()) {
             if (battery->MB_Type == 2) {
                 battery->MB_Type = 0;
                 battery->MB_Prop = 0;

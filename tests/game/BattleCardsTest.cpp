@@ -129,21 +129,21 @@ TEST_F(Cards, WithoutStockBothCardsStayDisabledAndTheirPressesDoNothing) {
 TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     ALL_MiMiKard_Num = 2;
     C_Fight& fight = ready();
-    ASSERT_GE(fight.Monster_List.size(), 8u);
-    for (int n = 0; n < 900 && !fight.Monster_List[2]->Is_Move; ++n) frames(1);
-    ASSERT_TRUE(fight.Monster_List[2]->Is_Move);
+    ASSERT_GE(fight.World.Monsters().size(), 8u);
+    for (int n = 0; n < 900 && !fight.World.Monsters()[2]->Is_Move; ++n) frames(1);
+    ASSERT_TRUE(fight.World.Monsters()[2]->Is_Move);
     ASSERT_TRUE(fight.Kards.MiMi_BTN.isTouchEnabled());
-    C_Monster& boss60 = *fight.Monster_List[1];
-    C_Monster& boss40 = *fight.Monster_List[2];
+    C_Monster& boss60 = *fight.World.Monsters()[1];
+    C_Monster& boss40 = *fight.World.Monsters()[2];
     ASSERT_TRUE(boss60.Is_BOSS);
     boss60.Monster_Life = 0.6f * boss60.Monster_LifeMax;
     boss40.Monster_Life = 0.4f * boss40.Monster_LifeMax;
-    ASSERT_FALSE(fight.Monster_List[3]->Is_Move);
-    const int serial0 = fight.Monster_List[0]->Monster_Num;
+    ASSERT_FALSE(fight.World.Monsters()[3]->Is_Move);
+    const int serial0 = fight.World.Monsters()[0]->Monster_Num;
     const int serial60 = boss60.Monster_Num;
     std::vector<int> queued;
-    for (std::size_t i = 3; i < fight.Monster_List.size(); ++i)
-        queued.push_back(fight.Monster_List[i]->Monster_Num);
+    for (std::size_t i = 3; i < fight.World.Monsters().size(); ++i)
+        queued.push_back(fight.World.Monsters()[i]->Monster_Num);
     const int gold = fight.State.Gold();
     const int serial40 = boss40.Monster_Num;
 
@@ -208,8 +208,8 @@ TEST_F(Cards, BossModeHasNoRepairButtonAndTheShowerHalvesTheBossOnTheBar) {
     EXPECT_FALSE(fight.Top_Bar.JiaSu_BTN.menu);
     fight.Menu_XiuFu();
     EXPECT_EQ(ALL_XiuFuKard_Num, 3);
-    ASSERT_FALSE(fight.Monster_List.empty());
-    C_Monster& boss = *fight.Monster_List[0];
+    ASSERT_FALSE(fight.World.Monsters().empty());
+    C_Monster& boss = *fight.World.Monsters()[0];
     for (int n = 0; n < 300 && !boss.Is_Move; ++n) frames(1);
     ASSERT_TRUE(boss.Is_Move);
 

@@ -70,15 +70,15 @@ TEST_F(Controls, AFreeCellOpensTheBuildMenuWhoseButtonBuildsForThePriceAndBlocks
     EXPECT_FALSE(fight.Battery_Creat_Node->isVisible());
     EXPECT_FALSE(fight.Build.Creat_Kuang->isVisible());
     EXPECT_EQ(fight.State.Gold(), 400);
-    ASSERT_EQ(fight.Battery_List.size(), 2u);
-    EXPECT_EQ(fight.Battery_List.back()->Battery_ID, 2);
+    ASSERT_EQ(fight.World.Batteries().size(), 2u);
+    EXPECT_EQ(fight.World.Batteries().back()->Battery_ID, 2);
     EXPECT_TRUE(cell(fight, 6, 2).Battery_True);
     EXPECT_FALSE(cell(fight, 6, 2).Empty_True);
     // The same cell now opens the turret's ring, not a second build.
     tapCell(6, 2);
     EXPECT_TRUE(fight.Is_Operation);
     EXPECT_FALSE(fight.Is_Battery_Creat);
-    EXPECT_EQ(fight.Battery_List.size(), 2u);
+    EXPECT_EQ(fight.World.Batteries().size(), 2u);
 }
 
 TEST_F(Controls, TapsOffTheGridOnRoadsAndBeforeTheFirstWaveDoNothing) {
@@ -109,7 +109,7 @@ TEST_F(Controls, AnyTapFirstClosesWhatIsOpenSoAtMostOneIsOpen) {
     // Ring open: a tap on a free cell only closes it, range circle included.
     tapCell(2, 5);
     ASSERT_TRUE(fight.Is_Operation);
-    C_Battery& preset = *fight.Battery_List.front();
+    C_Battery& preset = *fight.World.Batteries().front();
     EXPECT_TRUE(preset.FanWei_Sprite->isVisible());
     tapCell(6, 2);
     EXPECT_EQ(opened(fight), 0);
@@ -142,19 +142,19 @@ TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWha
     tapCell(6, 2);
     tap(at(fight, fight.Build.Battery_BTN[1]));
     EXPECT_FALSE(fight.Is_Battery_Creat);
-    EXPECT_EQ(fight.Battery_List.size(), 1u);
+    EXPECT_EQ(fight.World.Batteries().size(), 1u);
     EXPECT_EQ(fight.State.Gold(), 100);
     // Exactly the price: built, nothing left, every button greyed.
     tapCell(6, 2);
     tap(at(fight, fight.Build.Battery_BTN[2]));
-    EXPECT_EQ(fight.Battery_List.back()->Battery_ID, 2);
+    EXPECT_EQ(fight.World.Batteries().back()->Battery_ID, 2);
     EXPECT_EQ(fight.State.Gold(), 0);
     for (std::size_t j = 0; j < 3; ++j) EXPECT_TRUE(fight.Build.Battery_FG[j]->isVisible()) << j;
     // A stale press with too little gold builds nothing.
     tapCell(9, 6);
     fight.Menu_Battery(1);
     EXPECT_EQ(fight.State.Gold(), 0);
-    EXPECT_EQ(fight.Battery_List.size(), 2u);
+    EXPECT_EQ(fight.World.Batteries().size(), 2u);
 }
 
 TEST_F(Controls, TheBuildMenuStaysOnScreenAndOpensBelowTheTopRow) {
@@ -231,7 +231,7 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     C_Fight& fight = ready();
     tapCell(6, 2);
     tap(at(fight, fight.Build.Battery_BTN[0]));  // kind 1, 80: 420 left
-    C_Battery* built = fight.Battery_List.back().get();
+    C_Battery* built = fight.World.Batteries().back().get();
     ASSERT_EQ(built->Battery_ID, 1);
     tapCell(6, 2);
     ASSERT_TRUE(fight.Is_Operation);
@@ -267,7 +267,7 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     const int serial = built->Battery_Num;
     tap(at(fight, fight.Build.Sell_BTN));
     EXPECT_EQ(fight.State.Gold(), 200);  // level 3's refund, not the 780 paid
-    EXPECT_EQ(fight.Battery_List.size(), 1u);
+    EXPECT_EQ(fight.World.Batteries().size(), 1u);
     EXPECT_EQ(fight.Find_Battery(serial), nullptr);
     const _Map_ShuZu_Struct& freed = cell(fight, 6, 2);
     EXPECT_TRUE(freed.Empty_True);
@@ -284,7 +284,7 @@ TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
     EXPECT_TRUE(fight.Build.ShengJi_FG->isVisible());
     EXPECT_FALSE(fight.Build.ShengJi_BTN.isTouchEnabled());
     fight.Menu_ShengJi();  // empty stock
-    C_Battery& preset = *fight.Battery_List.front();
+    C_Battery& preset = *fight.World.Batteries().front();
     EXPECT_EQ(preset.Battery_Level, 2);
 
     ALL_BattTopKard_Num = 2;
@@ -314,7 +314,7 @@ TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
 TEST_F(Controls, RelocationSpendsTheCardFreesTheCellAndWaitsForAFreeBuildableCell) {
     ALL_ChaiQianKard_Num = 1;
     C_Fight& fight = ready();
-    C_Battery& preset = *fight.Battery_List.front();
+    C_Battery& preset = *fight.World.Batteries().front();
     tapCell(2, 5);
     tap(at(fight, fight.Build.BanQian_BTN));
     EXPECT_TRUE(fight.Is_BanQian);
@@ -473,8 +473,8 @@ TEST_F(Controls, RetryRebuildsTheLevelFromItsStart) {
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(pine::Stage::shared().runningScene()->children().front().get(), again);
     EXPECT_EQ(again->State.Gold(), 500);
-    EXPECT_EQ(again->Battery_List.size(), 1u);  // the preset turret only
-    EXPECT_EQ(again->Prop_List.size(), 2u);
+    EXPECT_EQ(again->World.Batteries().size(), 1u);  // the preset turret only
+    EXPECT_EQ(again->World.Props().size(), 2u);
     EXPECT_EQ(again->State.The_BoCi(), 0);
     EXPECT_EQ(ALL_TheScene, 5);
 }
@@ -506,9 +506,9 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
     C_Fight& fight = ready(2, 1, 6);
     ALL_ChaiQianKard_Num = 1;
     fight.unscheduleUpdate();  // stepped by hand
-    fight.Monster_List.clear();
+    erase_monsters(fight);
     fight.ADD_Monster(1, false, false, 1, 1.0f, 1.0f, 0, 1000);
-    C_Monster& monster = *fight.Monster_List.back();
+    C_Monster& monster = *fight.World.Monsters().back();
     monster.Is_Move = true;
     monster.Monster_Sprite->setVisible(true);
     monster.Monster_Sprite->setPosition({320, 210});
@@ -519,7 +519,7 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
         C_Battery* beamer = fight.ADD_Battery(5, C_Fight::Cell_Centre(3, 3), 1, true);
         ASSERT_NE(beamer, nullptr);
         fight.update(0.02f);
-        ASSERT_EQ(fight.Bullet_List.size(), 1u);
+        ASSERT_EQ(fight.World.Bullets().size(), 1u);
         ASSERT_TRUE(fight.Fire.ChiXu_True[0]);
         fight.Battery_Operation_Show(3, 3);
         if (sell)
@@ -529,7 +529,7 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
         EXPECT_FALSE(fight.Fire.ChiXu_True[0]);
         const float life = monster.Monster_Life;
         fight.update(0.02f);
-        EXPECT_TRUE(fight.Bullet_List.empty());
+        EXPECT_TRUE(fight.World.Bullets().empty());
         EXPECT_FLOAT_EQ(monster.Monster_Life, life);
         if (!sell) {
             fight.Battery_BanQian(3, 3);  // back where it stood
@@ -537,7 +537,7 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
             fight.Menu_Sell();
             fight.update(0.02f);
         }
-        EXPECT_EQ(fight.Battery_List.size(), 0u);
+        EXPECT_EQ(fight.World.Batteries().size(), 0u);
     }
 }
 

@@ -73,8 +73,8 @@ TEST_F(Hotkeys, EachKeyDoesWhatItsButtonDoes) {
     ASSERT_TRUE(fight.Is_Battery_Creat);
     run("key 1\n");
     EXPECT_FALSE(fight.Is_Battery_Creat);
-    ASSERT_EQ(fight.Battery_List.size(), 2u);
-    const C_Battery& built = *fight.Battery_List.back();
+    ASSERT_EQ(fight.World.Batteries().size(), 2u);
+    const C_Battery& built = *fight.World.Batteries().back();
     EXPECT_EQ(built.Battery_ID, 1);
     EXPECT_EQ(fight.State.Gold(), 420);
     tapCell(6, 2);
@@ -85,14 +85,15 @@ TEST_F(Hotkeys, EachKeyDoesWhatItsButtonDoes) {
     EXPECT_EQ(fight.State.Gold(), 320);
     tapCell(6, 2);
     run("key S\n");
-    EXPECT_EQ(fight.Battery_List.size(), 1u);
+    frames(1);  // the frame's sweep erases the sold turret
+    EXPECT_EQ(fight.World.Batteries().size(), 1u);
     EXPECT_GT(fight.State.Gold(), 320);
     EXPECT_TRUE(fight.Map_ShuZu[6][2].Empty_True);
 
     // With nothing open the ring and build keys do nothing; a key the battle has no use for
     // goes by.
     run("key 1\nkey U\nkey S\nkey Q\n");
-    EXPECT_EQ(fight.Battery_List.size(), 1u);
+    EXPECT_EQ(fight.World.Batteries().size(), 1u);
     EXPECT_FALSE(fight.Is_Battery_Creat);
     EXPECT_FALSE(fight.Clock.Is_Paused());
 }
@@ -115,7 +116,7 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
              EXPECT_TRUE(f.Is_Battery_Creat);
              f.Build.Battery_BTN[0].setTouchEnabled(false);
          },
-         [](const C_Fight& f) { return f.Battery_List.size() != 1; }},
+         [](const C_Fight& f) { return f.World.Batteries().size() != 1; }},
         {"U",
          [this](C_Fight& f) {
              tapCell(6, 2);
@@ -124,14 +125,14 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
              EXPECT_TRUE(f.Is_Operation);
              f.Build.LevelUp_BTN.setVisible(false);
          },
-         [](const C_Fight& f) { return f.Battery_List.back()->Battery_Level != 1; }},
+         [](const C_Fight& f) { return f.World.Batteries().back()->Battery_Level != 1; }},
         {"S",
          [this](C_Fight& f) {
              tapCell(2, 5);  // the preset turret
              EXPECT_TRUE(f.Is_Operation);
              f.Build.Sell_BTN.setTouchEnabled(false);
          },
-         [](const C_Fight& f) { return f.Battery_List.size() != 1; }},
+         [](const C_Fight& f) { return f.World.Batteries().size() != 1; }},
     };
     for (const Case& c : cases) {
         C_Fight& fight = battle();

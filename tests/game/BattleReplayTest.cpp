@@ -76,7 +76,7 @@ struct Replay : RealLevelsTest {
     // The walking monster with the lowest serial, tapped on its body.
     static Input First_Monster() {
         return [](C_Fight& f) {
-            for (const auto& m : f.Monster_List) {
+            for (const auto& m : f.World.Monsters()) {
                 const pine::Sprite* picture = m->Monster_Sprite.get();
                 if (!m->Is_Active() || !picture) continue;
                 const pine::Vec2 p = picture->position();
@@ -102,16 +102,16 @@ struct Replay : RealLevelsTest {
                 json.beginArray();
                 fight->Dump(json);
                 pine::StateHash::writeTree(json, *fight);
-                json.value(static_cast<int>(fight->GetGold_List.size())).value(fight->isTouchEnabled());
+                json.value(static_cast<int>(fight->World.Pop_Ups().size())).value(fight->isTouchEnabled());
                 json.endArray();
                 hash = pine::StateHash::fnv(hash, json.str());
             }
             if (step % kCheckEvery == 0)
                 out.push_back({step, hash, fight->State.Gold(), fight->State.Hero_Life(),
-                               fight->State.The_BoCi(), static_cast<int>(fight->Monster_List.size()),
-                               static_cast<int>(fight->Battery_List.size()),
-                               static_cast<int>(fight->Bullet_List.size()),
-                               static_cast<int>(fight->Prop_List.size())});
+                               fight->State.The_BoCi(), static_cast<int>(fight->World.Monsters().size()),
+                               static_cast<int>(fight->World.Batteries().size()),
+                               static_cast<int>(fight->World.Bullets().size()),
+                               static_cast<int>(fight->World.Props().size())});
         }
         return out;
     }

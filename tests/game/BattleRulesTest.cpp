@@ -49,7 +49,7 @@ struct Rules : BattleTest {
     // A released monster at `at`, walking to the far end of the road (at 60 units a second).
     static C_Monster& walker(C_Fight& fight, pine::Vec2 at, float life = 100.0f, int deadGold = 0) {
         fight.ADD_Monster(1, false, false, 1, 1.0f, 1.0f, deadGold, 900);
-        C_Monster& monster = *fight.Monster_List.back();
+        C_Monster& monster = *fight.World.Monsters().back();
         monster.Is_Move = true;
         monster.Monster_Sprite->setVisible(true);
         monster.Monster_Sprite->setPosition(at);
@@ -176,15 +176,15 @@ TEST_F(Rules, AKillPaysTwiceItsGoldWithAPopUpThatExpires) {
         right.Monster_Life = 0;
         frames(1);
         EXPECT_EQ(fight.State.Gold(), gold + 30);
-        ASSERT_EQ(fight.GetGold_List.size(), 2u);
-        pine::Sprite* first = fight.GetGold_List[0]->GetGold_Node.get();
-        pine::Sprite* second = fight.GetGold_List[1]->GetGold_Node.get();
+        ASSERT_EQ(fight.World.Pop_Ups().size(), 2u);
+        pine::Sprite* first = fight.World.Pop_Ups()[0]->GetGold_Node.get();
+        pine::Sprite* second = fight.World.Pop_Ups()[1]->GetGold_Node.get();
         ASSERT_TRUE(first && second);
         EXPECT_FLOAT_EQ(first->position().x, 40.0f);    // clamped from the left edge
         EXPECT_FLOAT_EQ(second->position().y, 425.0f);  // and from the top
         EXPECT_EQ(first->children().size(), 2u);        // "30"
         EXPECT_EQ(second->children().size(), 1u);       // "0"
-        const int steps = stepsUntil([&] { return fight.GetGold_List.empty(); });
+        const int steps = stepsUntil([&] { return fight.World.Pop_Ups().empty(); });
         const int expected = jiaSu ? 22 : 43;  // 0.7 s of game time and one frame
         EXPECT_NEAR(steps, expected, 1) << "speed-up " << jiaSu;
     }
@@ -290,10 +290,10 @@ TEST_F(Rules, NextLevelExistsAndIsOpen) {
 TEST_F(Rules, TheLastKillWinsOnceAndWritesTheProgress) {
     ALL_GuanQia_1 = 2;
     C_Fight& fight = begun(3);
-    ASSERT_EQ(fight.Monster_List.size(), 1u);
+    ASSERT_EQ(fight.World.Monsters().size(), 1u);
     set_lives(fight, 7);
-    fight.Monster_List[0]->Is_Move = true;
-    fight.Monster_List[0]->Monster_Life = 0;
+    fight.World.Monsters()[0]->Is_Move = true;
+    fight.World.Monsters()[0]->Monster_Life = 0;
     const int steps = stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); });
     EXPECT_NEAR(steps, 31, 2);  // the kill, then half a second
     EXPECT_TRUE(fight.Clock.Is_Paused());
@@ -326,8 +326,8 @@ TEST_F(Rules, TheLastKillWinsOnceAndWritesTheProgress) {
 TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
     auto won = [this](int level) -> C_Fight& {
         C_Fight& fight = begun(level);
-        fight.Monster_List[0]->Is_Move = true;
-        fight.Monster_List[0]->Monster_Life = 0;
+        fight.World.Monsters()[0]->Is_Move = true;
+        fight.World.Monsters()[0]->Monster_Life = 0;
         EXPECT_GT(stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); }), 0);
         return fight;
     };

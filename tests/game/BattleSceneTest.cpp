@@ -173,7 +173,7 @@ TEST_F(Battle, ASecondGameBeginBeforeItsSecondHalfLaunchesNothing) {
     EXPECT_EQ(fight.State.The_BoCi(), 1);
     EXPECT_FALSE(fight.Is_Wave_Wait);
     EXPECT_EQ(fight.runningActionCount(), 0u);  // no second launch pending
-    EXPECT_EQ(fight.Monster_List.size(), 2u);
+    EXPECT_EQ(fight.World.Monsters().size(), 2u);
     // Once it has landed, the next call launches the next wave.
     fight.Game_Begin();
     EXPECT_EQ(fight.State.The_BoCi(), 2);
@@ -351,22 +351,23 @@ TEST_F(Battle, HeroPointIsTheLastPointOfPathOneUnlessItFillsAllFifty) {
 TEST_F(Battle, SpeedUpDoublesTheFrameForEveryTimer) {
     C_Fight& fight = open(3, 5, 1);
     frames(1);
-    ASSERT_GT(stepsUntil([&] { return !fight.Monster_List.empty() && fight.Monster_List[0]->Is_Active(); }),
-              0);
-    C_Monster& monster = *fight.Monster_List[0];
+    ASSERT_GT(
+        stepsUntil([&] { return !fight.World.Monsters().empty() && fight.World.Monsters()[0]->Is_Active(); }),
+        0);
+    C_Monster& monster = *fight.World.Monsters()[0];
     // Out of reach of the walk, so it never fires and its clock only runs.
     C_Battery& battery = *fight.ADD_Battery(1, C_Fight::Cell_Centre(6, 0), 1, true);
     auto popUp = std::make_unique<C_GetGold>();
     popUp->Get_Gold(30, {100, 100}, *fight.Game_Layer.get(), 14);
     popUp->GetGold_Time = 0.7f;
-    fight.GetGold_List.push_back(std::move(popUp));
+    fight.World.Add_GetGold(std::move(popUp));
 
     struct Clocks {
         float out, walked, fire, boss, popUp;
     };
     auto read = [&] {
         return Clocks{fight.Out_Time, monster.Move_All_Time, battery.Fire_Time, fight.Boss_Time,
-                      fight.GetGold_List.front()->GetGold_Time};
+                      fight.World.Pop_Ups().front()->GetGold_Time};
     };
     auto expectAdvanced = [&](const Clocks& from, float by) {
         const Clocks now = read();
@@ -394,13 +395,13 @@ TEST_F(Battle, PopUpsLiveTheirTimeThenOneMoreFrame) {
     popUp->Get_Gold(30, {100, 100}, *fight.Game_Layer.get(), 14);
     popUp->GetGold_Time = 0.05f;
     const pine::NodeHandle node = popUp->GetGold_Node.raw();
-    fight.GetGold_List.push_back(std::move(popUp));
+    fight.World.Add_GetGold(std::move(popUp));
     fight.GetGold_Update(0.02f);
     fight.GetGold_Update(0.02f);
     fight.GetGold_Update(0.02f);  // 0.05 - 0.06 < 0
-    EXPECT_EQ(fight.GetGold_List.size(), 1u);
+    EXPECT_FALSE(fight.World.Pop_Ups()[0]->Is_Finished);
     fight.GetGold_Update(0.02f);
-    EXPECT_TRUE(fight.GetGold_List.empty());
+    EXPECT_TRUE(fight.World.Pop_Ups()[0]->Is_Finished);  // the frame's sweep erases it
     frames(1);
     EXPECT_FALSE(node.alive());
 }
@@ -418,7 +419,7 @@ TEST_F(Battle, PropsCoverTheirFootprintAndPresetTurretsStandFreeAtTheirLevel) {
 
     C_Fight& fight = open(2, 1, 3);
     frames(1);
-    ASSERT_EQ(fight.Prop_List.size(), 2u);
+    ASSERT_EQ(fight.World.Props().size(), 2u);
     for (int c = 5; c <= 7; ++c) {
         for (int r = 3; r <= 5; ++r) {
             EXPECT_TRUE(cell(fight, c, r).Prop_True);
@@ -428,10 +429,10 @@ TEST_F(Battle, PropsCoverTheirFootprintAndPresetTurretsStandFreeAtTheirLevel) {
         }
     }
     EXPECT_EQ(cell(fight, 10, 3).Prop_Num, 2);
-    EXPECT_EQ(fight.Prop_List[1]->Prop_Sprite->position(), pine::Vec2(640, 212));
+    EXPECT_EQ(fight.World.Props()[1]->Prop_Sprite->position(), pine::Vec2(640, 212));
 
-    ASSERT_EQ(fight.Battery_List.size(), 1u);
-    const C_Battery& preset = *fight.Battery_List.front();
+    ASSERT_EQ(fight.World.Batteries().size(), 1u);
+    const C_Battery& preset = *fight.World.Batteries().front();
     EXPECT_EQ(preset.Battery_Level, 2);
     EXPECT_FLOAT_EQ(preset.Battery_ATK, 20);
     EXPECT_FLOAT_EQ(preset.Battery_R, 120);
@@ -487,7 +488,7 @@ TEST_F(Battle, BuildingPaysAndRaisingStopsAtLevelThree) {
 TEST_F(Battle, ADestroyedPropFreesItsCellsItsReferencesAndPaysItsTurrets) {
     C_Fight& fight = open(2, 1, 3);
     frames(1);
-    C_Prop& small = *fight.Prop_List[1];
+    C_Prop& small = *fight.World.Props()[1];
     fight.MB_Prop = small.Prop_Num;
     fight.MB_Num = small.Prop_Num;
     fight.MB_Prop_True = true;
@@ -495,8 +496,9 @@ TEST_F(Battle, ADestroyedPropFreesItsCellsItsReferencesAndPaysItsTurrets) {
     small.Prop_Life = 0;
     const pine::NodeHandle picture = small.Prop_Sprite.raw();
     fight.Prop_Update(0.02f);
-    EXPECT_EQ(fight.Prop_List.size(), 1u);
-    EXPECT_EQ(fight.Find_Prop(2), nullptr);
+    EXPECT_EQ(fight.Find_Prop(2), nullptr);  // finished: gone for lookups at once
+    fight.World.Sweep();
+    EXPECT_EQ(fight.World.Props().size(), 1u);
     EXPECT_NE(fight.Find_Prop(1), nullptr);
     EXPECT_EQ(fight.MB_Prop, 0);
     EXPECT_EQ(fight.MB_Prop_Get(), nullptr);
@@ -506,7 +508,7 @@ TEST_F(Battle, ADestroyedPropFreesItsCellsItsReferencesAndPaysItsTurrets) {
     EXPECT_FALSE(k.Prop_True);
     EXPECT_EQ(k.Prop_Num, 0);
     EXPECT_TRUE(k.Battery_True);
-    EXPECT_EQ(fight.Battery_List.size(), 2u);
+    EXPECT_EQ(fight.World.Batteries().size(), 2u);
 }
 
 TEST_F(Battle, GridTableReadsRowsFromTheTop) {
@@ -536,14 +538,14 @@ TEST_F(Battle, AWholeBattleRunsThroughItsWavesAndStopsItsFrame) {
     int most = 0;
     const int steps = stepsUntil(
         [&] {
-            most = std::max(most, static_cast<int>(fight.Monster_List.size()));
+            most = std::max(most, static_cast<int>(fight.World.Monsters().size()));
             return fight.State.Is_Over();
         },
         6000);
     ASSERT_GT(steps, 0);
     EXPECT_EQ(most, 2);  // one wave at a time
     EXPECT_EQ(fight.State.The_BoCi(), 2);
-    EXPECT_TRUE(fight.Monster_List.empty());
+    EXPECT_TRUE(fight.World.Monsters().empty());
     EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
     EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_FALSE(fight.isTouchEnabled());
@@ -558,9 +560,9 @@ TEST_F(Battle, TheLastLifeEndsTheFrame) {
     EXPECT_EQ(fight.State.Hero_Life(), 0);
     EXPECT_TRUE(fight.State.Is_Over());
     EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
-    const std::size_t left = fight.Monster_List.size();
+    const std::size_t left = fight.World.Monsters().size();
     frames(120);
-    EXPECT_EQ(fight.Monster_List.size(), left);  // nothing walks on
+    EXPECT_EQ(fight.World.Monsters().size(), left);  // nothing walks on
 }
 
 TEST_F(Battle, FootprintsAndBuildsOffTheGridWriteNothingOutsideIt) {

@@ -108,11 +108,11 @@ void Walk(C_Fight& fight, const std::vector<Move>& moves) {
     for (const Move& m : moves) {
         SCOPED_TRACE("step " + std::to_string(m.step));
         ASSERT_EQ(fight.NewUser_Step, m.step);
-        const std::size_t turrets = fight.Battery_List.size();
+        const std::size_t turrets = fight.World.Batteries().size();
         const int gold = fight.State.Gold();
         m.refused(fight);
         EXPECT_EQ(fight.NewUser_Step, m.step);
-        EXPECT_EQ(fight.Battery_List.size(), turrets);
+        EXPECT_EQ(fight.World.Batteries().size(), turrets);
         EXPECT_EQ(fight.State.Gold(), gold);
         EXPECT_EQ(fight.State.The_BoCi(), 0);
         m.accepted(fight);
@@ -152,8 +152,8 @@ TEST_F(Lesson, TheBuildingLessonTakesOnlyItsInputsAndLaunchesTheFirstWaveThreeSe
                     {5, Button("Sell"), Button("LevelUp"), 6, {{"Sell", true}}},
                 });
     EXPECT_FALSE(fight.NewUser_True);
-    EXPECT_EQ(fight.Battery_List.front()->Battery_Level, 2);
-    EXPECT_EQ(fight.Battery_List.front()->Head_Point(), C_Fight::Cell_Centre(3, 3));
+    EXPECT_EQ(fight.World.Batteries().front()->Battery_Level, 2);
+    EXPECT_EQ(fight.World.Batteries().front()->Head_Point(), C_Fight::Cell_Centre(3, 3));
 
     // The upgrade's tap settled for 20 steps; the wave comes 3 s after the upgrade.
     frames(3 * kSecond - 21);
@@ -195,7 +195,7 @@ TEST_F(Lesson, TheCardLessonWalksTheUpgradeAndRelocationCardsBeforeItsFirstWave)
              {23, Button("ShengJi"), Button("BanQian"), 24, {}},
              {24, Cell(7, 3), Cell(12, 3), 26, {{"Pause", true}, {"MiMi", false}}},
          });
-    const C_Battery& turret = *fight.Battery_List.front();
+    const C_Battery& turret = *fight.World.Batteries().front();
     EXPECT_EQ(turret.Battery_ID, 2);
     EXPECT_EQ(turret.Battery_Level, 3);
     EXPECT_EQ(turret.Head_Point(), C_Fight::Cell_Centre(12, 3));
@@ -225,9 +225,9 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
                      {23, Cell(12, 3), Button("BanQian"), 24, {}},
                      {24, Cell(11, 3), Cell(12, 3), 26, {}}});
         // The first wave's monsters have 2000 life: they walk through.
-        ASSERT_TRUE(until([&] { return fight.Monster_List.size() == 8u; }, 10));
+        ASSERT_TRUE(until([&] { return fight.World.Monsters().size() == 8u; }, 10));
         frames(1);
-        for (const auto& m : fight.Monster_List) EXPECT_EQ(m->Monster_LifeMax, 2000.0f);
+        for (const auto& m : fight.World.Monsters()) EXPECT_EQ(m->Monster_LifeMax, 2000.0f);
         ASSERT_TRUE(until([&] { return fight.State.Hero_Life() == 4; }, 120));
         EXPECT_EQ(fight.NewUser_Step, 31);
         EXPECT_TRUE(fight.Clock.Is_Paused());
@@ -279,7 +279,8 @@ TEST_F(Lesson, TheFirstWinGivesOneCardOfEachKindOnceAndTheVictoryPointsAtNext) {
         // The last wave beaten: as the frame loop finds it once the queue is empty.
         ASSERT_TRUE(until([&] { return fight.State.The_BoCi() == 1 && !fight.Is_Wave_Wait; }, 10));
         while (!fight.State.Last_Wave()) fight.State.Next_Wave();
-        fight.Monster_List.clear();
+        for (const auto& monster : fight.World.Monsters()) monster->Is_Finished = true;
+        fight.World.Sweep();
         frames(2);
         if (attempt == 1) {
             EXPECT_TRUE(fight.Clock.Is_Paused());
@@ -303,7 +304,7 @@ TEST_F(Lesson, LeavingALessonMidwayRunsItAgainNextTime) {
     C_Fight& again = open(2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_TRUE(again.NewUser_Prop);
     EXPECT_EQ(again.NewUser_Step, 1);
-    EXPECT_TRUE(again.Battery_List.empty());
+    EXPECT_TRUE(again.World.Batteries().empty());
     EXPECT_FALSE(ALL_PropKard_NewUser);
 }
 
