@@ -1,5 +1,6 @@
 #include "GameEntry.h"
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -214,6 +215,8 @@ void start(pine::App& app) {
         [&driver](const std::vector<std::string>& words) { return driver.runStateCommand(words); });
     app.driver().addCommand("autoplay", AutoplayCommand::autoplay);
     app.replaySummary = replaySummary;
+    // Once a run: the main menu built again must not start the game's draws over.
+    srand48(pine::secondsNow());
     pine::Stage::shared().runWithScene(HelloWorld::scene());
 }
 

@@ -47,7 +47,7 @@ void Monster_Hit(C_Fight& fight, C_Bullet& bullet, C_Monster& monster) {
             fight.Fly.Bullet_BOOM(picture->position());
     }
     Monster_Damage(fight, monster, bullet.Bullet_ATK);
-    Buff_To_Them(nullptr, &monster, bullet.Bullet_Buff, bullet.Battery_Level);
+    Buff_To_Them(fight.Random, nullptr, &monster, bullet.Bullet_Buff, bullet.Battery_Level);
     if (!bullet.Is_NotEditor) monster.Monster_Editor_Pic(bullet.Battery_ID);
     if (bullet.Hit_Remove)
         bullet.Bullet_Remove();
@@ -60,7 +60,7 @@ void Prop_Hit(C_Fight& fight, C_Bullet& bullet, C_Prop& prop) {
         if (const pine::Sprite* picture = prop.Prop_Sprite.get()) fight.Fly.Bullet_BOOM(picture->position());
     }
     Prop_Damage(prop, bullet.Bullet_ATK);
-    Buff_To_Them(&prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
+    Buff_To_Them(fight.Random, &prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
     if (!bullet.Is_NotEditor) prop.Prop_Editor_Pic(bullet.Battery_ID);
     if (bullet.Hit_Remove)
         bullet.Bullet_Remove();
@@ -226,13 +226,13 @@ void C_Bullet_Fly::Bullet_UpDate(float dt) {
                 C_Monster* monster = Fight.Find_Monster(bullet.MB_Monster);
                 if (!monster || monster->Is_Remove) continue;
                 Monster_Damage(Fight, *monster, bullet.Bullet_ATK * dt);
-                Buff_To_Them(nullptr, monster, bullet.Bullet_Buff, bullet.Battery_Level);
+                Buff_To_Them(Fight.Random, nullptr, monster, bullet.Bullet_Buff, bullet.Battery_Level);
                 if (!monster->Editor_Sprite) monster->Monster_Editor();
             } else if (bullet.MB_Type == 2) {
                 C_Prop* prop = Fight.Find_Prop(bullet.MB_Prop);
                 if (!prop || !prop->Prop_Sprite) continue;
                 Prop_Damage(*prop, bullet.Bullet_ATK * dt);
-                Buff_To_Them(prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
+                Buff_To_Them(Fight.Random, prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
                 if (!prop->Editor_Sprite) prop->Prop_Editor();
             }
         }
@@ -261,14 +261,14 @@ void C_Bullet_Fly::FanWei_Fire_HuiDiao(int batteryNum) {
         C_Monster& monster = *entry;
         if (!monster.Is_Active() || !Fight.Fire.Battery_Fire_PD(*battery, monster)) continue;
         Monster_Damage(Fight, monster, battery->Battery_ATK);
-        Buff_To_Them(nullptr, &monster, battery->Battery_Buff, battery->Battery_Level);
+        Buff_To_Them(Fight.Random, nullptr, &monster, battery->Battery_Buff, battery->Battery_Level);
         monster.Monster_Editor_Pic(battery->Battery_ID);
     }
     for (const auto& entry : Fight.World.Props()) {
         C_Prop& prop = *entry;
         if (!prop.Prop_Sprite || !Fight.Fire.Battery_Fire_PD_Prop(*battery, prop)) continue;
         Prop_Damage(prop, battery->Battery_ATK);
-        Buff_To_Them(&prop, nullptr, battery->Battery_Buff, battery->Battery_Level);
+        Buff_To_Them(Fight.Random, &prop, nullptr, battery->Battery_Buff, battery->Battery_Level);
         prop.Prop_Editor_Pic(battery->Battery_ID);
     }
 }

@@ -205,6 +205,7 @@ void C_Fight::MyInit() {
 void C_Fight::MyInit_2() {
     Out_Time = 1.0f;
     Clock.Reset();
+    Random.Seed(static_cast<std::uint64_t>(lrand48()));
     Is_Begin = Is_Wave_Wait = false;
     Path1_Show = Path2_Show = false;
     NewUser_Boost = NewUser_Wait = false;

@@ -33,6 +33,7 @@
 #include "battle/C_Battle_Clock.h"
 #include "battle/C_Battle_Map.h"
 #include "battle/C_Battle_Menu.h"
+#include "battle/C_Battle_Random.h"
 #include "battle/C_Battle_State.h"
 #include "battle/C_Battle_World.h"
 #include "battle/C_Build_Menu.h"
@@ -206,6 +207,8 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display {
     C_Battle_Clock Clock;
     // Gold, lives, waves and the ending; only its operations change them.
     C_Battle_State State{*this};
+    // The rules' dice, seeded from the game's generator when the battle starts.
+    C_Battle_Random Random;
 
     // Entities and the forced target; then the parts, which may look at both.
     C_Battle_World World;

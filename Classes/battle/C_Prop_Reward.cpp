@@ -154,15 +154,16 @@ void C_Prop_Reward::Prop_Dead_KardGet(const C_Prop& prop) {
         C_SaveData::Flush();
     }
 
-    const long roll = lrand48() % 100;
-    if (roll >= static_cast<long>(prop.Prop_Kard * 100.0f)) return;
+    const int roll = Fight.Random.Roll(100);
+    if (roll >= static_cast<int>(prop.Prop_Kard * 100.0f)) return;
 
     // Ids beyond the collection are level-file mistakes; they never drop.
     std::vector<int> candidates;
     for (const int id : prop.Prop_KardID)
         if (id > 0 && id <= ALL_MonsterKard_Count && !Card_Owned(id)) candidates.push_back(id);
     if (candidates.empty()) return;
-    const int id = candidates[static_cast<std::size_t>(lrand48() % static_cast<long>(candidates.size()))];
+    const int id =
+        candidates[static_cast<std::size_t>(Fight.Random.Roll(static_cast<int>(candidates.size())))];
 
     // Owned at once: leaving the battle with the window up keeps the card.
     ALL_Monster_Open[static_cast<std::size_t>(id - 1)] = true;

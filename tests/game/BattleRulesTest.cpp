@@ -6,11 +6,14 @@
 
 #include "BattleTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
 #include <utility>
+#include <vector>
 
+#include "battle/C_Battle_Random.h"
 #include "battle/C_Buff.h"
 #include "battle/C_Fight.h"
 #include "battle/C_GetGold.h"
@@ -27,6 +30,7 @@
 namespace {
 
 struct Rules : BattleTest {
+    C_Battle_Random dice;  // the battle's own, for effects put on by hand
     Rules() : BattleTest("rules") {}
     void SetUp() override {
         BattleTest::SetUp();
@@ -74,7 +78,7 @@ TEST_F(Rules, EffectsApplyAtTheirChance) {
         int applied = 0;
         for (int n = 0; n < 1000; ++n) {
             C_Monster monster;
-            Buff_To_Them(nullptr, &monster, c.kind, 1);
+            Buff_To_Them(dice, nullptr, &monster, c.kind, 1);
             if (monster.Buff_ID == c.kind) ++applied;
         }
         EXPECT_GE(applied, c.low) << "kind " << c.kind;
@@ -82,28 +86,50 @@ TEST_F(Rules, EffectsApplyAtTheirChance) {
     }
 }
 
+// The same seed gives the same effects whatever else draws from the game's generator meanwhile
+// (confetti, the menus).
+TEST_F(Rules, EffectsRollOnTheBattlesOwnDice) {
+    ALL_LS_Buff_XML.Buff_XML_Load();
+    auto rolls = [this](bool cosmetic) {
+        dice.Seed(7);
+        std::vector<bool> applied;
+        for (int n = 0; n < 64; ++n) {
+            if (cosmetic) (void)lrand48();
+            C_Monster monster;
+            Buff_To_Them(dice, nullptr, &monster, 5, 1);
+            applied.push_back(monster.Buff_ID == 5);
+        }
+        return applied;
+    };
+    const std::vector<bool> first = rolls(false);
+    EXPECT_EQ(rolls(true), first);
+    const auto hits = std::count(first.begin(), first.end(), true);
+    EXPECT_GT(hits, 0);
+    EXPECT_LT(hits, 64);
+}
+
 TEST_F(Rules, OneStopOrSlowAtATimeBesideABurn) {
     ALL_LS_Buff_XML.Buff_XML_Load();
     C_Monster monster;
-    Buff_To_Them(nullptr, &monster, 4, 1);  // slow, 2 s
-    Buff_To_Them(nullptr, &monster, 2, 1);  // a stop is ignored while the slow is on
+    Buff_To_Them(dice, nullptr, &monster, 4, 1);  // slow, 2 s
+    Buff_To_Them(dice, nullptr, &monster, 2, 1);  // a stop is ignored while the slow is on
     EXPECT_EQ(monster.Buff_ID, 4);
     EXPECT_FLOAT_EQ(monster.Buff_Time, 2.0f);
     monster.Buff_Time = 1.0f;
-    Buff_To_Them(nullptr, &monster, 4, 2);  // 0.5 s: shorter than what is left, nothing changes
+    Buff_To_Them(dice, nullptr, &monster, 4, 2);  // 0.5 s: shorter than what is left, nothing changes
     EXPECT_FLOAT_EQ(monster.Buff_Time, 1.0f);
     EXPECT_EQ(monster.Buff_Level, 1);
-    Buff_To_Them(nullptr, &monster, 4, 1);  // 2 s: longer, extends
+    Buff_To_Them(dice, nullptr, &monster, 4, 1);  // 2 s: longer, extends
     EXPECT_FLOAT_EQ(monster.Buff_Time, 2.0f);
-    Buff_To_Them(nullptr, &monster, 1, 1);  // the burn has its own slot
+    Buff_To_Them(dice, nullptr, &monster, 1, 1);  // the burn has its own slot
     EXPECT_EQ(monster.Buff1_True, 1);
     EXPECT_EQ(monster.Buff_ID, 4);
 
     // Props take the burn only.
     C_Prop prop;
-    Buff_To_Them(&prop, nullptr, 4, 1);
+    Buff_To_Them(dice, &prop, nullptr, 4, 1);
     EXPECT_EQ(prop.Buff_ID, 0);
-    Buff_To_Them(&prop, nullptr, 1, 1);
+    Buff_To_Them(dice, &prop, nullptr, 1, 1);
     EXPECT_EQ(prop.Buff_ID, 1);
     EXPECT_FLOAT_EQ(prop.Buff_Time, 1.0f);
 }
@@ -112,7 +138,7 @@ TEST_F(Rules, ASlowHalvesTheWalkUntilItExpires) {
     C_Fight& fight = begun(6);
     C_Monster& plain = walker(fight, {100, 210});
     C_Monster& slowed = walker(fight, {100, 150});
-    Buff_To_Them(nullptr, &slowed, 4, 1);  // 2 s at half speed
+    Buff_To_Them(dice, nullptr, &slowed, 4, 1);  // 2 s at half speed
     frames(60);
     EXPECT_NEAR(x_of(plain) - 100.0f, 60.0f, 2.0f);
     EXPECT_NEAR(x_of(slowed) - 100.0f, 30.0f, 2.0f);
@@ -130,7 +156,7 @@ TEST_F(Rules, AStoppedMonsterStandsThenWalksOnToTheSamePoint) {
     for (const int kind : {2, 3}) {
         C_Fight& fight = begun(6);
         C_Monster& monster = walker(fight, {100, 210});
-        Buff_To_Them(nullptr, &monster, kind, 1);  // 1 s
+        Buff_To_Them(dice, nullptr, &monster, kind, 1);  // 1 s
         frames(2);
         const float stood = x_of(monster);
         frames(55);
@@ -148,7 +174,7 @@ TEST_F(Rules, ABurnKillsWithinItsTimeAndTheNextPassPaysForIt) {
     const int gold = fight.State.Gold();
     C_Monster& monster = walker(fight, {300, 210}, 10.0f, 3);
     const int serial = monster.Monster_Num;
-    Buff_To_Them(nullptr, &monster, 1, 1);  // 20 a second, 1 s
+    Buff_To_Them(dice, nullptr, &monster, 1, 1);  // 20 a second, 1 s
     const int steps = stepsUntil([&] { return fight.Find_Monster(serial) == nullptr; });
     EXPECT_GT(steps, 0);
     EXPECT_LE(steps, 32);  // half a second, then the pass that removes it
@@ -156,7 +182,7 @@ TEST_F(Rules, ABurnKillsWithinItsTimeAndTheNextPassPaysForIt) {
 
     // A burn that runs out leaves the rest of the life.
     C_Monster& other = walker(fight, {300, 150}, 100.0f);
-    Buff_To_Them(nullptr, &other, 1, 1);
+    Buff_To_Them(dice, nullptr, &other, 1, 1);
     frames(90);
     EXPECT_EQ(other.Buff1_True, 0);
     EXPECT_FALSE(other.Buff1_Sprite);
