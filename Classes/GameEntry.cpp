@@ -1,5 +1,6 @@
 #include "GameEntry.h"
 
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -149,11 +150,12 @@ std::optional<std::string> progressCommand(const std::vector<std::string>& args)
 std::string replaySummary() {
     C_Fight* fight = C_Fight::GetFightThis();
     if (!fight || !fight->isRunning()) return "battle=none";
-    const bool won = static_cast<bool>(fight->End.Vic_Sprite) && !fight->Is_Defeated;
+    const bool won = static_cast<bool>(fight->End.Vic_Sprite) && !fight->State.Is_Defeated();
     return "battle=" + std::to_string(ALL_MoShi) + "-" + std::to_string(ALL_ZhangJie_Num) + "-" +
-           std::to_string(ALL_GuanQia_Num) + " wave=" + std::to_string(fight->The_BoCi) + "/" +
-           std::to_string(fight->All_BoCi) + " hero_life=" + std::to_string(fight->Hero_Life) +
-           " gold=" + std::to_string(fight->Gold) +
+           std::to_string(ALL_GuanQia_Num) + " wave=" + std::to_string(fight->State.The_BoCi()) + "/" +
+           std::to_string(fight->State.All_BoCi()) +
+           " hero_life=" + std::to_string(fight->State.Hero_Life()) +
+           " gold=" + std::to_string(fight->State.Gold()) +
            " stars=" + std::to_string(won ? fight->End.Vic_Stars : 0) + " won=" + (won ? "1" : "0");
 }
 
@@ -213,6 +215,8 @@ void start(pine::App& app) {
         [&driver](const std::vector<std::string>& words) { return driver.runStateCommand(words); });
     app.driver().addCommand("autoplay", AutoplayCommand::autoplay);
     app.replaySummary = replaySummary;
+    // Once a run: the main menu built again must not start the game's draws over.
+    srand48(pine::secondsNow());
     pine::Stage::shared().runWithScene(HelloWorld::scene());
 }
 

@@ -105,13 +105,13 @@ C_Fight& Battle_Ready() {
     C_Fight& fight = *C_Fight::GetFightThis();
     while (!fight.Is_Begin) pine::Stage::shared().step();
     auto released = [&] {
-        for (const auto& m : fight.Monster_List)
+        for (const auto& m : fight.World.Monsters())
             if (!m->Is_Move) return false;
         return true;
     };
     while (!released()) pine::Stage::shared().step();
     const float speed = ALL_LS_Monster_XML.Get_Monster_Speed(kMonsterKind);
-    for (const auto& m : fight.Monster_List) {
+    for (const auto& m : fight.World.Monsters()) {
         m->Monster_Speed = speed;
         m->Monster_JianSu(1);
     }
@@ -139,10 +139,10 @@ void Battle_Run(benchmark::State& state, bool drawn) {
             pine::Stage::shared().render(*target.renderer);
             benchmark::DoNotOptimize(target.surface->pixels);
         }
-        bullets += static_cast<double>(fight.Bullet_List.size());
+        bullets += static_cast<double>(fight.World.Bullets().size());
     }
-    state.counters["monsters"] = static_cast<double>(fight.Monster_List.size());
-    state.counters["turrets"] = static_cast<double>(fight.Battery_List.size());
+    state.counters["monsters"] = static_cast<double>(fight.World.Monsters().size());
+    state.counters["turrets"] = static_cast<double>(fight.World.Batteries().size());
     state.counters["bullets"] = bullets / static_cast<double>(state.iterations());
     pine::Stage::shared().reset();
     pine::TextureCache::shared().pump();

@@ -207,7 +207,7 @@ C_Fight& Typical_Battle() {
             fight.ADD_Battery(built % 9 + 1, C_Fight::Cell_Centre(c, r), built % 3 + 1, true);
             ++built;
         }
-    stepUntil([&] { return !fight.Monster_List.empty(); });
+    stepUntil([&] { return !fight.World.Monsters().empty(); });
     for (int i = 0; i < 120; ++i) pine::Stage::shared().step();
     return fight;
 }
@@ -222,13 +222,13 @@ C_Fight& Heavy_Battle() {
     C_Fight& fight = *C_Fight::GetFightThis();
     stepUntil([&] { return fight.Is_Begin; });
     stepUntil([&] {
-        if (fight.Monster_List.empty()) return false;
-        for (const auto& m : fight.Monster_List)
+        if (fight.World.Monsters().empty()) return false;
+        for (const auto& m : fight.World.Monsters())
             if (!m->Is_Move) return false;
         return true;
     });
     const float speed = ALL_LS_Monster_XML.Get_Monster_Speed(1);
-    for (const auto& m : fight.Monster_List) {
+    for (const auto& m : fight.World.Monsters()) {
         m->Monster_Speed = speed;
         m->Monster_JianSu(1);
     }
@@ -305,8 +305,8 @@ void BM_FrameHeavy(benchmark::State& state) {
     Software_Target target;
     C_Fight& fight = Heavy_Battle();
     runFrames(state, target);
-    state.counters["monsters"] = static_cast<double>(fight.Monster_List.size());
-    state.counters["bullets"] = static_cast<double>(fight.Bullet_List.size());
+    state.counters["monsters"] = static_cast<double>(fight.World.Monsters().size());
+    state.counters["bullets"] = static_cast<double>(fight.World.Bullets().size());
 }
 
 // One frame's quads of the battle, as the renderer saw them.

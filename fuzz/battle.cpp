@@ -11,6 +11,7 @@
 #include "data/C_XML_HiddenOpenLoad.h"
 #include "pine/Assets.h"
 #include "pine/Stage.h"
+#include "pine/StateHash.h"
 #include "pine/Store.h"
 #include "pine/TextureCache.h"
 
@@ -59,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stage.runWithScene(C_Fight::scene());
     stage.step();
     if (C_Fight* fight = C_Fight::GetFightThis()) {
+        // The battle's dice from the input: a crash found replays from the saved file alone.
+        fight->Random.Seed(pine::StateHash::fnv(pine::StateHash::kStart, text));
         // Turrets on the first free cells, and one far off the grid.
         int placed = 0;
         for (int c = 0; c < Map_Columns && placed < 4; ++c)

@@ -56,16 +56,16 @@ BattleView BattleView::read(const C_Fight& fight) {
     v.inBattle = fight.isRunning() && fight.Game_Layer.get() != nullptr;
     if (!v.inBattle) return v;
     v.started = fight.Is_Begin;
-    v.paused = fight.Is_Pause;
-    v.over = fight.Is_Over;
-    v.defeated = fight.Is_Defeated;
+    v.paused = fight.Clock.Is_Paused();
+    v.over = fight.State.Is_Over();
+    v.defeated = fight.State.Is_Defeated();
     v.mode = ALL_MoShi;
-    v.gold = fight.Gold;
-    v.lives = fight.Hero_Life;
-    v.wave = fight.The_BoCi;
-    v.waves = fight.All_BoCi;
+    v.gold = fight.State.Gold();
+    v.lives = fight.State.Hero_Life();
+    v.wave = fight.State.The_BoCi();
+    v.waves = fight.State.All_BoCi();
     v.bossTime = fight.Boss_Time;
-    v.speedUpOn = fight.Is_JiaSu;
+    v.speedUpOn = fight.Clock.Is_Speed_Up();
     v.windowShown = fight.Is_Kard_Get || fight.Is_Battery_Open;
     v.lesson = fight.NewUser_True;
 
@@ -78,7 +78,7 @@ BattleView BattleView::read(const C_Fight& fight) {
             if (cell.Map_True && cell.Empty_True && !cell.Prop_True && !cell.Battery_True)
                 v.freeCells.push_back(seen);
         }
-    for (const auto& battery : fight.Battery_List) {
+    for (const auto& battery : fight.World.Batteries()) {
         if (battery->Is_Sold || !battery->Is_Live) continue;
         const pine::Vec2 head = battery->Head_Point();
         int c = -1, r = -1;
@@ -90,7 +90,7 @@ BattleView BattleView::read(const C_Fight& fight) {
                              Shown(battery->LevelUp_Sprite)});
     }
     const pine::Node* game = fight.Game_Layer.get();
-    for (const auto& monster : fight.Monster_List) {
+    for (const auto& monster : fight.World.Monsters()) {
         const pine::Sprite* s = monster->Monster_Sprite.get();
         if (!monster->Is_Active() || !s || !s->isVisibleInTree()) continue;
         const float share =

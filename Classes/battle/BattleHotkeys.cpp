@@ -59,7 +59,8 @@ void BattleHotkeys::Focus_Lost(C_Fight& fight) {
             C_Fight* f = self.get();
             if (!f) return;
             // Paused meanwhile (or ending): nothing left to do.
-            if (f->Is_Over || f->Is_KeyPause || f->Top_Bar.Pause_BTN.press()) f->unschedule(kPauseWhenAway);
+            if (f->State.Is_Over() || f->Is_KeyPause || f->Top_Bar.Pause_BTN.press())
+                f->unschedule(kPauseWhenAway);
         },
         0);
 }

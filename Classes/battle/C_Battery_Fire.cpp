@@ -78,10 +78,10 @@ int C_Battery_Fire::ChiXu_Index(int kind) {
 void C_Battery_Fire::Battery_Update(float dt) {
     // Monsters stand still and keep their state through the turrets' pass.
     Fight.World.Gather_Boxes(Battery_Targets);
-    const auto walk = Fight.World.Walk(Fight.Battery_List);
-    for (std::size_t i = 0; i < Fight.Battery_List.size(); ++i) {
-        C_Battery& battery = *Fight.Battery_List[i];
-        if (!battery.Is_Live) continue;
+    const auto batteries = Fight.World.Batteries();
+    for (std::size_t i = 0; i < batteries.size(); ++i) {
+        C_Battery& battery = *batteries[i];
+        if (!battery.Is_Live || battery.Is_Sold) continue;
         battery.Fire_Time += dt;
         const C_Monster* held = battery.MB_Type == 1 ? Fight.Find_Monster(battery.MB_Monster) : nullptr;
         const bool keep = held && held->Monster_Chouse && Battery_Fire_PD(battery, *held);
@@ -143,8 +143,8 @@ void C_Battery_Fire::Battery_Fire(C_Battery& battery) {
     if (battery.Fire_Type == Fire_FanWei) {
         Fight.Fly.ADD_Bullet(battery, 0.0f);
         const int serial = battery.Battery_Num;
-        auto wait = pine::sequence(pine::delay(Fight.Is_JiaSu ? 0.25 : 0.5),
-                                   pine::callFunc([serial](pine::Node& node) {
+        // On the battle's clock: it lands in game time, never while the battle is paused.
+        auto wait = pine::sequence(pine::delay(Blast_Delay), pine::callFunc([serial](pine::Node& node) {
                                        static_cast<C_Fight&>(node).Fly.FanWei_Fire_HuiDiao(serial);
                                    }));
         Fight.runAction(pine::tagged(std::move(wait), battery.FanWei_Tag));
@@ -202,7 +202,7 @@ void C_Battery_Fire::ChiXu_Resume() {
 
 void ChiXu_Beam_Lost(C_Fight& fight, const C_Bullet& beam) {
     // A kind's loop stops with the last beam of that kind, whatever other kinds still fire.
-    for (const auto& bullet : fight.Bullet_List) {
+    for (const auto& bullet : fight.World.Bullets()) {
         if (bullet.get() != &beam && bullet->Is_ChiXu && bullet->Is_Flying() &&
             bullet->Battery_ID == beam.Battery_ID)
             return;

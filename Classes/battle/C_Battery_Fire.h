@@ -10,6 +10,8 @@
 
 // The three beam kinds with a loop sound each: 5, 11, 17.
 inline constexpr int ChiXu_Kinds = 3;
+// Game seconds from an area turret's blast to its damage.
+inline constexpr double Blast_Delay = 0.5;
 
 class C_Fight;
 class C_Battery;

@@ -250,6 +250,9 @@ void C_Battle_Map::Path_DH_HuiDiao(pine::Node& node) {
 C_Battery* C_Battle_Map::ADD_Battery(int kind, pine::Vec2 position, int level, bool free) {
     pine::Node* game = Fight.Game_Layer.get();
     if (!game || kind < 1 || kind > Battery_Kinds) return nullptr;
+    // Paid once it stands; never built on credit.
+    const int price = free ? 0 : Fight.Battery_Price[static_cast<std::size_t>(kind)];
+    if (!Fight.State.Can_Afford(price)) return nullptr;
     GameSound::play("Music/Sound_AddBattery.mp3");
     const Battery_Look& look = kLooks[kind];
 
@@ -318,16 +321,13 @@ C_Battery* C_Battle_Map::ADD_Battery(int kind, pine::Vec2 position, int level, b
     b.LevelUp_Gold = ALL_LS_Battery_XML.Get_Battery_LevelUp_Gold(kind, level);
     b.Battery_Level = level;
     b.Fire_Time = 0;
-    if (Fight.Gold < b.LevelUp_Gold) b.LevelUp_Sprite.get()->setVisible(false);
+    if (Fight.State.Gold() < b.LevelUp_Gold) b.LevelUp_Sprite.get()->setVisible(false);
 
     b.FanWei_Show();
     Battery_MB_Set(b);
 
     Fight.World.Add_Battery(std::move(battery));
-    if (!free) {
-        Fight.Gold -= Fight.Battery_Price[static_cast<std::size_t>(kind)];
-        Fight.Top_Bar.Gold_Show(Fight.Gold);
-    }
+    Fight.State.Spend(price);
     return &b;
 }
 

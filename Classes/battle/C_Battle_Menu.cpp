@@ -29,7 +29,7 @@ pine::MenuItem::Callback On(const pine::Handle<C_Fight>& self, Action action) {
 
 void C_Battle_Menu::Menu_Menu() {
     GameSound::play(GameSound::kButton);
-    if (!Fight.Is_Pause) Fight.Menu_Pause();
+    if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
     Fight.Kards.MiMi_BTN.setTouchEnabled(false);
     if (ALL_MoShi != 3) {
         Fight.Kards.XiuFu_BTN.setTouchEnabled(false);
@@ -68,16 +68,16 @@ void C_Battle_Menu::Menu_BackGame() {
     if (pine::Sprite* window = Menu_DiTu.get()) window->setVisible(false);
     // Paused by the button before the menu opened: it stays paused. An ending battle stays
     // stopped.
-    if (Fight.Is_Pause && !Fight.Top_Bar.Is_KeyPause && !Fight.Is_Over) Fight.Menu_UnPause();
+    if (Fight.Clock.Is_Paused() && !Fight.Top_Bar.Is_KeyPause && !Fight.State.Is_Over()) Fight.Menu_UnPause();
     if (Fight.Is_Begin) {
         if (!Fight.MiMi_Lesson_Lock()) Fight.Kards.MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
         if (ALL_MoShi != 3) {
             Fight.Kards.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
-            Fight.Top_Bar.JiaSu_BTN.setTouchEnabled(!Fight.Is_Pause);
+            Fight.Top_Bar.JiaSu_BTN.setTouchEnabled(!Fight.Clock.Is_Paused());
         }
     }
-    Fight.Top_Bar.Pause_BTN.setTouchEnabled(!Fight.Is_Over);
-    Fight.Top_Bar.Menu_BTN.setTouchEnabled(!Fight.Is_Over);
+    Fight.Top_Bar.Pause_BTN.setTouchEnabled(!Fight.State.Is_Over());
+    Fight.Top_Bar.Menu_BTN.setTouchEnabled(!Fight.State.Is_Over());
     Fight.setTouchEnabled(true);
 }
 
@@ -87,7 +87,7 @@ void C_Battle_Menu::Menu_Again() {
     // would read the emptied tables).
     Fight.unscheduleUpdate();
     Fight.stopAllActions();
-    for (const auto& battery : Fight.Battery_List)
+    for (const auto& battery : Fight.World.Batteries())
         if (battery->Battery_Sprite) battery->Sell(Fight);
     Fight.World.Clear();
     ALL_LS_Battery_XML.Clear_V_Battery();

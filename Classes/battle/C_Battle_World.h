@@ -9,11 +9,11 @@
 //   none) and asks Find_*, which answers null once the entity has been erased.
 // - Nothing is erased but by Sweep. Elsewhere an entity is only marked finished (a bullet's
 //   Bullet_Remove, a monster or prop whose end was dealt with, a sold turret, a pop-up whose time
-//   is up) and the next Sweep erases it. The frame sweeps where its passes used to erase: after
-//   the monsters' deaths, after the bullets' pass, after the props' pass and after the pop-ups;
-//   selling sweeps at once.
-// - A pass that walks a list holds a Walk_Guard on it. In debug builds, appending to a list that
-//   is being walked, or sweeping while any list is walked, stops the program.
+//   is up): Find_* no longer answers for it, the passes pass over it, and the sweep at the end
+//   of the frame erases it.
+// - The lists are walked only through their views (Monsters(), ...), which hold the walk guard.
+//   Appending to a list that is being walked, or sweeping while any list is walked, stops the
+//   program in every build that keeps its checks.
 
 #include <array>
 #include <memory>
@@ -45,18 +45,13 @@ class C_Battle_World {
     C_Battle_World(const C_Battle_World&) = delete;
     C_Battle_World& operator=(const C_Battle_World&) = delete;
 
-    C_Entity_List<C_Battery> Battery_List;
-    C_Entity_List<C_Monster> Monster_List;
-    C_Entity_List<C_Prop> Prop_List;
-    C_Entity_List<C_Bullet> Bullet_List;
-    C_Entity_List<C_GetGold> GetGold_List;
-
     // Next serials (Bullet_Count is incremented before a bullet takes it).
     int Battery_Count = 1;
     int Prop_Count = 1;
     int Monster_Count = 1;
     int Bullet_Count = 0;
 
+    // Null for a serial never given, erased, or finished (marked for the sweep).
     C_Monster* Find_Monster(int serial) const;
     C_Prop* Find_Prop(int serial) const;
     C_Battery* Find_Battery(int serial) const;
@@ -69,7 +64,8 @@ class C_Battle_World {
     C_Bullet& Add_Bullet(std::unique_ptr<C_Bullet> bullet);
     C_GetGold& Add_GetGold(std::unique_ptr<C_GetGold> popUp);
 
-    // Erases every finished entity, keeping the order of the rest.
+    // Erases every finished entity, keeping the order of the rest. The battle's frame calls it
+    // once, at its end.
     void Sweep();
     // Everything goes (a battle started again).
     void Clear();
@@ -85,23 +81,54 @@ class C_Battle_World {
     class Walk_Guard {
       public:
         explicit Walk_Guard(int& walks) : Walks(&walks) { ++*Walks; }
-        ~Walk_Guard() { --*Walks; }
+        ~Walk_Guard() {
+            if (Walks) --*Walks;
+        }
+        Walk_Guard(Walk_Guard&& other) noexcept : Walks(other.Walks) { other.Walks = nullptr; }
         Walk_Guard(const Walk_Guard&) = delete;
         Walk_Guard& operator=(const Walk_Guard&) = delete;
+        Walk_Guard& operator=(Walk_Guard&&) = delete;
 
       private:
         int* Walks;
     };
+
+    // A list as a pass walks it: the guard is held as long as the view lives, so appending to
+    // the list or sweeping meanwhile is caught. The entities may change; the list may not.
     template <class T>
-    [[nodiscard]] Walk_Guard Walk(const C_Entity_List<T>& list) const {
-        return Walk_Guard(Walks[Index_Of(&list)]);
-    }
+    class Walk_View {
+      public:
+        Walk_View(const C_Entity_List<T>& list, int& walks) : List(&list), Guard(walks) {}
+        auto begin() const { return List->begin(); }
+        auto end() const { return List->end(); }
+        std::size_t size() const { return List->size(); }
+        bool empty() const { return List->empty(); }
+        const std::unique_ptr<T>& operator[](std::size_t i) const { return (*List)[i]; }
+        const std::unique_ptr<T>& front() const { return List->front(); }
+        const std::unique_ptr<T>& back() const { return List->back(); }
+
+      private:
+        const C_Entity_List<T>* List;
+        Walk_Guard Guard;
+    };
+
+    // The only way to the lists.
+    [[nodiscard]] Walk_View<C_Battery> Batteries() const { return {Battery_List, Walks[0]}; }
+    [[nodiscard]] Walk_View<C_Monster> Monsters() const { return {Monster_List, Walks[1]}; }
+    [[nodiscard]] Walk_View<C_Prop> Props() const { return {Prop_List, Walks[2]}; }
+    [[nodiscard]] Walk_View<C_Bullet> Bullets() const { return {Bullet_List, Walks[3]}; }
+    [[nodiscard]] Walk_View<C_GetGold> Pop_Ups() const { return {GetGold_List, Walks[4]}; }
     // A walk of any list is under way.
     bool Is_Walking() const;
 
   private:
-    std::size_t Index_Of(const void* list) const;
-    void Check_Append(const void* list, int serial, int last) const;
+    void Check_Append(int walks, int serial, int last) const;
+
+    C_Entity_List<C_Battery> Battery_List;
+    C_Entity_List<C_Monster> Monster_List;
+    C_Entity_List<C_Prop> Prop_List;
+    C_Entity_List<C_Bullet> Bullet_List;
+    C_Entity_List<C_GetGold> GetGold_List;
 
     mutable std::array<int, 5> Walks{};
 };

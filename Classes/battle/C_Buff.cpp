@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/C_Battle_Random.h"
 #include "battle/C_Monster.h"
 #include "battle/C_Prop.h"
 #include "data/C_XML_BuffLoad.h"
@@ -61,8 +62,8 @@ pine::Handle<pine::Sprite> Buff_Picture(pine::Sprite& on, int kind, int level) {
 
 }  // namespace
 
-void Buff_To_Them(C_Prop* prop, C_Monster* monster, int kind, int level) {
-    const long roll = lrand48() % 100;
+void Buff_To_Them(C_Battle_Random& dice, C_Prop* prop, C_Monster* monster, int kind, int level) {
+    const int roll = dice.Roll(100);
     if (roll >= ALL_LS_Buff_XML.Get_BaiFenBi(kind, level)) return;
     const float time = ALL_LS_Buff_XML.Get_Buff_Time(kind, level);
     if (prop) {

@@ -12,6 +12,7 @@
 #include "common/GameSound.h"
 #include "data/C_XML_BatteryLoad.h"
 #include "pine/Actions.h"
+#include "pine/Clock.h"
 #include "pine/FrameCache.h"
 #include "pine/ParticleSystem.h"
 
@@ -93,6 +94,8 @@ void C_Build_Menu::Battery_BTN_Init() {
         frame->setVisible(false);
         frame->runAction(
             pine::repeatForever(pine::sequence(pine::scaleTo(0.2, 1.2f), pine::scaleTo(0.2, 1.0f))));
+        // The menus open and close while the battle is paused too.
+        frame->setClock(pine::Clock::plain());
         Creat_Kuang = pine::Handle<pine::Sprite>(game->add(std::move(frame), 14)->handle());
     }
 }
@@ -160,7 +163,7 @@ void C_Build_Menu::Menu_Battery(int number) {
     if (!frame || kind < 1 || kind > Battery_Kinds) return;
     // The button is greyed when gold is short; the cell may have been taken meanwhile by a
     // turret a destroyed prop placed.
-    if (Fight.Gold < Fight.Battery_Price[static_cast<std::size_t>(kind)]) return;
+    if (Fight.State.Gold() < Fight.Battery_Price[static_cast<std::size_t>(kind)]) return;
     const pine::Vec2 at = frame->position();
     int column = -1;
     int row = -1;
@@ -182,6 +185,7 @@ void C_Build_Menu::Operation_Init() {
             if (C_Fight* fight = self.get()) (fight->*action)();
         });
         b.setVisible(false);
+        if (pine::Menu* menu = b.menu.get()) menu->setClock(pine::Clock::plain());
         return b;
     };
     LevelUp_BTN = button("BTN_LevelUp.png", &C_Fight::Menu_LevelUp);
@@ -239,7 +243,7 @@ void C_Build_Menu::Operation_Close() {
 
 void C_Build_Menu::LevelUp_Show(int price) {
     LevelUp_Number.show(price);
-    const bool short_of_gold = Fight.Gold < price;
+    const bool short_of_gold = Fight.State.Gold() < price;
     Set_Visible(LevelUp_FG, short_of_gold);
     LevelUp_BTN.setTouchEnabled(!short_of_gold);
 }
@@ -264,13 +268,14 @@ void C_Build_Menu::Menu_LevelUp() {
     Operation_Close();
     C_Battery* battery = Fight.Find_Battery(Operation_Num);
     // Greyed and hidden buttons cannot be pressed; a stale press still must not overspend.
-    if (!battery || battery->Battery_Level >= 3 || Fight.Gold < battery->LevelUp_Gold) return;
+    if (!battery || battery->Battery_Level >= 3 || !Fight.State.Can_Afford(battery->LevelUp_Gold)) return;
     GameSound::play(kLevelUpSound);
-    Fight.Gold -= battery->LevelUp_Gold;
+    const int price = battery->LevelUp_Gold;
     if (const pine::Sprite* head = battery->Battery_Sprite.get()) Level_Up_Editor(head->position());
     battery->Level_Up(Fight.World);
     Fight.Map.Battery_MB_Set(*battery);
-    Fight.Top_Bar.Gold_Show(Fight.Gold);
+    // Shown after the upgrade: the badges compare the gold with the new level's price.
+    Fight.State.Spend(price);
     if (Fight.NewUser_True && Fight.NewUser_Step == 5) {
         Sell_BTN.setTouchEnabled(true);
         Fight.NewUser_Set();
@@ -294,18 +299,16 @@ void C_Build_Menu::Menu_Sell() {
         cell.Battery_ID = cell.Battery_Num = cell.Prop_ID = cell.Prop_Num = 0;
     }
     Drop_Beam(Fight, battery);
-    Fight.Gold += ALL_LS_Battery_XML.Get_Battery_Sell_Gold(battery.Battery_ID, battery.Battery_Level);
-    Fight.Top_Bar.Gold_Show(Fight.Gold);
+    Fight.State.Refund(ALL_LS_Battery_XML.Get_Battery_Sell_Gold(battery.Battery_ID, battery.Battery_Level));
     battery.Sell(Fight);
-    Fight.World.Sweep();
 }
 
 void C_Build_Menu::Menu_ShengJi() {
     Operation_Close();
     C_Battery* battery = Fight.Find_Battery(Operation_Num);
-    if (!battery || ALL_BattTopKard_Num <= 0) return;
+    // Greyed on a top turret and with no stock; a stale press there is silent and spends nothing.
+    if (!battery || ALL_BattTopKard_Num <= 0 || battery->Battery_Level >= 3) return;
     GameSound::play(kLevelUpSound);
-    if (battery->Battery_Level >= 3) return;
     ALL_BattTopKard_Num -= 1;
     C_SaveData::Save_Now(ALL_BattTopKard_Num);
     battery->Battery_Level = 2;
@@ -340,6 +343,7 @@ void C_Build_Menu::Menu_BanQian() {
         frame->setScale(1.2f);
         frame->runAction(
             pine::repeatForever(pine::sequence(pine::scaleTo(0.2, 1.4f), pine::scaleTo(0.2, 1.2f))));
+        frame->setClock(pine::Clock::plain());
         BanQian_Kuang = pine::Handle<pine::Sprite>(game->add(std::move(frame), 3)->handle());
     }
     // The cell the turret stands on, whatever tap came last.
@@ -368,7 +372,7 @@ void C_Build_Menu::Battery_BanQian(int column, int row) {
     if (pine::Sprite* head = battery->Battery_Sprite.get()) head->setPosition(centre);
     if (pine::Sprite* badge = battery->LevelUp_Sprite.get()) {
         badge->setPosition(centre + pine::Vec2{0, 35});
-        badge->setVisible(battery->Battery_Level <= 2 && Fight.Gold >= battery->LevelUp_Gold);
+        badge->setVisible(battery->Battery_Level <= 2 && Fight.State.Gold() >= battery->LevelUp_Gold);
     }
     Set_Visible(battery->FanWei_Sprite, false);
     battery->Is_Live = true;
@@ -408,7 +412,7 @@ void C_Build_Menu::Battery_Gold_True() {
     for (std::size_t j = 0; j < Battery_BTN_ID.size(); ++j) {
         const int kind = Battery_BTN_ID[j];
         if (kind <= 0 || kind > Battery_Kinds) continue;
-        const bool short_of_gold = Fight.Gold < Fight.Battery_Price[static_cast<std::size_t>(kind)];
+        const bool short_of_gold = Fight.State.Gold() < Fight.Battery_Price[static_cast<std::size_t>(kind)];
         Battery_BTN[j].setTouchEnabled(!short_of_gold);
         if (pine::Sprite* cover = Battery_FG[j].get()) cover->setVisible(short_of_gold);
     }

@@ -30,30 +30,34 @@ void C_Bullet::Speed_Count(float speed, float angle, float& stepX, float& stepY)
     stepY = static_cast<float>(static_cast<double>(speed) * std::cos(radians));
 }
 
-void C_Bullet::Step_Toward(pine::Vec2 target, bool doubled) {
+void C_Bullet::Step_Toward(pine::Vec2 target, float pace) {
     const float angle = Apoint_Bpoint_AnlgeCount(Position(), target);
     // On the target itself there is no direction: keep flying the way it was.
     if (!std::isnan(angle)) Bullet_Angle = angle;
-    Speed_Count(doubled ? Bullet_Speed * 2.0f : Bullet_Speed, Bullet_Angle, Speed_X, Speed_Y);
-    JiaSu_True = doubled;
+    Speed_Count(Bullet_Speed * pace, Bullet_Angle, Speed_X, Speed_Y);
+    Step_Pace = pace;
 }
 
-void C_Bullet::Step_Rescale(bool doubled) {
-    if (doubled == JiaSu_True) return;
-    const float factor = doubled ? 2.0f : 0.5f;
-    Speed_X *= factor;
-    Speed_Y *= factor;
-    JiaSu_True = doubled;
+void C_Bullet::Step_Rescale(float pace) {
+    if (pace == Step_Pace) return;
+    // A step worked out for a stopped clock has no direction left to rescale: work it out anew.
+    if (Step_Pace == 0.0f) {
+        Speed_Count(Bullet_Speed * pace, Bullet_Angle, Speed_X, Speed_Y);
+    } else {
+        const float factor = pace / Step_Pace;
+        Speed_X *= factor;
+        Speed_Y *= factor;
+    }
+    Step_Pace = pace;
 }
 
-void C_Bullet::MoveToMB(const C_Battle_World& world, bool jiaSu) {
+void C_Bullet::MoveToMB(const C_Battle_World& world, float pace) {
     if (Is_ChiXu) {
         Bullet_XuanZhuan(world);
         return;
     }
     pine::Sprite* sprite = Bullet_Sprite.get();
     if (!sprite) return;
-    const bool doubled = jiaSu;
     // A target erased without telling its bullets is let go of like one that died.
     if (MB_Type == 1 && !world.Find_Monster(MB_Monster)) MB_Lost();
     if (MB_Type == 2 && !world.Find_Prop(MB_Prop)) MB_Lost();
@@ -65,24 +69,24 @@ void C_Bullet::MoveToMB(const C_Battle_World& world, bool jiaSu) {
         if (!picture) return;
         if (Hit_Remove) {
             // Homing: a fresh aim every frame.
-            Step_Toward(picture->position(), doubled);
+            Step_Toward(picture->position(), pace);
         } else if (Speed_X == Bullet_Step_Unset) {
-            Step_Toward(picture->position(), false);
-            Step_Rescale(doubled);
+            Step_Toward(picture->position(), 1.0f);
+            Step_Rescale(pace);
         } else {
-            Step_Rescale(doubled);
+            Step_Rescale(pace);
         }
     } else if (MB_Type == 2) {
         const C_Prop* prop = world.Find_Prop(MB_Prop);
         const pine::Sprite* picture = prop ? prop->Prop_Sprite.get() : nullptr;
         if (!picture) return;
-        Step_Toward(picture->position(), doubled);
+        Step_Toward(picture->position(), pace);
     } else {
         if (Speed_X == Bullet_Step_Unset) {
             Speed_Count(Bullet_Speed, Bullet_Angle, Speed_X, Speed_Y);
-            JiaSu_True = false;
+            Step_Pace = 1.0f;
         }
-        Step_Rescale(doubled);
+        Step_Rescale(pace);
     }
     sprite->setPosition(sprite->position() + pine::Vec2{Speed_X, Speed_Y});
 }
@@ -179,7 +183,7 @@ void C_Bullet::Dump(pine::JsonWriter& json) const {
     json.key("Is_Show").value(Is_Show);
     json.key("Is_Dead").value(Is_Dead);
     json.key("Is_ChiXu").value(Is_ChiXu);
-    json.key("JiaSu_True").value(JiaSu_True);
+    json.key("Step_Pace").value(Step_Pace);
     json.key("x").value(at.x);
     json.key("y").value(at.y);
     json.endObject();

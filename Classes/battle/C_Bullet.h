@@ -3,8 +3,8 @@
 // refers to its turret and target by serial (Battery_Num, MB_Monster, MB_Prop), looked up in the
 // battle's lists every frame; a target that has gone is simply not found.
 //
-// Steps are per frame, not per second: Bullet_Speed is design units a frame, doubled while the
-// battle is sped up.
+// Steps are per frame, not per second: Bullet_Speed is design units a frame at the plain pace,
+// times the battle's pace (the game seconds a frame holds: twice under speed-up).
 
 #include "pine/Geometry.h"
 #include "pine/JsonWriter.h"
@@ -40,17 +40,17 @@ class C_Bullet {
     bool Is_BOOM = false;
     bool Is_Rotate = false;
     bool Is_Move = false;
-    bool Is_ChiXu = false;  // beam
-    bool JiaSu_True = false;
+    bool Is_ChiXu = false;   // beam
+    float Step_Pace = 1.0f;  // the pace Speed_X and Speed_Y were worked out for
     bool Is_NotEditor = false;
 
     bool Is_Flying() const { return Is_Show && Is_Live && !Is_Dead; }
     bool Is_Finished() const { return Is_Dead && !Is_Show && !Is_Live; }
 
     pine::Vec2 Position() const;
-    // One frame's step toward its target in the world, doubled under speed-up (a beam turns and
-    // stretches instead).
-    void MoveToMB(const C_Battle_World& world, bool jiaSu);
+    // One frame's step toward its target in the world at `pace` (a beam turns and stretches
+    // instead).
+    void MoveToMB(const C_Battle_World& world, float pace);
     // Step of length `speed` along `angle` (degrees clockwise from up), reduced into (-180, 180].
     static void Speed_Count(float speed, float angle, float& stepX, float& stepY);
     bool Hit_Monster(const C_Monster& monster) const;
@@ -68,6 +68,6 @@ class C_Bullet {
     void Dump(pine::JsonWriter& json) const;
 
   private:
-    void Step_Toward(pine::Vec2 target, bool doubled);
-    void Step_Rescale(bool doubled);
+    void Step_Toward(pine::Vec2 target, float pace);
+    void Step_Rescale(float pace);
 };

@@ -47,7 +47,7 @@ void Monster_Hit(C_Fight& fight, C_Bullet& bullet, C_Monster& monster) {
             fight.Fly.Bullet_BOOM(picture->position());
     }
     Monster_Damage(fight, monster, bullet.Bullet_ATK);
-    Buff_To_Them(nullptr, &monster, bullet.Bullet_Buff, bullet.Battery_Level);
+    Buff_To_Them(fight.Random, nullptr, &monster, bullet.Bullet_Buff, bullet.Battery_Level);
     if (!bullet.Is_NotEditor) monster.Monster_Editor_Pic(bullet.Battery_ID);
     if (bullet.Hit_Remove)
         bullet.Bullet_Remove();
@@ -60,7 +60,7 @@ void Prop_Hit(C_Fight& fight, C_Bullet& bullet, C_Prop& prop) {
         if (const pine::Sprite* picture = prop.Prop_Sprite.get()) fight.Fly.Bullet_BOOM(picture->position());
     }
     Prop_Damage(prop, bullet.Bullet_ATK);
-    Buff_To_Them(&prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
+    Buff_To_Them(fight.Random, &prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
     if (!bullet.Is_NotEditor) prop.Prop_Editor_Pic(bullet.Battery_ID);
     if (bullet.Hit_Remove)
         bullet.Bullet_Remove();
@@ -102,7 +102,7 @@ void Bullet_Hit_Test(C_Fight& fight, C_Bullet& bullet, const std::vector<C_Monst
         Monster_Hit(fight, bullet, monster);
         return;
     }
-    for (const auto& entry : fight.Prop_List) {
+    for (const auto& entry : fight.World.Props()) {
         C_Prop& prop = *entry;
         if (!prop.Prop_Sprite || !bullet.Hit_Prop(prop)) continue;
         if (!bullet.Hit_Remove && fight.Fly.ChuanTouBullet_IsHit_TheProp(prop, bullet)) continue;
@@ -125,8 +125,7 @@ void C_Bullet_Fly::ADD_Bullet(C_Battery& battery, float angle) {
         auto blast = pine::Sprite::fromFrame(ALL_LS_Bullet_XML.Get_BulletName1(kind, level));
         blast->setPosition(head);
         blast->setScale(0.0f);
-        blast->runAction(
-            pine::sequence(pine::scaleTo(Fight.Is_JiaSu ? 0.25 : 0.5, 1.0f), pine::removeSelf()));
+        blast->runAction(pine::sequence(pine::scaleTo(0.5, 1.0f), pine::removeSelf()));
         layer->add(std::move(blast), Bullet_Z);
         return;
     }
@@ -202,7 +201,7 @@ void C_Bullet_Fly::ADD_Bullet(C_Battery& battery, float angle) {
     }
 
     bullet->Is_NotEditor = battery.Battery_Editor != 0;
-    bullet->MoveToMB(Fight.World, Fight.Is_JiaSu);
+    bullet->MoveToMB(Fight.World, Fight.Clock.Pace());
     Fight.Bullet_Count += 1;
     bullet->Bullet_Num = Fight.Bullet_Count;
     Fight.World.Add_Bullet(std::move(bullet));
@@ -213,11 +212,11 @@ void C_Bullet_Fly::Bullet_UpDate(float dt) {
     // bullets fly.
     Fight.World.Gather_Boxes(Bullet_Hit_Boxes);
     {
-        const auto walk = Fight.World.Walk(Fight.Bullet_List);
-        for (std::size_t i = 0; i < Fight.Bullet_List.size(); ++i) {
-            C_Bullet& bullet = *Fight.Bullet_List[i];
+        const auto bullets = Fight.World.Bullets();
+        for (std::size_t i = 0; i < bullets.size(); ++i) {
+            C_Bullet& bullet = *bullets[i];
             if (!bullet.Is_Flying()) continue;
-            bullet.MoveToMB(Fight.World, Fight.Is_JiaSu);
+            bullet.MoveToMB(Fight.World, Fight.Clock.Pace());
             if (!bullet.Is_ChiXu) {
                 Bullet_Hit_Test(Fight, bullet, Bullet_Hit_Boxes);
                 continue;
@@ -227,13 +226,13 @@ void C_Bullet_Fly::Bullet_UpDate(float dt) {
                 C_Monster* monster = Fight.Find_Monster(bullet.MB_Monster);
                 if (!monster || monster->Is_Remove) continue;
                 Monster_Damage(Fight, *monster, bullet.Bullet_ATK * dt);
-                Buff_To_Them(nullptr, monster, bullet.Bullet_Buff, bullet.Battery_Level);
+                Buff_To_Them(Fight.Random, nullptr, monster, bullet.Bullet_Buff, bullet.Battery_Level);
                 if (!monster->Editor_Sprite) monster->Monster_Editor();
             } else if (bullet.MB_Type == 2) {
                 C_Prop* prop = Fight.Find_Prop(bullet.MB_Prop);
                 if (!prop || !prop->Prop_Sprite) continue;
                 Prop_Damage(*prop, bullet.Bullet_ATK * dt);
-                Buff_To_Them(prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
+                Buff_To_Them(Fight.Random, prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
                 if (!prop->Editor_Sprite) prop->Prop_Editor();
             }
         }
@@ -258,32 +257,31 @@ bool C_Bullet_Fly::ChuanTouBullet_IsHit_TheProp(const C_Prop& prop, const C_Bull
 void C_Bullet_Fly::FanWei_Fire_HuiDiao(int batteryNum) {
     const C_Battery* battery = Fight.Find_Battery(batteryNum);
     if (!battery || battery->Battery_ID < 1 || battery->Battery_ID > Battery_Kinds) return;
-    for (const auto& entry : Fight.Monster_List) {
+    for (const auto& entry : Fight.World.Monsters()) {
         C_Monster& monster = *entry;
         if (!monster.Is_Active() || !Fight.Fire.Battery_Fire_PD(*battery, monster)) continue;
         Monster_Damage(Fight, monster, battery->Battery_ATK);
-        Buff_To_Them(nullptr, &monster, battery->Battery_Buff, battery->Battery_Level);
+        Buff_To_Them(Fight.Random, nullptr, &monster, battery->Battery_Buff, battery->Battery_Level);
         monster.Monster_Editor_Pic(battery->Battery_ID);
     }
-    for (const auto& entry : Fight.Prop_List) {
+    for (const auto& entry : Fight.World.Props()) {
         C_Prop& prop = *entry;
         if (!prop.Prop_Sprite || !Fight.Fire.Battery_Fire_PD_Prop(*battery, prop)) continue;
         Prop_Damage(prop, battery->Battery_ATK);
-        Buff_To_Them(&prop, nullptr, battery->Battery_Buff, battery->Battery_Level);
+        Buff_To_Them(Fight.Random, &prop, nullptr, battery->Battery_Buff, battery->Battery_Level);
         prop.Prop_Editor_Pic(battery->Battery_ID);
     }
 }
 
-// Shots that left the field end here; the sweep erases them with the finished ones.
+// Shots that left the field end here; the frame's sweep erases them with the finished ones.
 void C_Bullet_Fly::Bullet_Dead() {
-    for (const auto& bullet : Fight.Bullet_List)
+    for (const auto& bullet : Fight.World.Bullets())
         if (!bullet->Is_Finished() && bullet->Bullet_Out()) bullet->Bullet_Remove();
-    Fight.World.Sweep();
 }
 
 void C_Bullet_Fly::Monster_Dead_Bullet_Remove(C_Monster& monster) {
     const int serial = monster.Monster_Num;
-    for (auto& entry : Fight.Bullet_List) {
+    for (auto& entry : Fight.World.Bullets()) {
         C_Bullet& bullet = *entry;
         if (!bullet.Is_Flying() || bullet.MB_Type != 1 || bullet.MB_Monster != serial) continue;
         if (bullet.Hit_Remove) {
@@ -294,7 +292,7 @@ void C_Bullet_Fly::Monster_Dead_Bullet_Remove(C_Monster& monster) {
             bullet.MB_Lost();
         }
     }
-    for (auto& battery : Fight.Battery_List) {
+    for (auto& battery : Fight.World.Batteries()) {
         if (battery->MB_Type == 1 && battery->MB_Monster == serial) {
             battery->MB_Type = 0;
             battery->MB_Monster = 0;
@@ -304,13 +302,13 @@ void C_Bullet_Fly::Monster_Dead_Bullet_Remove(C_Monster& monster) {
 
 void C_Bullet_Fly::Prop_Dead_Bullet_Remove(C_Prop& prop) {
     const int serial = prop.Prop_Num;
-    for (auto& entry : Fight.Bullet_List) {
+    for (auto& entry : Fight.World.Bullets()) {
         C_Bullet& bullet = *entry;
         if (!bullet.Is_Flying() || bullet.MB_Prop != serial) continue;
         if (bullet.Is_ChiXu) ChiXu_Beam_Lost(Fight, bullet);
         bullet.Bullet_Remove();
     }
-    for (auto& battery : Fight.Battery_List) {
+    for (auto& battery : Fight.World.Batteries()) {
         if (battery->MB_Type == 2 && battery->MB_Prop == serial) {
             battery->MB_Type = 0;
             battery->MB_Prop = 0;

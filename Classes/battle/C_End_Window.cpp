@@ -14,6 +14,7 @@
 #include "common/GameSound.h"
 #include "data/C_XML_HiddenOpenLoad.h"
 #include "pine/Actions.h"
+#include "pine/Clock.h"
 #include "pine/ColorLayer.h"
 #include "pine/ParticleSystem.h"
 #include "pine/Stage.h"
@@ -59,6 +60,8 @@ pine::Sprite* End_Window(C_Fight& fight, const char* title) {
     if (!layer) return nullptr;
     auto window = pine::Sprite::fromFrame("Vic_DiTu.png");
     window->setPosition(400.0f, 210.0f);
+    // The battle under it is stopped for good.
+    window->setClock(pine::Clock::plain());
     pine::Sprite* w = layer->add(std::move(window), Vic_Z);
     fight.End.Vic_Sprite = pine::Handle<pine::Sprite>(w->handle());
 
@@ -83,8 +86,7 @@ pine::Sprite* End_Window(C_Fight& fight, const char* title) {
 
 // Pauses for good: the top bar and the battlefield take no more touches.
 void End_Lock(C_Fight& fight) {
-    fight.Is_Over = true;
-    if (!fight.Is_Pause) fight.Menu_Pause();
+    if (!fight.Clock.Is_Paused()) fight.Menu_Pause();
     fight.Top_Bar.Pause_BTN.setTouchEnabled(false);
     fight.Top_Bar.Menu_BTN.setTouchEnabled(false);
     fight.setTouchEnabled(false);
@@ -179,7 +181,7 @@ void C_End_Window::Victory() {
 
     const bool boss = ALL_MoShi == 3;
     const auto limit = static_cast<float>(ALL_LS_Hiddens_XML.Get_OpenNums(5, ALL_GuanQia_Num, 4));
-    Vic_Stars = Victory_Stars(ALL_MoShi, Fight.Hero_Life, Fight.Boss_Time, limit);
+    Vic_Stars = Victory_Stars(ALL_MoShi, Fight.State.Hero_Life(), Fight.Boss_Time, limit);
     Victory_Save(Vic_Stars);
 
     pine::Sprite* w = End_Window(Fight, "Str_Vic.png");
@@ -222,8 +224,8 @@ void C_End_Window::Victory() {
         const float x = left > 99 ? 195.0f : left > 9 ? 202.0f : 215.0f;
         Victory_Num_Show(left, {x, 105.0f});
     } else {
-        Victory_Num_Show(Fight.The_BoCi, Count_Point(Fight.The_BoCi, 195.0f, 105.0f));
-        Victory_Num_Show(Fight.All_BoCi, Count_Point(Fight.All_BoCi, 250.0f, 105.0f));
+        Victory_Num_Show(Fight.State.The_BoCi(), Count_Point(Fight.State.The_BoCi(), 195.0f, 105.0f));
+        Victory_Num_Show(Fight.State.All_BoCi(), Count_Point(Fight.State.All_BoCi(), 250.0f, 105.0f));
     }
 }
 
@@ -240,13 +242,13 @@ void C_End_Window::Defeated() {
                                  [this](pine::MenuItem&) { Vic_GuanQiaChouse(); });
 
     // The wave under way was not completed.
-    const int done = Fight.The_BoCi > 0 ? Fight.The_BoCi - 1 : 0;
+    const int done = Fight.State.The_BoCi() > 0 ? Fight.State.The_BoCi() - 1 : 0;
     if (ALL_MoShi == 3) {
         const float x = done > 99 ? 195.0f : done > 9 ? 205.0f : 215.0f;
         Victory_Num_Show(done, {x, 105.0f});
     } else {
         Victory_Num_Show(done, Count_Point(done, 195.0f, 105.0f));
-        Victory_Num_Show(Fight.All_BoCi, Count_Point(Fight.All_BoCi, 250.0f, 105.0f));
+        Victory_Num_Show(Fight.State.All_BoCi(), Count_Point(Fight.State.All_BoCi(), 250.0f, 105.0f));
     }
 }
 
@@ -331,11 +333,12 @@ bool C_End_Window::Battery_Open() {
 
 void C_End_Window::Battery_Open_Show(int kind) {
     Is_Battery_Open = true;
-    if (!Fight.Is_Pause) Fight.Menu_Pause();
+    if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
     pine::Node* layer = Fight.Game_Layer.get();
     if (!layer) return;
     auto portrait = pine::Sprite::fromFrame("Battery_" + std::to_string(kind) + ".png");
     portrait->setPosition(400.0f, 210.0f);
+    portrait->setClock(pine::Clock::plain());  // shown over the paused battle
     pine::Sprite* w = layer->add(std::move(portrait), Reward_Z);
     Battery_Open_Sprite = pine::Handle<pine::Sprite>(w->handle());
 

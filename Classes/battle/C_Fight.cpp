@@ -18,6 +18,7 @@
 #include "data/C_XML_HiddenOpenLoad.h"
 #include "data/C_XML_MonsterLoad.h"
 #include "pine/Actions.h"
+#include "pine/Clock.h"
 #include "pine/FrameCache.h"
 #include "pine/ProgressBar.h"
 #include "pine/Stage.h"
@@ -82,9 +83,9 @@ C_Set_Layer* C_Fight::GetSetLayer() {
 }
 
 C_Fight::C_Fight() {
+    setClock(Clock.Shared());
     setBackKeyEnabled(true);
     setKeyEnabled(true);
-    Is_Over = false;
     Load_Init();
 }
 
@@ -146,8 +147,7 @@ void C_Fight::Load_HuiDiao() {
 
 void C_Fight::FightScene_Init() {
     MyInit();
-    Top_Bar.Gold_Show(Gold);
-    Wave.Hero_DH(Hero_Life);
+    State.Show();
     if (NewUser_True && ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2) NewUser_Boost = true;
     DaoJiShi_Show();
 }
@@ -196,20 +196,18 @@ void C_Fight::MyInit() {
     if (ALL_MoShi != 3) Kards.XiuFuKard_Show(ALL_XiuFuKard_Num);
 
     Kards.MiMi_BTN.setTouchEnabled(false);
-    if (ALL_MoShi == 3) {
-        All_BoCi = 1;
-    } else {
+    if (ALL_MoShi != 3) {
         Kards.XiuFu_BTN.setTouchEnabled(false);
-        All_BoCi = ALL_LS_Scene_XML.Get_AllWave(ALL_GuanQia_Num);
-        Top_Bar.all_BoCi_Show(All_BoCi);
+        Top_Bar.all_BoCi_Show(State.All_BoCi());
     }
 }
 
 void C_Fight::MyInit_2() {
     Out_Time = 1.0f;
-    Is_JiaSu = Is_Pause = Is_Begin = Is_Wave_Wait = false;
+    Clock.Reset();
+    Random.Seed(static_cast<std::uint64_t>(lrand48()));
+    Is_Begin = Is_Wave_Wait = false;
     Path1_Show = Path2_Show = false;
-    Is_Defeated = Is_Over = false;
     NewUser_Boost = NewUser_Wait = false;
     NewUser_Ready = true;
     Is_Battery_Creat = Is_Operation = Is_BanQian = false;
@@ -222,9 +220,9 @@ void C_Fight::MyInit_2() {
     Wave.Hero_Sprite.reset();
     Wave.Hero_LifeShow.reset();
     Top_Bar.Boss_Time_Sprite.reset();
-    Gold = ALL_LS_Scene_XML.Get_InitGold(ALL_GuanQia_Num);
-    Hero_Life = 10;
-    The_BoCi = 0;
+    // Boss levels are one long wave.
+    State.Start(ALL_LS_Scene_XML.Get_InitGold(ALL_GuanQia_Num),
+                ALL_MoShi == 3 ? 1 : ALL_LS_Scene_XML.Get_AllWave(ALL_GuanQia_Num));
     Battery_Count = Prop_Count = Monster_Count = 1;
     Bullet_Count = 0;
     Battery_Price = kBatteryPrice;
@@ -277,9 +275,13 @@ void C_Fight::Root_Init() {
     pine::Node* game = rootNode->add(std::make_unique<pine::Node>(), 1);
     Game_Layer = pine::Handle<pine::Node>(game->handle());
     pine::Node* ui = rootNode->add(std::make_unique<pine::Node>(), 2);
+    // The bar, its battle menu and overlays work while the battle is paused.
+    ui->setClock(pine::Clock::plain());
     UI_Layer = pine::Handle<pine::Node>(ui->handle());
     auto creat = std::make_unique<pine::Node>();
     creat->setVisible(false);
+    // The build menu opens and closes while paused too.
+    creat->setClock(pine::Clock::plain());
     Battery_Creat_Node = pine::Handle<pine::Node>(game->add(std::move(creat), 14)->handle());
     Monster_Layer = pine::Handle<pine::Node>(game->add(std::make_unique<pine::Node>(), 11)->handle());
 }
@@ -344,10 +346,10 @@ void C_Fight::Game_Begin() {
     Is_Wave_Wait = true;
     Top_Bar.Pause_BTN.setTouchEnabled(true);
     Top_Bar.Menu_BTN.setTouchEnabled(true);
-    The_BoCi += 1;
+    State.Next_Wave();
     if (!(Path1_Show && Path2_Show)) {
         std::map<int, _Scene_Monster_Struct> groups;
-        ALL_LS_Scene_XML.Get_Monster(ALL_GuanQia_Num, groups, The_BoCi);
+        ALL_LS_Scene_XML.Get_Monster(ALL_GuanQia_Num, groups, State.The_BoCi());
         for (const auto& [index, group] : groups) {
             if (group.MonsterPath == 1 && !Path1_Show) {
                 Path1_Show = true;
@@ -365,7 +367,7 @@ void C_Fight::Game_Begin() {
 
 void C_Fight::Game_Begin_2() {
     Is_Wave_Wait = false;
-    Top_Bar.The_BoCi_Show(The_BoCi);
+    State.Wave_Arrives();
     Wave.Monster_Creat();
     if (Is_Begin) return;
     Is_Begin = true;
@@ -373,13 +375,11 @@ void C_Fight::Game_Begin_2() {
     Kards.MiMi_BTN.setTouchEnabled(!MiMi_Lesson_Lock() && ALL_MiMiKard_Num > 0);
     if (!NewUser_Prop && ALL_MoShi != 3) Kards.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
     if (ALL_MoShi != 3) Top_Bar.JiaSu_BTN.setTouchEnabled(true);
-    if (!Is_Pause) scheduleUpdate();
+    scheduleUpdate();
 }
 
-// The frame. Nothing is erased but by the world's sweep, which runs after the monsters' deaths
-// (inside Monster_Update), after the bullets' pass, after the props' pass and after the pop-ups.
+// The frame. The passes only mark what has finished; the world's one sweep at its end erases it.
 void C_Fight::update(float dt) {
-    if (Is_JiaSu) dt *= 2.0f;
     Out_Time += dt;
     Wave.Monster_Update(dt);
     Fire.Battery_Update(dt);
@@ -387,6 +387,8 @@ void C_Fight::update(float dt) {
     Props.Prop_Update(dt);
     GetGold_Update(dt);
     if (ALL_MoShi == 3) Top_Bar.BOSS_Time_Show(dt);
+    // The one place anything is erased: the passes only mark.
+    World.Sweep();
 }
 
 // --- stage and input ---------------------------------------------------------------------
@@ -413,7 +415,7 @@ void C_Fight::onExit() {
 // The Back key is the battle-menu button: nothing before the first wave is launched, nothing
 // while paused or once the battle is ending.
 void C_Fight::onBackKey() {
-    if (!Is_Pause && Top_Bar.Menu_BTN.isTouchEnabled()) Menu.Menu_Menu();
+    if (!Clock.Is_Paused() && Top_Bar.Menu_BTN.isTouchEnabled()) Menu.Menu_Menu();
 }
 
 bool C_Fight::onKeyPressed(pine::Key key) {
@@ -429,15 +431,30 @@ void C_Fight::onFocusChanged(bool focused) {
 
 // --- end of a battle ---------------------------------------------------------------------
 
-// Once the battle is ending (a defeat under way included) there is no second ending. A level
-// that unlocks a turret kind shows it first; the tap that dismisses it brings the victory.
-void C_Fight::Victory_Begin() {
-    if (Is_Over) return;
-    Is_Over = true;
+void C_Fight::Gold_Shown(int gold) {
+    Top_Bar.Gold_Show(gold);
+}
+
+void C_Fight::Lives_Shown(int lives) {
+    Wave.Hero_DH(lives);
+}
+
+void C_Fight::Wave_Shown(int wave) {
+    Top_Bar.The_BoCi_Show(wave);
+}
+
+// A level that unlocks a turret kind shows it first; the tap that dismisses it brings the victory.
+void C_Fight::Battle_Won() {
     if (End.Battery_Open()) return;
-    if (!Is_Pause) Menu_Pause();
+    if (!Clock.Is_Paused()) Menu_Pause();
     setTouchEnabled(false);
-    runAction(pine::sequence(pine::delay(0.5), pine::callFunc([this](pine::Node&) { End.Victory(); })));
+    After_Plain(0.5, [this] { End.Victory(); });
+}
+
+void C_Fight::Battle_Lost() {
+    if (!Clock.Is_Paused()) Menu_Pause();
+    setTouchEnabled(false);
+    After_Plain(0.5, [this] { End.Defeated(); });
 }
 
 // --- the lessons -------------------------------------------------------------------------
@@ -530,8 +547,8 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
 
 void C_Fight::Menu_Pause() {
     if (pine::Sprite* s = Top_Bar.Continue_Sprite.get()) s->setVisible(true);
-    Is_Pause = true;
-    if (!Is_Over) {
+    Clock.Pause();
+    if (!State.Is_Over()) {
         Top_Bar.Menu_BTN.setTouchEnabled(true);
     } else {
         Top_Bar.Pause_BTN.setTouchEnabled(false);
@@ -542,50 +559,48 @@ void C_Fight::Menu_Pause() {
         Kards.XiuFu_BTN.setTouchEnabled(false);
         Top_Bar.JiaSu_BTN.setTouchEnabled(false);
     }
-    for (const auto& monster : Monster_List)
-        if (monster->Is_Move && monster->Is_Live && !monster->Is_Remove) monster->Monster_Pause();
-    if (Is_Begin) unscheduleUpdate();
     if (ALL_Sound) Fire.ChiXu_Pause();
 }
 
 void C_Fight::Menu_UnPause() {
     if (pine::Sprite* s = Top_Bar.Continue_Sprite.get()) s->setVisible(false);
-    Is_Pause = false;
+    Clock.Resume();
     if (!MiMi_Lesson_Lock()) Kards.MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
     if (ALL_MoShi != 3) {
         Kards.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
         Top_Bar.JiaSu_BTN.setTouchEnabled(true);
     }
     Top_Bar.Menu_BTN.setTouchEnabled(true);
-    for (const auto& monster : Monster_List)
-        if (monster->Is_Move && monster->Is_Live && !monster->Is_Remove) monster->Monster_Resum();
-    if (Is_Begin) scheduleUpdate();
     if (ALL_Sound) Fire.ChiXu_Resume();
+}
+
+void C_Fight::After_Plain(double seconds, std::function<void()> then) {
+    // The bar runs at the plain pace; without it (never in a built battle) the battle itself.
+    pine::Node* host = UI_Layer.get();
+    if (!host) host = this;
+    host->runAction(pine::sequence(pine::delay(seconds),
+                                   pine::callFunc([then = std::move(then)](pine::Node&) { then(); })));
 }
 
 // --- pop-ups -----------------------------------------------------------------------------
 
 void C_Fight::GetGold_Update(float dt) {
-    {
-        const auto walk = World.Walk(GetGold_List);
-        for (const auto& popUp : GetGold_List) {
-            if (popUp->GetGold_Time > 0) {
-                popUp->GetGold_Time -= dt;
-                continue;
-            }
-            if (pine::Sprite* node = popUp->GetGold_Node.get()) node->removeFromParent();
-            popUp->Is_Finished = true;
+    for (const auto& popUp : World.Pop_Ups()) {
+        if (popUp->GetGold_Time > 0) {
+            popUp->GetGold_Time -= dt;
+            continue;
         }
+        if (pine::Sprite* node = popUp->GetGold_Node.get()) node->removeFromParent();
+        popUp->Is_Finished = true;
     }
-    World.Sweep();
 }
 
 // --- driver dump -------------------------------------------------------------------------
 
 namespace {
 
-template <class T>
-void Dump_List(pine::JsonWriter& json, const C_Entity_List<T>& list) {
+template <class List>
+void Dump_List(pine::JsonWriter& json, const List& list) {
     json.beginArray();
     for (const auto& e : list) e->Dump(json);
     json.endArray();
@@ -604,18 +619,18 @@ void Dump_Path(pine::JsonWriter& json, const _Scene_Path& path) {
 
 void C_Fight::Dump(pine::JsonWriter& json) const {
     json.beginObject();
-    json.key("Gold").value(Gold);
-    json.key("Hero_Life").value(Hero_Life);
-    json.key("The_BoCi").value(The_BoCi);
-    json.key("All_BoCi").value(All_BoCi);
+    json.key("Gold").value(State.Gold());
+    json.key("Hero_Life").value(State.Hero_Life());
+    json.key("The_BoCi").value(State.The_BoCi());
+    json.key("All_BoCi").value(State.All_BoCi());
     json.key("Load_Num").value(Load_Num);
     json.key("Load_All").value(Load_All);
-    json.key("Is_Pause").value(Is_Pause);
-    json.key("Is_JiaSu").value(Is_JiaSu);
+    json.key("Is_Pause").value(Clock.Is_Paused());
+    json.key("Is_JiaSu").value(Clock.Is_Speed_Up());
     json.key("Is_Begin").value(Is_Begin);
     json.key("Is_Wave_Wait").value(Is_Wave_Wait);
-    json.key("Is_Defeated").value(Is_Defeated);
-    json.key("Is_Over").value(Is_Over);
+    json.key("Is_Defeated").value(State.Is_Defeated());
+    json.key("Is_Over").value(State.Is_Over());
     json.key("Is_MiMi").value(Is_MiMi);
     json.key("Is_ZhenDong").value(Is_ZhenDong);
     json.key("Path1_Show").value(Path1_Show);
@@ -660,13 +675,13 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("Path_2");
     Dump_Path(json, Path_2);
     json.key("Battery_List");
-    Dump_List(json, Battery_List);
+    Dump_List(json, World.Batteries());
     json.key("Monster_List");
-    Dump_List(json, Monster_List);
+    Dump_List(json, World.Monsters());
     json.key("Bullet_List");
-    Dump_List(json, Bullet_List);
+    Dump_List(json, World.Bullets());
     json.key("Prop_List");
-    Dump_List(json, Prop_List);
+    Dump_List(json, World.Props());
     json.key("Map_ShuZu").beginArray();
     for (const auto& column : Map_ShuZu) {
         json.beginArray();

@@ -24,13 +24,17 @@
 // handlers as forwarding calls.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "battle/C_Battery.h"
 #include "battle/C_Battery_Fire.h"
+#include "battle/C_Battle_Clock.h"
 #include "battle/C_Battle_Map.h"
 #include "battle/C_Battle_Menu.h"
+#include "battle/C_Battle_Random.h"
+#include "battle/C_Battle_State.h"
 #include "battle/C_Battle_World.h"
 #include "battle/C_Build_Menu.h"
 #include "battle/C_Bullet_Fly.h"
@@ -50,7 +54,7 @@
 class GalleryLayer;
 class C_Set_Layer;
 
-class C_Fight : public pine::Layer {
+class C_Fight : public pine::Layer, private C_Battle_State::Display {
   public:
     // A scene holding a new battle, then the help and settings overlays, both hidden.
     static std::unique_ptr<pine::Scene> scene();
@@ -59,7 +63,7 @@ class C_Fight : public pine::Layer {
     static GalleryLayer* GetHelpLayer();
     static C_Set_Layer* GetSetLayer();
 
-    // Enables the Back key, becomes GetFightThis, clears Is_Over, starts Load_Init.
+    // Enables the Back key and the keys, starts Load_Init.
     C_Fight();
     ~C_Fight() override;
 
@@ -76,8 +80,8 @@ class C_Fight : public pine::Layer {
     void DaoJiShi_Time_HuiDiao(pine::Node& node);
     void Game_Begin();
     void Game_Begin_2();
-    // The frame: dt doubled under speed-up, then monsters, turrets, bullets, props, pop-ups and
-    // the boss clock, in that order.
+    // The frame, in game time (the battle's clock: twice the step under speed-up, none while
+    // paused): monsters, turrets, bullets, props, pop-ups and the boss clock, in that order.
     void update(float dt) override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -91,13 +95,15 @@ class C_Fight : public pine::Layer {
     bool onTouchBegan(const pine::Touch& touch) override;
     // Screen units (the layer's space) to design units.
     pine::Vec2 WindowToLuoJi(pine::Vec2 point) const;
-    // The battle stops (monsters, the frame, the beam loops, the bar's holders) and goes on.
+    // The battle's clock stops (and with it everything on the field), the beam loops and the
+    // bar's holders too; and it goes on.
     void Menu_Pause();
     void Menu_UnPause();
+    // Runs `then` after `seconds` at the step's own pace whatever the battle's clock: the
+    // endings and the lesson's waits run while the battle is paused.
+    void After_Plain(double seconds, std::function<void()> then);
     // Pop-ups whose time is up go.
     void GetGold_Update(float dt);
-    // All waves beaten: pause, and the victory half a second later.
-    void Victory_Begin();
 
     // --- the first-play lessons (C_NewUser) ---------------------------------------------
     // Rebuilds the lesson overlay and performs the current step.
@@ -197,6 +203,13 @@ class C_Fight : public pine::Layer {
     float Offset_Len = 0.0f;     // letterbox margin, screen units
     pine::Size Win_Size;
 
+    // Pause and speed-up: the battle layer runs on it.
+    C_Battle_Clock Clock;
+    // Gold, lives, waves and the ending; only its operations change them.
+    C_Battle_State State{*this};
+    // The rules' dice, seeded from the game's generator when the battle starts.
+    C_Battle_Random Random;
+
     // Entities and the forced target; then the parts, which may look at both.
     C_Battle_World World;
     C_MB_Target Target;
@@ -213,11 +226,6 @@ class C_Fight : public pine::Layer {
     C_NewUser Lesson{*this};
 
     // Under their old names.
-    C_Entity_List<C_Battery>& Battery_List = World.Battery_List;
-    C_Entity_List<C_Monster>& Monster_List = World.Monster_List;
-    C_Entity_List<C_Prop>& Prop_List = World.Prop_List;
-    C_Entity_List<C_Bullet>& Bullet_List = World.Bullet_List;
-    C_Entity_List<C_GetGold>& GetGold_List = World.GetGold_List;
     int& Battery_Count = World.Battery_Count;
     int& Prop_Count = World.Prop_Count;
     int& Monster_Count = World.Monster_Count;
@@ -238,24 +246,16 @@ class C_Fight : public pine::Layer {
     bool& Is_MiMi = Kards.Is_MiMi;                // the secret weapon is under way
     bool& Is_ZhenDong = Kards.Is_ZhenDong;
 
-    // Counters and economy.
-    int Gold = 0;
-    int Hero_Life = 10;
-    int The_BoCi = 0;
-    int All_BoCi = 0;
+    // Economy.
     std::array<int, Battery_Kinds + 1> Battery_Price{};  // [kind], 0 unused
     float Out_Time = 1.0f;                               // game seconds since the last release
     float Boss_Time = 0.0f;                              // boss mode: game seconds left
 
     // Flags.
-    bool Is_JiaSu = false;
-    bool Is_Pause = false;
     bool Is_Begin = false;
     bool Is_Wave_Wait = false;
     bool Path1_Show = false;
     bool Path2_Show = false;
-    bool Is_Defeated = false;
-    bool Is_Over = false;
 
     // The lessons' state, in C_NewUser.
     bool& NewUser_True = Lesson.NewUser_True;
@@ -282,6 +282,15 @@ class C_Fight : public pine::Layer {
     bool Load_Started = false;
 
   private:
+    // What the player sees of State.
+    void Gold_Shown(int gold) override;
+    void Lives_Shown(int lives) override;
+    void Wave_Shown(int wave) override;
+    // The endings. The victory: pause, and its window half a second later (after the new-turret
+    // window a level unlocks, when it does). The defeat: pause, and its window half a second later.
+    void Battle_Won() override;
+    void Battle_Lost() override;
+
     void Root_Init();
     static void Hero_Point_Count(const _Scene_Path& path, pine::Vec2& point, bool& found);
 

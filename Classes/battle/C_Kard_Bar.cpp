@@ -8,6 +8,7 @@
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
 #include "pine/Actions.h"
+#include "pine/Clock.h"
 #include "pine/ColorLayer.h"
 #include "pine/ParticleSystem.h"
 #include "pine/ProgressBar.h"
@@ -75,14 +76,13 @@ void C_Kard_Bar::Menu_XiuFu() {
     ALL_XiuFuKard_Num -= 1;
     C_SaveData::Save_Now(ALL_XiuFuKard_Num);
     XiuFuKard_Show(ALL_XiuFuKard_Num);
-    Fight.Hero_Life = 10;
-    Fight.Wave.Hero_DH(10);
+    Fight.State.Restore_Lives();
     if (Fight.NewUser_Prop) Fight.NewUser_Set();
 }
 
 // Unlocked while paused (a lesson may pause): the cards and the speed-up wait for the resume.
 void C_Kard_Bar::MiMi_Lock_BTN(bool locked) {
-    const bool running = !locked && !Fight.Is_Pause;
+    const bool running = !locked && !Fight.Clock.Is_Paused();
     MiMi_BTN.setTouchEnabled(running && !Fight.MiMi_Lesson_Lock() && ALL_MiMiKard_Num > 0);
     if (ALL_MoShi != 3) {
         XiuFu_BTN.setTouchEnabled(running && ALL_XiuFuKard_Num > 0);
@@ -93,19 +93,21 @@ void C_Kard_Bar::MiMi_Lock_BTN(bool locked) {
 }
 
 void C_Kard_Bar::Menu_MiMi() {
-    if (ALL_MiMiKard_Num <= 0 || Is_MiMi || Fight.Is_Over) return;
+    if (ALL_MiMiKard_Num <= 0 || Is_MiMi || Fight.State.Is_Over()) return;
     Is_MiMi = true;
     GameSound::play(kMiMiBegin);
     ALL_MiMiKard_Num -= 1;
     C_SaveData::Save_Now(ALL_MiMiKard_Num);
     MiMiWuQiKard_Show(ALL_MiMiKard_Num);
     MiMi_Lock_BTN(true);
-    if (!Fight.Is_Pause) Fight.Menu_Pause();
+    if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
     // Menu_Pause re-enables the menu holder.
     MiMi_Lock_BTN(true);
 
     if (pine::Node* game = Fight.Game_Layer.get()) {
         auto node = std::make_unique<pine::Node>();
+        // The cut-in plays while the battle waits for it; the meteors after it are the battle's.
+        node->setClock(pine::Clock::plain());
         node->add(std::make_unique<pine::ColorLayer>(pine::Color4{0, 0, 0, 122}, pine::Size{800.0f, 480.0f}),
                   0);
         auto band = pine::Sprite::fromFile("MiMiWuQi/Back.png");
@@ -136,7 +138,7 @@ void C_Kard_Bar::MiMi_HuiDiao(pine::Node& node) {
     node.removeFromParent();
     MiMi_Node.reset();
     // The battle may have ended while the cut-in ran: then it stays stopped.
-    if (!Fight.Is_Over) Fight.Menu_UnPause();
+    if (!Fight.State.Is_Over()) Fight.Menu_UnPause();
     MiMi_Lock_BTN(true);
     LiuXingYu();
 }
@@ -195,7 +197,7 @@ void C_Kard_Bar::ZhenDong() {
 // Walking monsters only: the queue at the path start is untouched. The others die in the next
 // frame's ordinary death processing, with their reward.
 void C_Kard_Bar::LiuXingYu_HuiDiao() {
-    for (const auto& entry : Fight.Monster_List) {
+    for (const auto& entry : Fight.World.Monsters()) {
         C_Monster& monster = *entry;
         if (!monster.Is_Active()) continue;
         if (!monster.Is_BOSS) {
@@ -212,7 +214,7 @@ void C_Kard_Bar::LiuXingYu_HuiDiao() {
                                        : 0.0f);
     }
     // An ended battle keeps its holders off.
-    if (!Fight.Is_Over) MiMi_Lock_BTN(false);
+    if (!Fight.State.Is_Over()) MiMi_Lock_BTN(false);
     Is_ZhenDong = false;
     Fight.stopActionByTag(ZhenDong_Tag);
     Fight.setPosition(0, 0);

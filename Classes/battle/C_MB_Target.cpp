@@ -21,8 +21,8 @@ void C_MB_Target::Marker_Show(pine::Sprite& picture, float scale) {
 
 void C_MB_Target::clear(C_Battle_World& world) {
     Marker_Remove();
-    for (auto& monster : world.Monster_List) monster->Monster_Chouse = false;
-    for (auto& prop : world.Prop_List) prop->Prop_Chouse = false;
+    for (auto& monster : world.Monsters()) monster->Monster_Chouse = false;
+    for (auto& prop : world.Props()) prop->Prop_Chouse = false;
     MB_Monster = 0;
     MB_Prop = 0;
     MB_Num = -1;

@@ -108,7 +108,7 @@ float C_Monster::Move_Time_Count(pine::Vec2 target) const {
     if (!sprite) return 0.0f;
     const float distance = Apoint_Bpoint_Count(sprite->position(), target);
     if (!(distance > 0.0f)) return 0.0f;
-    const float speed = JiaSu_True ? Monster_Speed * 2.0f : Monster_Speed;
+    const float speed = Monster_Speed;
     if (!(speed > 0.0f)) return std::numeric_limits<float>::infinity();
     return distance / speed;
 }
@@ -204,32 +204,6 @@ void C_Monster::Remove_Monster() {
     Is_Live = false;
 }
 
-void C_Monster::Monster_Pause() {
-    if (pine::Sprite* sprite = Monster_Sprite.get()) sprite->stopActionByTag(Move_Tag);
-    if (Move_Action) Move_Stopped = true;
-}
-
-void C_Monster::Monster_Resum() {
-    Move_To(Path_Index);
-    if (Buff_ID >= 1) Monster_Buff(Buff_ID);
-}
-
-void C_Monster::Monster_JiaSu() {
-    if (pine::Sprite* sprite = Monster_Sprite.get()) sprite->stopAllActions();
-    if (Move_Action) Move_Stopped = true;
-    Walk_Start(Monster_Walk_Delay_JiaSu);
-    JiaSu_True = true;
-    Monster_JianSu(1.0f);
-}
-
-void C_Monster::Monster_JiaSu_Remove() {
-    if (pine::Sprite* sprite = Monster_Sprite.get()) sprite->stopAllActions();
-    if (Move_Action) Move_Stopped = true;
-    Walk_Start(Monster_Walk_Delay);
-    JiaSu_True = false;
-    Monster_JianSu(1.0f);
-}
-
 void C_Monster::Monster_JianSu(float factor) {
     pine::Sprite* sprite = Monster_Sprite.get();
     if (!sprite) return;
@@ -238,7 +212,7 @@ void C_Monster::Monster_JianSu(float factor) {
         if (Move_Action) Move_Stopped = true;
         return;
     }
-    const float speed = factor * Monster_Speed * (JiaSu_True ? 2.0f : 1.0f) * Buff_Speed;
+    const float speed = factor * Monster_Speed * Buff_Speed;
     _Monster_Point_Struct point;
     if (Path_Index >= 0 && Path_Index < Scene_Path_Points)
         point = Monster_Path[static_cast<std::size_t>(Path_Index)];
@@ -283,7 +257,7 @@ void C_Monster::Monster_Editor_Pic(int batteryKind) {
     auto pic = pine::Sprite::fromFile(name);
     const pine::Size size = sprite->contentSize();
     pic->setPosition(size.width / 2.0f, size.height / 2.0f);
-    pic->runAction(pine::sequence(pine::scaleTo(JiaSu_True ? 0.1 : 0.2, 1.2f), pine::removeSelf()));
+    pic->runAction(pine::sequence(pine::scaleTo(0.2, 1.2f), pine::removeSelf()));
     Editor_Pic = pine::Handle<pine::Sprite>(sprite->add(std::move(pic), 1)->handle());
 }
 
@@ -331,7 +305,6 @@ void C_Monster::Dump(pine::JsonWriter& json) const {
     json.key("Is_BOSS").value(Is_BOSS);
     json.key("Is_Elite").value(Is_Elite);
     json.key("Monster_Chouse").value(Monster_Chouse);
-    json.key("JiaSu_True").value(JiaSu_True);
     json.key("Out_True").value(Out_True);
     json.key("Flip_X").value(sprite ? sprite->flipX() : false);
     json.key("x").value(at.x);

@@ -22,8 +22,7 @@ struct _Monster_Point_Struct {
     float Y = -1.0f;
 };
 
-inline constexpr float Monster_Walk_Delay = 0.15f;        // seconds per walk frame
-inline constexpr float Monster_Walk_Delay_JiaSu = 0.07f;  // under speed-up
+inline constexpr float Monster_Walk_Delay = 0.15f;  // seconds per walk frame
 
 class C_Monster {
   public:
@@ -63,7 +62,6 @@ class C_Monster {
     bool Is_BOSS = false;
     bool Is_Elite = false;
     bool Monster_Chouse = false;  // the player's forced target
-    bool JiaSu_True = false;      // walks at double speed
     bool Out_True = false;        // reached the end of its path
     bool Is_Finished = false;     // its death or escape was dealt with: the next sweep erases it
     pine::Vec2 Dead_Point;
@@ -90,7 +88,7 @@ class C_Monster {
     // hidden life bar; then faces its first segment.
     void ADD_Monster(int monsterId, bool boss, pine::Node& parent, int z);
     void Monster_UpDate(float dt);
-    // Walks to the path point `index` at the monster's own speed (doubled under speed-up).
+    // Walks to the path point `index` at the monster's own speed.
     void Move_To(int index);
     float Move_Time_Count(pine::Vec2 target) const;
     // The segment ended on its own.
@@ -98,12 +96,7 @@ class C_Monster {
     void Monster_MoveEnd();
     void Monster_Turn();
     void Remove_Monster();
-    void Monster_Pause();
-    void Monster_Resum();
-    void Monster_JiaSu();
-    void Monster_JiaSu_Remove();
-    // factor <= 0 stands still; otherwise re-issues the segment at factor x speed (x 2 under
-    // speed-up, x Buff_Speed).
+    // factor <= 0 stands still; otherwise re-issues the segment at factor x speed x Buff_Speed.
     void Monster_JianSu(float factor);
 
     // Status effects (their own issue): the frame's effects, and re-applying slot A's movement

@@ -9,6 +9,7 @@
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
 #include "pine/Actions.h"
+#include "pine/Clock.h"
 
 namespace {
 
@@ -135,6 +136,8 @@ void Set_Holders(C_Fight& fight, unsigned holders, bool on) {
 pine::Node& Overlay_Rebuild(C_Fight& fight) {
     if (pine::Node* old = fight.NewUser_Node.get()) old->removeFromParent();
     auto node = std::make_unique<pine::Node>();
+    // Its hands and captions move while the lesson holds the battle paused.
+    node->setClock(pine::Clock::plain());
     node->setScale(fight.Scale_W, fight.Scale_H);
     node->setPosition(fight.Offset_X_True ? pine::Vec2{fight.Offset_Len, 0}
                                           : pine::Vec2{0, fight.Offset_Len});
@@ -193,7 +196,7 @@ void Step_Action(C_Fight& fight, int step, pine::Node& overlay) {
             fight.Game_Begin();
             break;
         case 30:
-            if (!fight.Is_Pause) fight.Menu_Pause();
+            if (!fight.Clock.Is_Paused()) fight.Menu_Pause();
             // A repair card spent earlier in this battle must not leave the step without its button.
             if (ALL_XiuFuKard_Num < 1) {
                 ALL_XiuFuKard_Num = 1;
@@ -202,7 +205,7 @@ void Step_Action(C_Fight& fight, int step, pine::Node& overlay) {
             }
             break;
         case 31:
-            if (fight.Is_Pause && !fight.Is_KeyPause) fight.Menu_UnPause();
+            if (fight.Clock.Is_Paused() && !fight.Is_KeyPause) fight.Menu_UnPause();
             break;
         case 34:
             fight.NewUser_Prop = false;
@@ -274,7 +277,7 @@ void C_NewUser::Gift() {
     C_Fight& fight = Fight;
     if (fight.NewUser_Gift_Show) return;
     fight.NewUser_Gift_Show = true;
-    if (!fight.Is_Pause) fight.Menu_Pause();
+    if (!fight.Clock.Is_Paused()) fight.Menu_Pause();
     fight.setTouchEnabled(false);
 
     for (int* stock : {&ALL_ChaiQianKard_Num, &ALL_KuoJianKard_Num, &ALL_XiuFuKard_Num, &ALL_MiMiKard_Num,
@@ -288,13 +291,13 @@ void C_NewUser::Gift() {
 
     pine::Node& overlay = Overlay_Rebuild(fight);
     Add_Picture(overlay, "NewUser/Try_Prop.png", {400, 210}, Caption_Style::Blinking);
-    fight.runAction(pine::sequence(pine::delay(Gift_Seconds), pine::callFunc([&fight](pine::Node&) {
-                                       if (fight.Is_Pause && !fight.Is_KeyPause) fight.Menu_UnPause();
-                                       Overlay_Remove(fight);
-                                       fight.NewUser_Gift = false;
-                                       fight.NewUser_Gift_Done = true;
-                                       fight.NewUser_Gift_Show = false;
-                                   })));
+    fight.After_Plain(Gift_Seconds, [&fight] {
+        if (fight.Clock.Is_Paused() && !fight.Is_KeyPause) fight.Menu_UnPause();
+        Overlay_Remove(fight);
+        fight.NewUser_Gift = false;
+        fight.NewUser_Gift_Done = true;
+        fight.NewUser_Gift_Show = false;
+    });
 }
 
 std::unique_ptr<pine::Sprite> C_NewUser::Hand(pine::Vec2 at) {

@@ -14,6 +14,7 @@
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
 #include "pine/Actions.h"
+#include "pine/Clock.h"
 #include "pine/ColorLayer.h"
 #include "pine/ProgressBar.h"
 
@@ -38,7 +39,7 @@ bool Card_Owned(int id) {
 // Bars, burns and destruction. Destroying frees the cells and every reference to the prop and
 // pays its rewards; the cleared banner waits for the frame after the last prop went.
 void C_Prop_Reward::Prop_Update(float dt) {
-    if (Fight.Prop_List.empty() && ALL_MoShi == 2 && ALL_ZhangJie_Num >= 1 &&
+    if (Fight.World.Props().empty() && ALL_MoShi == 2 && ALL_ZhangJie_Num >= 1 &&
         ALL_ZhangJie_Num <= ALL_Chapter_Count && ALL_GuanQia_Num >= 1 &&
         ALL_GuanQia_Num <= ALL_ChapterLevel_Count) {
         bool& cleared =
@@ -48,26 +49,22 @@ void C_Prop_Reward::Prop_Update(float dt) {
             cleared = true;
         }
     }
-    {
-        const auto walk = Fight.World.Walk(Fight.Prop_List);
-        for (const auto& entry : Fight.Prop_List) {
-            C_Prop& prop = *entry;
-            pine::Sprite* picture = prop.Prop_Sprite.get();
-            if (!picture || prop.Is_Finished) continue;
-            prop.Prop_Buff(dt);
-            if (pine::ProgressBar* bar = prop.Life_Bar.get()) {
-                if (prop.Life_Bar_Time > 0) {
-                    prop.Life_Bar_Time -= dt;
-                    bar->setVisible(true);
-                } else {
-                    bar->setVisible(false);
-                }
+    for (const auto& entry : Fight.World.Props()) {
+        C_Prop& prop = *entry;
+        pine::Sprite* picture = prop.Prop_Sprite.get();
+        if (!picture || prop.Is_Finished) continue;
+        prop.Prop_Buff(dt);
+        if (pine::ProgressBar* bar = prop.Life_Bar.get()) {
+            if (prop.Life_Bar_Time > 0) {
+                prop.Life_Bar_Time -= dt;
+                bar->setVisible(true);
+            } else {
+                bar->setVisible(false);
             }
-            if (prop.Editor_Sprite && !Fight.World.Is_Beamed(2, prop.Prop_Num)) prop.Prop_Editor_Remove();
-            if (prop.Prop_Life <= 0) Prop_End(prop, *picture);
         }
+        if (prop.Editor_Sprite && !Fight.World.Is_Beamed(2, prop.Prop_Num)) prop.Prop_Editor_Remove();
+        if (prop.Prop_Life <= 0) Prop_End(prop, *picture);
     }
-    Fight.World.Sweep();
 }
 
 // The forced target goes with it; its cells are free again; it pays its rewards.
@@ -92,8 +89,7 @@ void C_Prop_Reward::Prop_End(C_Prop& prop, pine::Sprite& picture) {
             at.y += picture.contentSize().height / 2.0f;
             C_GetGold::PopUp(Fight.World, *game, at, gold);
         }
-        Fight.Gold += gold;
-        Fight.Top_Bar.Gold_Show(Fight.Gold);
+        Fight.State.Earn(gold);
     }
     picture.removeFromParent();
     prop.Prop_Sprite.reset();
@@ -109,7 +105,7 @@ void C_Prop_Reward::FireToProp(int serial) {
     }
     if (prop->Prop_Chouse) {
         Fight.Target.clear(Fight.World);
-        for (auto& battery : Fight.Battery_List) {
+        for (auto& battery : Fight.World.Batteries()) {
             if (battery->MB_Type == 2) {
                 battery->MB_Type = 0;
                 battery->MB_Prop = 0;
@@ -119,7 +115,7 @@ void C_Prop_Reward::FireToProp(int serial) {
     }
     Fight.Target.Choose_Prop(Fight.World, *prop);
 
-    for (auto& entry : Fight.Battery_List) {
+    for (auto& entry : Fight.World.Batteries()) {
         C_Battery& battery = *entry;
         if (!battery.Is_Live) continue;
         if (Fight.Fire.Battery_Fire_PD_Prop(battery, *prop)) {
@@ -158,15 +154,16 @@ void C_Prop_Reward::Prop_Dead_KardGet(const C_Prop& prop) {
         C_SaveData::Flush();
     }
 
-    const long roll = lrand48() % 100;
-    if (roll >= static_cast<long>(prop.Prop_Kard * 100.0f)) return;
+    const int roll = Fight.Random.Roll(100);
+    if (roll >= static_cast<int>(prop.Prop_Kard * 100.0f)) return;
 
     // Ids beyond the collection are level-file mistakes; they never drop.
     std::vector<int> candidates;
     for (const int id : prop.Prop_KardID)
         if (id > 0 && id <= ALL_MonsterKard_Count && !Card_Owned(id)) candidates.push_back(id);
     if (candidates.empty()) return;
-    const int id = candidates[static_cast<std::size_t>(lrand48() % static_cast<long>(candidates.size()))];
+    const int id =
+        candidates[static_cast<std::size_t>(Fight.Random.Roll(static_cast<int>(candidates.size())))];
 
     // Owned at once: leaving the battle with the window up keeps the card.
     ALL_Monster_Open[static_cast<std::size_t>(id - 1)] = true;
@@ -176,14 +173,16 @@ void C_Prop_Reward::Prop_Dead_KardGet(const C_Prop& prop) {
 
     // An ending already under way owns the screen and the taps: the card is kept, unshown.
     pine::Node* layer = Fight.Game_Layer.get();
-    if (Fight.Is_Over || !layer) return;
+    if (Fight.State.Is_Over() || !layer) return;
 
     GameSound::play(kOpenSound);
     Is_Kard_Get = true;
-    if (!Fight.Is_Pause) Fight.Menu_Pause();
+    if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
     Fight.Top_Bar.Pause_BTN.setTouchEnabled(false);
 
     auto window = std::make_unique<pine::Node>();
+    // It plays while the battle under it is paused.
+    window->setClock(pine::Clock::plain());
     pine::Node* w = layer->add(std::move(window), Reward_Z);
     Kard_Node = pine::Handle<pine::Node>(w->handle());
     w->add(std::make_unique<pine::ColorLayer>(pine::Color4{0, 0, 0, 122}, pine::Size{800.0f, 480.0f}), 0);
@@ -225,8 +224,8 @@ void C_Prop_Reward::Kard_Dismiss() {
 
 void C_Prop_Reward::Prop_GetKard_HuiDiao(pine::Node&) {
     Is_Kard_Get = false;
-    if (Fight.Is_Pause && !Fight.Is_Over) Fight.Menu_UnPause();
-    if (!Fight.Is_Over) Fight.Top_Bar.Pause_BTN.setTouchEnabled(true);
+    if (Fight.Clock.Is_Paused() && !Fight.State.Is_Over()) Fight.Menu_UnPause();
+    if (!Fight.State.Is_Over()) Fight.Top_Bar.Pause_BTN.setTouchEnabled(true);
     if (pine::Node* window = Kard_Node.get()) window->removeFromParent();
     Kard_Node.reset();
     Kard_Sprite.reset();

@@ -95,7 +95,7 @@ void C_Top_Bar::Gold_Show(int gold) {
             Fight.Build.LevelUp_BTN.setTouchEnabled(true);
         }
     }
-    for (const auto& battery : Fight.Battery_List) {
+    for (const auto& battery : Fight.World.Batteries()) {
         if (!battery->Is_Live || battery->Battery_Level > 2) continue;
         if (pine::Sprite* badge = battery->LevelUp_Sprite.get())
             badge->setVisible(gold >= battery->LevelUp_Gold);
@@ -110,7 +110,7 @@ void C_Top_Bar::all_BoCi_Show(int count) {
     if (ALL_MoShi == 3) return;
     All_BoCi_Number.show(count);
     // Before the first wave the counter reads 0 / N rather than a blank before the slash.
-    if (!BoCi_Number.head()) The_BoCi_Show(Fight.The_BoCi);
+    if (!BoCi_Number.head()) The_BoCi_Show(Fight.State.The_BoCi());
 }
 
 void C_Top_Bar::BOSS_Time_Show(float dt) {
@@ -138,14 +138,7 @@ void C_Top_Bar::BOSS_Time_Show(float dt) {
             face->add(std::move(s), 1);
         }
     }
-    if (Fight.Boss_Time <= 0 && !Fight.Is_Defeated) {
-        Fight.Is_Over = true;
-        if (!Fight.Is_Pause) Fight.Menu_Pause();
-        Fight.setTouchEnabled(false);
-        Fight.runAction(
-            pine::sequence(pine::delay(0.5), pine::callFunc([this](pine::Node&) { Fight.End.Defeated(); })));
-        Fight.Is_Defeated = true;
-    }
+    if (Fight.Boss_Time <= 0) Fight.State.Lose();
 }
 
 // Every holder starts touch-disabled: the wave launch enables them.
@@ -189,18 +182,11 @@ void C_Top_Bar::BTN_Init() {
 
 void C_Top_Bar::Menu_JiaSu() {
     GameSound::play(GameSound::kButton);
-    Fight.Is_JiaSu = !Fight.Is_JiaSu;
-    if (pine::Sprite* s = JiaSu_X1.get()) s->setVisible(!Fight.Is_JiaSu);
-    if (pine::Sprite* s = JiaSu_X2.get()) s->setVisible(Fight.Is_JiaSu);
+    Fight.Clock.Set_Speed_Up(!Fight.Clock.Is_Speed_Up());
+    if (pine::Sprite* s = JiaSu_X1.get()) s->setVisible(!Fight.Clock.Is_Speed_Up());
+    if (pine::Sprite* s = JiaSu_X2.get()) s->setVisible(Fight.Clock.Is_Speed_Up());
     if (pine::MenuItem* knob = JiaSu_BTN.item.get())
-        knob->setPosition(JiaSu_X + (Fight.Is_JiaSu ? JiaSu_Shift : 0), 35);
-    for (const auto& monster : Fight.Monster_List) {
-        if (!monster->Is_Active()) continue;
-        if (Fight.Is_JiaSu)
-            monster->Monster_JiaSu();
-        else
-            monster->Monster_JiaSu_Remove();
-    }
+        knob->setPosition(JiaSu_X + (Fight.Clock.Is_Speed_Up() ? JiaSu_Shift : 0), 35);
 }
 
 // One button for both ways: it stays enabled while paused.
@@ -208,10 +194,10 @@ void C_Top_Bar::Menu_KeyPause() {
     GameSound::play(GameSound::kButton);
     if (Is_KeyPause) {
         Is_KeyPause = false;
-        if (Fight.Is_Pause) Fight.Menu_UnPause();
+        if (Fight.Clock.Is_Paused()) Fight.Menu_UnPause();
         return;
     }
     Is_KeyPause = true;
-    if (!Fight.Is_Pause) Fight.Menu_Pause();
+    if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
     Menu_BTN.setTouchEnabled(true);
 }

@@ -52,15 +52,14 @@ void Kill_Reward(C_Fight& fight, const C_Monster& monster) {
         }
         C_GetGold::PopUp(fight.World, *layer, at, gold);
     }
-    fight.Gold += gold;
-    fight.Top_Bar.Gold_Show(fight.Gold);
+    fight.State.Earn(gold);
 }
 
 }  // namespace
 
 void C_Wave::Monster_Creat() {
     std::map<int, _Scene_Monster_Struct> groups;
-    ALL_LS_Scene_XML.Get_Monster(ALL_GuanQia_Num, groups, Fight.The_BoCi);
+    ALL_LS_Scene_XML.Get_Monster(ALL_GuanQia_Num, groups, Fight.State.The_BoCi());
     int z = Wave_First_Z;
     for (const auto& [key, entry] : groups) {
         for (int n = 0; n < entry.MonsterNum; ++n) {
@@ -99,8 +98,7 @@ void C_Wave::ADD_Monster(int monsterId, bool boss, bool elite, int monsterPath, 
 void C_Wave::Monster_Update(float dt) {
     Monster_MoveOut();
     Monster_Dead();
-    const auto walk = Fight.World.Walk(Fight.Monster_List);
-    for (const auto& entry : Fight.Monster_List) {
+    for (const auto& entry : Fight.World.Monsters()) {
         C_Monster& monster = *entry;
         if (!monster.Is_Active()) continue;
         monster.Monster_UpDate(dt);
@@ -110,38 +108,37 @@ void C_Wave::Monster_Update(float dt) {
 }
 
 void C_Wave::Monster_MoveOut() {
-    if (Fight.Monster_List.empty()) {
-        if (Fight.The_BoCi != Fight.All_BoCi || Fight.Is_Wave_Wait) {
+    if (Fight.World.Monsters().empty()) {
+        if (Fight.State.The_BoCi() != Fight.State.All_BoCi() || Fight.Is_Wave_Wait) {
             Fight.Game_Begin();
         } else if (Fight.NewUser_Gift) {
             // The building lesson gives its cards first; it clears the flag and this check
             // comes round again.
             Fight.Lesson.Gift();
         } else {
-            Fight.Victory_Begin();
+            Fight.State.Win();
         }
         return;
     }
 
     // Lesson hooks of chapter 1 level 2.
-    const C_Monster& last = *Fight.Monster_List.back();
-    if (Fight.NewUser_Boost && ALL_GuanQia_Num == 2 && Fight.The_BoCi == 1 &&
+    const C_Monster& last = *Fight.World.Monsters().back();
+    if (Fight.NewUser_Boost && ALL_GuanQia_Num == 2 && Fight.State.The_BoCi() == 1 &&
         last.Monster_Life != static_cast<float>(NewUser_Boost_Life)) {
-        for (auto& monster : Fight.Monster_List) {
+        for (auto& monster : Fight.World.Monsters()) {
             monster->Monster_Life = static_cast<float>(NewUser_Boost_Life);
             monster->Monster_LifeMax = static_cast<float>(NewUser_Boost_Life);
         }
     }
     // Only once the repair step is over: the secret-weapon step must not release the pause the
     // repair step holds.
-    if (Fight.NewUser_Wait && Fight.NewUser_Step == 32 && ALL_GuanQia_Num == 2 && Fight.The_BoCi == 2 &&
-        last.Is_Move) {
+    if (Fight.NewUser_Wait && Fight.NewUser_Step == 32 && ALL_GuanQia_Num == 2 &&
+        Fight.State.The_BoCi() == 2 && last.Is_Move) {
         Fight.NewUser_Wait = false;
         Fight.NewUser_Set();
     }
 
     auto release = [this](C_Monster& monster) {
-        monster.JiaSu_True = Fight.Is_JiaSu;
         monster.Is_Move = true;
         if (pine::Sprite* picture = monster.Monster_Sprite.get()) picture->setVisible(true);
         monster.Move_To(monster.Path_Index);
@@ -149,16 +146,16 @@ void C_Wave::Monster_MoveOut() {
                           monster.Is_Elite);
         Fight.Out_Time = 0.0f;
     };
-    const auto walk = Fight.World.Walk(Fight.Monster_List);
-    for (std::size_t i = 0; i < Fight.Monster_List.size(); ++i) {
-        C_Monster& monster = *Fight.Monster_List[i];
+    const auto monsters = Fight.World.Monsters();
+    for (std::size_t i = 0; i < monsters.size(); ++i) {
+        C_Monster& monster = *monsters[i];
         if (!monster.Is_Live || monster.Is_Remove || monster.Is_Move) continue;
         if (i == 0) {
             if (Fight.Out_Time < Release_Wait) break;
             release(monster);
             continue;
         }
-        const C_Monster& before = *Fight.Monster_List[i - 1];
+        const C_Monster& before = *monsters[i - 1];
         if (before.Monster_Speed * before.Move_All_Time >= Release_Spacing) {
             release(monster);
             break;
@@ -167,17 +164,13 @@ void C_Wave::Monster_MoveOut() {
 }
 
 void C_Wave::Monster_Dead() {
-    {
-        const auto walk = Fight.World.Walk(Fight.Monster_List);
-        for (const auto& entry : Fight.Monster_List) {
-            C_Monster& monster = *entry;
-            if (monster.Is_Finished) continue;
-            const bool killed = monster.Is_Active() && monster.Monster_Life <= 0.0f;
-            const bool escaped = monster.Is_Remove && !monster.Is_Move && !monster.Is_Live;
-            if (killed || escaped) Monster_End(monster, killed);
-        }
+    for (const auto& entry : Fight.World.Monsters()) {
+        C_Monster& monster = *entry;
+        if (monster.Is_Finished) continue;
+        const bool killed = monster.Is_Active() && monster.Monster_Life <= 0.0f;
+        const bool escaped = monster.Is_Remove && !monster.Is_Move && !monster.Is_Live;
+        if (killed || escaped) Monster_End(monster, killed);
     }
-    Fight.World.Sweep();
 }
 
 // The forced target goes with it; a kill pays, an escape costs the hero a life.
@@ -191,10 +184,7 @@ void C_Wave::Monster_End(C_Monster& monster, bool killed) {
     } else {
         Fight.Fly.Monster_Dead_Bullet_Remove(monster);
         Editor_MonsterDead(monster.Dead_Point);
-        if (monster.Out_True) {
-            Fight.Hero_Life -= 1;
-            Hero_DH(Fight.Hero_Life);
-        }
+        if (monster.Out_True) Fight.State.Lose_Life();
     }
     monster.Is_Finished = true;
 }
@@ -202,16 +192,8 @@ void C_Wave::Monster_End(C_Monster& monster, bool killed) {
 void C_Wave::Hero_DH(int life) {
     if (Is_Boss_Mode()) return;
     pine::Node* layer = Fight.Game_Layer.get();
-    if (life <= 0 && !Fight.Is_Defeated) {
-        Fight.Is_Over = true;
-        if (!Fight.Is_Pause) Fight.Menu_Pause();
-        Hero_LifeCount(life);
-        Fight.setTouchEnabled(false);
-        Fight.runAction(pine::sequence(pine::delay(0.5), pine::callFunc([](pine::Node& node) {
-                                           static_cast<C_Fight&>(node).End.Defeated();
-                                       })));
-        Fight.Is_Defeated = true;
-    }
+    // The last life's counter shows over the defeat the battle's state has begun.
+    if (life <= 0) Hero_LifeCount(life);
     if ((life == 10 || life == 9 || life == 6) && layer) {
         if (auto* old = Hero_Sprite.get()) {
             old->stopAllActions();
@@ -301,7 +283,7 @@ void C_Wave::Editor_MonsterDead(pine::Vec2 point) {
 }
 
 bool C_Wave::Chouse_Monster_PD(pine::Vec2 point) {
-    for (auto& entry : Fight.Monster_List) {
+    for (auto& entry : Fight.World.Monsters()) {
         C_Monster& monster = *entry;
         if (!monster.Is_Active()) continue;
         pine::Sprite* picture = monster.Monster_Sprite.get();
@@ -315,7 +297,7 @@ bool C_Wave::Chouse_Monster_PD(pine::Vec2 point) {
         if (monster.Monster_Chouse) {
             // A second tap on the marked monster cancels the forced target altogether.
             Fight.Target.clear(Fight.World);
-            for (auto& battery : Fight.Battery_List) {
+            for (auto& battery : Fight.World.Batteries()) {
                 if (battery->Is_Live && battery->MB_Type == 1 && battery->MB_Monster == monster.Monster_Num) {
                     battery->MB_Type = 0;
                     battery->MB_Monster = 0;
@@ -324,7 +306,7 @@ bool C_Wave::Chouse_Monster_PD(pine::Vec2 point) {
             return true;
         }
         Fight.Target.Choose_Monster(Fight.World, monster, monster.Is_BOSS || monster.Is_Elite ? 1.0f : 2.0f);
-        for (auto& battery : Fight.Battery_List) {
+        for (auto& battery : Fight.World.Batteries()) {
             if (battery->MB_Type == 2) {
                 battery->MB_Type = 0;
                 battery->MB_Prop = 0;

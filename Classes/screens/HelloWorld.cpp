@@ -80,7 +80,6 @@ const char* HelloWorld::Ring_Name(Ring r) {
 }
 
 HelloWorld::HelloWorld() {
-    srand48(pine::secondsNow());
     MyInit();
     GameSound::startMenuMusic();
     ALL_LS_Hiddens_XML.Hidden_XML_Load();

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "pine/Action.h"
+#include "pine/Clock.h"
 #include "pine/Log.h"
 #include "pine/NodeRegistry.h"
 #include "pine/Renderer.h"
@@ -317,6 +318,21 @@ void Node::unscheduleAll() {
     updateScheduled_ = false;
     for (auto& t : timers_) t->dead = true;
     if (!steppingTimers_) timers_.clear();
+}
+
+void Node::setClock(std::shared_ptr<const Clock> clock) {
+    clock_ = std::move(clock);
+}
+
+const Clock* Node::clock() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->clock_) return n->clock_.get();
+    return nullptr;
+}
+
+double Node::timeScale() const {
+    const Clock* c = clock();
+    return c ? c->scale() : 1.0;
 }
 
 void Node::stepTimers(double dt) {

@@ -69,12 +69,18 @@ void Stage::step() {
     ++steps_;
     TextureCache::shared().pump();
     const std::vector<NodeHandle> nodes = Node::tickingNodes();
-    for (NodeHandle h : nodes)
-        if (Node* n = h.get()) n->stepActions(kStepSeconds);
-    for (NodeHandle h : nodes)
-        if (Node* n = h.get()) n->stepUpdate(kStepSecondsF);
-    for (NodeHandle h : nodes)
-        if (Node* n = h.get()) n->stepTimers(kStepSeconds);
+    // Each node's clock is asked in each phase: a callback may pause or speed up a subtree.
+    // A stopped clock's nodes are passed over, so nothing of theirs moves, fires or updates.
+    const auto each = [&nodes](const auto& run) {
+        for (NodeHandle h : nodes) {
+            Node* n = h.get();
+            if (!n) continue;
+            if (const double scale = n->timeScale(); scale > 0.0) run(*n, scale);
+        }
+    };
+    each([](Node& n, double scale) { n.stepActions(kStepSeconds * scale); });
+    each([](Node& n, double scale) { n.stepUpdate(kStepSecondsF * static_cast<float>(scale)); });
+    each([](Node& n, double scale) { n.stepTimers(kStepSeconds * scale); });
     Node::flushRemoved();
     applySceneChange();
     if (stepObserver_) stepObserver_();

@@ -84,26 +84,26 @@ TEST_F(Cards, RepairHealsToTenSpendsACardEvenAtFullLifeAndGreysOutWhenEmpty) {
     EXPECT_TRUE(fight.Kards.XiuFu_BTN.isTouchEnabled());
     EXPECT_EQ(fight.Kards.XiuFu_BTN.menu->color(), kWhite);
 
-    fight.Hero_Life = 4;
+    set_lives(fight, 4);
     press(fight.Kards.XiuFu_BTN);
-    EXPECT_EQ(fight.Hero_Life, 10);
+    EXPECT_EQ(fight.State.Hero_Life(), 10);
     EXPECT_EQ(ALL_XiuFuKard_Num, 1);
     EXPECT_TRUE(fight.Kards.XiuFu_BTN.isTouchEnabled());
 
     press(fight.Kards.XiuFu_BTN);  // already at 10: still spent
-    EXPECT_EQ(fight.Hero_Life, 10);
+    EXPECT_EQ(fight.State.Hero_Life(), 10);
     EXPECT_EQ(ALL_XiuFuKard_Num, 0);
     EXPECT_FALSE(fight.Kards.XiuFu_BTN.isTouchEnabled());
     EXPECT_EQ(fight.Kards.XiuFu_BTN.menu->color(), kGrey);
 
     // A stale press on the empty card changes nothing; a pause and resume keep it off.
-    fight.Hero_Life = 3;
+    set_lives(fight, 3);
     fight.Menu_XiuFu();
-    EXPECT_EQ(fight.Hero_Life, 3);
+    EXPECT_EQ(fight.State.Hero_Life(), 3);
     EXPECT_EQ(ALL_XiuFuKard_Num, 0);
     fight.Menu_KeyPause();
     fight.Menu_KeyPause();
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_FALSE(fight.Kards.XiuFu_BTN.isTouchEnabled());
     EXPECT_EQ(saved("ALL_XiuFuKard_Num"), 0);
 }
@@ -120,7 +120,7 @@ TEST_F(Cards, WithoutStockBothCardsStayDisabledAndTheirPressesDoNothing) {
     EXPECT_FALSE(fight.Kards.XiuFu_BTN.isTouchEnabled());
     fight.Menu_MiMi();
     EXPECT_FALSE(fight.Is_MiMi);
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_EQ(ALL_MiMiKard_Num, 0);
 }
 
@@ -129,27 +129,27 @@ TEST_F(Cards, WithoutStockBothCardsStayDisabledAndTheirPressesDoNothing) {
 TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     ALL_MiMiKard_Num = 2;
     C_Fight& fight = ready();
-    ASSERT_GE(fight.Monster_List.size(), 8u);
-    for (int n = 0; n < 900 && !fight.Monster_List[2]->Is_Move; ++n) frames(1);
-    ASSERT_TRUE(fight.Monster_List[2]->Is_Move);
+    ASSERT_GE(fight.World.Monsters().size(), 8u);
+    for (int n = 0; n < 900 && !fight.World.Monsters()[2]->Is_Move; ++n) frames(1);
+    ASSERT_TRUE(fight.World.Monsters()[2]->Is_Move);
     ASSERT_TRUE(fight.Kards.MiMi_BTN.isTouchEnabled());
-    C_Monster& boss60 = *fight.Monster_List[1];
-    C_Monster& boss40 = *fight.Monster_List[2];
+    C_Monster& boss60 = *fight.World.Monsters()[1];
+    C_Monster& boss40 = *fight.World.Monsters()[2];
     ASSERT_TRUE(boss60.Is_BOSS);
     boss60.Monster_Life = 0.6f * boss60.Monster_LifeMax;
     boss40.Monster_Life = 0.4f * boss40.Monster_LifeMax;
-    ASSERT_FALSE(fight.Monster_List[3]->Is_Move);
-    const int serial0 = fight.Monster_List[0]->Monster_Num;
+    ASSERT_FALSE(fight.World.Monsters()[3]->Is_Move);
+    const int serial0 = fight.World.Monsters()[0]->Monster_Num;
     const int serial60 = boss60.Monster_Num;
     std::vector<int> queued;
-    for (std::size_t i = 3; i < fight.Monster_List.size(); ++i)
-        queued.push_back(fight.Monster_List[i]->Monster_Num);
-    const int gold = fight.Gold;
+    for (std::size_t i = 3; i < fight.World.Monsters().size(); ++i)
+        queued.push_back(fight.World.Monsters()[i]->Monster_Num);
+    const int gold = fight.State.Gold();
     const int serial40 = boss40.Monster_Num;
 
     press(fight.Kards.MiMi_BTN, 0);
     EXPECT_TRUE(fight.Is_MiMi);
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_EQ(ALL_MiMiKard_Num, 1);
     EXPECT_EQ(pine::Store::shared().getInt("ALL_MiMiKard_Num", -1), 1);
     fight.Menu_MiMi();  // a second press is ignored
@@ -161,11 +161,11 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     // The cut-in: 2.4 s paused, then five meteors with the battle running and the bar locked.
     frames(140);
     EXPECT_TRUE(fight.Kards.MiMi_Node);
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_EQ(particles(fight), 0);
     frames(6);
     EXPECT_FALSE(fight.Kards.MiMi_Node);
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_EQ(particles(fight), 5);
     EXPECT_FALSE(fight.Top_Bar.Menu_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
@@ -184,7 +184,7 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     EXPECT_FLOAT_EQ(boss60.Monster_Life, 0.1f * boss60.Monster_LifeMax);
     EXPECT_TRUE(boss60.Life_Bar->isVisible() || boss60.Life_Bar_Time > 1.9f);
     frames(1);  // the ordinary death processing, with the normal rewards
-    EXPECT_EQ(fight.Gold, gold + 2 * 5 + 2 * 50);
+    EXPECT_EQ(fight.State.Gold(), gold + 2 * 5 + 2 * 50);
     EXPECT_EQ(fight.Find_Monster(serial0), nullptr);
     for (int serial : queued) {
         const C_Monster* m = fight.Find_Monster(serial);
@@ -208,8 +208,8 @@ TEST_F(Cards, BossModeHasNoRepairButtonAndTheShowerHalvesTheBossOnTheBar) {
     EXPECT_FALSE(fight.Top_Bar.JiaSu_BTN.menu);
     fight.Menu_XiuFu();
     EXPECT_EQ(ALL_XiuFuKard_Num, 3);
-    ASSERT_FALSE(fight.Monster_List.empty());
-    C_Monster& boss = *fight.Monster_List[0];
+    ASSERT_FALSE(fight.World.Monsters().empty());
+    C_Monster& boss = *fight.World.Monsters()[0];
     for (int n = 0; n < 300 && !boss.Is_Move; ++n) frames(1);
     ASSERT_TRUE(boss.Is_Move);
 

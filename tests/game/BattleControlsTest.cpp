@@ -13,6 +13,7 @@
 #include "battle/C_Monster.h"
 #include "common/AllGlobals.h"
 #include "pine/Assets.h"
+#include "pine/Audio.h"
 #include "pine/ProgressBar.h"
 #include "pine/Stage.h"
 #include "screens/C_Set_Layer.h"
@@ -33,7 +34,7 @@ struct Controls : BattleTest {
     // first wave was launched: the battlefield takes taps, no monster is out yet.
     static C_Fight& ready(int mode = 2, int chapter = 1, int level = 3) {
         C_Fight& fight = openFirst(mode, chapter, level);
-        stepsUntil([&] { return fight.The_BoCi != 0; }, 600);
+        stepsUntil([&] { return fight.State.The_BoCi() != 0; }, 600);
         return fight;
     }
     // Where a button sits on the battlefield, in design units.
@@ -68,16 +69,16 @@ TEST_F(Controls, AFreeCellOpensTheBuildMenuWhoseButtonBuildsForThePriceAndBlocks
     EXPECT_FALSE(fight.Is_Battery_Creat);
     EXPECT_FALSE(fight.Battery_Creat_Node->isVisible());
     EXPECT_FALSE(fight.Build.Creat_Kuang->isVisible());
-    EXPECT_EQ(fight.Gold, 400);
-    ASSERT_EQ(fight.Battery_List.size(), 2u);
-    EXPECT_EQ(fight.Battery_List.back()->Battery_ID, 2);
+    EXPECT_EQ(fight.State.Gold(), 400);
+    ASSERT_EQ(fight.World.Batteries().size(), 2u);
+    EXPECT_EQ(fight.World.Batteries().back()->Battery_ID, 2);
     EXPECT_TRUE(cell(fight, 6, 2).Battery_True);
     EXPECT_FALSE(cell(fight, 6, 2).Empty_True);
     // The same cell now opens the turret's ring, not a second build.
     tapCell(6, 2);
     EXPECT_TRUE(fight.Is_Operation);
     EXPECT_FALSE(fight.Is_Battery_Creat);
-    EXPECT_EQ(fight.Battery_List.size(), 2u);
+    EXPECT_EQ(fight.World.Batteries().size(), 2u);
 }
 
 TEST_F(Controls, TapsOffTheGridOnRoadsAndBeforeTheFirstWaveDoNothing) {
@@ -108,7 +109,7 @@ TEST_F(Controls, AnyTapFirstClosesWhatIsOpenSoAtMostOneIsOpen) {
     // Ring open: a tap on a free cell only closes it, range circle included.
     tapCell(2, 5);
     ASSERT_TRUE(fight.Is_Operation);
-    C_Battery& preset = *fight.Battery_List.front();
+    C_Battery& preset = *fight.World.Batteries().front();
     EXPECT_TRUE(preset.FanWei_Sprite->isVisible());
     tapCell(6, 2);
     EXPECT_EQ(opened(fight), 0);
@@ -128,8 +129,7 @@ TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWha
     EXPECT_EQ(fight.Build.Battery_BTN_ID[2], 2);
     EXPECT_EQ(fight.Build.Battery_BTN_ID[3], -1);
 
-    fight.Gold = 100;
-    fight.Gold_Show(fight.Gold);
+    set_gold(fight, 100);
     struct Look {
         std::size_t button;
         bool greyed;
@@ -142,19 +142,19 @@ TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWha
     tapCell(6, 2);
     tap(at(fight, fight.Build.Battery_BTN[1]));
     EXPECT_FALSE(fight.Is_Battery_Creat);
-    EXPECT_EQ(fight.Battery_List.size(), 1u);
-    EXPECT_EQ(fight.Gold, 100);
+    EXPECT_EQ(fight.World.Batteries().size(), 1u);
+    EXPECT_EQ(fight.State.Gold(), 100);
     // Exactly the price: built, nothing left, every button greyed.
     tapCell(6, 2);
     tap(at(fight, fight.Build.Battery_BTN[2]));
-    EXPECT_EQ(fight.Battery_List.back()->Battery_ID, 2);
-    EXPECT_EQ(fight.Gold, 0);
+    EXPECT_EQ(fight.World.Batteries().back()->Battery_ID, 2);
+    EXPECT_EQ(fight.State.Gold(), 0);
     for (std::size_t j = 0; j < 3; ++j) EXPECT_TRUE(fight.Build.Battery_FG[j]->isVisible()) << j;
     // A stale press with too little gold builds nothing.
     tapCell(9, 6);
     fight.Menu_Battery(1);
-    EXPECT_EQ(fight.Gold, 0);
-    EXPECT_EQ(fight.Battery_List.size(), 2u);
+    EXPECT_EQ(fight.State.Gold(), 0);
+    EXPECT_EQ(fight.World.Batteries().size(), 2u);
 }
 
 TEST_F(Controls, TheBuildMenuStaysOnScreenAndOpensBelowTheTopRow) {
@@ -231,7 +231,7 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     C_Fight& fight = ready();
     tapCell(6, 2);
     tap(at(fight, fight.Build.Battery_BTN[0]));  // kind 1, 80: 420 left
-    C_Battery* built = fight.Battery_List.back().get();
+    C_Battery* built = fight.World.Batteries().back().get();
     ASSERT_EQ(built->Battery_ID, 1);
     tapCell(6, 2);
     ASSERT_TRUE(fight.Is_Operation);
@@ -243,7 +243,7 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     tap(at(fight, fight.Build.LevelUp_BTN));
     EXPECT_FALSE(fight.Is_Operation);
     EXPECT_EQ(built->Battery_Level, 2);
-    EXPECT_EQ(fight.Gold, 320);
+    EXPECT_EQ(fight.State.Gold(), 320);
 
     // Level 2 costs 600: covered and off until the gold is there.
     tapCell(6, 2);
@@ -253,13 +253,12 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     EXPECT_EQ(built->Battery_Level, 2);
     EXPECT_FALSE(fight.Is_Operation);
     tapCell(6, 2);
-    fight.Gold = 600;
-    fight.Gold_Show(fight.Gold);
+    set_gold(fight, 600);
     EXPECT_FALSE(fight.Build.LevelUp_FG->isVisible());
     EXPECT_TRUE(fight.Build.LevelUp_BTN.isTouchEnabled());
     tap(at(fight, fight.Build.LevelUp_BTN));
     EXPECT_EQ(built->Battery_Level, 3);
-    EXPECT_EQ(fight.Gold, 0);
+    EXPECT_EQ(fight.State.Gold(), 0);
     // Top level: no upgrade button.
     tapCell(6, 2);
     EXPECT_FALSE(fight.Build.LevelUp_BTN.isVisible());
@@ -267,8 +266,8 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
 
     const int serial = built->Battery_Num;
     tap(at(fight, fight.Build.Sell_BTN));
-    EXPECT_EQ(fight.Gold, 200);  // level 3's refund, not the 780 paid
-    EXPECT_EQ(fight.Battery_List.size(), 1u);
+    EXPECT_EQ(fight.State.Gold(), 200);  // level 3's refund, not the 780 paid
+    EXPECT_EQ(fight.World.Batteries().size(), 1u);
     EXPECT_EQ(fight.Find_Battery(serial), nullptr);
     const _Map_ShuZu_Struct& freed = cell(fight, 6, 2);
     EXPECT_TRUE(freed.Empty_True);
@@ -285,7 +284,7 @@ TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
     EXPECT_TRUE(fight.Build.ShengJi_FG->isVisible());
     EXPECT_FALSE(fight.Build.ShengJi_BTN.isTouchEnabled());
     fight.Menu_ShengJi();  // empty stock
-    C_Battery& preset = *fight.Battery_List.front();
+    C_Battery& preset = *fight.World.Batteries().front();
     EXPECT_EQ(preset.Battery_Level, 2);
 
     ALL_BattTopKard_Num = 2;
@@ -294,20 +293,28 @@ TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
     EXPECT_FALSE(fight.Build.ShengJi_FG->isVisible());
     tap(at(fight, fight.Build.ShengJi_BTN));
     EXPECT_EQ(fresh->Battery_Level, 3);
-    EXPECT_EQ(fight.Gold, 500);
+    EXPECT_EQ(fight.State.Gold(), 500);
     EXPECT_EQ(ALL_BattTopKard_Num, 1);
-    // On a top turret the button is greyed; a press anyway spends nothing.
+    // On a top turret the button is greyed; a press anyway is silent and spends nothing. Without
+    // a sound device every effect takes the next handle: one more than the probe's, none played.
     tapCell(6, 2);
+    EXPECT_TRUE(fight.Build.ShengJi_FG->isVisible());
     EXPECT_FALSE(fight.Build.ShengJi_BTN.isTouchEnabled());
+    const bool sound = ALL_Sound;
+    ALL_Sound = true;
+    const pine::EffectHandle probe = pine::Audio::playEffect("probe");
     fight.Menu_ShengJi();
+    EXPECT_EQ(pine::Audio::playEffect("probe"), probe + 1);
+    ALL_Sound = sound;
     EXPECT_EQ(ALL_BattTopKard_Num, 1);
+    EXPECT_EQ(fresh->Battery_Level, 3);
     ALL_BattTopKard_Num = 0;
 }
 
 TEST_F(Controls, RelocationSpendsTheCardFreesTheCellAndWaitsForAFreeBuildableCell) {
     ALL_ChaiQianKard_Num = 1;
     C_Fight& fight = ready();
-    C_Battery& preset = *fight.Battery_List.front();
+    C_Battery& preset = *fight.World.Batteries().front();
     tapCell(2, 5);
     tap(at(fight, fight.Build.BanQian_BTN));
     EXPECT_TRUE(fight.Is_BanQian);
@@ -353,10 +360,10 @@ TEST_F(Controls, TopBarButtonsWaitForTheWaveLaunchAndPauseStopsTheFrame) {
     EXPECT_FALSE(fight.Top_Bar.JiaSu_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.Kards.MiMi_BTN.isTouchEnabled());
     pine::Stage::shared().backKey();  // counting down: no menu
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
 
-    for (int n = 0; n < 600 && fight.The_BoCi == 0; ++n) frames(1);
+    for (int n = 0; n < 600 && fight.State.The_BoCi() == 0; ++n) frames(1);
     EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     EXPECT_TRUE(fight.Top_Bar.Menu_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar.JiaSu_BTN.isTouchEnabled());
@@ -365,16 +372,16 @@ TEST_F(Controls, TopBarButtonsWaitForTheWaveLaunchAndPauseStopsTheFrame) {
     EXPECT_TRUE(fight.isUpdateScheduled());
 
     press(fight.Top_Bar.Pause_BTN, 1);
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_TRUE(fight.Is_KeyPause);
-    EXPECT_FALSE(fight.isUpdateScheduled());
+    EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
     EXPECT_TRUE(fight.Top_Bar.Continue_Sprite->isVisible());
     EXPECT_FALSE(fight.Top_Bar.JiaSu_BTN.isTouchEnabled());
     const float still = fight.Out_Time;
     frames(30);
     EXPECT_FLOAT_EQ(fight.Out_Time, still);
     press(fight.Top_Bar.Pause_BTN, 1);  // the same button resumes
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_TRUE(fight.isUpdateScheduled());
     EXPECT_FALSE(fight.Top_Bar.Continue_Sprite->isVisible());
 }
@@ -383,7 +390,7 @@ TEST_F(Controls, SpeedUpMovesItsSwitchAndDoublesTheFrame) {
     C_Fight& fight = ready();
     for (int n = 0; n < 600 && !fight.Is_Begin; ++n) frames(1);
     press(fight.Top_Bar.JiaSu_BTN, 0);
-    EXPECT_TRUE(fight.Is_JiaSu);
+    EXPECT_TRUE(fight.Clock.Is_Speed_Up());
     EXPECT_EQ(fight.Top_Bar.JiaSu_BTN.item->position(), pine::Vec2(630, 35));
     EXPECT_FALSE(fight.Top_Bar.JiaSu_X1->isVisible());
     EXPECT_TRUE(fight.Top_Bar.JiaSu_X2->isVisible());
@@ -391,7 +398,7 @@ TEST_F(Controls, SpeedUpMovesItsSwitchAndDoublesTheFrame) {
     frames(30);
     EXPECT_NEAR(fight.Out_Time - before, 1.0f, 1e-3f);
     press(fight.Top_Bar.JiaSu_BTN, 0);
-    EXPECT_FALSE(fight.Is_JiaSu);
+    EXPECT_FALSE(fight.Clock.Is_Speed_Up());
     EXPECT_EQ(fight.Top_Bar.JiaSu_BTN.item->position(), pine::Vec2(570, 35));
     EXPECT_TRUE(fight.Top_Bar.JiaSu_X1->isVisible());
 }
@@ -403,14 +410,14 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     // Opened while running: pauses, everything else off; closing resumes.
     press(fight.Top_Bar.Menu_BTN, 1);
     EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_FALSE(fight.isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar.Menu_BTN.isTouchEnabled());
     pine::Stage::shared().backKey();  // paused: nothing
     fight.Menu_BackGame();
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_TRUE(fight.isUpdateScheduled());
     EXPECT_TRUE(fight.isTouchEnabled());
     EXPECT_TRUE(fight.Top_Bar.JiaSu_BTN.isTouchEnabled());
@@ -422,17 +429,17 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
     fight.Menu_Menu();
     fight.Menu_BackGame();
-    EXPECT_TRUE(fight.Is_Pause);
-    EXPECT_FALSE(fight.isUpdateScheduled());
+    EXPECT_TRUE(fight.Clock.Is_Paused());
+    EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
     EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     fight.Menu_KeyPause();
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_TRUE(fight.isUpdateScheduled());
 
     // The Back key opens the same menu while running.
     pine::Stage::shared().backKey();
     EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
 }
 
 TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
@@ -452,23 +459,23 @@ TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
     EXPECT_TRUE(C_Fight::GetHelpLayer()->isVisible());
     C_Fight::GetHelpLayer()->Menu_Back();
     EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
 }
 
 TEST_F(Controls, RetryRebuildsTheLevelFromItsStart) {
     C_Fight& fight = ready();
     fight.ADD_Battery(2, C_Fight::Cell_Centre(6, 2), 1, false);
-    EXPECT_EQ(fight.Gold, 400);
+    EXPECT_EQ(fight.State.Gold(), 400);
     fight.Menu_Menu();
     fight.Menu_Again();
     frames(2);
     C_Fight* again = C_Fight::GetFightThis();
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(pine::Stage::shared().runningScene()->children().front().get(), again);
-    EXPECT_EQ(again->Gold, 500);
-    EXPECT_EQ(again->Battery_List.size(), 1u);  // the preset turret only
-    EXPECT_EQ(again->Prop_List.size(), 2u);
-    EXPECT_EQ(again->The_BoCi, 0);
+    EXPECT_EQ(again->State.Gold(), 500);
+    EXPECT_EQ(again->World.Batteries().size(), 1u);  // the preset turret only
+    EXPECT_EQ(again->World.Props().size(), 2u);
+    EXPECT_EQ(again->State.The_BoCi(), 0);
     EXPECT_EQ(ALL_TheScene, 5);
 }
 
@@ -499,9 +506,9 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
     C_Fight& fight = ready(2, 1, 6);
     ALL_ChaiQianKard_Num = 1;
     fight.unscheduleUpdate();  // stepped by hand
-    fight.Monster_List.clear();
+    erase_monsters(fight);
     fight.ADD_Monster(1, false, false, 1, 1.0f, 1.0f, 0, 1000);
-    C_Monster& monster = *fight.Monster_List.back();
+    C_Monster& monster = *fight.World.Monsters().back();
     monster.Is_Move = true;
     monster.Monster_Sprite->setVisible(true);
     monster.Monster_Sprite->setPosition({320, 210});
@@ -512,7 +519,7 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
         C_Battery* beamer = fight.ADD_Battery(5, C_Fight::Cell_Centre(3, 3), 1, true);
         ASSERT_NE(beamer, nullptr);
         fight.update(0.02f);
-        ASSERT_EQ(fight.Bullet_List.size(), 1u);
+        ASSERT_EQ(fight.World.Bullets().size(), 1u);
         ASSERT_TRUE(fight.Fire.ChiXu_True[0]);
         fight.Battery_Operation_Show(3, 3);
         if (sell)
@@ -522,7 +529,7 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
         EXPECT_FALSE(fight.Fire.ChiXu_True[0]);
         const float life = monster.Monster_Life;
         fight.update(0.02f);
-        EXPECT_TRUE(fight.Bullet_List.empty());
+        EXPECT_TRUE(fight.World.Bullets().empty());
         EXPECT_FLOAT_EQ(monster.Monster_Life, life);
         if (!sell) {
             fight.Battery_BanQian(3, 3);  // back where it stood
@@ -530,7 +537,7 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
             fight.Menu_Sell();
             fight.update(0.02f);
         }
-        EXPECT_EQ(fight.Battery_List.size(), 0u);
+        EXPECT_EQ(fight.World.Batteries().size(), 0u);
     }
 }
 
@@ -544,5 +551,5 @@ TEST_F(Controls, TheBossTopBarHasNoSpeedUpButALifeBar) {
     EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     fight.Menu_KeyPause();
     fight.Menu_KeyPause();  // no speed-up or repair holder to touch
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
 }

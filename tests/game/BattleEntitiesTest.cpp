@@ -26,7 +26,7 @@ struct Entities : BattleTest {
     // A released monster standing still at `at` (no move issued).
     static C_Monster& stand(C_Fight& fight, pine::Vec2 at, float life = 100.0f, bool boss = false) {
         fight.ADD_Monster(1, boss, false, 1, 1.0f, 1.0f, 0, 1000);
-        C_Monster& monster = *fight.Monster_List.back();
+        C_Monster& monster = *fight.World.Monsters().back();
         monster.Is_Move = true;
         monster.Monster_Sprite->setVisible(true);
         monster.Monster_Sprite->setPosition(at);
@@ -41,8 +41,9 @@ struct Entities : BattleTest {
         return *battery;
     }
     static void clear_monsters(C_Fight& fight) {
-        for (auto& monster : fight.Monster_List) monster->Remove_Monster();
+        for (const auto& monster : fight.World.Monsters()) monster->Remove_Monster();
         fight.Monster_Dead();
+        fight.World.Sweep();
     }
 };
 
@@ -50,11 +51,11 @@ struct Entities : BattleTest {
 
 TEST_F(Entities, EachMonsterFollowsOnceTheOneBeforeHasWalkedEightyUnits) {
     C_Fight& fight = begun(3);
-    ASSERT_EQ(fight.Monster_List.size(), 3u);
+    ASSERT_EQ(fight.World.Monsters().size(), 3u);
     std::vector<int> released(3, -1);
     for (int n = 0; n < 400; ++n) {
         for (std::size_t i = 0; i < 3; ++i)
-            if (released[i] < 0 && fight.Monster_List[i]->Is_Move) released[i] = n;
+            if (released[i] < 0 && fight.World.Monsters()[i]->Is_Move) released[i] = n;
         frames(1);
     }
     // Speed 70: 80 units take 69 frames of 1/60 s (68.6 would not do).
@@ -62,18 +63,18 @@ TEST_F(Entities, EachMonsterFollowsOnceTheOneBeforeHasWalkedEightyUnits) {
     EXPECT_EQ(released[1] - released[0], 69);
     EXPECT_EQ(released[2] - released[1], 69);
     // All start hidden at the path start, drawn earlier above later.
-    EXPECT_EQ(fight.Monster_List[0]->Monster_Sprite->zOrder(), 1000);
-    EXPECT_EQ(fight.Monster_List[2]->Monster_Sprite->zOrder(), 998);
+    EXPECT_EQ(fight.World.Monsters()[0]->Monster_Sprite->zOrder(), 1000);
+    EXPECT_EQ(fight.World.Monsters()[2]->Monster_Sprite->zOrder(), 998);
 }
 
 TEST_F(Entities, WhenTheHeadIsKilledTheNextWaitsOnlyForOneSecondSinceTheLastRelease) {
     C_Fight& fight = begun(3);
-    stepsUntil([&] { return fight.Monster_List[0]->Is_Move; });
+    stepsUntil([&] { return fight.World.Monsters()[0]->Is_Move; });
     frames(10);
-    fight.Monster_List[0]->Monster_Life = 0.0f;
+    fight.World.Monsters()[0]->Monster_Life = 0.0f;
     frames(1);
-    ASSERT_EQ(fight.Monster_List.size(), 2u);  // the kill is erased by the next monster pass
-    C_Monster& head = *fight.Monster_List[0];
+    ASSERT_EQ(fight.World.Monsters().size(), 2u);  // the kill is erased by the next monster pass
+    C_Monster& head = *fight.World.Monsters()[0];
     float before = 0.0f;
     while (!head.Is_Move) {
         before = fight.Out_Time;
@@ -81,7 +82,7 @@ TEST_F(Entities, WhenTheHeadIsKilledTheNextWaitsOnlyForOneSecondSinceTheLastRele
     }
     EXPECT_LT(before, 1.0f);
     EXPECT_GE(before + kDt, 1.0f);
-    EXPECT_FALSE(fight.Monster_List[1]->Is_Move);
+    EXPECT_FALSE(fight.World.Monsters()[1]->Is_Move);
 }
 
 TEST_F(Entities, TheNextSegmentStartsInTheFrameTheMoveEnds) {
@@ -89,10 +90,9 @@ TEST_F(Entities, TheNextSegmentStartsInTheFrameTheMoveEnds) {
     for (const bool jiaSu : {false, true}) {
         SCOPED_TRACE(jiaSu);
         C_Fight& fight = open(4);
-        fight.Is_JiaSu = jiaSu;
-        stepsUntil([&] { return !fight.Monster_List.empty() && fight.Monster_List[0]->Is_Move; });
-        C_Monster& monster = *fight.Monster_List[0];
-        EXPECT_EQ(monster.JiaSu_True, jiaSu);
+        fight.Clock.Set_Speed_Up(jiaSu);
+        stepsUntil([&] { return !fight.World.Monsters().empty() && fight.World.Monsters()[0]->Is_Move; });
+        C_Monster& monster = *fight.World.Monsters()[0];
         EXPECT_FALSE(monster.Monster_Sprite->flipX());
         const int corner = stepsUntil([&] { return monster.Path_Index == 2; });
         EXPECT_EQ(corner, jiaSu ? 60 : 120);
@@ -170,25 +170,25 @@ TEST_F(Entities, EscapesCostTheHeroALifeEachAndChangeItsPictureAtNine) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(fight.Wave.Hero_Sprite->position(), fight.Hero_Point);
 
-    stepsUntil([&] { return fight.Hero_Life == 9; });
+    stepsUntil([&] { return fight.State.Hero_Life() == 9; });
     EXPECT_EQ(digits(), (std::vector<pine::Vec2>{{38, 15}}));
     EXPECT_NE(fight.Wave.Hero_Sprite.get(), first);
-    EXPECT_EQ(fight.Monster_List.size(), 1u);
+    EXPECT_EQ(fight.World.Monsters().size(), 1u);
     const pine::Sprite* second = fight.Wave.Hero_Sprite.get();
 
-    stepsUntil([&] { return fight.Hero_Life == 8; });
+    stepsUntil([&] { return fight.State.Hero_Life() == 8; });
     EXPECT_EQ(fight.Wave.Hero_Sprite.get(), second);
-    EXPECT_TRUE(fight.Monster_List.empty());
+    EXPECT_TRUE(fight.World.Monsters().empty());
     // The only wave is beaten: the frame loop stops.
-    EXPECT_GT(stepsUntil([&] { return fight.Is_Pause; }, 5), 0);
-    EXPECT_FALSE(fight.isUpdateScheduled());
-    EXPECT_EQ(fight.Hero_Life, 8);
+    EXPECT_GT(stepsUntil([&] { return fight.Clock.Is_Paused(); }, 5), 0);
+    EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
+    EXPECT_EQ(fight.State.Hero_Life(), 8);
 }
 
 TEST_F(Entities, ABossModeMonsterWalksItsRoadRoundAndNeverEscapes) {
     C_Fight& fight = begun(1, 3, 5);
-    ASSERT_EQ(fight.Monster_List.size(), 1u);
-    C_Monster& boss = *fight.Monster_List[0];
+    ASSERT_EQ(fight.World.Monsters().size(), 1u);
+    C_Monster& boss = *fight.World.Monsters()[0];
     EXPECT_EQ(boss.Monster_Sprite->zOrder(), 1001);
     int restarts = 0;
     int last = boss.Path_Index;
@@ -203,10 +203,10 @@ TEST_F(Entities, ABossModeMonsterWalksItsRoadRoundAndNeverEscapes) {
         last = boss.Path_Index;
     }
     EXPECT_GE(restarts, 3);
-    ASSERT_EQ(fight.Monster_List.size(), 1u);
+    ASSERT_EQ(fight.World.Monsters().size(), 1u);
     EXPECT_FALSE(boss.Out_True);
     EXPECT_TRUE(boss.Is_Active());
-    EXPECT_EQ(fight.Hero_Life, 10);
+    EXPECT_EQ(fight.State.Hero_Life(), 10);
     EXPECT_FALSE(fight.Wave.Hero_Sprite);  // boss mode has no hero
 }
 
@@ -336,7 +336,7 @@ TEST_F(Entities, AShotOfSeveralBulletsSpreadsByWholeDegrees) {
     const C_Monster& target = stand(fight, {260, 210});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
-        fight.Bullet_List.clear();
+        erase_bullets(fight);
         battery.Bullet_Num = c.count;
         battery.Battery_Angle = 10.0f;
         battery.MB_Type = 1;
@@ -344,19 +344,19 @@ TEST_F(Entities, AShotOfSeveralBulletsSpreadsByWholeDegrees) {
         battery.Fire_Time = battery.CD_Time;
         fight.Battery_Fire(battery);
         EXPECT_FLOAT_EQ(battery.Fire_Time, 0.0f);
-        ASSERT_EQ(fight.Bullet_List.size(), c.angles.size());
+        ASSERT_EQ(fight.World.Bullets().size(), c.angles.size());
         for (std::size_t i = 0; i < c.angles.size(); ++i) {
-            const C_Bullet& bullet = *fight.Bullet_List[i];
+            const C_Bullet& bullet = *fight.World.Bullets()[i];
             EXPECT_FLOAT_EQ(bullet.Bullet_Angle, c.angles[i]);
             EXPECT_FLOAT_EQ(bullet.Bullet_Sprite->rotation(), c.angles[i]);
             EXPECT_EQ(bullet.MB_Type, 0);  // straight shots ignore the target
         }
     }
     // Not before the cool-down.
-    fight.Bullet_List.clear();
+    erase_bullets(fight);
     battery.Fire_Time = battery.CD_Time - 0.01f;
     fight.Battery_Fire(battery);
-    EXPECT_TRUE(fight.Bullet_List.empty());
+    EXPECT_TRUE(fight.World.Bullets().empty());
 }
 
 TEST_F(Entities, AStraightBulletsStepDoublesOnceWithSpeedUpAndHalvesWithout) {
@@ -366,16 +366,16 @@ TEST_F(Entities, AStraightBulletsStepDoublesOnceWithSpeedUpAndHalvesWithout) {
     battery.MB_Type = 1;
     battery.Battery_Angle = 90.0f;
     fight.ADD_Bullet(battery, 90.0f);
-    C_Bullet& bullet = *fight.Bullet_List.back();
+    C_Bullet& bullet = *fight.World.Bullets().back();
     EXPECT_NEAR(bullet.Speed_X, 8.0f, 1e-5f);
     EXPECT_NEAR(bullet.Speed_Y, 0.0f, 1e-5f);
     const float x0 = bullet.Position().x;  // the first step is taken at creation
     EXPECT_NEAR(x0, 228.0f, 1e-4f);
     std::vector<float> steps;
     for (const bool jiaSu : {true, true, true, false, false}) {
-        fight.Is_JiaSu = jiaSu;
+        fight.Clock.Set_Speed_Up(jiaSu);
         const float before = bullet.Position().x;
-        bullet.MoveToMB(fight.World, fight.Is_JiaSu);
+        bullet.MoveToMB(fight.World, fight.Clock.Pace());
         steps.push_back(bullet.Position().x - before);
     }
     for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i], i < 3 ? 16.0f : 8.0f, 1e-4f) << i;
@@ -391,21 +391,22 @@ TEST_F(Entities, APiercingShotDamagesEachMonsterOnceOneAFrameThenLeavesTheScreen
     battery.Battery_Angle = 90.0f;
     battery.Fire_Time = battery.CD_Time;
     fight.Battery_Fire(battery);
-    ASSERT_EQ(fight.Bullet_List.size(), 1u);
+    ASSERT_EQ(fight.World.Bullets().size(), 1u);
     EXPECT_FALSE(battery.Is_Follow);
-    const int serial = fight.Bullet_List[0]->Bullet_Num;
-    EXPECT_FALSE(fight.Bullet_List[0]->Hit_Remove);
+    const int serial = fight.World.Bullets()[0]->Bullet_Num;
+    EXPECT_FALSE(fight.World.Bullets()[0]->Hit_Remove);
     int frame = 0;
-    while (!fight.Bullet_List.empty() && frame < 200) {
+    while (!fight.World.Bullets().empty() && frame < 200) {
         std::vector<float> before;
         for (const C_Monster* m : queue) before.push_back(m->Monster_Life);
         fight.Bullet_UpDate(kDt);
+        fight.World.Sweep();  // as the frame ends
         int hits = 0;
         for (std::size_t i = 0; i < queue.size(); ++i) hits += queue[i]->Monster_Life != before[i];
         EXPECT_LE(hits, 1) << frame;
         ++frame;
     }
-    EXPECT_TRUE(fight.Bullet_List.empty());
+    EXPECT_TRUE(fight.World.Bullets().empty());
     EXPECT_GT(frame, 50);  // it flew to the right edge
     for (const C_Monster* m : queue) {
         EXPECT_FLOAT_EQ(m->Monster_Life, 93.0f);
@@ -420,8 +421,8 @@ TEST_F(Entities, ABeamBurnsItsDamagePerSecondEachFrameAndGoesWithItsTarget) {
     C_Battery& battery = build(fight, 5);  // beam, 30 a second
     C_Monster& monster = stand(fight, {320, 210});
     fight.update(0.02f);
-    ASSERT_EQ(fight.Bullet_List.size(), 1u);
-    const C_Bullet& beam = *fight.Bullet_List[0];
+    ASSERT_EQ(fight.World.Bullets().size(), 1u);
+    const C_Bullet& beam = *fight.World.Bullets()[0];
     EXPECT_TRUE(beam.Is_ChiXu);
     EXPECT_NEAR(monster.Monster_Life, 100.0f - 0.6f, 1e-4f);
     EXPECT_TRUE(fight.Fire.ChiXu_True[0]);
@@ -430,49 +431,77 @@ TEST_F(Entities, ABeamBurnsItsDamagePerSecondEachFrameAndGoesWithItsTarget) {
     EXPECT_EQ(beam.Position(), battery.Head_Point());
     EXPECT_NEAR(beam.Bullet_Sprite->scaleY(), std::hypot(100.0f, 3.2f) / 32.0f, 1e-4f);
 
-    fight.Is_JiaSu = true;
-    fight.update(0.02f);
-    EXPECT_NEAR(monster.Monster_Life, 100.0f - 1.8f, 1e-4f);
-    EXPECT_EQ(fight.Bullet_List.size(), 1u);
+    // A sped-up step holds twice the game time: 1/30 s of burning.
+    fight.Clock.Set_Speed_Up(true);
+    frames(1);
+    EXPECT_NEAR(monster.Monster_Life, 100.0f - 0.6f - 1.0f, 1e-4f);
+    EXPECT_EQ(fight.World.Bullets().size(), 1u);
 
     // Upgraded: the beam of the old level makes way for one of the new.
     const int first = beam.Bullet_Num;
     battery.Battery_Level = 2;
     fight.update(0.02f);
-    ASSERT_EQ(fight.Bullet_List.size(), 1u);
-    EXPECT_NE(fight.Bullet_List[0]->Bullet_Num, first);
+    ASSERT_EQ(fight.World.Bullets().size(), 1u);
+    EXPECT_NE(fight.World.Bullets()[0]->Bullet_Num, first);
 
     // Out of range with nothing else about: the beam goes that frame, and so does the marker.
     monster.Monster_Sprite->setPosition({700, 210});
     fight.update(0.02f);
-    EXPECT_TRUE(fight.Bullet_List.empty());
+    EXPECT_TRUE(fight.World.Bullets().empty());
     EXPECT_EQ(battery.MB_Type, 0);
     EXPECT_FALSE(fight.Fire.ChiXu_True[0]);
     fight.update(0.02f);
     EXPECT_FALSE(monster.Editor_Sprite);
 }
 
-TEST_F(Entities, AreaDamageLandsAQuarterSecondAfterTheBlastUnderSpeedUp) {
+// The blast's damage waits half a second of the battle's own time: a pause holds it, and a
+// speed-up at either end of the wait (or switched on inside it) shortens it alike.
+TEST_F(Entities, AreaDamageLandsHalfASecondOfGameTimeAfterTheBlastAndNeverInAPause) {
+    struct Case {
+        bool speedUpBefore;  // for the blast and the first 6 steps
+        bool speedUpAfter;   // after the pause
+        int steps;           // running steps from the blast to the damage
+    };
+    // 6 steps are 0.1 s (0.2 s sped up); the rest of the half second takes 24 (12) or 9.
+    for (const Case c : {Case{false, false, 30}, Case{false, true, 18}, Case{true, true, 15}}) {
+        SCOPED_TRACE(std::to_string(c.speedUpBefore) + " " + std::to_string(c.speedUpAfter));
+        pine::Stage::shared().reset();
+        C_Fight& fight = open(6);
+        C_Battery& battery = build(fight, 3);  // area, 5 damage, 1 s cool-down, range 100
+        C_Monster& near = stand(fight, feet({260, 210}));
+        const C_Monster& far = stand(fight, feet({400, 210}));
+        fight.Clock.Set_Speed_Up(c.speedUpBefore);
+        battery.Fire_Time = battery.CD_Time;
+        fight.scheduleUpdate();
+        frames(1);  // the blast
+        EXPECT_FLOAT_EQ(battery.Fire_Time, 0.0f);
+        EXPECT_TRUE(fight.World.Bullets().empty());  // a picture only
+        frames(6);
+        fight.Menu_Pause();
+        frames(120);
+        EXPECT_FLOAT_EQ(near.Monster_Life, 100.0f);
+        fight.Clock.Set_Speed_Up(c.speedUpAfter);
+        fight.Menu_UnPause();
+        const int rest = stepsUntil([&] { return near.Monster_Life < 100.0f; }, 60);
+        EXPECT_EQ(6 + rest, c.steps);
+        EXPECT_FLOAT_EQ(near.Monster_Life, 95.0f);
+        EXPECT_FLOAT_EQ(far.Monster_Life, 100.0f);
+    }
+}
+
+TEST_F(Entities, AreaTurretsFireOnceASecondOfGameTimeAndASoldOneTakesItsPendingDamage) {
     C_Fight& fight = open(6);
-    C_Battery& battery = build(fight, 3);  // area, 5 damage, 1 s cool-down, range 100
+    C_Battery& battery = build(fight, 3);
     C_Monster& near = stand(fight, feet({260, 210}));
-    const C_Monster& far = stand(fight, feet({400, 210}));
-    fight.Is_JiaSu = true;
+    fight.Clock.Set_Speed_Up(true);
     battery.Fire_Time = battery.CD_Time;
     fight.scheduleUpdate();
-    frames(1);  // the blast
-    EXPECT_FLOAT_EQ(battery.Fire_Time, 0.0f);
-    EXPECT_TRUE(fight.Bullet_List.empty());  // a picture only
-    frames(14);
-    EXPECT_FLOAT_EQ(near.Monster_Life, 100.0f);
-    frames(1);  // 15 frames: 0.25 s
+    frames(16);  // the blast and its damage
     EXPECT_FLOAT_EQ(near.Monster_Life, 95.0f);
-    EXPECT_FLOAT_EQ(far.Monster_Life, 100.0f);
     // The next blast comes a second of game time later: half a second.
     const int next = stepsUntil([&] { return battery.Fire_Time == 0.0f; }, 60);
     EXPECT_NEAR(next + 16, 31, 1);
-    // A turret sold meanwhile takes its pending damage with it.
-    fight.Battery_List.clear();
+    battery.Sell(fight);
     frames(20);
     EXPECT_FLOAT_EQ(near.Monster_Life, 95.0f);
 }
@@ -506,13 +535,13 @@ TEST_F(Entities, AHomingShotWhoseTargetDiesGoesAndNothingKeepsTheDeadMonster) {
     EXPECT_TRUE(fight.MB_Sprite);
     battery.Fire_Time = battery.CD_Time;
     fight.update(kDt);
-    ASSERT_EQ(fight.Bullet_List.size(), 1u);
-    EXPECT_EQ(fight.Bullet_List[0]->MB_Monster, serial);
+    ASSERT_EQ(fight.World.Bullets().size(), 1u);
+    EXPECT_EQ(fight.World.Bullets()[0]->MB_Monster, serial);
 
     target.Monster_Life = 0.0f;
     fight.update(kDt);
-    EXPECT_TRUE(fight.Monster_List.empty());
-    EXPECT_TRUE(fight.Bullet_List.empty());
+    EXPECT_TRUE(fight.World.Monsters().empty());
+    EXPECT_TRUE(fight.World.Bullets().empty());
     EXPECT_EQ(battery.MB_Type, 0);
     EXPECT_EQ(battery.MB_Monster, 0);
     EXPECT_EQ(fight.MB_Monster, 0);
@@ -526,23 +555,23 @@ TEST_F(Entities, AShotThatDoesNotEndAtAHitFliesOnStraightWhenItsTargetGoes) {
     C_Monster& target = stand(fight, feet({340, 210}));
     battery.Fire_Time = battery.CD_Time;
     fight.update(kDt);
-    ASSERT_EQ(fight.Bullet_List.size(), 1u);
-    const C_Bullet& shot = *fight.Bullet_List[0];
+    ASSERT_EQ(fight.World.Bullets().size(), 1u);
+    const C_Bullet& shot = *fight.World.Bullets()[0];
     EXPECT_EQ(shot.MB_Type, 1);
     EXPECT_FALSE(shot.Hit_Remove);
     const pine::Vec2 step{shot.Speed_X, shot.Speed_Y};
 
     target.Monster_Life = 0.0f;
     fight.update(kDt);
-    ASSERT_EQ(fight.Bullet_List.size(), 1u);
+    ASSERT_EQ(fight.World.Bullets().size(), 1u);
     EXPECT_EQ(shot.MB_Type, 0);
     EXPECT_EQ(shot.MB_Monster, 0);
     const pine::Vec2 before = shot.Position();
     fight.update(kDt);
     EXPECT_NEAR(shot.Position().x - before.x, step.x, 1e-4f);
     EXPECT_NEAR(shot.Position().y - before.y, step.y, 1e-4f);
-    stepsUntil([&] { return fight.Bullet_List.empty(); }, 300);
-    EXPECT_TRUE(fight.Bullet_List.empty());
+    stepsUntil([&] { return fight.World.Bullets().empty(); }, 300);
+    EXPECT_TRUE(fight.World.Bullets().empty());
 }
 
 TEST_F(Entities, APropThatGoesTakesItsShotsAndTurretTargetsAlong) {
@@ -554,18 +583,19 @@ TEST_F(Entities, APropThatGoesTakesItsShotsAndTurretTargetsAlong) {
     auto picture = std::make_unique<pine::Sprite>();
     picture->setPosition(prop->Prop_Point);
     prop->Prop_Sprite = pine::Handle<pine::Sprite>(fight.Game_Layer->add(std::move(picture))->handle());
-    fight.Prop_List.push_back(std::move(prop));
-    C_Prop& held = *fight.Prop_List.back();
+    fight.World.Add_Prop(std::move(prop));
+    C_Prop& held = *fight.World.Props().back();
     battery.MB_Type = 2;
     battery.MB_Prop = held.Prop_Num;
     fight.MB_Prop = held.Prop_Num;
     fight.ADD_Bullet(battery, 0.0f);
-    ASSERT_EQ(fight.Bullet_List.size(), 1u);
-    EXPECT_EQ(fight.Bullet_List[0]->MB_Type, 2);
+    ASSERT_EQ(fight.World.Bullets().size(), 1u);
+    EXPECT_EQ(fight.World.Bullets()[0]->MB_Type, 2);
 
     fight.Prop_Dead_Bullet_Remove(held);
     fight.Bullet_Dead();
-    EXPECT_TRUE(fight.Bullet_List.empty());
+    fight.World.Sweep();
+    EXPECT_TRUE(fight.World.Bullets().empty());
     EXPECT_EQ(battery.MB_Type, 0);
     EXPECT_EQ(battery.MB_Prop, 0);
     EXPECT_EQ(fight.MB_Prop, 0);
@@ -573,19 +603,20 @@ TEST_F(Entities, APropThatGoesTakesItsShotsAndTurretTargetsAlong) {
 
 TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone) {
     C_Fight& fight = begun(7);
-    ASSERT_EQ(fight.Battery_List.size(), 8u);
+    ASSERT_EQ(fight.World.Batteries().size(), 8u);
     int kills = 0;
     bool tapped = false;
-    std::size_t monsters = fight.Monster_List.size();
-    for (int n = 0; n < 60 * 120 && !fight.Is_Pause; ++n) {
-        const int lives = fight.Hero_Life;
+    std::size_t monsters = fight.World.Monsters().size();
+    for (int n = 0; n < 60 * 120 && !fight.Clock.Is_Paused(); ++n) {
+        const int lives = fight.State.Hero_Life();
         frames(1);
-        if (fight.Monster_List.size() < monsters)
-            kills += static_cast<int>(monsters - fight.Monster_List.size()) - (lives - fight.Hero_Life);
-        monsters = fight.Monster_List.size();
+        if (fight.World.Monsters().size() < monsters)
+            kills += static_cast<int>(monsters - fight.World.Monsters().size()) -
+                     (lives - fight.State.Hero_Life());
+        monsters = fight.World.Monsters().size();
         // Force the target now and then, on whoever walks in front.
         if (n % 90 == 0) {
-            for (const auto& m : fight.Monster_List) {
+            for (const auto& m : fight.World.Monsters()) {
                 if (!m->Is_Active()) continue;
                 const pine::Vec2 p = m->Monster_Sprite->position();
                 const float h = m->Monster_Sprite->contentSize().height * m->Monster_Sprite->scaleY();
@@ -593,13 +624,13 @@ TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone)
                 break;
             }
         }
-        for (const auto& b : fight.Bullet_List) {
+        for (const auto& b : fight.World.Bullets()) {
             EXPECT_TRUE(b->Is_Flying());
             if (b->MB_Type == 1) {
                 EXPECT_NE(fight.Find_Monster(b->MB_Monster), nullptr) << n;
             }
         }
-        for (const auto& t : fight.Battery_List) {
+        for (const auto& t : fight.World.Batteries()) {
             if (t->MB_Type == 1) {
                 EXPECT_NE(fight.Find_Monster(t->MB_Monster), nullptr) << n;
             }
@@ -611,9 +642,9 @@ TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone)
         }
     }
     EXPECT_TRUE(tapped);
-    EXPECT_TRUE(fight.Is_Pause);
-    EXPECT_EQ(fight.The_BoCi, 2);
-    EXPECT_TRUE(fight.Monster_List.empty());
+    EXPECT_TRUE(fight.Clock.Is_Paused());
+    EXPECT_EQ(fight.State.The_BoCi(), 2);
+    EXPECT_TRUE(fight.World.Monsters().empty());
     EXPECT_GT(kills, 0);
     EXPECT_GT(fight.Bullet_Count, 20);
 }

@@ -57,44 +57,45 @@ TEST_F(Hotkeys, EachKeyDoesWhatItsButtonDoes) {
     C_Fight& fight = battle();
     ASSERT_TRUE(fight.Is_Begin);
     run("key Space\n");
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_TRUE(fight.Is_KeyPause);
-    EXPECT_FALSE(fight.isUpdateScheduled());
+    EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
     run("key P\n");
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_TRUE(fight.isUpdateScheduled());
     run("key F\n");
-    EXPECT_TRUE(fight.Is_JiaSu);
+    EXPECT_TRUE(fight.Clock.Is_Speed_Up());
     run("key Tab\n");
-    EXPECT_FALSE(fight.Is_JiaSu);
+    EXPECT_FALSE(fight.Clock.Is_Speed_Up());
 
     // The build menu's first entry (kind 1, 80 gold), then the ring's upgrade (100) and sell.
     tapCell(6, 2);
     ASSERT_TRUE(fight.Is_Battery_Creat);
     run("key 1\n");
     EXPECT_FALSE(fight.Is_Battery_Creat);
-    ASSERT_EQ(fight.Battery_List.size(), 2u);
-    const C_Battery& built = *fight.Battery_List.back();
+    ASSERT_EQ(fight.World.Batteries().size(), 2u);
+    const C_Battery& built = *fight.World.Batteries().back();
     EXPECT_EQ(built.Battery_ID, 1);
-    EXPECT_EQ(fight.Gold, 420);
+    EXPECT_EQ(fight.State.Gold(), 420);
     tapCell(6, 2);
     ASSERT_TRUE(fight.Is_Operation);
     run("key U\n");
     EXPECT_FALSE(fight.Is_Operation);
     EXPECT_EQ(built.Battery_Level, 2);
-    EXPECT_EQ(fight.Gold, 320);
+    EXPECT_EQ(fight.State.Gold(), 320);
     tapCell(6, 2);
     run("key S\n");
-    EXPECT_EQ(fight.Battery_List.size(), 1u);
-    EXPECT_GT(fight.Gold, 320);
+    frames(1);  // the frame's sweep erases the sold turret
+    EXPECT_EQ(fight.World.Batteries().size(), 1u);
+    EXPECT_GT(fight.State.Gold(), 320);
     EXPECT_TRUE(fight.Map_ShuZu[6][2].Empty_True);
 
     // With nothing open the ring and build keys do nothing; a key the battle has no use for
     // goes by.
     run("key 1\nkey U\nkey S\nkey Q\n");
-    EXPECT_EQ(fight.Battery_List.size(), 1u);
+    EXPECT_EQ(fight.World.Batteries().size(), 1u);
     EXPECT_FALSE(fight.Is_Battery_Creat);
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
 }
 
 TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
@@ -106,16 +107,16 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
     };
     const Case cases[] = {
         {"Space", [](C_Fight& f) { f.Top_Bar.Pause_BTN.setTouchEnabled(false); },
-         [](const C_Fight& f) { return f.Is_Pause; }},
+         [](const C_Fight& f) { return f.Clock.Is_Paused(); }},
         {"F", [](C_Fight& f) { f.Top_Bar.JiaSu_BTN.setTouchEnabled(false); },
-         [](const C_Fight& f) { return f.Is_JiaSu; }},
+         [](const C_Fight& f) { return f.Clock.Is_Speed_Up(); }},
         {"1",
          [this](C_Fight& f) {
              tapCell(6, 2);
              EXPECT_TRUE(f.Is_Battery_Creat);
              f.Build.Battery_BTN[0].setTouchEnabled(false);
          },
-         [](const C_Fight& f) { return f.Battery_List.size() != 1; }},
+         [](const C_Fight& f) { return f.World.Batteries().size() != 1; }},
         {"U",
          [this](C_Fight& f) {
              tapCell(6, 2);
@@ -124,14 +125,14 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
              EXPECT_TRUE(f.Is_Operation);
              f.Build.LevelUp_BTN.setVisible(false);
          },
-         [](const C_Fight& f) { return f.Battery_List.back()->Battery_Level != 1; }},
+         [](const C_Fight& f) { return f.World.Batteries().back()->Battery_Level != 1; }},
         {"S",
          [this](C_Fight& f) {
              tapCell(2, 5);  // the preset turret
              EXPECT_TRUE(f.Is_Operation);
              f.Build.Sell_BTN.setTouchEnabled(false);
          },
-         [](const C_Fight& f) { return f.Battery_List.size() != 1; }},
+         [](const C_Fight& f) { return f.World.Batteries().size() != 1; }},
     };
     for (const Case& c : cases) {
         C_Fight& fight = battle();
@@ -142,21 +143,21 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
 
     // Counting down, nothing of the top bar answers yet; the boss top bar has no speed-up.
     run("battle 2 1 3 1 2 3\nframes 30\nkey Space\nkey F\n");
-    EXPECT_FALSE(C_Fight::GetFightThis()->Is_Pause);
-    EXPECT_FALSE(C_Fight::GetFightThis()->Is_JiaSu);
+    EXPECT_FALSE(C_Fight::GetFightThis()->Clock.Is_Paused());
+    EXPECT_FALSE(C_Fight::GetFightThis()->Clock.Is_Speed_Up());
     C_Fight& boss = battle(3, 5, 1);
     run("key F\n");
-    EXPECT_FALSE(boss.Is_JiaSu);
+    EXPECT_FALSE(boss.Clock.Is_Speed_Up());
 }
 
 TEST_F(Hotkeys, SpaceClosesTheBattleMenuIntoARunningBattle) {
     C_Fight& fight = battle();
     run("key Escape\n");  // the Back key: the battle menu over a paused battle
     ASSERT_TRUE(fight.Menu.Menu_DiTu->isVisible());
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     run("key Space\n");
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
 
     // Paused by the button, then the menu: Space still ends in a running battle.
     run("key P\nkey Escape\n");
@@ -164,7 +165,7 @@ TEST_F(Hotkeys, SpaceClosesTheBattleMenuIntoARunningBattle) {
     fight.Menu_Menu();
     run("key P\n");
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_FALSE(fight.Is_KeyPause);
     EXPECT_TRUE(fight.isUpdateScheduled());
 }
@@ -174,28 +175,28 @@ TEST_F(Hotkeys, LosingTheFocusPausesTheBattleAndItsSoundUntilThePlayerResumes) {
     pine::Audio::playMusic("Music/Fight.mp3");
     ASSERT_TRUE(pine::Audio::isMusicPlaying());
     run("focus lost\n");
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_TRUE(fight.Is_KeyPause);
     EXPECT_FALSE(pine::Audio::isMusicPlaying());
     run("focus lost\nframes 30\nfocus gained\nframes 30\n");
-    EXPECT_TRUE(fight.Is_Pause);  // back in the window, still paused
-    EXPECT_FALSE(fight.isUpdateScheduled());
+    EXPECT_TRUE(fight.Clock.Is_Paused());  // back in the window, still paused
+    EXPECT_EQ(fight.timeScale(), 0.0);     // the battle's clock stands
     EXPECT_TRUE(pine::Audio::isMusicPlaying());
     run("key Space\n");
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
 
     // Away during the countdown, when there is no pause button yet: the battle pauses as soon
     // as there is one. Back before that, nothing waits.
     run("battle 2 1 3 1 2 3\nframes 30\nfocus lost\nframes 30\nfocus gained\nwait 8\n");
     EXPECT_TRUE(C_Fight::GetFightThis()->Is_Begin);
-    EXPECT_FALSE(C_Fight::GetFightThis()->Is_Pause);
+    EXPECT_FALSE(C_Fight::GetFightThis()->Clock.Is_Paused());
     run("battle 2 1 3 1 2 3\nframes 30\nfocus lost\nwait 8\n");
     C_Fight& away = *C_Fight::GetFightThis();
-    EXPECT_EQ(away.The_BoCi, 1);
+    EXPECT_EQ(away.State.The_BoCi(), 1);
     EXPECT_TRUE(away.Is_KeyPause);
-    EXPECT_TRUE(away.Is_Pause);
+    EXPECT_TRUE(away.Clock.Is_Paused());
     run("focus gained\nkey Space\n");
-    EXPECT_FALSE(away.Is_Pause);
+    EXPECT_FALSE(away.Clock.Is_Paused());
 }
 
 TEST_F(Hotkeys, LosingTheFocusWithTheBattleMenuOpenLeavesItOpen) {
@@ -203,6 +204,6 @@ TEST_F(Hotkeys, LosingTheFocusWithTheBattleMenuOpenLeavesItOpen) {
     // Away while the battle menu is open: it stays open and paused.
     run("key Escape\nfocus lost\nfocus gained\n");
     EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_FALSE(fight.Is_KeyPause);
 }

@@ -48,16 +48,16 @@ struct Props : BattleTest {
 
 TEST_F(Props, AGoldPropPaysDoubleAndFreesItsNineCells) {
     C_Fight& fight = begun(7);
-    ASSERT_EQ(fight.Prop_List.size(), 3u);
+    ASSERT_EQ(fight.World.Props().size(), 3u);
     for (int c = 4; c <= 6; ++c)
         for (int r = 3; r <= 5; ++r) EXPECT_TRUE(cell(fight, c, r).Prop_True) << c << "," << r;
-    const int gold = fight.Gold;
+    const int gold = fight.State.Gold();
     prop(fight, 1).Prop_Life = 0;
     frames(1);
-    EXPECT_EQ(fight.Gold, gold + 30);
-    ASSERT_FALSE(fight.GetGold_List.empty());
+    EXPECT_EQ(fight.State.Gold(), gold + 30);
+    ASSERT_FALSE(fight.World.Pop_Ups().empty());
     // Two digits on the pop-up, above the picture's centre.
-    pine::Sprite& popUp = *fight.GetGold_List.back()->GetGold_Node.get();
+    pine::Sprite& popUp = *fight.World.Pop_Ups().back()->GetGold_Node.get();
     EXPECT_EQ(popUp.children().size(), 2u);
     EXPECT_GT(popUp.position().y, 270.0f);
     for (int c = 4; c <= 6; ++c)
@@ -85,7 +85,7 @@ TEST_F(Props, ACardDropSkipsOwnedCardsAndItsWindowHoldsEveryTapUntilItFlies) {
     EXPECT_EQ(ALL_Monster_OpenNum, 2);
     EXPECT_TRUE(pine::Store::shared().getBool("ALL_Monster_Open_4", false));
     EXPECT_EQ(pine::Store::shared().getInt("ALL_Monster_OpenNum", -1), 2);
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_FALSE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     ASSERT_TRUE(fight.Props.Kard_Node);
 
@@ -99,7 +99,7 @@ TEST_F(Props, ACardDropSkipsOwnedCardsAndItsWindowHoldsEveryTapUntilItFlies) {
     EXPECT_TRUE(fight.Is_Kard_Get);
     EXPECT_GT(stepsUntil([&] { return !fight.Is_Kard_Get; }, 45), 0);
     frames(1);
-    EXPECT_FALSE(fight.Is_Pause);
+    EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.Props.Kard_Node);
     EXPECT_FALSE(fight.Is_Battery_Creat);
@@ -138,8 +138,8 @@ TEST_F(Props, RewardPropsPlaceTheirTurretsAndAddBossTime) {
         frames(1);
         const _Map_ShuZu_Struct& c = cell(fight, 10, 1);
         EXPECT_TRUE(c.Battery_True);
-        ASSERT_FALSE(fight.Battery_List.empty());
-        const C_Battery& turret = *fight.Battery_List.back();
+        ASSERT_FALSE(fight.World.Batteries().empty());
+        const C_Battery& turret = *fight.World.Batteries().back();
         EXPECT_EQ(turret.Battery_ID, 5);
         EXPECT_EQ(turret.Battery_Level, 2);
         EXPECT_EQ(c.Battery_Num, turret.Battery_Num);
@@ -148,11 +148,11 @@ TEST_F(Props, RewardPropsPlaceTheirTurretsAndAddBossTime) {
     {
         C_Fight& fight = begun(1, 3, 5);
         const float before = fight.Boss_Time;
-        const std::size_t popUps = fight.GetGold_List.size();
+        const std::size_t popUps = fight.World.Pop_Ups().size();
         prop(fight, 1).Prop_Life = 0;
         frames(1);
         EXPECT_NEAR(fight.Boss_Time, before + 5.0f - kDt, 1e-4);
-        EXPECT_EQ(fight.GetGold_List.size(), popUps + 1);
+        EXPECT_EQ(fight.World.Pop_Ups().size(), popUps + 1);
         EXPECT_TRUE(cell(fight, 6, 6).Empty_True);
         EXPECT_TRUE(cell(fight, 6, 5).Empty_True);  // 2 tall
     }
@@ -235,13 +235,13 @@ TEST_F(Props, TurretKindsUnlockedByAdventureLevels) {
 TEST_F(Props, ANewTurretWindowComesBeforeTheVictoryAndItsTapBringsIt) {
     ALL_BatteryOpen_Num = 2;
     C_Fight& fight = begun(2);
-    fight.Monster_List[0]->Is_Move = true;
-    fight.Monster_List[0]->Monster_Life = 0;
+    fight.World.Monsters()[0]->Is_Move = true;
+    fight.World.Monsters()[0]->Monster_Life = 0;
     ASSERT_GT(stepsUntil([&] { return fight.Is_Battery_Open; }, 10), 0);
     EXPECT_EQ(ALL_BatteryOpen_Num, 3);
     EXPECT_EQ(pine::Store::shared().getInt("ALL_BatteryOpen_Num", -1), 3);
     EXPECT_TRUE(fight.End.Battery_Open_Sprite);
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     frames(120);
     EXPECT_FALSE(fight.End.Vic_Sprite);
 
@@ -254,8 +254,8 @@ TEST_F(Props, ANewTurretWindowComesBeforeTheVictoryAndItsTapBringsIt) {
     // The kind is open now: the same level wins straight away.
     pine::Stage::shared().reset();
     C_Fight& again = begun(2);
-    again.Monster_List[0]->Is_Move = true;
-    again.Monster_List[0]->Monster_Life = 0;
+    again.World.Monsters()[0]->Is_Move = true;
+    again.World.Monsters()[0]->Monster_Life = 0;
     EXPECT_GT(stepsUntil([&] { return static_cast<bool>(again.End.Vic_Sprite); }, 60), 0);
     EXPECT_FALSE(again.Is_Battery_Open);
     EXPECT_EQ(ALL_BatteryOpen_Num, 3);
@@ -263,13 +263,13 @@ TEST_F(Props, ANewTurretWindowComesBeforeTheVictoryAndItsTapBringsIt) {
 
 TEST_F(Props, ACardDroppedAsTheVictoryBeginsIsKeptWithoutAWindow) {
     C_Fight& fight = begun(7);
-    fight.Monster_List[0]->Is_Move = true;
-    fight.Monster_List[0]->Monster_Life = 0;
+    fight.World.Monsters()[0]->Is_Move = true;
+    fight.World.Monsters()[0]->Monster_Life = 0;
     frames(1);  // the kill; the next frame finds no monster left and begins the victory
-    ASSERT_FALSE(fight.Is_Over);
+    ASSERT_FALSE(fight.State.Is_Over());
     prop(fight, 2).Prop_Life = 0;
     frames(1);
-    ASSERT_TRUE(fight.Is_Over);
+    ASSERT_TRUE(fight.State.Is_Over());
     const int id = fight.Kard_Get_ID;
     ASSERT_TRUE(id == 3 || id == 5) << id;
     EXPECT_TRUE(ALL_Monster_Open[static_cast<std::size_t>(id - 1)]);

@@ -76,7 +76,7 @@ struct Replay : RealLevelsTest {
     // The walking monster with the lowest serial, tapped on its body.
     static Input First_Monster() {
         return [](C_Fight& f) {
-            for (const auto& m : f.Monster_List) {
+            for (const auto& m : f.World.Monsters()) {
                 const pine::Sprite* picture = m->Monster_Sprite.get();
                 if (!m->Is_Active() || !picture) continue;
                 const pine::Vec2 p = picture->position();
@@ -102,16 +102,16 @@ struct Replay : RealLevelsTest {
                 json.beginArray();
                 fight->Dump(json);
                 pine::StateHash::writeTree(json, *fight);
-                json.value(static_cast<int>(fight->GetGold_List.size())).value(fight->isTouchEnabled());
+                json.value(static_cast<int>(fight->World.Pop_Ups().size())).value(fight->isTouchEnabled());
                 json.endArray();
                 hash = pine::StateHash::fnv(hash, json.str());
             }
             if (step % kCheckEvery == 0)
-                out.push_back({step, hash, fight->Gold, fight->Hero_Life, fight->The_BoCi,
-                               static_cast<int>(fight->Monster_List.size()),
-                               static_cast<int>(fight->Battery_List.size()),
-                               static_cast<int>(fight->Bullet_List.size()),
-                               static_cast<int>(fight->Prop_List.size())});
+                out.push_back({step, hash, fight->State.Gold(), fight->State.Hero_Life(),
+                               fight->State.The_BoCi(), static_cast<int>(fight->World.Monsters().size()),
+                               static_cast<int>(fight->World.Batteries().size()),
+                               static_cast<int>(fight->World.Bullets().size()),
+                               static_cast<int>(fight->World.Props().size())});
         }
         return out;
     }
@@ -191,34 +191,34 @@ TEST_F(Replay, TheCardLessonBattle) {
     const std::vector<Checkpoint> want{
         {300, 0x301064fe30abda00ull, 320, 10, 0, 0, 0, 0, 3},
         {600, 0xa3082546bf766502ull, 220, 10, 1, 0, 1, 0, 3},
-        {900, 0x0f24c0c97dc3bf8bull, 140, 10, 1, 8, 2, 1, 3},
-        {1200, 0xbb2d3d2d4952a8acull, 140, 10, 1, 8, 2, 0, 3},
-        {1500, 0x000ce05bbdffa652ull, 160, 10, 1, 8, 2, 0, 2},
-        {1800, 0x830390d4512d26dbull, 160, 10, 1, 8, 2, 1, 2},
-        {2100, 0x1c003cd9d61e4a06ull, 160, 10, 1, 8, 2, 0, 2},
-        {2400, 0xdf180b1033827157ull, 160, 10, 1, 8, 2, 2, 2},
-        {2700, 0x207292a5f80e2517ull, 160, 10, 1, 8, 2, 0, 2},
-        {3000, 0xdc177a59b121206full, 160, 9, 1, 7, 2, 0, 2},
-        {3300, 0xf5b982f40ade1f52ull, 160, 7, 1, 5, 2, 0, 2},
-        {3600, 0x6d59804a75d6012aull, 160, 5, 1, 3, 2, 0, 2},
-        {3900, 0xa9b8327c715a0c9dull, 160, 4, 1, 2, 2, 0, 2},
-        {4200, 0x7b0bb0e263e41423ull, 160, 9, 1, 1, 2, 0, 2},
-        {4500, 0x7d52ff8e2369c8e7ull, 160, 8, 2, 5, 2, 0, 2},
-        {4800, 0x6635b65e30a015b8ull, 160, 8, 2, 5, 2, 0, 2},
-        {5100, 0xb554c2c0a1fc8db4ull, 160, 8, 2, 5, 2, 0, 2},
-        {5400, 0xcda73911d4247937ull, 160, 8, 2, 5, 2, 0, 2},
-        {5700, 0xac02ca9a166d77edull, 220, 8, 3, 7, 2, 0, 2},
-        {6000, 0xd24588932afa625full, 220, 8, 3, 7, 2, 0, 2},
-        {6300, 0x850f75344d294e45ull, 220, 8, 3, 7, 2, 0, 2},
-        {6600, 0x28855dec8120b6c0ull, 220, 8, 3, 7, 2, 0, 2},
-        {6900, 0x07b904c69e018a20ull, 220, 8, 3, 7, 2, 0, 2},
-        {7200, 0x3d4785dc3a9d3b0full, 220, 8, 3, 7, 2, 1, 2},
-        {7500, 0x918dd230c102f6c9ull, 220, 8, 3, 7, 2, 0, 2},
-        {7800, 0xba18eefaca983bebull, 248, 8, 3, 5, 2, 1, 2},
-        {8100, 0xf519911cf78162c1ull, 276, 8, 3, 3, 2, 1, 2},
-        {8400, 0x9c0ad1bec74a3e94ull, 290, 8, 3, 2, 2, 1, 2},
-        {8700, 0xb850eebdcf6d9840ull, 318, 8, 4, 0, 2, 0, 2},
-        {9000, 0xc36f93389de27c9eull, 318, 8, 4, 9, 2, 0, 2},
+        {900, 0x0f5f376ef5e32a32ull, 140, 10, 1, 8, 2, 1, 3},
+        {1200, 0xb4344f95f8b110d5ull, 140, 10, 1, 8, 2, 0, 3},
+        {1500, 0xbfff7489dc1f85b4ull, 160, 10, 1, 8, 2, 0, 2},
+        {1800, 0x72e19eceb43c1a71ull, 160, 10, 1, 8, 2, 0, 2},
+        {2100, 0xc0592fa66baa9e70ull, 160, 10, 1, 8, 2, 0, 2},
+        {2400, 0xce79dc3d5cc9d183ull, 160, 10, 1, 8, 2, 0, 2},
+        {2700, 0xc225f647bd938416ull, 160, 10, 1, 8, 2, 0, 2},
+        {3000, 0xba366d69659193f8ull, 160, 10, 1, 8, 2, 0, 2},
+        {3300, 0xd5246ac192cf491full, 160, 8, 1, 6, 2, 0, 2},
+        {3600, 0xfd9b62863ba318eeull, 160, 6, 1, 4, 2, 0, 2},
+        {3900, 0xd858e96208709f86ull, 160, 4, 1, 2, 2, 0, 2},
+        {4200, 0x303a25db6e154652ull, 160, 9, 1, 1, 2, 0, 2},
+        {4500, 0x662b16914101953full, 160, 8, 2, 5, 2, 0, 2},
+        {4800, 0xc5462c71414e657cull, 160, 8, 2, 5, 2, 0, 2},
+        {5100, 0x403d0e0208601376ull, 160, 8, 2, 5, 2, 0, 2},
+        {5400, 0x25efd8b0cc53491aull, 160, 8, 2, 5, 2, 0, 2},
+        {5700, 0x23e91c9f831a28fcull, 220, 8, 3, 7, 2, 0, 2},
+        {6000, 0xcc1d4cb868c62d3bull, 220, 8, 3, 7, 2, 0, 2},
+        {6300, 0x52328cfcfa8b0f95ull, 220, 8, 3, 7, 2, 0, 2},
+        {6600, 0xc445c19de1fd1332ull, 220, 8, 3, 7, 2, 0, 2},
+        {6900, 0x8683810a734bf6beull, 220, 8, 3, 7, 2, 0, 2},
+        {7200, 0x8bc3e3e1d7fdc4caull, 220, 8, 3, 7, 2, 1, 2},
+        {7500, 0x82f662fe5d591fafull, 220, 8, 3, 7, 2, 0, 2},
+        {7800, 0xdbdc69bd1351d4b1ull, 248, 8, 3, 5, 2, 1, 2},
+        {8100, 0x661322ae36136e87ull, 276, 8, 3, 3, 2, 1, 2},
+        {8400, 0xcd7b5bd02ecd8890ull, 290, 8, 3, 2, 2, 1, 2},
+        {8700, 0x2106f2a7c20f8906ull, 318, 8, 4, 0, 2, 0, 2},
+        {9000, 0xeb7f606061e437b2ull, 318, 8, 4, 9, 2, 0, 2},
     };
     compare(run(9000, inputs), want);
     const C_Fight& fight = *C_Fight::GetFightThis();
@@ -276,29 +276,29 @@ TEST_F(Replay, ABattleWithFiveTurretKinds) {
     };
     const std::vector<Checkpoint> want{
         {300, 0xa79a830fb6f7f439ull, 350, 10, 1, 0, 1, 0, 3},
-        {600, 0x7f9213bdc8da7c10ull, 130, 10, 1, 6, 3, 0, 3},
-        {900, 0xf083a74ba17f168cull, 130, 10, 1, 6, 3, 0, 3},
-        {1200, 0x25e177582a2e2c7bull, 40, 10, 1, 6, 3, 0, 3},
-        {1500, 0xeefed834222bdd0bull, 70, 10, 1, 3, 3, 1, 3},
-        {1800, 0xfe896d0c894595ccull, 100, 10, 2, 0, 3, 0, 3},
-        {2100, 0x3ebdba150ba5b687ull, 100, 10, 2, 5, 3, 0, 3},
-        {2400, 0x4346660265f03904ull, 114, 10, 2, 4, 3, 0, 3},
-        {2700, 0x90d5eed4ddd8900eull, 114, 10, 2, 4, 3, 0, 3},
-        {3000, 0x58e044321cd8f12full, 170, 10, 3, 10, 3, 0, 3},
-        {3300, 0x75ab167845b1834aull, 106, 10, 3, 7, 4, 1, 3},
-        {3600, 0x9a6274e5719a0ac3ull, 118, 10, 3, 6, 4, 1, 3},
-        {3900, 0x5316698a447070edull, 142, 10, 3, 4, 4, 1, 3},
-        {4200, 0x25dd88af253e316eull, 190, 10, 4, 0, 4, 0, 3},
-        {4500, 0xb02d0a70fb911780ull, 190, 10, 4, 10, 4, 0, 3},
-        {4800, 0xd40fd15023298517ull, 190, 10, 4, 10, 4, 1, 3},
-        {5100, 0x697149982354c1e8ull, 202, 10, 4, 9, 4, 1, 3},
-        {5400, 0x1efd65321e66c6c2ull, 250, 10, 4, 5, 4, 1, 3},
-        {5700, 0x7de0dd4524f27669ull, 310, 10, 5, 0, 4, 0, 3},
-        {6000, 0x1462de13aff902caull, 310, 10, 5, 12, 4, 0, 3},
-        {6300, 0x14c90a70745fa2f6ull, 310, 10, 5, 12, 4, 0, 3},
-        {6600, 0x2343cb4a6415e7acull, 322, 10, 5, 11, 4, 1, 3},
-        {6900, 0x9b3cc52e070ea492ull, 370, 10, 5, 7, 4, 2, 3},
-        {7200, 0xaac30f15c4e8b453ull, 430, 10, 5, 2, 4, 2, 3},
+        {600, 0x8d7abf8c2e591ef9ull, 130, 10, 1, 6, 3, 0, 3},
+        {900, 0x546d3540e721e69dull, 130, 10, 1, 6, 3, 0, 3},
+        {1200, 0x95122c536a4fa5fbull, 40, 10, 1, 6, 3, 0, 3},
+        {1500, 0x37ebe126e0d695fdull, 70, 10, 1, 3, 3, 1, 3},
+        {1800, 0x7712f76d32c477f3ull, 100, 10, 2, 5, 3, 0, 3},
+        {2100, 0xc4c315746ef730faull, 100, 10, 2, 5, 3, 0, 3},
+        {2400, 0x26ea0c13947ceb49ull, 114, 10, 2, 4, 3, 0, 3},
+        {2700, 0xaa9f4104f32f4625ull, 114, 10, 2, 4, 3, 0, 3},
+        {3000, 0x7270824747764cdeull, 170, 10, 3, 10, 3, 0, 3},
+        {3300, 0xc55c44f93176153aull, 94, 10, 3, 8, 4, 1, 3},
+        {3600, 0x8d39f64691e9c10bull, 154, 10, 3, 3, 4, 0, 3},
+        {3900, 0xf57584823567f6f6ull, 166, 10, 3, 2, 4, 1, 3},
+        {4200, 0xbd40be63011de032ull, 190, 10, 4, 10, 4, 0, 3},
+        {4500, 0x874a4d8106d673a3ull, 190, 10, 4, 10, 4, 0, 3},
+        {4800, 0x36ee06d3789f7825ull, 190, 10, 4, 10, 4, 1, 3},
+        {5100, 0x09b252724ba39cf8ull, 238, 10, 4, 6, 4, 1, 3},
+        {5400, 0x6c8f5c613f1b9186ull, 298, 10, 4, 1, 4, 1, 3},
+        {5700, 0x81d2544c6041f404ull, 310, 10, 5, 12, 4, 0, 3},
+        {6000, 0x4fda020abddeff3cull, 310, 10, 5, 12, 4, 0, 3},
+        {6300, 0x8119417c0c005ed2ull, 322, 10, 5, 11, 4, 1, 3},
+        {6600, 0x05b176ffc615bb01ull, 370, 10, 5, 7, 4, 1, 3},
+        {6900, 0x99a8331eab8c83a9ull, 418, 10, 5, 3, 4, 1, 3},
+        {7200, 0x812c5fbf7cb6982aull, 442, 9, 6, 21, 4, 0, 3},
     };
     compare(run(7200, inputs), want);
 }

@@ -6,11 +6,14 @@
 
 #include "BattleTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
 #include <utility>
+#include <vector>
 
+#include "battle/C_Battle_Random.h"
 #include "battle/C_Buff.h"
 #include "battle/C_Fight.h"
 #include "battle/C_GetGold.h"
@@ -27,6 +30,7 @@
 namespace {
 
 struct Rules : BattleTest {
+    C_Battle_Random dice;  // the battle's own, for effects put on by hand
     Rules() : BattleTest("rules") {}
     void SetUp() override {
         BattleTest::SetUp();
@@ -49,7 +53,7 @@ struct Rules : BattleTest {
     // A released monster at `at`, walking to the far end of the road (at 60 units a second).
     static C_Monster& walker(C_Fight& fight, pine::Vec2 at, float life = 100.0f, int deadGold = 0) {
         fight.ADD_Monster(1, false, false, 1, 1.0f, 1.0f, deadGold, 900);
-        C_Monster& monster = *fight.Monster_List.back();
+        C_Monster& monster = *fight.World.Monsters().back();
         monster.Is_Move = true;
         monster.Monster_Sprite->setVisible(true);
         monster.Monster_Sprite->setPosition(at);
@@ -74,7 +78,7 @@ TEST_F(Rules, EffectsApplyAtTheirChance) {
         int applied = 0;
         for (int n = 0; n < 1000; ++n) {
             C_Monster monster;
-            Buff_To_Them(nullptr, &monster, c.kind, 1);
+            Buff_To_Them(dice, nullptr, &monster, c.kind, 1);
             if (monster.Buff_ID == c.kind) ++applied;
         }
         EXPECT_GE(applied, c.low) << "kind " << c.kind;
@@ -82,28 +86,50 @@ TEST_F(Rules, EffectsApplyAtTheirChance) {
     }
 }
 
+// The same seed gives the same effects whatever else draws from the game's generator meanwhile
+// (confetti, the menus).
+TEST_F(Rules, EffectsRollOnTheBattlesOwnDice) {
+    ALL_LS_Buff_XML.Buff_XML_Load();
+    auto rolls = [this](bool cosmetic) {
+        dice.Seed(7);
+        std::vector<bool> applied;
+        for (int n = 0; n < 64; ++n) {
+            if (cosmetic) (void)lrand48();
+            C_Monster monster;
+            Buff_To_Them(dice, nullptr, &monster, 5, 1);
+            applied.push_back(monster.Buff_ID == 5);
+        }
+        return applied;
+    };
+    const std::vector<bool> first = rolls(false);
+    EXPECT_EQ(rolls(true), first);
+    const auto hits = std::count(first.begin(), first.end(), true);
+    EXPECT_GT(hits, 0);
+    EXPECT_LT(hits, 64);
+}
+
 TEST_F(Rules, OneStopOrSlowAtATimeBesideABurn) {
     ALL_LS_Buff_XML.Buff_XML_Load();
     C_Monster monster;
-    Buff_To_Them(nullptr, &monster, 4, 1);  // slow, 2 s
-    Buff_To_Them(nullptr, &monster, 2, 1);  // a stop is ignored while the slow is on
+    Buff_To_Them(dice, nullptr, &monster, 4, 1);  // slow, 2 s
+    Buff_To_Them(dice, nullptr, &monster, 2, 1);  // a stop is ignored while the slow is on
     EXPECT_EQ(monster.Buff_ID, 4);
     EXPECT_FLOAT_EQ(monster.Buff_Time, 2.0f);
     monster.Buff_Time = 1.0f;
-    Buff_To_Them(nullptr, &monster, 4, 2);  // 0.5 s: shorter than what is left, nothing changes
+    Buff_To_Them(dice, nullptr, &monster, 4, 2);  // 0.5 s: shorter than what is left, nothing changes
     EXPECT_FLOAT_EQ(monster.Buff_Time, 1.0f);
     EXPECT_EQ(monster.Buff_Level, 1);
-    Buff_To_Them(nullptr, &monster, 4, 1);  // 2 s: longer, extends
+    Buff_To_Them(dice, nullptr, &monster, 4, 1);  // 2 s: longer, extends
     EXPECT_FLOAT_EQ(monster.Buff_Time, 2.0f);
-    Buff_To_Them(nullptr, &monster, 1, 1);  // the burn has its own slot
+    Buff_To_Them(dice, nullptr, &monster, 1, 1);  // the burn has its own slot
     EXPECT_EQ(monster.Buff1_True, 1);
     EXPECT_EQ(monster.Buff_ID, 4);
 
     // Props take the burn only.
     C_Prop prop;
-    Buff_To_Them(&prop, nullptr, 4, 1);
+    Buff_To_Them(dice, &prop, nullptr, 4, 1);
     EXPECT_EQ(prop.Buff_ID, 0);
-    Buff_To_Them(&prop, nullptr, 1, 1);
+    Buff_To_Them(dice, &prop, nullptr, 1, 1);
     EXPECT_EQ(prop.Buff_ID, 1);
     EXPECT_FLOAT_EQ(prop.Buff_Time, 1.0f);
 }
@@ -112,7 +138,7 @@ TEST_F(Rules, ASlowHalvesTheWalkUntilItExpires) {
     C_Fight& fight = begun(6);
     C_Monster& plain = walker(fight, {100, 210});
     C_Monster& slowed = walker(fight, {100, 150});
-    Buff_To_Them(nullptr, &slowed, 4, 1);  // 2 s at half speed
+    Buff_To_Them(dice, nullptr, &slowed, 4, 1);  // 2 s at half speed
     frames(60);
     EXPECT_NEAR(x_of(plain) - 100.0f, 60.0f, 2.0f);
     EXPECT_NEAR(x_of(slowed) - 100.0f, 30.0f, 2.0f);
@@ -130,7 +156,7 @@ TEST_F(Rules, AStoppedMonsterStandsThenWalksOnToTheSamePoint) {
     for (const int kind : {2, 3}) {
         C_Fight& fight = begun(6);
         C_Monster& monster = walker(fight, {100, 210});
-        Buff_To_Them(nullptr, &monster, kind, 1);  // 1 s
+        Buff_To_Them(dice, nullptr, &monster, kind, 1);  // 1 s
         frames(2);
         const float stood = x_of(monster);
         frames(55);
@@ -145,18 +171,18 @@ TEST_F(Rules, AStoppedMonsterStandsThenWalksOnToTheSamePoint) {
 
 TEST_F(Rules, ABurnKillsWithinItsTimeAndTheNextPassPaysForIt) {
     C_Fight& fight = begun(6);
-    const int gold = fight.Gold;
+    const int gold = fight.State.Gold();
     C_Monster& monster = walker(fight, {300, 210}, 10.0f, 3);
     const int serial = monster.Monster_Num;
-    Buff_To_Them(nullptr, &monster, 1, 1);  // 20 a second, 1 s
+    Buff_To_Them(dice, nullptr, &monster, 1, 1);  // 20 a second, 1 s
     const int steps = stepsUntil([&] { return fight.Find_Monster(serial) == nullptr; });
     EXPECT_GT(steps, 0);
     EXPECT_LE(steps, 32);  // half a second, then the pass that removes it
-    EXPECT_EQ(fight.Gold, gold + 6);
+    EXPECT_EQ(fight.State.Gold(), gold + 6);
 
     // A burn that runs out leaves the rest of the life.
     C_Monster& other = walker(fight, {300, 150}, 100.0f);
-    Buff_To_Them(nullptr, &other, 1, 1);
+    Buff_To_Them(dice, nullptr, &other, 1, 1);
     frames(90);
     EXPECT_EQ(other.Buff1_True, 0);
     EXPECT_FALSE(other.Buff1_Sprite);
@@ -168,23 +194,23 @@ TEST_F(Rules, ABurnKillsWithinItsTimeAndTheNextPassPaysForIt) {
 TEST_F(Rules, AKillPaysTwiceItsGoldWithAPopUpThatExpires) {
     for (const bool jiaSu : {false, true}) {
         C_Fight& fight = begun(6);
-        fight.Is_JiaSu = jiaSu;
-        const int gold = fight.Gold;
+        fight.Clock.Set_Speed_Up(jiaSu);
+        const int gold = fight.State.Gold();
         C_Monster& left = walker(fight, {5, 210}, 100.0f, 15);
         C_Monster& right = walker(fight, {400, 470}, 100.0f, 0);
         left.Monster_Life = 0;
         right.Monster_Life = 0;
         frames(1);
-        EXPECT_EQ(fight.Gold, gold + 30);
-        ASSERT_EQ(fight.GetGold_List.size(), 2u);
-        pine::Sprite* first = fight.GetGold_List[0]->GetGold_Node.get();
-        pine::Sprite* second = fight.GetGold_List[1]->GetGold_Node.get();
+        EXPECT_EQ(fight.State.Gold(), gold + 30);
+        ASSERT_EQ(fight.World.Pop_Ups().size(), 2u);
+        pine::Sprite* first = fight.World.Pop_Ups()[0]->GetGold_Node.get();
+        pine::Sprite* second = fight.World.Pop_Ups()[1]->GetGold_Node.get();
         ASSERT_TRUE(first && second);
         EXPECT_FLOAT_EQ(first->position().x, 40.0f);    // clamped from the left edge
         EXPECT_FLOAT_EQ(second->position().y, 425.0f);  // and from the top
         EXPECT_EQ(first->children().size(), 2u);        // "30"
         EXPECT_EQ(second->children().size(), 1u);       // "0"
-        const int steps = stepsUntil([&] { return fight.GetGold_List.empty(); });
+        const int steps = stepsUntil([&] { return fight.World.Pop_Ups().empty(); });
         const int expected = jiaSu ? 22 : 43;  // 0.7 s of game time and one frame
         EXPECT_NEAR(steps, expected, 1) << "speed-up " << jiaSu;
     }
@@ -290,13 +316,13 @@ TEST_F(Rules, NextLevelExistsAndIsOpen) {
 TEST_F(Rules, TheLastKillWinsOnceAndWritesTheProgress) {
     ALL_GuanQia_1 = 2;
     C_Fight& fight = begun(3);
-    ASSERT_EQ(fight.Monster_List.size(), 1u);
-    fight.Hero_Life = 7;
-    fight.Monster_List[0]->Is_Move = true;
-    fight.Monster_List[0]->Monster_Life = 0;
+    ASSERT_EQ(fight.World.Monsters().size(), 1u);
+    set_lives(fight, 7);
+    fight.World.Monsters()[0]->Is_Move = true;
+    fight.World.Monsters()[0]->Monster_Life = 0;
     const int steps = stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); });
     EXPECT_NEAR(steps, 31, 2);  // the kill, then half a second
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_EQ(fight.End.Vic_Stars, 2);
     EXPECT_EQ(ALL_GuanQia_1, 3);
     EXPECT_EQ(ALL_GuanQian_ChengJiu[0][2], 2);
@@ -326,8 +352,8 @@ TEST_F(Rules, TheLastKillWinsOnceAndWritesTheProgress) {
 TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
     auto won = [this](int level) -> C_Fight& {
         C_Fight& fight = begun(level);
-        fight.Monster_List[0]->Is_Move = true;
-        fight.Monster_List[0]->Monster_Life = 0;
+        fight.World.Monsters()[0]->Is_Move = true;
+        fight.World.Monsters()[0]->Monster_Life = 0;
         EXPECT_GT(stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); }), 0);
         return fight;
     };
@@ -381,10 +407,10 @@ TEST_F(Rules, AfterTheFirstLessonTheHandPointsAtNext) {
 
 TEST_F(Rules, DefeatByLivesShowsTheWavesDoneAndSavesNothing) {
     C_Fight& fight = begun(5);
-    fight.Hero_Life = 2;
+    set_lives(fight, 2);
     ASSERT_GT(stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); }, 2000), 0);
-    EXPECT_TRUE(fight.Is_Defeated);
-    EXPECT_LE(fight.Hero_Life, 0);
+    EXPECT_TRUE(fight.State.Is_Defeated());
+    EXPECT_LE(fight.State.Hero_Life(), 0);
     EXPECT_EQ(ALL_GuanQia_1, 5);
     EXPECT_EQ(ALL_GuanQian_ChengJiu[0][4], 0);
     EXPECT_TRUE(fight.End.Vic_Agin_BTN.isVisible());
@@ -394,8 +420,8 @@ TEST_F(Rules, DefeatByLivesShowsTheWavesDoneAndSavesNothing) {
 
     // A defeat in wave 4 of 10 shows 3 and 10.
     C_Fight& other = begun(6);
-    other.The_BoCi = 4;
-    other.All_BoCi = 10;
+    other.State.Start(other.State.Gold(), 10);
+    for (int wave = 0; wave < 4; ++wave) other.State.Next_Wave();
     other.Defeated();
     const auto digits = at_z(*other.End.Vic_Sprite.get(), 1);
     EXPECT_TRUE(digits.count({195.0f, 105.0f}));
@@ -409,7 +435,7 @@ TEST_F(Rules, DefeatWhenTheBossTimeRunsOut) {
     fight.Boss_Time = 0.2f;
     const int steps = stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); });
     EXPECT_NEAR(steps, 12 + 30, 3);
-    EXPECT_TRUE(fight.Is_Defeated);
+    EXPECT_TRUE(fight.State.Is_Defeated());
     EXPECT_EQ(ALL_BOSS_ChengJiu[0], 0);
     frames(60);
     EXPECT_EQ(windows(fight), 1);

@@ -94,9 +94,9 @@ TEST_F(Battle, TheRealLoadsEndInTheBattleAtTheFirstStep) {
     frames(1);
     EXPECT_EQ(fight.Load_Num, 11);
     EXPECT_TRUE(fight.Game_Layer);
-    EXPECT_EQ(fight.Gold, 500);
-    EXPECT_EQ(fight.All_BoCi, 2);
-    EXPECT_EQ(fight.Hero_Life, 10);
+    EXPECT_EQ(fight.State.Gold(), 500);
+    EXPECT_EQ(fight.State.All_BoCi(), 2);
+    EXPECT_EQ(fight.State.Hero_Life(), 10);
     EXPECT_EQ(fight.Battery_Price[1], 80);
     EXPECT_EQ(fight.Battery_Price[16], 240);
 }
@@ -128,7 +128,7 @@ TEST_F(Battle, CountdownLaunchesTheFirstWaveAfterThreeAndAHalfSecondsAndItsMonst
     EXPECT_FLOAT_EQ(backdrop->scale(), 1.0f);
     frames(1);
     EXPECT_LT(backdrop->scale(), 1.0f);
-    const int begin = 181 + stepsUntil([&] { return fight.The_BoCi == 1; });
+    const int begin = 181 + stepsUntil([&] { return fight.State.The_BoCi() == 1; });
     EXPECT_EQ(begin, 210);
     EXPECT_TRUE(fight.Is_Wave_Wait);
     EXPECT_FALSE(fight.Is_Begin);
@@ -148,7 +148,7 @@ TEST_F(Battle, TheWaveCounterShowsAWaveBeforeTheFirstOneIsLaunched) {
     for (const Case c : {Case{2, 1, 3, true}, Case{1, 4, 1, true}, Case{3, 5, 1, false}}) {
         C_Fight& fight = open(c.mode, c.chapter, c.level);
         frames(1);
-        ASSERT_EQ(fight.The_BoCi, 0);
+        ASSERT_EQ(fight.State.The_BoCi(), 0);
         // Boss battles have a clock instead of the wave counter.
         EXPECT_EQ(fight.Top_Bar.All_BoCi_Number.head() != nullptr, c.counter) << c.mode;
         pine::Sprite* wave = fight.Top_Bar.BoCi_Number.head();
@@ -156,7 +156,7 @@ TEST_F(Battle, TheWaveCounterShowsAWaveBeforeTheFirstOneIsLaunched) {
         if (!wave) continue;
         EXPECT_EQ(wave->position(), (pine::Vec2{415, 33}));  // the one-digit place: 0
         EXPECT_EQ(wave->childCount(), 0u);
-        stepsUntil([&] { return fight.The_BoCi == 1; });
+        stepsUntil([&] { return fight.State.The_BoCi() == 1; });
         EXPECT_EQ(fight.Top_Bar.BoCi_Number.head()->position(), (pine::Vec2{415, 33}));
     }
 }
@@ -168,15 +168,15 @@ TEST_F(Battle, ASecondGameBeginBeforeItsSecondHalfLaunchesNothing) {
     fight.Game_Begin();
     frames(60);
     fight.Game_Begin();
-    EXPECT_EQ(fight.The_BoCi, 1);
+    EXPECT_EQ(fight.State.The_BoCi(), 1);
     EXPECT_EQ(stepsUntil([&] { return fight.Is_Begin; }), 126);
-    EXPECT_EQ(fight.The_BoCi, 1);
+    EXPECT_EQ(fight.State.The_BoCi(), 1);
     EXPECT_FALSE(fight.Is_Wave_Wait);
     EXPECT_EQ(fight.runningActionCount(), 0u);  // no second launch pending
-    EXPECT_EQ(fight.Monster_List.size(), 2u);
+    EXPECT_EQ(fight.World.Monsters().size(), 2u);
     // Once it has landed, the next call launches the next wave.
     fight.Game_Begin();
-    EXPECT_EQ(fight.The_BoCi, 2);
+    EXPECT_EQ(fight.State.The_BoCi(), 2);
 }
 
 TEST_F(Battle, ScreenPointsMapToCellsWithTheMarginsOfTheGrid) {
@@ -290,7 +290,7 @@ TEST_F(Battle, StartMarkersStandOnEachPathStartExceptInBossMode) {
     C_Fight& boss = open(3, 5, 1);
     frames(1);
     EXPECT_FALSE(boss.Map.Begin_Title[0]);
-    EXPECT_EQ(boss.All_BoCi, 1);
+    EXPECT_EQ(boss.State.All_BoCi(), 1);
     EXPECT_FLOAT_EQ(boss.Boss_Time, 90.0f);
 }
 
@@ -351,22 +351,23 @@ TEST_F(Battle, HeroPointIsTheLastPointOfPathOneUnlessItFillsAllFifty) {
 TEST_F(Battle, SpeedUpDoublesTheFrameForEveryTimer) {
     C_Fight& fight = open(3, 5, 1);
     frames(1);
-    ASSERT_GT(stepsUntil([&] { return !fight.Monster_List.empty() && fight.Monster_List[0]->Is_Active(); }),
-              0);
-    C_Monster& monster = *fight.Monster_List[0];
+    ASSERT_GT(
+        stepsUntil([&] { return !fight.World.Monsters().empty() && fight.World.Monsters()[0]->Is_Active(); }),
+        0);
+    C_Monster& monster = *fight.World.Monsters()[0];
     // Out of reach of the walk, so it never fires and its clock only runs.
     C_Battery& battery = *fight.ADD_Battery(1, C_Fight::Cell_Centre(6, 0), 1, true);
     auto popUp = std::make_unique<C_GetGold>();
     popUp->Get_Gold(30, {100, 100}, *fight.Game_Layer.get(), 14);
     popUp->GetGold_Time = 0.7f;
-    fight.GetGold_List.push_back(std::move(popUp));
+    fight.World.Add_GetGold(std::move(popUp));
 
     struct Clocks {
         float out, walked, fire, boss, popUp;
     };
     auto read = [&] {
         return Clocks{fight.Out_Time, monster.Move_All_Time, battery.Fire_Time, fight.Boss_Time,
-                      fight.GetGold_List.front()->GetGold_Time};
+                      fight.World.Pop_Ups().front()->GetGold_Time};
     };
     auto expectAdvanced = [&](const Clocks& from, float by) {
         const Clocks now = read();
@@ -376,14 +377,15 @@ TEST_F(Battle, SpeedUpDoublesTheFrameForEveryTimer) {
         EXPECT_NEAR(from.boss - now.boss, by, 1e-4);
         EXPECT_NEAR(from.popUp - now.popUp, by, 1e-5);
     };
-    fight.Is_JiaSu = true;
+    // The battle's clock gives each step twice the game time.
+    fight.Clock.Set_Speed_Up(true);
     Clocks before = read();
-    fight.update(0.02f);
-    expectAdvanced(before, 0.04f);
-    fight.Is_JiaSu = false;
+    frames(1);
+    expectAdvanced(before, 2.0f * pine::kStepSecondsF);
+    fight.Clock.Set_Speed_Up(false);
     before = read();
-    fight.update(0.02f);
-    expectAdvanced(before, 0.02f);
+    frames(1);
+    expectAdvanced(before, pine::kStepSecondsF);
 }
 
 TEST_F(Battle, PopUpsLiveTheirTimeThenOneMoreFrame) {
@@ -393,13 +395,13 @@ TEST_F(Battle, PopUpsLiveTheirTimeThenOneMoreFrame) {
     popUp->Get_Gold(30, {100, 100}, *fight.Game_Layer.get(), 14);
     popUp->GetGold_Time = 0.05f;
     const pine::NodeHandle node = popUp->GetGold_Node.raw();
-    fight.GetGold_List.push_back(std::move(popUp));
+    fight.World.Add_GetGold(std::move(popUp));
     fight.GetGold_Update(0.02f);
     fight.GetGold_Update(0.02f);
     fight.GetGold_Update(0.02f);  // 0.05 - 0.06 < 0
-    EXPECT_EQ(fight.GetGold_List.size(), 1u);
+    EXPECT_FALSE(fight.World.Pop_Ups()[0]->Is_Finished);
     fight.GetGold_Update(0.02f);
-    EXPECT_TRUE(fight.GetGold_List.empty());
+    EXPECT_TRUE(fight.World.Pop_Ups()[0]->Is_Finished);  // the frame's sweep erases it
     frames(1);
     EXPECT_FALSE(node.alive());
 }
@@ -417,7 +419,7 @@ TEST_F(Battle, PropsCoverTheirFootprintAndPresetTurretsStandFreeAtTheirLevel) {
 
     C_Fight& fight = open(2, 1, 3);
     frames(1);
-    ASSERT_EQ(fight.Prop_List.size(), 2u);
+    ASSERT_EQ(fight.World.Props().size(), 2u);
     for (int c = 5; c <= 7; ++c) {
         for (int r = 3; r <= 5; ++r) {
             EXPECT_TRUE(cell(fight, c, r).Prop_True);
@@ -427,17 +429,17 @@ TEST_F(Battle, PropsCoverTheirFootprintAndPresetTurretsStandFreeAtTheirLevel) {
         }
     }
     EXPECT_EQ(cell(fight, 10, 3).Prop_Num, 2);
-    EXPECT_EQ(fight.Prop_List[1]->Prop_Sprite->position(), pine::Vec2(640, 212));
+    EXPECT_EQ(fight.World.Props()[1]->Prop_Sprite->position(), pine::Vec2(640, 212));
 
-    ASSERT_EQ(fight.Battery_List.size(), 1u);
-    const C_Battery& preset = *fight.Battery_List.front();
+    ASSERT_EQ(fight.World.Batteries().size(), 1u);
+    const C_Battery& preset = *fight.World.Batteries().front();
     EXPECT_EQ(preset.Battery_Level, 2);
     EXPECT_FLOAT_EQ(preset.Battery_ATK, 20);
     EXPECT_FLOAT_EQ(preset.Battery_R, 120);
     EXPECT_EQ(preset.LevelUp_Gold, 600);
     EXPECT_EQ(preset.Battery_Num, 1);
     EXPECT_EQ(preset.FanWei_Tag, 1001);
-    EXPECT_EQ(fight.Gold, 500);  // free
+    EXPECT_EQ(fight.State.Gold(), 500);  // free
     const _Map_ShuZu_Struct& k = cell(fight, 2, 5);
     EXPECT_TRUE(k.Battery_True);
     EXPECT_EQ(k.Battery_Num, 1);
@@ -453,7 +455,7 @@ TEST_F(Battle, BuildingPaysAndRaisingStopsAtLevelThree) {
     frames(1);
     C_Battery* built = fight.ADD_Battery(1, C_Fight::Cell_Centre(3, 6), 1, false);
     ASSERT_NE(built, nullptr);
-    EXPECT_EQ(fight.Gold, 420);
+    EXPECT_EQ(fight.State.Gold(), 420);
     EXPECT_EQ(built->Battery_Num, 2);
     EXPECT_TRUE(built->LevelUp_Sprite->isVisible());  // 420 >= 100
     EXPECT_EQ(built->Fire_DH.size(), 2u);
@@ -486,7 +488,7 @@ TEST_F(Battle, BuildingPaysAndRaisingStopsAtLevelThree) {
 TEST_F(Battle, ADestroyedPropFreesItsCellsItsReferencesAndPaysItsTurrets) {
     C_Fight& fight = open(2, 1, 3);
     frames(1);
-    C_Prop& small = *fight.Prop_List[1];
+    C_Prop& small = *fight.World.Props()[1];
     fight.MB_Prop = small.Prop_Num;
     fight.MB_Num = small.Prop_Num;
     fight.MB_Prop_True = true;
@@ -494,8 +496,9 @@ TEST_F(Battle, ADestroyedPropFreesItsCellsItsReferencesAndPaysItsTurrets) {
     small.Prop_Life = 0;
     const pine::NodeHandle picture = small.Prop_Sprite.raw();
     fight.Prop_Update(0.02f);
-    EXPECT_EQ(fight.Prop_List.size(), 1u);
-    EXPECT_EQ(fight.Find_Prop(2), nullptr);
+    EXPECT_EQ(fight.Find_Prop(2), nullptr);  // finished: gone for lookups at once
+    fight.World.Sweep();
+    EXPECT_EQ(fight.World.Props().size(), 1u);
     EXPECT_NE(fight.Find_Prop(1), nullptr);
     EXPECT_EQ(fight.MB_Prop, 0);
     EXPECT_EQ(fight.MB_Prop_Get(), nullptr);
@@ -505,7 +508,7 @@ TEST_F(Battle, ADestroyedPropFreesItsCellsItsReferencesAndPaysItsTurrets) {
     EXPECT_FALSE(k.Prop_True);
     EXPECT_EQ(k.Prop_Num, 0);
     EXPECT_TRUE(k.Battery_True);
-    EXPECT_EQ(fight.Battery_List.size(), 2u);
+    EXPECT_EQ(fight.World.Batteries().size(), 2u);
 }
 
 TEST_F(Battle, GridTableReadsRowsFromTheTop) {
@@ -535,31 +538,31 @@ TEST_F(Battle, AWholeBattleRunsThroughItsWavesAndStopsItsFrame) {
     int most = 0;
     const int steps = stepsUntil(
         [&] {
-            most = std::max(most, static_cast<int>(fight.Monster_List.size()));
-            return fight.Is_Over;
+            most = std::max(most, static_cast<int>(fight.World.Monsters().size()));
+            return fight.State.Is_Over();
         },
         6000);
     ASSERT_GT(steps, 0);
     EXPECT_EQ(most, 2);  // one wave at a time
-    EXPECT_EQ(fight.The_BoCi, 2);
-    EXPECT_TRUE(fight.Monster_List.empty());
-    EXPECT_FALSE(fight.isUpdateScheduled());
-    EXPECT_TRUE(fight.Is_Pause);
+    EXPECT_EQ(fight.State.The_BoCi(), 2);
+    EXPECT_TRUE(fight.World.Monsters().empty());
+    EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
+    EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_FALSE(fight.isTouchEnabled());
-    EXPECT_GT(fight.Bullet_Count, 0);  // the preset turret fired
-    EXPECT_GE(fight.Hero_Life, 7);     // three monsters in all
+    EXPECT_GT(fight.Bullet_Count, 0);       // the preset turret fired
+    EXPECT_GE(fight.State.Hero_Life(), 7);  // three monsters in all
 }
 
 TEST_F(Battle, TheLastLifeEndsTheFrame) {
     C_Fight& fight = open(2, 1, 6);
     frames(1);
-    ASSERT_GT(stepsUntil([&] { return fight.Is_Defeated; }, 6000), 0);
-    EXPECT_EQ(fight.Hero_Life, 0);
-    EXPECT_TRUE(fight.Is_Over);
-    EXPECT_FALSE(fight.isUpdateScheduled());
-    const std::size_t left = fight.Monster_List.size();
+    ASSERT_GT(stepsUntil([&] { return fight.State.Is_Defeated(); }, 6000), 0);
+    EXPECT_EQ(fight.State.Hero_Life(), 0);
+    EXPECT_TRUE(fight.State.Is_Over());
+    EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
+    const std::size_t left = fight.World.Monsters().size();
     frames(120);
-    EXPECT_EQ(fight.Monster_List.size(), left);  // nothing walks on
+    EXPECT_EQ(fight.World.Monsters().size(), left);  // nothing walks on
 }
 
 TEST_F(Battle, FootprintsAndBuildsOffTheGridWriteNothingOutsideIt) {

@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include "battle/C_Battery.h"
+#include "battle/C_Bullet.h"
+#include "battle/C_Monster.h"
 #include "common/AllGlobals.h"
 #include "data/C_XML_HiddenOpenLoad.h"
 #include "pine/Assets.h"
@@ -111,4 +113,27 @@ int BattleTest::windows(C_Fight& fight) {
     for (const auto& child : fight.Game_Layer->children())
         if (child->zOrder() == 18) ++n;
     return n;
+}
+
+void BattleTest::set_gold(C_Fight& fight, int gold) {
+    const int now = fight.State.Gold();
+    if (gold > now)
+        fight.State.Earn(gold - now);
+    else
+        fight.State.Spend(now - gold);
+}
+
+void BattleTest::set_lives(C_Fight& fight, int lives) {
+    fight.State.Restore_Lives();
+    while (fight.State.Hero_Life() > lives) fight.State.Lose_Life();
+}
+
+void BattleTest::erase_monsters(C_Fight& fight) {
+    for (const auto& monster : fight.World.Monsters()) monster->Is_Finished = true;
+    fight.World.Sweep();
+}
+
+void BattleTest::erase_bullets(C_Fight& fight) {
+    for (const auto& bullet : fight.World.Bullets()) bullet->Bullet_Remove();
+    fight.World.Sweep();
 }

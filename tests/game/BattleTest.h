@@ -52,6 +52,13 @@ struct BattleTest : GameTest {
     static std::set<std::pair<float, float>> at_z(pine::Node& node, int z);
     // The windows standing over the battlefield.
     static int windows(C_Fight& fight);
+    // The battle's gold and lives brought to a figure through the state's own operations, so the
+    // counters show it as in play (lives only go down: lost escapes).
+    static void set_gold(C_Fight& fight, int gold);
+    static void set_lives(C_Fight& fight, int lives);
+    // Every monster, bullet or turret marked finished and swept, as if the frame had ended them.
+    static void erase_monsters(C_Fight& fight);
+    static void erase_bullets(C_Fight& fight);
 
   private:
     std::string fixtures_;

@@ -39,8 +39,8 @@ std::unique_ptr<C_Bullet> Bullet(int serial, int battery, bool beam, int type, i
     return b;
 }
 
-template <class T, class Serial>
-std::vector<int> Serials(const C_Entity_List<T>& list, Serial serial) {
+template <class List, class Serial>
+std::vector<int> Serials(const List& list, Serial serial) {
     std::vector<int> out;
     for (const auto& e : list) out.push_back(serial(*e));
     return out;
@@ -70,17 +70,17 @@ TEST_F(World, TheSweepErasesOnlyWhatHasFinishedAndLookupsFollow) {
     world.Find_Prop(1)->Is_Finished = true;
     world.Find_Bullet(2)->Bullet_Remove();
     world.Find_Battery(1)->Is_Sold = true;
-    world.GetGold_List[0]->Is_Finished = true;
+    world.Pop_Ups()[0]->Is_Finished = true;
     world.Sweep();
 
-    EXPECT_EQ(Serials(world.Monster_List, [](const C_Monster& m) { return m.Monster_Num; }),
+    EXPECT_EQ(Serials(world.Monsters(), [](const C_Monster& m) { return m.Monster_Num; }),
               (std::vector<int>{1, 3}));
-    EXPECT_EQ(Serials(world.Prop_List, [](const C_Prop& p) { return p.Prop_Num; }), (std::vector<int>{2, 3}));
-    EXPECT_EQ(Serials(world.Bullet_List, [](const C_Bullet& b) { return b.Bullet_Num; }),
+    EXPECT_EQ(Serials(world.Props(), [](const C_Prop& p) { return p.Prop_Num; }), (std::vector<int>{2, 3}));
+    EXPECT_EQ(Serials(world.Bullets(), [](const C_Bullet& b) { return b.Bullet_Num; }),
               (std::vector<int>{1, 3}));
-    EXPECT_EQ(Serials(world.Battery_List, [](const C_Battery& b) { return b.Battery_Num; }),
+    EXPECT_EQ(Serials(world.Batteries(), [](const C_Battery& b) { return b.Battery_Num; }),
               (std::vector<int>{2}));
-    EXPECT_EQ(world.GetGold_List.size(), 1u);
+    EXPECT_EQ(world.Pop_Ups().size(), 1u);
     EXPECT_EQ(world.Find_Monster(2), nullptr);
     EXPECT_EQ(world.Find_Monster(3)->Monster_Num, 3);
     EXPECT_EQ(world.Find_Prop(1), nullptr);
@@ -107,31 +107,29 @@ TEST_F(World, BeamsAreFoundByTurretAndByTarget) {
     }
 }
 
-#ifndef NDEBUG
-TEST_F(World, ChangingAListWhileItIsWalkedStopsADebugBuild) {
+TEST_F(World, ChangingAListWhileItIsWalkedStopsTheProgramInEveryBuild) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     C_Battle_World world;
     world.Add_Monster(Monster(1));
     EXPECT_DEATH(
         {
-            const auto walk = world.Walk(world.Monster_List);
+            const auto walk = world.Monsters();
             world.Add_Monster(Monster(2));
         },
         "walked");
     EXPECT_DEATH(
         {
-            const auto walk = world.Walk(world.Bullet_List);
+            const auto walk = world.Bullets();
             world.Sweep();
         },
         "walked");
     // Serials must grow along a list, or the lookups would miss.
     EXPECT_DEATH(world.Add_Monster(Monster(1)), "serials");
     // Appending to another list than the walked one is what the passes do (turrets fire bullets).
-    const auto walk = world.Walk(world.Monster_List);
+    const auto walk = world.Monsters();
     world.Add_Bullet(Bullet(1, 1, false, 0, 0));
-    EXPECT_EQ(world.Bullet_List.size(), 1u);
+    EXPECT_EQ(world.Bullets().size(), 1u);
 }
-#endif
 
 // What MB_Num tells afterwards: the serial last marked, -1 when let go of, 0 once the target left.
 TEST_F(World, TheForcedTargetIsLetGoOfOrLeavesWithItsTarget) {

@@ -166,8 +166,8 @@ TEST(GalleryInBattle, ShiftedByTheLetterboxAndScaledLikeTheBattle) {
     ALL_TheScene = 5;
     pine::Stage::shared().runWithScene(C_Fight::scene());
     C_Fight& fight = *C_Fight::GetFightThis();
-    for (int n = 0; n < 600 && fight.The_BoCi == 0; ++n) pine::Stage::shared().step();
-    ASSERT_GT(fight.The_BoCi, 0);
+    for (int n = 0; n < 600 && fight.State.The_BoCi() == 0; ++n) pine::Stage::shared().step();
+    ASSERT_GT(fight.State.The_BoCi(), 0);
 
     GalleryLayer* help = C_Fight::GetHelpLayer();
     EXPECT_EQ(help->Root()->position(), pine::Vec2(40, 0));

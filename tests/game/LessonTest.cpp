@@ -108,13 +108,13 @@ void Walk(C_Fight& fight, const std::vector<Move>& moves) {
     for (const Move& m : moves) {
         SCOPED_TRACE("step " + std::to_string(m.step));
         ASSERT_EQ(fight.NewUser_Step, m.step);
-        const std::size_t turrets = fight.Battery_List.size();
-        const int gold = fight.Gold;
+        const std::size_t turrets = fight.World.Batteries().size();
+        const int gold = fight.State.Gold();
         m.refused(fight);
         EXPECT_EQ(fight.NewUser_Step, m.step);
-        EXPECT_EQ(fight.Battery_List.size(), turrets);
-        EXPECT_EQ(fight.Gold, gold);
-        EXPECT_EQ(fight.The_BoCi, 0);
+        EXPECT_EQ(fight.World.Batteries().size(), turrets);
+        EXPECT_EQ(fight.State.Gold(), gold);
+        EXPECT_EQ(fight.State.The_BoCi(), 0);
         m.accepted(fight);
         EXPECT_EQ(fight.NewUser_Step, m.next);
         for (const auto& [name, on] : m.holders)
@@ -152,15 +152,15 @@ TEST_F(Lesson, TheBuildingLessonTakesOnlyItsInputsAndLaunchesTheFirstWaveThreeSe
                     {5, Button("Sell"), Button("LevelUp"), 6, {{"Sell", true}}},
                 });
     EXPECT_FALSE(fight.NewUser_True);
-    EXPECT_EQ(fight.Battery_List.front()->Battery_Level, 2);
-    EXPECT_EQ(fight.Battery_List.front()->Head_Point(), C_Fight::Cell_Centre(3, 3));
+    EXPECT_EQ(fight.World.Batteries().front()->Battery_Level, 2);
+    EXPECT_EQ(fight.World.Batteries().front()->Head_Point(), C_Fight::Cell_Centre(3, 3));
 
     // The upgrade's tap settled for 20 steps; the wave comes 3 s after the upgrade.
     frames(3 * kSecond - 21);
-    EXPECT_EQ(fight.The_BoCi, 0);
+    EXPECT_EQ(fight.State.The_BoCi(), 0);
     EXPECT_TRUE(fight.NewUser_Node);
     frames(2);
-    EXPECT_EQ(fight.The_BoCi, 1);
+    EXPECT_EQ(fight.State.The_BoCi(), 1);
     EXPECT_FALSE(fight.NewUser_Node);
     EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     // The normal taps are back.
@@ -195,14 +195,14 @@ TEST_F(Lesson, TheCardLessonWalksTheUpgradeAndRelocationCardsBeforeItsFirstWave)
              {23, Button("ShengJi"), Button("BanQian"), 24, {}},
              {24, Cell(7, 3), Cell(12, 3), 26, {{"Pause", true}, {"MiMi", false}}},
          });
-    const C_Battery& turret = *fight.Battery_List.front();
+    const C_Battery& turret = *fight.World.Batteries().front();
     EXPECT_EQ(turret.Battery_ID, 2);
     EXPECT_EQ(turret.Battery_Level, 3);
     EXPECT_EQ(turret.Head_Point(), C_Fight::Cell_Centre(12, 3));
     EXPECT_EQ(stored("ALL_BattTopKard_Num"), 0);
     EXPECT_EQ(stored("ALL_ChaiQianKard_Num"), 0);
     // Step 25 launches at once and hands the taps back; the lesson itself goes on.
-    EXPECT_EQ(fight.The_BoCi, 1);
+    EXPECT_EQ(fight.State.The_BoCi(), 1);
     EXPECT_FALSE(fight.NewUser_True);
     EXPECT_TRUE(fight.NewUser_Prop);
     EXPECT_FALSE(stored("ALL_PropKard_NewUser") == 1);
@@ -225,21 +225,21 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
                      {23, Cell(12, 3), Button("BanQian"), 24, {}},
                      {24, Cell(11, 3), Cell(12, 3), 26, {}}});
         // The first wave's monsters have 2000 life: they walk through.
-        ASSERT_TRUE(until([&] { return fight.Monster_List.size() == 8u; }, 10));
+        ASSERT_TRUE(until([&] { return fight.World.Monsters().size() == 8u; }, 10));
         frames(1);
-        for (const auto& m : fight.Monster_List) EXPECT_EQ(m->Monster_LifeMax, 2000.0f);
-        ASSERT_TRUE(until([&] { return fight.Hero_Life == 4; }, 120));
+        for (const auto& m : fight.World.Monsters()) EXPECT_EQ(m->Monster_LifeMax, 2000.0f);
+        ASSERT_TRUE(until([&] { return fight.State.Hero_Life() == 4; }, 120));
         EXPECT_EQ(fight.NewUser_Step, 31);
-        EXPECT_TRUE(fight.Is_Pause);
+        EXPECT_TRUE(fight.Clock.Is_Paused());
         EXPECT_TRUE(fight.Kards.XiuFu_BTN.isTouchEnabled());
         for (const char* name : {"MiMi", "LevelUp", "Sell", "ShengJi", "BanQian"})
             EXPECT_FALSE(kHolders.at(name)(fight).isTouchEnabled()) << name;
 
         if (keyPause) press(fight.Top_Bar.Pause_BTN);
         press(fight.Kards.XiuFu_BTN);
-        EXPECT_EQ(fight.Hero_Life, 10);
+        EXPECT_EQ(fight.State.Hero_Life(), 10);
         EXPECT_EQ(fight.NewUser_Step, 32);
-        EXPECT_EQ(fight.Is_Pause, keyPause);
+        EXPECT_EQ(fight.Clock.Is_Paused(), keyPause);
         if (keyPause) press(fight.Top_Bar.Pause_BTN);
 
         // Pauses on the way keep the secret weapon locked until its step.
@@ -247,7 +247,7 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
         press(fight.Top_Bar.Pause_BTN);
         EXPECT_FALSE(fight.Kards.MiMi_BTN.isTouchEnabled());
         ASSERT_TRUE(until([&] { return fight.NewUser_Step == 33; }, 120));
-        EXPECT_EQ(fight.The_BoCi, 2);
+        EXPECT_EQ(fight.State.The_BoCi(), 2);
         EXPECT_TRUE(fight.Kards.MiMi_BTN.isTouchEnabled());
         // Now a pause and a resume give it back.
         press(fight.Top_Bar.Pause_BTN);
@@ -277,20 +277,21 @@ TEST_F(Lesson, TheFirstWinGivesOneCardOfEachKindOnceAndTheVictoryPointsAtNext) {
             frames(4 * kSecond);
         }
         // The last wave beaten: as the frame loop finds it once the queue is empty.
-        ASSERT_TRUE(until([&] { return fight.The_BoCi == 1 && !fight.Is_Wave_Wait; }, 10));
-        fight.The_BoCi = fight.All_BoCi;
-        fight.Monster_List.clear();
+        ASSERT_TRUE(until([&] { return fight.State.The_BoCi() == 1 && !fight.Is_Wave_Wait; }, 10));
+        while (!fight.State.Last_Wave()) fight.State.Next_Wave();
+        for (const auto& monster : fight.World.Monsters()) monster->Is_Finished = true;
+        fight.World.Sweep();
         frames(2);
         if (attempt == 1) {
-            EXPECT_TRUE(fight.Is_Pause);
-            EXPECT_FALSE(fight.Is_Over);
+            EXPECT_TRUE(fight.Clock.Is_Paused());
+            EXPECT_FALSE(fight.State.Is_Over());
             for (const std::string& key : cards) EXPECT_EQ(stored(key), 1) << key;
             frames(3 * kSecond);
             EXPECT_TRUE(fight.NewUser_Gift_Done);
             EXPECT_FALSE(fight.NewUser_Gift);
         }
         ASSERT_TRUE(until([&] { return fight.End.Vic_Next_BTN.isVisible(); }, 5));
-        EXPECT_TRUE(fight.Is_Over);
+        EXPECT_TRUE(fight.State.Is_Over());
         EXPECT_EQ(fight.End.Vic_GuanQia_BTN.isTouchEnabled(), attempt != 1);  // the hand points at Next
         for (const std::string& key : cards) EXPECT_EQ(stored(key), 1) << key;
     }
@@ -303,7 +304,7 @@ TEST_F(Lesson, LeavingALessonMidwayRunsItAgainNextTime) {
     C_Fight& again = open(2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_TRUE(again.NewUser_Prop);
     EXPECT_EQ(again.NewUser_Step, 1);
-    EXPECT_TRUE(again.Battery_List.empty());
+    EXPECT_TRUE(again.World.Batteries().empty());
     EXPECT_FALSE(ALL_PropKard_NewUser);
 }
 

@@ -186,9 +186,9 @@ TEST_F(SoftDrawing, AFixedSeedBattleLooksTheSameBothWays) {
             fight.ADD_Battery(built + 1, C_Fight::Cell_Centre(c, r), built % 3 + 1, true);
             ++built;
         }
-    for (int i = 0; i < 1200 && fight.Bullet_List.empty(); ++i) steps(1);
+    for (int i = 0; i < 1200 && fight.World.Bullets().empty(); ++i) steps(1);
     steps(30);
-    ASSERT_FALSE(fight.Monster_List.empty());
+    ASSERT_FALSE(fight.World.Monsters().empty());
     // Twice: the second frame is drawn from the pictures prepared for the first.
     for (int frame = 0; frame < 2; ++frame) {
         SCOPED_TRACE(frame);

@@ -18,6 +18,7 @@
 namespace pine {
 
 class Action;
+class Clock;
 class Renderer;
 
 inline constexpr int kNoTag = -1;
@@ -130,6 +131,14 @@ class Node {
     bool isScheduled(const std::string& key) const;
     // Every timer and the per-step update.
     void unscheduleAll();
+    // This node and its subtree run on `clock`: their actions, timers and updates advance by
+    // the step times its scale, down to a descendant with a clock of its own. Null: the
+    // parent's clock again (the root's default is the plain step).
+    void setClock(std::shared_ptr<const Clock> clock);
+    // The clock this node runs on (its own or the nearest ancestor's); null: the plain step.
+    const Clock* clock() const;
+    // The scale of that clock; 1 without one.
+    double timeScale() const;
 
     // --- lifecycle ----------------------------------------------------------------------
     // On the running stage. Enter runs parent first, exit children first.
@@ -188,6 +197,7 @@ class Node {
 
     bool running_ = false;
     bool updateScheduled_ = false;
+    std::shared_ptr<const Clock> clock_;
     bool ticking_ = false;
     bool steppingActions_ = false;
     bool steppingTimers_ = false;

@@ -7,7 +7,9 @@
 //   3. per-step updates, in the order they were scheduled;
 //   4. timers;
 //   5. removed nodes are destroyed, and a requested scene change takes effect.
-// Drawing is separate (Stage::render) and never changes the tree.
+// Phases 2 to 4 advance each node by the step times its clock's scale (Node::setClock); a node
+// on a stopped clock is passed over. Drawing is separate (Stage::render) and never changes the
+// tree.
 
 #include <functional>
 #include <memory>
