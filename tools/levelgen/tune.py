@@ -26,10 +26,9 @@ def margin(level):
         return round(0.55 + 0.25 * (level.num - 1) / 20.0, 3)
     if level.key == "1_1":
         return 0.35  # the first lesson
-    m = 0.45 + 0.32 * t
-    if level.hidden:
-        m += 0.04
-    return round(m, 3)
+    # Hidden levels follow the curve by their tier alone: the next chapter's first level starts
+    # where they end, not easier.
+    return round(0.45 + 0.32 * t, 3)
 
 
 def battle_for(level, strength, seed=1):
