@@ -182,19 +182,28 @@ def margins(r, model):
 
 
 def noise(model):
-    """How much a measured margin moves with the seed alone: per level and player, the spread of
-    the margin over the seeds' limits; the median and the 90th percentile of all of them."""
-    spreads = []
+    """How much a measured margin moves with the seed and with the search: per level and player
+    the spread of the margin over the three seeds' limits (median, 90th percentile), and the
+    search's step at the lower limit (the next strength it tried above it, median). The curve is
+    checked against the larger of the 90th percentile and the step."""
+    spreads, steps = [], []
     for e in model.values():
         strength = e.get("strength", 0) * e.get("real", 1.0)
         for name in ("limits_auto", "limits_plain"):
             seeds = [x for x in (e.get(name) or []) if x]
             if len(seeds) > 1:
                 spreads.append(strength / min(seeds) - strength / max(seeds))
+        limit = min([x for x in (e.get("real_limit"), e.get("plain_limit")) if x] or [0])
+        if limit and e.get("limit_step"):
+            steps.append(strength / limit * e["limit_step"] / (1.0 + e["limit_step"]))
     spreads.sort()
+    steps.sort()
     if not spreads:
-        return 0.0, 0.0
-    return spreads[len(spreads) // 2], spreads[min(len(spreads) - 1, int(len(spreads) * 0.9))]
+        return {"seed": 0.0, "seed90": 0.0, "step": 0.0, "tolerance": 0.0}
+    out = {"seed": spreads[len(spreads) // 2], "seed90": spreads[min(len(spreads) - 1, int(len(spreads) * 0.9))],
+           "step": steps[len(steps) // 2] if steps else 0.0}
+    out["tolerance"] = max(out["seed90"], out["step"])
+    return out
 
 
 CHAPTER_NAMES = {1: "chapter 1", 2: "chapter 2", 3: "chapter 3", 4: "the challenge", 5: "the boss levels"}
@@ -233,8 +242,8 @@ def summary(r, player):
 
 def write_docs(results, docs, bills, assets_note=""):
     model = model_figures()
-    typical, wide = noise(model)
-    faults = curve_faults(results, model, typical)
+    n = noise(model)
+    faults = curve_faults(results, model, n["tolerance"])
     rows = []
     rich = []
     for r in results:
@@ -285,8 +294,9 @@ of that player's limit, the strength at which it starts to lose on one of the se
 the share of the clock left (median of the seeds). **Target**: the tuner's margin (docs/levels.md);
 the level is kept at that margin of the lower of the two limits, so the player nearer losing sits
 on it and the other above it. **Noise**: the seed alone moves a level's measured margin by
-{typical:.3f} (median over levels and players; 90 % of them by at most {wide:.3f}), the spread between
-the limits of the three seeds.
+{n["seed"]:.3f} (median over levels and players; 90 % of them by at most {n["seed90"]:.3f}), the spread
+between the limits of the three seeds; the search finds a limit to within {n["step"]:.3f} of margin
+(median). The curve is checked against the larger, {n["tolerance"]:.3f}.
 {"Within each chapter the margin of the player nearer losing falls (no step up by more than the noise), and no adventure chapter starts easier than the one before ends." if not faults else "Margin rising by more than the noise: " + "; ".join(faults) + "."}
 
 **Gold left**: the most gold a player had unspent at the end, over the seeds; **allowed** is 1.5

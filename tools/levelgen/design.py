@@ -280,9 +280,9 @@ def build_levels():
 
 
 # Gold a level pays at most, as a share of what its cells near the road can take (every one a
-# turret of the dearest kind taken, fully upgraded). Beyond it a player runs out of cells, not
-# gold, and ends the level rich.
-CELLS_GOLD_SHARE = 0.85
+# turret of the cheapest kind taken, fully upgraded: a player who builds what the gold pays now
+# fills the cells with it). Beyond it a player runs out of cells, not gold, and ends the level rich.
+CELLS_GOLD_SHARE = 0.9
 
 
 def kill_share(level):
@@ -297,7 +297,7 @@ def kill_share(level):
     points = [centre(c) for c in road]
     usable = [c for c in free_cells(level, road)
               if any((centre(c)[0] - x) ** 2 + (centre(c)[1] - y) ** 2 <= reach * reach for x, y in points)]
-    room = CELLS_GOLD_SHARE * len(usable) * max(TURRET[k].invested(3) for k in kinds)
+    room = CELLS_GOLD_SHARE * len(usable) * min(TURRET[k].invested(3) for k in kinds)
     kills = sum(2 * g.gold * g.count for w in waves.make_waves(level, 1.0) for g in w)
     if kills <= 0 or level.init_gold + kills <= room:
         return 1.0

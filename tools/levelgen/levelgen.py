@@ -193,7 +193,7 @@ def level_files(levels):
 REAL_ROUNDS = 8  # rounds of the search for each level's limit
 
 
-def real_check(tuning, game, assets, jobs):
+def real_check(tuning, game, assets, jobs, hints=None):
     """The tuner's rule in the real game, against two kinds of player: each level's limit for each
     player and seed (the strength at which that player starts to lose) is searched by playing the
     game's own autoplayer and its plainer player (tools/balance), and the level is kept at the
@@ -258,15 +258,15 @@ def real_check(tuning, game, assets, jobs):
             return p["won"] and p["boss_time"] / max(p["boss_limit"], 1.0) > tune.boss_target(plan[k])
         return p["won"]
 
-    # Factors on the model's strength. The autoplayer starts at its last limit when one is known,
-    # the plainer player a little below the level's present strength.
+    # Factors on the model's strength: each search starts at the limit the last search found (the
+    # hints: the tuning before this run), else at the model's limit (a boss level: the model's
+    # strength).
     def start(k, player):
-        e = tuning[k]
+        e, h = tuning[k], (hints or {}).get(k, {})
         if plan[k].mode == BOSS:
-            return e.get("real", 1.0) * (1.0 if player == "auto" else 0.7)
-        if player == "auto" and e.get("real_limit"):
-            return e["real_limit"] / e["strength"]
-        return e.get("real", 1.0 / e["margin"]) * (1.0 if player == "auto" else 0.8)
+            return h.get("real", 1.0)
+        last = h.get("real_limit" if player == "auto" else "plain_limit")
+        return last / e["strength"] if last else 1.0 / e["margin"]
 
     factor = {cfg: {k: start(k, cfg[0]) for k in plan} for cfg in configs}
     lo = {cfg: {} for cfg in configs}
@@ -291,6 +291,9 @@ def real_check(tuning, game, assets, jobs):
             sys.exit(f"{k}: not won in the real game at any strength tried ({missing[0][0]}, seed {missing[0][1]})")
         found = {p: [lo[(p, s)][k] for s in balance.SEEDS] for p in balance.PLAYERS}
         lowest = min(min(v) for v in found.values())
+        # How finely the search found it: the next strength tried above the lowest limit.
+        binding = next(cfg for cfg in configs if lo[cfg][k] == lowest)
+        tuning[k]["limit_step"] = round(hi[binding][k] / lowest - 1.0, 4) if k in hi[binding] else None
         # A normal level at the tuner's margin of the lower limit; a boss level at the lower factor.
         final[k] = lowest if lv.mode == BOSS else lowest * tuning[k]["margin"]
         for p, name in (("auto", "real_limit"), ("plain", "plain_limit")):
@@ -330,15 +333,12 @@ def main():
     previous = tune.load()
     tuning = tune.tune_all(args.jobs) if args.tune else previous
     if args.tune:
-        for key, entry in tuning.items():
-            old = previous.get(key, {})
-            # A new model tuning is checked afresh; the last limit found stays as the search's start.
-            for name in ("real", "real_limit", "plain_limit", "limits_auto", "limits_plain"):
+        for entry in tuning.values():
+            # A new model tuning is checked afresh (the last limits found start the search).
+            for name in ("real", "real_limit", "plain_limit", "limits_auto", "limits_plain", "limit_step"):
                 entry.pop(name, None)
-            if old.get("real_limit") and old.get("strength"):
-                entry["real_limit"] = old["real_limit"]
     if args.real:
-        tuning = real_check(tuning, args.real, args.assets, args.jobs)
+        tuning = real_check(tuning, args.real, args.assets, args.jobs, previous)
     if args.tune or args.real:
         tune.save(tuning)
     levels = design.build_levels()

@@ -26,8 +26,10 @@ def margin(level):
         return round(0.55 + 0.25 * (level.num - 1) / 20.0, 3)
     if level.key == "1_1":
         return 0.35  # the first lesson
-    # Hidden levels follow the curve by their tier alone: the next chapter's first level starts
-    # where they end, not easier.
+    # Hidden levels ask what the chapter's end asks, so the next chapter's first level is not
+    # easier than they are.
+    if level.hidden:
+        t = min(t, level.chapter / 3.0)
     return round(0.45 + 0.32 * t, 3)
 
 

@@ -148,7 +148,8 @@ def make_waves(level, strength):
             groups.append(Group(kind, n, 1.0, speed, gold))
         if level.mode == ADVENTURE and level.num in BOSS_WAVE_LEVELS and w == total:
             heavy = boss_kind(level)
-            groups.append(Group(heavy, 1, 9.0, 1.0, round(MONSTER[heavy].gold * gf * 6 * level.kill), boss=True))
+            # it dies last, when its gold can buy nothing: it pays as an ordinary one
+            groups.append(Group(heavy, 1, 9.0, 1.0, round(MONSTER[heavy].gold * gf * level.kill), boss=True))
         elif t >= 0.08 and w % 4 == 0:
             tough = max((k for k in kinds if k != 21), key=lambda k: MONSTER[k].life)
             groups.append(Group(tough, 1, 3.0, speed, round(MONSTER[tough].gold * gf * 3 * level.kill), elite=True))
