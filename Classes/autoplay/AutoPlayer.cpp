@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "autoplay/PlainPlan.h"
 #include "battle/C_Battery.h"
 
 namespace {
@@ -177,12 +178,12 @@ void AutoPlayer::act(const BattleView& view, InputSink& input) {
         input.tap(view.fieldAt);
         return;
     }
-    if (!view.speedUpOn && view.speedUp.pressable()) {
+    if (style_ != Style::Plain && !view.speedUpOn && view.speedUp.pressable()) {
         input.tap(view.speedUp.at);
         return;
     }
     if (style_ == Style::Nothing || view.lesson) return;
-    const Choice choice = choose(view);
+    const Choice choice = style_ == Style::Plain ? PlainPlan::choose(view) : choose(view);
     if (choice.what == Choice::What::Wait) return;
     input.tap(choice.cell.at);
     pending_ = choice.what == Choice::What::Build ? Pending::Build : Pending::Upgrade;

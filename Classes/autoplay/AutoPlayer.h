@@ -3,7 +3,8 @@
 // through taps only (InputSink). Its strategy is simple on purpose: buy whatever adds the most
 // fire on the road per gold (a new turret on the free cell that sees most road, the road near the
 // hero first, or an upgrade), saving for it when it is not affordable yet; keep the speed-up on;
-// tap away the windows that wait for a tap; sell nothing.
+// tap away the windows that wait for a tap; sell nothing. The plainer player (PlainPlan) shares
+// its hands and differs only in what it buys and in leaving the speed-up off.
 //
 // One call of act() is one look at the screen and at most one tap. A build is two taps (the cell,
 // then the menu's entry once it has opened), an upgrade two (the turret, then the ring's button).
@@ -20,6 +21,7 @@ class AutoPlayer {
     enum class Style {
         Play,     // the strategy above
         Nothing,  // builds nothing: only the speed-up and the windows' taps
+        Plain,    // PlainPlan's buys, at the game's own speed
     };
     // What it did, for the balance table.
     struct Figures {

@@ -24,6 +24,7 @@ constexpr long kLimitSteps = 60L * 60L * 60L;  // an hour of steps: far beyond t
 struct Result {
     std::string level;
     std::vector<int> loadout;
+    std::string player;  // auto, plain or nothing
     bool nothing = false;
     bool won = false;
     int lives = 0;
@@ -75,6 +76,7 @@ std::string Figures_Json(const Result& r) {
     json.key("loadout").beginArray();
     for (const int kind : r.loadout) json.value(kind);
     json.endArray();
+    json.key("player").value(r.player);
     json.key("nothing").value(r.nothing);
     json.key("won").value(r.won);
     json.key("lives").value(r.lives);
@@ -169,23 +171,27 @@ std::optional<std::string> autoplay(const std::vector<std::string>& args) {
         if (args.size() == 2 && !Parse_Seconds(args[1], seconds)) return "autoplay more: SECONDS is a number";
         return Play_On(seconds);
     }
-    if (args.size() < 3 || args.size() > 5) return "autoplay needs MODE CHAPTER LEVEL [nothing] [SECONDS]";
+    if (args.size() < 3 || args.size() > 5)
+        return "autoplay needs MODE CHAPTER LEVEL [nothing | plain] [SECONDS]";
     int mode = 0, chapter = 0, level = 0;
     if (auto e = Parse_Level(args, "autoplay", mode, chapter, level)) return e;
-    bool nothing = false;
+    AutoPlayer::Style style = AutoPlayer::Style::Play;
+    std::string player = "auto";
     float seconds = -1.0f;
     for (std::size_t i = 3; i < args.size(); ++i) {
-        if (args[i] == "nothing" && !nothing && i == 3)
-            nothing = true;
-        else if (i == args.size() - 1 && Parse_Seconds(args[i], seconds))
+        if ((args[i] == "nothing" || args[i] == "plain") && i == 3) {
+            style = args[i] == "plain" ? AutoPlayer::Style::Plain : AutoPlayer::Style::Nothing;
+            player = args[i];
+        } else if (i == args.size() - 1 && Parse_Seconds(args[i], seconds)) {
             continue;
-        else
-            return "autoplay: after the level only nothing and SECONDS";
+        } else {
+            return "autoplay: after the level only nothing or plain, and SECONDS";
+        }
     }
-    Session session{
-        mode, chapter, level, AutoPlayer(nothing ? AutoPlayer::Style::Nothing : AutoPlayer::Style::Play), {}};
+    Session session{mode, chapter, level, AutoPlayer(style), {}};
     session.result.level = Level_Id(chapter, level);
-    session.result.nothing = nothing;
+    session.result.player = player;
+    session.result.nothing = style == AutoPlayer::Style::Nothing;
     session.result.loadout = FirstReach::loadout(mode, chapter, level);
     const std::vector<std::string> select{"level_select", args[0], args[1]};
     if (auto e = gStateRunner ? gStateRunner(select) : levelSelect({args[0], args[1]}))

@@ -37,8 +37,9 @@ struct BattleView {
         int level = 1;
         bool upgradeBadge = false;  // the arrow over a turret whose upgrade the gold pays
     };
-    // A turret kind as the help pages describe it and its range ring shows it, per level 1..3
-    // ([0] unused).
+    // A turret kind, per level 1..3 ([0] unused), from the turret table (XML/Battery.xml, through
+    // the battle's loader). A player sees the prices (build menu, ring) and the range (the ring);
+    // damage, cool-down, bullets, fire kind and effect no screen shows yet.
     struct Kind {
         int price = 0;                      // printed on its build button
         std::array<int, 4> upgradePrice{};  // to the next level, printed on the ring

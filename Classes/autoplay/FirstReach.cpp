@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kNormalLevels = 12;  // an adventure chapter's levels before its hidden ones
 constexpr int kBossChapter = 5;
-// A player's judgement of the kinds, best first (the help pages' figures).
+// A player's judgement of the kinds, best first (by their figures in the turret table).
 constexpr std::array<int, 12> kDamageOrder{16, 17, 15, 18, 9, 13, 7, 2, 11, 3, 10, 1};
 constexpr std::array<int, 6> kSupportOrder{6, 5, 12, 8, 14, 4};
 

@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr std::array<int, Battery_Kinds + 1> kBatteryPrice{0,   80,  100, 120, 140, 140, 160, 160, 140, 180,
-                                                           160, 140, 140, 160, 140, 200, 240, 220, 140};
-
 constexpr double kWaveDelay = 3.1;
 
 // The battle's atlases: the common ones, then the chapter's monsters and props (challenge and
@@ -225,7 +222,7 @@ void C_Fight::MyInit_2() {
                 ALL_MoShi == 3 ? 1 : ALL_LS_Scene_XML.Get_AllWave(ALL_GuanQia_Num));
     Battery_Count = Prop_Count = Monster_Count = 1;
     Bullet_Count = 0;
-    Battery_Price = kBatteryPrice;
+    Battery_Price = ALL_LS_Battery_XML.Get_Build_Prices();
     Build.Battery_BTN_ID.fill(-1);
     Build.Operation_Num = 0;
     Is_KeyPause = false;

@@ -5,6 +5,7 @@
 #include "data/Field_Check.h"
 #include "data/Level_Limits.h"
 #include "data/XmlRead.h"
+#include "pine/Log.h"
 
 C_XML_BatteryLoad ALL_LS_Battery_XML;
 
@@ -25,6 +26,17 @@ bool Level_In_Range(int batteryId, const _Battery_Level_Struct& level) {
     return check.Passed();
 }
 
+// A kind without a build price the battle can charge would be free (or pay to build): it is left out.
+bool Price_In_Range(int batteryId, int price) {
+    const std::string where = "XML/Battery.xml: turret " + std::to_string(batteryId);
+    if (price == Missing_Int) {
+        pine::logWarning(where + ": no Price; the turret is left out");
+        return false;
+    }
+    Field_Check check(where);
+    return check.Int("Price", price, 1, Level_Max_Kill_Gold, "the turret is left out");
+}
+
 }  // namespace
 
 void C_XML_BatteryLoad::Battery_XML_Load() {
@@ -37,6 +49,8 @@ void C_XML_BatteryLoad::Battery_XML_Load() {
         battery.BatteryID = My_IntAttribute(*e, "BatteryID");
         battery.Editor = My_FlagAttribute(*e, "Editor");
         if (!battery.Editor) battery.EditorPicName = My_TextAttribute(*e, "EditorPicName");
+        battery.Price = My_IntAttribute(*e, "Price");
+        if (!Price_In_Range(battery.BatteryID, battery.Price)) continue;
         for (const tinyxml2::XMLElement* l = e->FirstChildElement("Level"); l;
              l = l->NextSiblingElement("Level")) {
             _Battery_Level_Struct level;
@@ -110,6 +124,15 @@ const std::string& C_XML_BatteryLoad::Get_Battery_Name(int id, int level) const 
 }
 const std::string& C_XML_BatteryLoad::Get_Battery_Name_2(int id, int level) const {
     return Level(id, level).PictureName2;
+}
+int C_XML_BatteryLoad::Get_Battery_Price(int id) const {
+    return Battery(id).Price;
+}
+std::array<int, Level_Turret_Kinds + 1> C_XML_BatteryLoad::Get_Build_Prices() const {
+    std::array<int, Level_Turret_Kinds + 1> prices{};
+    for (int id = 1; id <= Level_Turret_Kinds; ++id)
+        prices[static_cast<std::size_t>(id)] = Get_Battery_Price(id);
+    return prices;
 }
 bool C_XML_BatteryLoad::Get_Editor(int id) const {
     return Battery(id).Editor;

@@ -1,8 +1,11 @@
 #pragma once
 // Turret kinds, from "XML/Battery.xml": per BatteryID its hit picture and its levels 1..3.
 
+#include <array>
 #include <map>
 #include <string>
+
+#include "data/Level_Limits.h"
 
 struct _Battery_Level_Struct {
     int ID = 0;
@@ -23,6 +26,7 @@ struct _Battery_Struct {
     // True: hits show no picture. An unknown kind reads true, so nobody asks for a nameless picture.
     bool Editor = true;
     std::string EditorPicName;  // hit picture, read only when Editor is false
+    int Price = 0;              // gold to build one
     std::map<int, _Battery_Level_Struct> Level_Map;
 };
 
@@ -45,6 +49,9 @@ class C_XML_BatteryLoad {
     int Get_Battery_Bullet_Num(int id, int level) const;
     const std::string& Get_Battery_Name(int id, int level) const;
     const std::string& Get_Battery_Name_2(int id, int level) const;
+    int Get_Battery_Price(int id) const;
+    // Build prices by kind ([0] unused), as the battle keeps them.
+    std::array<int, Level_Turret_Kinds + 1> Get_Build_Prices() const;
     bool Get_Editor(int id) const;
     const std::string& Get_Ediror_Name(int id) const;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "autoplay/AutoPlayer.h"
+#include "autoplay/PlainPlan.h"
 
 namespace {
 
@@ -186,4 +187,80 @@ TEST(AutoPlayer, RoadShareRunsFromTheEntranceToTheHero) {
     EXPECT_NEAR(AutoPlayer::roadShare(v, Cell(0, 3).centre), 0.0f, 1e-4f);
     EXPECT_NEAR(AutoPlayer::roadShare(v, Cell(6, 4).centre), 0.5f, 1e-4f);
     EXPECT_NEAR(AutoPlayer::roadShare(v, Cell(12, 3).centre), 1.0f, 1e-4f);
+}
+
+// The plainer player: the strongest kind the gold pays, on the free cell nearest the road's end
+// (the hero at column 12) that sees the road; upgrades only once no such cell is left.
+TEST(PlainPlan, BuildsTheStrongestItCanPayNearestTheEndThenUpgrades) {
+    using What = AutoPlayer::Choice::What;
+    struct Case {
+        const char* what;
+        void (*change)(BattleView&);
+        What expect;
+        int column, row, kind;
+    };
+    const Case cases[] = {
+        {"the strongest kind the gold pays", [](BattleView&) {}, What::Build, 11, 4, 2},
+        {"a weaker kind when the strongest costs too much", [](BattleView& v) { v.gold = 90; }, What::Build,
+         11, 4, 1},
+        {"waits for a turret's gold though an upgrade is paid",
+         [](BattleView& v) {
+             v.gold = 70;
+             v.turrets = {{Cell(10, 2), 1, 1, true}};
+         },
+         What::Wait, 0, 0, 0},
+        {"a cell whose ring misses the road does not count",
+         [](BattleView& v) {
+             v.freeCells = {Cell(12, 0), Cell(6, 4)};
+         },
+         What::Build, 6, 4, 2},
+        {"no cell left: upgrades the turret nearest the end",
+         [](BattleView& v) {
+             v.freeCells = {Cell(12, 0)};
+             v.turrets = {{Cell(4, 2), 1, 1, true}, {Cell(11, 2), 2, 1, true}};
+         },
+         What::Upgrade, 11, 2, 2},
+        {"saves for that upgrade rather than a farther one",
+         [](BattleView& v) {
+             v.freeCells = {};
+             v.turrets = {{Cell(4, 2), 1, 1, true}, {Cell(11, 2), 2, 1, false}};
+         },
+         What::Wait, 0, 0, 0},
+        {"a turret at the top level is done",
+         [](BattleView& v) {
+             v.freeCells = {};
+             v.turrets = {{Cell(4, 2), 1, 1, true}, {Cell(11, 2), 2, 3, false}};
+         },
+         What::Upgrade, 4, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BattleView v = Field();
+        v.freeCells = {Cell(6, 4), Cell(11, 4)};
+        v.loadout = {1, 2};
+        BattleView::Kind& k = v.kinds[2];
+        k.price = 100;
+        k.fire = {0, 40, 70, 120};
+        k.reach = {0, 120, 130, 145};
+        k.bullets = {0, 1, 1, 1};
+        k.upgradePrice = {0, 110, 160, 0};
+        c.change(v);
+        const AutoPlayer::Choice choice = PlainPlan::choose(v);
+        ASSERT_EQ(choice.what, c.expect);
+        if (c.expect == What::Wait) continue;
+        EXPECT_EQ(choice.cell.column, c.column);
+        EXPECT_EQ(choice.cell.row, c.row);
+        EXPECT_EQ(choice.kind, c.kind);
+    }
+}
+
+// It plays at the game's own speed: the speed-up stays off.
+TEST(PlainPlan, LeavesTheSpeedUpOff) {
+    BattleView v = Field();
+    v.speedUpOn = false;
+    AutoPlayer player(AutoPlayer::Style::Plain);
+    RecordingSink sink;
+    player.act(v, sink);
+    ASSERT_EQ(sink.taps.size(), 1u);
+    EXPECT_FLOAT_EQ(sink.taps[0].x, Cell(6, 4).at.x);
 }

@@ -215,6 +215,8 @@ const Fault Faults[] = {
      "a beam that stops"},
     {"a refund above the price", Check_Tables, [](Content& c) { c.Table.Turrets[4].Levels[0].Sell = 500; },
      "refund 500"},
+    {"a turret that costs nothing to build", Check_Tables, [](Content& c) { c.Table.Turrets[7].Price = 0; },
+     "build price 0"},
     {"an upgrade price the ring cannot show", Check_Tables,
      [](Content& c) { c.Table.Turrets[16].Levels[1].LevelUp = 1200; }, "more than three digits"},
     {"a picture no atlas holds", Check_Pictures,

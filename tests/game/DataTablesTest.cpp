@@ -49,6 +49,7 @@ TEST(BatteryTable, ReadsLevelsAndTheAbsentAttributeRule) {
     C_XML_BatteryLoad table;
     table.Battery_XML_Load();
 
+    EXPECT_EQ(table.Get_Battery_Price(1), 80);
     EXPECT_EQ(table.Get_Battery_ATK(1, 1), 10);
     EXPECT_EQ(table.Get_Battery_CDTime(1, 1), 0.5f);
     EXPECT_EQ(table.Get_Battery_R(1, 1), 120.5f);

@@ -201,11 +201,14 @@ TEST(LevelLimits, CountsStopAtTheRules) {
 
 TEST(LevelLimits, TurretLevelsTheBattleCannotUseAreLeftOut) {
     TempDir assets;
-    assets.write("XML/Battery.xml", R"(<Batterys><Battery BatteryID="1">
+    assets.write("XML/Battery.xml", R"(<Batterys><Battery BatteryID="1" Price="80">
         <Level ID="1" BuffID="4294967296" Fire="1" BulletNum="1"/>
         <Level ID="2" BuffID="1" Fire="1" BulletNum="100000"/>
         <Level ID="3" BuffID="1" Fire="1" BulletNum="2" Sell="2147483647"/>
-      </Battery><Battery BatteryID="2"><Level ID="1" BuffID="6" Fire="5" BulletNum="8" Sell="530"/></Battery>
+      </Battery><Battery BatteryID="2" Price="2000"><Level ID="1" BuffID="6" Fire="5" BulletNum="8" Sell="530"/></Battery>
+      <Battery BatteryID="3" Price="0"><Level ID="1" ATK="5"/></Battery>
+      <Battery BatteryID="4" Price="-80"><Level ID="1" ATK="5"/></Battery>
+      <Battery BatteryID="5"><Level ID="1" ATK="5"/></Battery>
       </Batterys>)");
     pine::Assets::setRoot(assets.path());
     LogCapture log;
@@ -219,6 +222,18 @@ TEST(LevelLimits, TurretLevelsTheBattleCannotUseAreLeftOut) {
                 "the level is left out"));
     EXPECT_TRUE(log.has(pine::LogLevel::Warning, "BulletNum 100000 is outside the allowed range 0..16"));
     EXPECT_TRUE(log.has(pine::LogLevel::Warning, "Sell 2147483647 is outside the allowed range 0..2000"));
+    // A turret that would be free, or pay to be built, is left out whole.
+    EXPECT_EQ(table.Get_Battery_Price(2), 2000);
+    for (int kind = 3; kind <= 5; ++kind) {
+        EXPECT_EQ(table.Get_Battery_Price(kind), 0) << kind;
+        EXPECT_EQ(table.Get_Battery_ATK(kind, 1), 0) << kind;
+    }
+    EXPECT_TRUE(log.has(pine::LogLevel::Warning,
+                        "XML/Battery.xml: turret 4: Price -80 is outside the allowed range 1..2000; "
+                        "the turret is left out"));
+    EXPECT_TRUE(
+        log.has(pine::LogLevel::Warning, "XML/Battery.xml: turret 5: no Price; the turret is left out"));
+    EXPECT_EQ(table.Get_Build_Prices()[1], 80);
 }
 
 TEST(LevelLimits, BossLifeAndTimeAreBroughtIntoRange) {

@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
-"""The balance sweep: every level played by the game's autoplayer, each from a save folder holding
-the progress of a player who has just opened it (the driver's `reach`), then once more doing
-nothing. Writes the table (docs/balance.md) and the figures the plot is drawn from.
+"""The balance sweep: every level played by two kinds of player, the game's autoplayer and the
+plainer player, each on three of the game's seeds, from a save folder holding the progress of a
+player who has just opened it (the driver's `reach`), then once more doing nothing. Writes the
+table (docs/balance.md) and the figures the plot is drawn from.
 
-    tools/balance/balance.py [--game build/dev/towerdefense] [--assets DIR] [--jobs 2]
-                             [--levels 1-4 5-3 ...] [--no-nothing]
+    tools/balance/balance.py [--game build/dev/towerdefense] [--assets DIR] [--jobs 4]
+                             [--levels 1-4 5-3 ...] [--no-nothing] [--players auto plain]
                              [--docs docs --plot build/dev/tools/levelplot/levelplot]
 
 Level ids are CHAPTER-LEVEL as in docs/levels.md: 1-1 .. 3-15, 4-1 .. 4-30 challenge, 5-1 .. 5-21
 boss. It fails (exit 1) on any sanitizer report, failed run or battle that did not end, which
-makes it the soak in the sanitizer build (docs/fuzzing.md); a lost level is only reported.
-Without --docs it writes nothing into the checkout. Standard library only.
+makes it the soak in the sanitizer build (docs/fuzzing.md), and on any level lost by either player
+on any seed. Without --docs it writes nothing into the checkout. Standard library only.
 """
 
 import argparse
@@ -39,18 +40,25 @@ def parse_id(text):
     return mode, c, n
 
 
-def play(game, work, level, nothing_too, assets=None):
+PLAYERS = ("auto", "plain")  # the autoplayer, and the plainer player (docs/driver.md, `autoplay`)
+SEEDS = (1, 2, 3)  # the game's random seed (the driver's `seed`): effects' chances, card drops
+
+
+def play(game, work, level, runs, assets=None, tag=""):
+    """Plays one level once for every (player, seed) of `runs` (player auto, plain or nothing), in
+    one run of the game; the results keep that order."""
     mode, c, n = level
     key = f"{c}-{n}"
-    folder = os.path.join(work, key)
+    folder = os.path.join(work, key + tag)
     os.makedirs(folder, exist_ok=True)
-    for name in ("progress.sqlite", "play.json", "nothing.json"):
-        if os.path.exists(os.path.join(folder, name)):
+    for name in os.listdir(folder):
+        if name == "progress.sqlite" or name.endswith(".json"):
             os.remove(os.path.join(folder, name))
-    # The same seed every time: a level's figures change only when the game or the level does.
-    lines = ["seed 1", f"reach {mode} {c} {n}", f"autoplay {mode} {c} {n}", "dump play.json"]
-    if nothing_too:
-        lines += [f"reach {mode} {c} {n}", f"autoplay {mode} {c} {n} nothing", "dump nothing.json"]
+    # Fixed seeds: a level's figures change only when the game or the level does.
+    lines = []
+    for i, (player, seed) in enumerate(runs):
+        how = "" if player == "auto" else " " + player
+        lines += [f"seed {seed}", f"reach {mode} {c} {n}", f"autoplay {mode} {c} {n}{how}", f"dump run{i}.json"]
     script = os.path.join(folder, "sweep.td")
     with open(script, "w") as f:
         f.write("\n".join(lines) + "\n")
@@ -61,68 +69,84 @@ def play(game, work, level, nothing_too, assets=None):
     run = subprocess.run(command, capture_output=True, text=True)
     seconds = time.monotonic() - start
     out = {"key": key, "mode": mode, "chapter": c, "level": n, "rc": run.returncode, "seconds": seconds,
-           "stderr": run.stderr, "report": any(m in run.stderr for m in REPORT_MARKS)}
+           "stderr": run.stderr, "report": any(m in run.stderr for m in REPORT_MARKS), "runs": []}
     # `autoplay` writes one line of figures per battle it finished, in order.
     figures = [json.loads(line[len("autoplay "):]) for line in run.stdout.splitlines()
                if line.startswith("autoplay {")]
-    for name, fig in zip(("play", "nothing"), figures):
-        out[name] = fig
-    for name in ("play", "nothing"):
-        path = os.path.join(folder, name + ".json")
+    for i, (player, seed) in enumerate(runs):
+        entry = {"player": player, "seed": seed, "fig": figures[i] if i < len(figures) else None, "over": False}
+        path = os.path.join(folder, f"run{i}.json")
         if os.path.exists(path):
             with open(path) as f:
                 battle = json.load(f).get("battle") or {}
-            out[name + "_over"] = bool(battle.get("Is_Over"))
+            entry["over"] = bool(battle.get("Is_Over"))
+        out["runs"].append(entry)
     return out
 
 
-def sweep(game, levels, jobs, work=None, nothing_too=True, assets=None):
-    """Plays the levels ((mode, chapter, level) each) in parallel; one result a level, in order."""
+def sweep(game, levels, jobs, work=None, runs=None, assets=None, tag=""):
+    """Plays the levels ((mode, chapter, level) each) in parallel, each with every (player, seed) of
+    `runs` (default: both players on every seed, then doing nothing once); one result a level."""
+    runs = list(runs) if runs is not None else all_runs(True)
     if work is None:
         with tempfile.TemporaryDirectory(prefix="td-balance-") as folder:
-            return sweep(game, levels, jobs, folder, nothing_too, assets)
+            return sweep(game, levels, jobs, folder, runs, assets, tag)
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(jobs, 1)) as pool:
-        return list(pool.map(lambda lv: play(game, work, lv, nothing_too, assets), levels))
+        return list(pool.map(lambda lv: play(game, work, lv, runs, assets, tag), levels))
 
 
-def problem(r, nothing_too=True):
+def all_runs(nothing_too):
+    return [(p, s) for p in PLAYERS for s in SEEDS] + ([("nothing", SEEDS[0])] if nothing_too else [])
+
+
+def problem(r):
     """Why a run does not count, or the empty string."""
     if r["report"]:
         return "sanitizer report"
     if r["rc"] != 0:
         return f"exit code {r['rc']}"
-    if not r.get("play") or not r.get("play_over"):
-        return "the battle did not end"
-    if nothing_too and not r.get("nothing_over"):
-        return "the do-nothing battle did not end"
+    for run in r["runs"]:
+        if not run["fig"] or not run["over"]:
+            return f"the battle ({run['player']}, seed {run['seed']}) did not end"
     return ""
 
 
-def room(r):
-    """Room the autoplayer had, as it played: boss levels the share of the clock left; the others the
-    share of the road in front of the deepest monster, or, once lives were lost, minus the share of
-    the lives lost."""
-    p = r["play"]
-    if r["mode"] == 3:
-        return p["boss_time"] / p["boss_limit"] if p["won"] and p["boss_limit"] > 0 else 0.0
-    start = max(p["lives_at_start"], 1)
-    if p["fewest_lives"] < start:
-        return -(start - p["fewest_lives"]) / start
-    return 1.0 - p["deepest"]
+def figures_of(r, player):
+    return [run["fig"] for run in r["runs"] if run["player"] == player and run["fig"]]
 
 
-def difficulty(r, model):
-    """The level's strength as a share of its limit in the real game (the strength at which the
-    autoplayer starts to lose, found by `levelgen.py --real`); boss levels the share of the clock
-    used. Without a real limit in the tuning: 1 - room."""
-    e = model.get(r["key"], {})
-    if r["mode"] != 3 and e.get("real_limit"):
-        return e["strength"] * e.get("real", 1.0) / e["real_limit"]
-    return 1.0 - room(r)
+def median(values):
+    v = sorted(values)
+    if not v:
+        return 0
+    return v[len(v) // 2] if len(v) % 2 else (v[len(v) // 2 - 1] + v[len(v) // 2]) / 2
+
+
+def lost_by(r):
+    """The players (and seeds) that lost the level: 'plain 2' and the like."""
+    return [f"{run['player']} {run['seed']}" for run in r["runs"]
+            if run["player"] != "nothing" and run["fig"] and not run["fig"]["won"]]
+
+
+def upgrade_bills(assets):
+    """The dearest upgrade of every turret kind, from the game's own table."""
+    import xml.etree.ElementTree as ET
+    bills = {}
+    root = ET.parse(os.path.join(assets, "XML", "Battery.xml")).getroot()
+    for b in root.iter("Battery"):
+        bills[int(b.get("BatteryID"))] = max(int(l.get("LevelUp", "0")) for l in b.iter("Level"))
+    return bills
+
+
+def allowance(r, bills):
+    """Gold a level may leave unspent: 1.5 times its largest upgrade bill (the loadout's kinds)."""
+    loadout = next((f["loadout"] for f in figures_of(r, "auto")), [])
+    return 1.5 * max((bills.get(k, 0) for k in loadout), default=0)
 
 
 def model_figures():
-    """The model's lives and boss time left at the tuned strength, by CHAPTER-LEVEL id."""
+    """The tuning by CHAPTER-LEVEL id: the model's strength and figures, and the limits found by
+    playing the real game (levelgen.py --real)."""
     path = os.path.join(ROOT, "tools", "levelgen", "tuning.json")
     if not os.path.exists(path):
         return {}
@@ -137,119 +161,235 @@ def model_figures():
     return out
 
 
-def write_docs(results, docs):
-    model = model_figures()
-    rows = []
-    gaps = []
+def margins(r, model):
+    """The measured margin per player (1 minus the level's strength as a share of the strength at
+    which that player starts to lose on some seed, found by playing); boss levels: the share of the
+    clock left (median of the seeds). And the tuner's target."""
+    e = model.get(r["key"], {})
+    out = {}
+    if r["mode"] == 3:
+        for player in PLAYERS:
+            figs = figures_of(r, player)
+            out[player] = median([f["boss_time"] / f["boss_limit"] if f["won"] and f["boss_limit"] > 0 else 0.0
+                                  for f in figs])
+        out["target"] = e.get("margin")
+        return out
+    strength = e.get("strength", 0) * e.get("real", 1.0)
+    for player, name in (("auto", "real_limit"), ("plain", "plain_limit")):
+        out[player] = 1.0 - strength / e[name] if e.get(name) else None
+    out["target"] = 1.0 - e["margin"] if e.get("margin") else None
+    return out
+
+
+def noise(model):
+    """How much a measured margin moves with the seed and with the search: per level and player
+    the spread of the margin over the three seeds' limits (median, 90th percentile), and the
+    search's step at the lower limit (the next strength it tried above it, median). The curve is
+    checked against the larger of the 90th percentile and the step."""
+    spreads, steps = [], []
+    for e in model.values():
+        strength = e.get("strength", 0) * e.get("real", 1.0)
+        for name in ("limits_auto", "limits_plain"):
+            seeds = [x for x in (e.get(name) or []) if x]
+            if len(seeds) > 1:
+                spreads.append(strength / min(seeds) - strength / max(seeds))
+        limit = min([x for x in (e.get("real_limit"), e.get("plain_limit")) if x] or [0])
+        if limit and e.get("limit_step"):
+            steps.append(strength / limit * e["limit_step"] / (1.0 + e["limit_step"]))
+    spreads.sort()
+    steps.sort()
+    if not spreads:
+        return {"seed": 0.0, "seed90": 0.0, "step": 0.0, "tolerance": 0.0}
+    out = {"seed": spreads[len(spreads) // 2], "seed90": spreads[min(len(spreads) - 1, int(len(spreads) * 0.9))],
+           "step": steps[len(steps) // 2] if steps else 0.0}
+    out["tolerance"] = max(out["seed90"], out["step"])
+    return out
+
+
+CHAPTER_NAMES = {1: "chapter 1", 2: "chapter 2", 3: "chapter 3", 4: "the challenge", 5: "the boss levels"}
+
+
+def curve_faults(results, model, tolerance):
+    """Where the measured margin (of the player nearer losing) rises by more than the noise: from one
+    level to the next within a chapter, and from an adventure chapter's last level to the next
+    chapter's first."""
+    faults = []
+    prev = None
     for r in results:
-        p, z = r["play"], r.get("nothing")
-        m = model.get(r["key"], {})
-        boss = f"{p['boss_time']:.0f} / {p['boss_limit']:.0f}" if r["mode"] == 3 else ""
-        model_boss = f" ({m.get('time_left', 0):.0f})" if r["mode"] == 3 and m else ""
-        if m and r["mode"] != 3:
-            gaps.append(p["lives"] - m.get("lives", 0))
-        rows.append("| {} | {} | {} | {} / {} | {} | {} | {} | {} | {}{} | {:.2f} | {:+.2f} | {} | {} |".format(
-            r["key"], "won" if p["won"] else "**lost**", " ".join(str(k) for k in p["loadout"]), p["lives"],
-            p["lives_at_start"], p["fewest_lives"], m.get("lives", ""), p["gold"], p["spent"], boss, model_boss,
-            1.0 - difficulty(r, model), room(r), ("won" if z["won"] else "lost") if z else "",
-            round(p["steps"] / 60)))
-    won = sum(1 for r in results if r["play"]["won"])
-    idle = sum(1 for r in results if r.get("nothing") and not r["nothing"]["won"])
-    within = sum(1 for g in gaps if abs(g) <= 2)
-    mean = sum(gaps) / len(gaps) if gaps else 0.0
-    ratios = sorted(e["real_limit"] / (e["strength"] / e["margin"]) for e in model.values()
-                    if e.get("real_limit") and e.get("margin"))
-    limits = ("The real limits are {:.2f} to {:.2f} times the model's (median {:.2f}).".format(
-        ratios[0], ratios[-1], ratios[len(ratios) // 2]) if ratios else "")
-    text = f"""# Balance: every level played by the autoplayer
+        m = margins(r, model)
+        vals = [m[p] for p in PLAYERS if m.get(p) is not None]
+        if not vals:
+            prev = None
+            continue
+        cur = (r, min(vals))
+        if prev and cur[1] > prev[1] + tolerance:
+            same = prev[0]["chapter"] == r["chapter"]
+            between = prev[0]["chapter"] + 1 == r["chapter"] <= 3 and r["level"] == 1
+            if same or between:
+                faults.append(f"{r['key']} ({cur[1]:.2f}) after {prev[0]['key']} ({prev[1]:.2f})")
+        prev = cur
+    return faults
+
+
+def summary(r, player):
+    """Won on every seed (or which lost), lives median and worst, the most gold left unspent."""
+    figs = figures_of(r, player)
+    lost = [str(run["seed"]) for run in r["runs"] if run["player"] == player and run["fig"] and not run["fig"]["won"]]
+    won = "won" if not lost else "**lost " + ",".join(lost) + "**"
+    lives = [f["lives"] for f in figs]
+    return won, median(lives), min(lives, default=0), max((f["gold"] for f in figs), default=0)
+
+
+def write_docs(results, docs, bills, assets_note=""):
+    model = model_figures()
+    n = noise(model)
+    faults = curve_faults(results, model, n["tolerance"])
+    rows = []
+    rich = []
+    for r in results:
+        m = margins(r, model)
+        allowed = allowance(r, bills)
+        cells = [r["key"]]
+        for player in PLAYERS:
+            won, lives, worst, gold = summary(r, player)
+            over = r["mode"] != 3 and gold > allowed
+            if over and r["key"] not in rich:
+                rich.append(r["key"])
+            cells += [won, f"{lives:g} / {worst}", f"**{gold}**" if over else str(gold)]
+        z = figures_of(r, "nothing")
+        fmt = lambda v: "" if v is None else f"{v:.2f}"  # noqa: E731
+        cells += ["" if r["mode"] == 3 else f"{allowed:.0f}", fmt(m.get("auto")), fmt(m.get("plain")),
+                  fmt(m.get("target")), ("won" if z[0]["won"] else "lost") if z else "",
+                  str(round(median([f["steps"] for f in figures_of(r, "plain")]) / 60))]
+        rows.append("| " + " | ".join(cells) + " |")
+    lost = [f"{r['key']} ({', '.join(lost_by(r))})" for r in results if lost_by(r)]
+    both = sum(1 for r in results if not lost_by(r))
+    idle = sum(1 for r in results if figures_of(r, "nothing") and not figures_of(r, "nothing")[0]["won"])
+    seeds = ", ".join(str(x) for x in SEEDS)
+    text = f"""# Balance: every level played by two kinds of player
 
 Written by `tools/balance/balance.py` (see docs/driver.md, `autoplay`): each level is played in the
-real game, headless, by the autoplayer, from a save folder holding the progress of a player who has
-just opened it (`reach`: the levels before it won, the kinds they unlock, three loadout slots, the
-cards a hidden level asks for; 1-1 is its replay after the lesson). Then the same level is played
-doing nothing (no turret built). Do not edit by hand: run the tool.
+real game, headless, from a save folder holding the progress of a player who has just opened it
+(`reach`: the levels before it won, the kinds they unlock, three loadout slots, the cards a hidden
+level asks for; 1-1 is its replay after the lesson), by two players on each of the game's random
+seeds {seeds}, then once doing nothing (no turret built). Do not edit by hand: run the tool.
 
-**{won} of {len(results)} levels won; doing nothing loses {idle} of {len(results)}.**
+- **auto**, the autoplayer: buys what adds the most fire on the road per gold (a turret on the
+  free cell that sees most road, or an upgrade), saving for it; speed-up on.
+- **plain**, the plainer player: builds the strongest kind it can pay now on the free cell nearest
+  the road's end whose ring reaches the road; upgrades, nearest the end first, once no such cell
+  is left; never the speed-up.
 
-Against the model (tools/levelgen/sim.py): `levelgen.py --real` keeps each level at the tuner's
-margin of its limit in the real game, where the model keeps it at that margin of the model's own
-limit. {limits} At those strengths, on the {len(gaps)} levels with lives to lose, the real game
-leaves {mean:+.1f} lives on average against the model and is within 2 lives of it on {within}.
-Boss levels are won by the clock; the model's seconds left are in brackets.
+Both read the turret figures from the game's turret table (`XML/Battery.xml`, through the
+battle's loader): build and upgrade prices (the build menu and the ring print them), range (the
+ring draws it), and damage, cool-down, bullets per shot, fire kind and whether it has an effect,
+which a player does not see on any screen yet.
 
-Columns: the level (chapter-level; 4 is the challenge, 5 the boss levels); the result; the loadout
-the autoplayer took; lives left of the lives at the start; the fewest lives it had; the model's
-lives left; gold left at the end and gold spent on turrets and upgrades; boss levels: seconds
-left on the clock of the limit (the model's); the margin; the room; doing nothing; the battle's
-game seconds (at speed-up, so about half the waves' time).
+**{both} of {len(results)} levels won by both players on every seed; doing nothing loses {idle} of
+{len(results)}.**{(" Lost: " + "; ".join(lost) + ".") if lost else ""}
 
-The **margin** is how far the level is from beating the autoplayer: 1 minus the level's strength
-as a share of its limit in the real game, the strength at which the autoplayer starts to lose
-(`levelgen.py --real` finds it by playing; the tuner keeps each level at a rising share of it, as
-docs/levels.md says of the model); on a boss level the share of the clock left. The **room** is
-what this one play left: on a boss level the clock's share again; elsewhere, while no life was
-lost, the share of the road still in front of the monster that got deepest (0 at the hero), and
-once lives were lost minus the share of the lives lost. The plot's curve is 1 - margin.
+**Margin** (how far the level is from beating a player): 1 minus the level's strength as a share
+of that player's limit, the strength at which it starts to lose on one of the seeds
+(`levelgen.py --real` finds it by playing the real game, both players, every seed); boss levels:
+the share of the clock left (median of the seeds). **Target**: the tuner's margin (docs/levels.md);
+the level is kept at that margin of the lower of the two limits, so the player nearer losing sits
+on it and the other above it. **Noise**: the seed alone moves a level's measured margin by
+{n["seed"]:.3f} (median over levels and players; 90 % of them by at most {n["seed90"]:.3f}), the spread
+between the limits of the three seeds; the search finds a limit to within {n["step"]:.3f} of margin
+(median). The curve is checked against the larger, {n["tolerance"]:.3f}.
+{"Within each chapter the margin of the player nearer losing falls (no step up by more than the noise), and no adventure chapter starts easier than the one before ends." if not faults else "Margin rising by more than the noise: " + "; ".join(faults) + "."}
+
+**Gold left**: the most gold a player had unspent at the end, over the seeds; **allowed** is 1.5
+times the level's largest upgrade bill (the loadout's dearest upgrade). {("Above it (bold): " + ", ".join(rich) + ".") if rich else "No adventure or challenge level ends above it."}
+
+Columns: the level (chapter-level; 4 is the challenge, 5 the boss levels); per player the result on
+every seed, lives left (median / worst) and gold left; gold allowed; the measured margins and the
+target; doing nothing; the plain player's battle in game seconds (median).
 
 ![balance](balance.png)
 
-| level | result | loadout | lives | fewest | model | gold left | spent | boss time | margin | room | nothing | s |
+| level | auto | lives | gold left | plain | lives | gold left | allowed | margin auto | margin plain | target | nothing | s |
 |---|---|---|---|---|---|---|---|---|---|---|---|---|
 """ + "\n".join(rows) + "\n"
     with open(os.path.join(docs, "balance.md"), "w") as f:
         f.write(text)
+    return faults, rich
+
+
+def write_tsv(results, path):
+    """The plot's figures, a level a line (levelplot balance)."""
+    model = model_figures()
+    with open(path, "w") as f:
+        f.write("level\twon\tdifficulty\tlives\tplain_lives\tnothing_won\tplain_difficulty\ttarget\n")
+        for r in results:
+            m = margins(r, model)
+            z = figures_of(r, "nothing")
+            hard = lambda v: -1.0 if v is None else 1.0 - v  # noqa: E731
+            f.write(f"{r['key']}\t{int(not lost_by(r))}\t{hard(m.get('auto')):.4f}\t"
+                    f"{median([x['lives'] for x in figures_of(r, 'auto')]):g}\t"
+                    f"{median([x['lives'] for x in figures_of(r, 'plain')]):g}\t{int(z[0]['won']) if z else 0}\t"
+                    f"{hard(m.get('plain')):.4f}\t{hard(m.get('target')):.4f}\n")
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--game", default=os.path.join(ROOT, "build", "dev", "towerdefense"))
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 2))
     ap.add_argument("--levels", nargs="*", help="CHAPTER-LEVEL ids (all 96 when none)")
     ap.add_argument("--assets", help="the game's asset folder (default: the one beside the game)")
     ap.add_argument("--work", help="where the save folders go (default: a temporary folder)")
-    ap.add_argument("--docs", help="write balance.md and balance.tsv here")
+    ap.add_argument("--docs", help="write balance.md (and with --plot balance.png) here")
     ap.add_argument("--plot", help="levelplot, to draw balance.png beside balance.md")
     ap.add_argument("--no-nothing", action="store_true", help="skip the do-nothing runs")
+    ap.add_argument("--players", nargs="*", choices=PLAYERS, help="only these players (default: both)")
+    ap.add_argument("--seeds", nargs="*", type=int, help=f"only these seeds (default: {' '.join(map(str, SEEDS))})")
     args = ap.parse_args()
 
     levels = [parse_id(x) for x in args.levels] if args.levels else every_level()
+    players = args.players or list(PLAYERS)
+    seeds = args.seeds or list(SEEDS)
+    runs = [(p, s) for p in players for s in seeds] + ([] if args.no_nothing else [("nothing", seeds[0])])
     work = args.work or tempfile.mkdtemp(prefix="td-balance-")
+    assets = args.assets or os.path.join(os.path.dirname(os.path.abspath(args.game)), "assets")
     start = time.monotonic()
-    results = sweep(args.game, levels, args.jobs, work, not args.no_nothing, args.assets)
+    results = sweep(args.game, levels, args.jobs, work, runs, args.assets)
     elapsed = time.monotonic() - start
     if not args.work:
         atexit.register(shutil.rmtree, work, True)
 
     bad = 0
     for r in results:
-        p = r.get("play")
-        why = problem(r, not args.no_nothing)
+        why = problem(r)
         if why:
             bad += 1
             print(f"{r['key']}: {why}\n{r['stderr'][-4000:]}", file=sys.stderr)
             continue
-        z = r.get("nothing")
-        print(f"{r['key']:>5}  {'won ' if p['won'] else 'LOST'}  lives {p['lives']:2}/{p['lives_at_start']}  "
-              f"gold {p['gold']:5}  spent {p['spent']:5}  room {room(r):+.2f}"
-              + (f"  nothing: {'WON' if z['won'] else 'lost'}" if z else "") + f"  ({r['seconds']:.1f} s)")
-    won = sum(1 for r in results if r.get("play") and r["play"]["won"])
-    print(f"{won} of {len(results)} won, {bad} failed runs, {elapsed:.0f} s with {args.jobs} jobs")
+        line = f"{r['key']:>5}"
+        for player in players:
+            won, lives, worst, gold = summary(r, player)
+            line += f"  {player}: {'won ' if won == 'won' else 'LOST'} lives {lives:g}/{worst} gold {gold:5}"
+        z = figures_of(r, "nothing")
+        print(line + (f"  nothing: {'WON' if z[0]['won'] else 'lost'}" if z else "") + f"  ({r['seconds']:.1f} s)")
+    lost = [r for r in results if not problem(r) and lost_by(r)]
+    sys.stdout.flush()
+    for r in lost:
+        print(f"{r['key']}: lost by {', '.join(lost_by(r))}", file=sys.stderr)
+    print(f"{len(results) - len(lost) - bad} of {len(results)} won by every player on every seed, {len(lost)} lost, "
+          f"{bad} failed runs, {elapsed:.0f} s with {args.jobs} jobs")
 
-    if args.docs and bad == 0:
+    if args.docs and bad == 0 and set(players) == set(PLAYERS) and not args.seeds:
         os.makedirs(args.docs, exist_ok=True)
-        write_docs(results, args.docs)
+        faults, rich = write_docs(results, args.docs, upgrade_bills(assets))
+        for f in faults:
+            print(f"margin rises: {f}")
+        if rich:
+            print(f"gold left above 1.5x the largest upgrade bill: {' '.join(rich)}")
         tsv = os.path.join(work, "balance.tsv")
-        model = model_figures()
-        with open(tsv, "w") as f:
-            f.write("level\twon\tdifficulty\tlives\tmodel_lives\tnothing_won\n")
-            for r in results:
-                z = r.get("nothing")
-                f.write(f"{r['key']}\t{int(r['play']['won'])}\t{difficulty(r, model):.4f}\t{r['play']['lives']}\t"
-                        f"{model.get(r['key'], {}).get('lives', -1)}\t{int(z['won']) if z else 0}\n")
+        write_tsv(results, tsv)
         if args.plot:
             subprocess.run([args.plot, "balance", "--results", tsv, "--out", os.path.join(args.docs, "balance.png")],
                            check=True)
-    return 1 if bad else 0
+    return 1 if bad or lost else 0
 
 
 if __name__ == "__main__":

@@ -275,7 +275,33 @@ def build_levels():
         levels.append(lv)
     for lv in levels:
         lay_out(lv)
+        lv.kill = kill_share(lv)
     return levels
+
+
+# Gold a level pays at most, as a share of what its cells near the road can take (every one a
+# turret of the cheapest kind taken, fully upgraded: a player who builds what the gold pays now
+# fills the cells with it). Beyond it a player runs out of cells, not gold, and ends the level rich.
+CELLS_GOLD_SHARE = 0.9
+
+
+def kill_share(level):
+    """The share of the kill gold a level pays: 1 unless its gold would outgrow its cells."""
+    import sim
+    from tables import TURRET
+    if level.mode == BOSS:
+        return 1.0
+    road = road_cells(level)
+    kinds = sim.loadout(list(level.unlocked), level.slots)
+    reach = max(TURRET[k].levels[0].r for k in kinds) + 18.0  # a monster's body reaches in
+    points = [centre(c) for c in road]
+    usable = [c for c in free_cells(level, road)
+              if any((centre(c)[0] - x) ** 2 + (centre(c)[1] - y) ** 2 <= reach * reach for x, y in points)]
+    room = CELLS_GOLD_SHARE * len(usable) * min(TURRET[k].invested(3) for k in kinds)
+    kills = sum(2 * g.gold * g.count for w in waves.make_waves(level, 1.0) for g in w)
+    if kills <= 0 or level.init_gold + kills <= room:
+        return 1.0
+    return round(max(0.2, (room - level.init_gold) / kills), 3)
 
 
 # Monster cards: which cards the props of each adventure level may drop. Walking a chapter in

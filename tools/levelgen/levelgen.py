@@ -9,12 +9,13 @@ requirements, the per-level grid data and the 96 Tiled maps, under assets/data/.
                                                  # then check every level in the real game (below)
 
 --real GAME applies the tuner's rule (tune.py) in the real game: every level is played by the
-game's own autoplayer (tools/balance) on the content as it would be written, its limit (the
-strength at which the autoplayer starts to lose) is searched by playing, and the level is kept at
-the tuner's margin of that limit (boss levels: the tuner's share of the clock left). The factors
-on the model's strength are kept in tuning.json ("real", and "real_limit"), so a plain run writes
-the same files again. About three minutes on 4 cores; it needs a built game and its asset folder
-(--assets, default the one beside GAME).
+game's own autoplayer and by its plainer player (tools/balance), each on three seeds, on the
+content as it would be written; each one's limit (the strength at which it starts to lose) is
+searched by playing, and the level is kept at the tuner's margin of the lower limit (boss levels:
+the tuner's share of the clock left for both). The factors on the model's strength are kept in
+tuning.json ("real", "real_limit", "plain_limit", the seeds' "limits_auto" and "limits_plain"),
+so a plain run writes the same files again. About twenty minutes with --jobs 4; it needs a built
+game and its asset folder (--assets, default the one beside GAME).
 
 Only the standard library is used; the output is committed and the build never runs this.
 """
@@ -189,85 +190,128 @@ def level_files(levels):
     return out
 
 
-REAL_ROUNDS = 9  # rounds of the search for each level's limit
+REAL_ROUNDS = 8  # rounds of the search for each level's limit
 
 
-def real_check(tuning, game, assets, jobs):
-    """The tuner's rule in the real game: each level's limit (the strength at which the game's own
-    autoplayer starts to lose) is searched by playing, and the level is kept at the tuner's margin
-    of it; a boss level is set so the autoplayer beats it with the tuner's share of the clock left.
-    The factor on the model's strength goes to tuning.json as "real", the real limit as
-    "real_limit"; a level the autoplayer then loses is made weaker until it wins."""
+def real_check(tuning, game, assets, jobs, hints=None):
+    """The tuner's rule in the real game, against two kinds of player: each level's limit for each
+    player and seed (the strength at which that player starts to lose) is searched by playing the
+    game's own autoplayer and its plainer player (tools/balance), and the level is kept at the
+    tuner's margin of the lower of them; a boss level is set so that both beat it with the tuner's
+    share of the clock left on every seed. The factor on the model's strength goes to tuning.json
+    as "real", the limits as "real_limit" (autoplayer) and "plain_limit" (each the lowest of its
+    seeds, whose own limits are "limits_auto" and "limits_plain"); a level either player then
+    loses on some seed is made weaker until both win."""
     sys.path.insert(0, os.path.join(ROOT, "tools", "balance"))
     import balance  # noqa: E402
     import math
     import shutil
     import tempfile
     assets = assets or os.path.join(os.path.dirname(os.path.abspath(game)), "assets")
-    folder = tempfile.mkdtemp(prefix="td-levelgen-real-")
-    for name in os.listdir(assets):
-        if name != "XML":
-            os.symlink(os.path.join(assets, name), os.path.join(folder, name))
-    shutil.copytree(os.path.join(assets, "XML"), os.path.join(folder, "XML"))
-    plan = {lv.key: lv for lv in design.build_levels()}
+    work = tempfile.mkdtemp(prefix="td-levelgen-real-")
+    configs = [(p, s) for p in balance.PLAYERS for s in balance.SEEDS]
+    folders = {}
+    for cfg in configs:
+        folder = os.path.join(work, f"assets-{cfg[0]}-{cfg[1]}")
+        os.makedirs(folder)
+        for name in os.listdir(assets):
+            if name != "XML":
+                os.symlink(os.path.join(assets, name), os.path.join(folder, name))
+        shutil.copytree(os.path.join(assets, "XML"), os.path.join(folder, "XML"))
+        folders[cfg] = folder
+    levels = design.build_levels()
+    plan = {lv.key: lv for lv in levels}
     ids = {k: ({ADVENTURE: 2, CHALLENGE: 1, BOSS: 3}[lv.mode], lv.chapter, lv.num) for k, lv in plan.items()}
 
-    def play(factors):
+    def write_content(folder, factors):
         for k, f in factors.items():
             tuning[k]["real"] = f
-        levels = design.build_levels()
         finish(levels, tuning)
         for rel, text in level_files(levels).items():
             with open(os.path.join(folder, rel), "w", encoding="utf-8") as f:
                 f.write(text)
-        keys = list(factors)
-        results = balance.sweep(game, [ids[k] for k in keys], jobs, nothing_too=False, assets=folder)
-        for k, r in zip(keys, results):
-            why = balance.problem(r, False)
-            if why:
-                sys.exit(f"{k}: {why}\n{r['stderr'][-2000:]}")
-        return dict(zip(keys, results))
 
-    def harder_ok(k, r):
+    def play(factors):
+        """factors: config -> level -> factor; returns config -> level -> the run's figures."""
+        for cfg in configs:
+            write_content(folders[cfg], factors[cfg])
+        out = {}
+        jobs_list = [(cfg, k) for cfg in configs for k in factors[cfg]]
+
+        def one(item):
+            cfg, k = item
+            r = balance.play(game, work, ids[k], [cfg], folders[cfg], tag=f"-{cfg[0]}-{cfg[1]}")
+            why = balance.problem(r)
+            if why:
+                sys.exit(f"{k} ({cfg[0]}, seed {cfg[1]}): {why}\n{r['stderr'][-2000:]}")
+            return item, r["runs"][0]["fig"]
+
+        import concurrent.futures
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(jobs, 1)) as pool:
+            for (cfg, k), fig in pool.map(one, jobs_list):
+                out.setdefault(cfg, {})[k] = fig
+        return out
+
+    def harder_ok(k, p):
         """True when the level may be made harder: won, and for a boss more clock left than aimed at."""
-        p = r["play"]
         if plan[k].mode == BOSS:
             return p["won"] and p["boss_time"] / max(p["boss_limit"], 1.0) > tune.boss_target(plan[k])
         return p["won"]
 
-    # Factors on the model's strength: a normal level starts at the model's limit (strength / margin).
-    factor = {k: 1.0 if plan[k].mode == BOSS else 1.0 / tuning[k]["margin"] for k in plan}
-    lo, hi = {}, {}
+    # Factors on the model's strength: each search starts at the limit the last search found (the
+    # hints: the tuning before this run), else at the model's limit (a boss level: the model's
+    # strength).
+    def start(k, player):
+        e, h = tuning[k], (hints or {}).get(k, {})
+        if plan[k].mode == BOSS:
+            return h.get("real", 1.0)
+        last = h.get("real_limit" if player == "auto" else "plain_limit")
+        return last / e["strength"] if last else 1.0 / e["margin"]
+
+    factor = {cfg: {k: start(k, cfg[0]) for k in plan} for cfg in configs}
+    lo = {cfg: {} for cfg in configs}
+    hi = {cfg: {} for cfg in configs}
     for round_ in range(1, REAL_ROUNDS + 1):
-        results = play(dict(factor))
-        for k, r in results.items():
-            if harder_ok(k, r):
-                lo[k] = factor[k]
-                factor[k] = math.sqrt(lo[k] * hi[k]) if k in hi else factor[k] * 1.6
-            else:
-                hi[k] = factor[k]
-                factor[k] = math.sqrt(lo[k] * hi[k]) if k in lo else factor[k] / 1.6
-        open_ = sum(1 for k in plan if k not in lo or k not in hi)
-        print(f"real game, round {round_}: {open_} levels not bracketed yet")
+        results = play({cfg: dict(factor[cfg]) for cfg in configs})
+        for cfg in configs:
+            f, l_, h_ = factor[cfg], lo[cfg], hi[cfg]
+            for k, p in results[cfg].items():
+                if harder_ok(k, p):
+                    l_[k] = f[k]
+                    f[k] = math.sqrt(l_[k] * h_[k]) if k in h_ else f[k] * 1.6
+                else:
+                    h_[k] = f[k]
+                    f[k] = math.sqrt(l_[k] * h_[k]) if k in l_ else f[k] / 1.6
+        open_ = sum(1 for cfg in configs for k in plan if k not in lo[cfg] or k not in hi[cfg])
+        print(f"real game, round {round_}: {open_} level searches not bracketed yet", flush=True)
     final = {}
     for k, lv in plan.items():
-        if k not in lo:
-            sys.exit(f"{k}: not won in the real game at any strength tried")
-        # A normal level at the tuner's margin of its real limit; a boss level at its found factor.
-        final[k] = lo[k] if lv.mode == BOSS else lo[k] * tuning[k]["margin"]
-        tuning[k]["real_limit"] = round(lo[k] * tuning[k]["strength"], 4) if lv.mode != BOSS else None
-    for round_ in range(1, 4):
-        results = play(dict(final))
-        lost = [k for k, r in results.items() if not r["play"]["won"]]
-        print(f"real game, check {round_}: {len(plan) - len(lost)} of {len(plan)} won"
-              + (f"; weaker: {' '.join(lost)}" if lost else ""))
+        missing = [cfg for cfg in configs if k not in lo[cfg]]
+        if missing:
+            sys.exit(f"{k}: not won in the real game at any strength tried ({missing[0][0]}, seed {missing[0][1]})")
+        found = {p: [lo[(p, s)][k] for s in balance.SEEDS] for p in balance.PLAYERS}
+        lowest = min(min(v) for v in found.values())
+        # How finely the search found it: the next strength tried above the lowest limit.
+        binding = next(cfg for cfg in configs if lo[cfg][k] == lowest)
+        tuning[k]["limit_step"] = round(hi[binding][k] / lowest - 1.0, 4) if k in hi[binding] else None
+        # A normal level at the tuner's margin of the lower limit; a boss level at the lower factor.
+        final[k] = lowest if lv.mode == BOSS else lowest * tuning[k]["margin"]
+        for p, name in (("auto", "real_limit"), ("plain", "plain_limit")):
+            tuning[k][name] = round(min(found[p]) * tuning[k]["strength"], 4) if lv.mode != BOSS else None
+            tuning[k]["limits_" + p] = ([round(x * tuning[k]["strength"], 4) for x in found[p]]
+                                        if lv.mode != BOSS else None)
+    for round_ in range(1, 5):
+        results = play({cfg: dict(final) for cfg in configs})
+        lost = sorted({k for cfg in configs for k, p in results[cfg].items() if not p["won"]})
+        print(f"real game, check {round_}: {len(plan) - len(lost)} of {len(plan)} won by both players on every seed"
+              + (f"; weaker: {' '.join(lost)}" if lost else ""), flush=True)
         if not lost:
             break
         for k in lost:
             final[k] *= 0.9
     for k in plan:
         tuning[k]["real"] = round(final[k], 4)
-    shutil.rmtree(folder)
+    shutil.rmtree(work)
     return tuning
 
 
@@ -286,13 +330,15 @@ def main():
     args = ap.parse_args()
     global CHECK_ONLY
     CHECK_ONLY = args.check
-    tuning = tune.tune_all(args.jobs) if args.tune else tune.load()
+    previous = tune.load()
+    tuning = tune.tune_all(args.jobs) if args.tune else previous
     if args.tune:
         for entry in tuning.values():
-            entry.pop("real", None)  # a new model tuning is checked afresh
-            entry.pop("real_limit", None)
+            # A new model tuning is checked afresh (the last limits found start the search).
+            for name in ("real", "real_limit", "plain_limit", "limits_auto", "limits_plain", "limit_step"):
+                entry.pop(name, None)
     if args.real:
-        tuning = real_check(tuning, args.real, args.assets, args.jobs)
+        tuning = real_check(tuning, args.real, args.assets, args.jobs, previous)
     if args.tune or args.real:
         tune.save(tuning)
     levels = design.build_levels()

@@ -79,6 +79,7 @@ class Level:
     order: int = 0  # position in the order a player meets the levels
     unlocked: tuple = ()  # turret kinds the player has when this level is first played
     slots: int = 3
+    kill: float = 1.0  # share of the kill gold paid, so the gold fits what the cells can take
     note: str = ""
 
     @property

@@ -1,7 +1,7 @@
 """Turret, bullet, status-effect and monster kinds, and the four table files written from them.
 
-Build prices are fixed in the battle code (80 ... 140 below); upgrade prices and refunds are derived
-from them here so that every kind follows the same economy.
+Each kind's build price is written into the turret table (the battle reads it there); upgrade
+prices and refunds are derived from it here so that every kind follows the same economy.
 """
 
 import os
@@ -132,9 +132,6 @@ TURRETS = [
 ]
 TURRET = {t.kind: t for t in TURRETS}
 
-# The battle's own build-price table; the turrets above must agree with it.
-BUILD_PRICES = [80, 100, 120, 140, 140, 160, 160, 140, 180, 160, 140, 140, 160, 140, 200, 240, 220, 140]
-assert [t.price for t in TURRETS] == BUILD_PRICES
 
 
 @dataclass
@@ -260,6 +257,7 @@ def battery_xml():
         attrs = [("BatteryID", t.kind), ("Editor", editor)]
         if not editor:
             attrs.append(("EditorPicName", f"Editor/Hit_{t.kind}.png"))
+        attrs.append(("Price", t.price))
         x.open("Battery", attrs)
         for lv, s in enumerate(t.levels, start=1):
             p1, p2 = t.head_frames(lv)

@@ -26,10 +26,11 @@ def margin(level):
         return round(0.55 + 0.25 * (level.num - 1) / 20.0, 3)
     if level.key == "1_1":
         return 0.35  # the first lesson
-    m = 0.45 + 0.32 * t
+    # Hidden levels ask what the chapter's end asks, so the next chapter's first level is not
+    # easier than they are.
     if level.hidden:
-        m += 0.04
-    return round(m, 3)
+        t = min(t, level.chapter / 3.0)
+    return round(0.45 + 0.32 * t, 3)
 
 
 def battle_for(level, strength, seed=1):

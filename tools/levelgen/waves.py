@@ -144,14 +144,15 @@ def make_waves(level, strength):
             # heavier kinds come in fewer numbers
             weight = (m.life / MONSTER[kinds[0]].life) ** 0.6
             n = max(1, round(count * share / weight * (1.5 if style == "swarm" else 1.0)))
-            gold = max(1, round(m.gold * gf * (1.0 + 0.25 * p)))
+            gold = max(1, round(m.gold * gf * (1.0 + 0.25 * p) * level.kill))
             groups.append(Group(kind, n, 1.0, speed, gold))
         if level.mode == ADVENTURE and level.num in BOSS_WAVE_LEVELS and w == total:
             heavy = boss_kind(level)
-            groups.append(Group(heavy, 1, 9.0, 1.0, round(MONSTER[heavy].gold * gf * 6), boss=True))
+            # it dies last, when its gold can buy nothing: it pays as an ordinary one
+            groups.append(Group(heavy, 1, 9.0, 1.0, round(MONSTER[heavy].gold * gf * level.kill), boss=True))
         elif t >= 0.08 and w % 4 == 0:
             tough = max((k for k in kinds if k != 21), key=lambda k: MONSTER[k].life)
-            groups.append(Group(tough, 1, 3.0, speed, round(MONSTER[tough].gold * gf * 3), elite=True))
+            groups.append(Group(tough, 1, 3.0, speed, round(MONSTER[tough].gold * gf * 3 * level.kill), elite=True))
         # the wave's life follows what the player can have spent by now
         hp_at_1 = sum(g.count * weighted_life(g) for g in groups if not (g.boss or g.elite))
         factor = strength * HP_PER_GOLD * budget * (1.0 + RAMP * p) / hp_at_1

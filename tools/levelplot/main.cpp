@@ -3,7 +3,7 @@
 //   levelplot curve --assets DIR --out FILE.png [--tuning FILE]   the difficulty curve
 //   levelplot maps  --assets DIR --out FILE.png      every map, small, with its props and turrets
 //   levelplot map   --assets DIR --level C-N --out FILE.png   one map at full size (C 1..5)
-//   levelplot balance --results FILE.tsv --out FILE.png   the autoplayer's sweep (tools/balance)
+//   levelplot balance --results FILE.tsv --out FILE.png   the two players' sweep (tools/balance)
 //
 // It reads what the game reads (the level files through the game's loaders, the Tiled maps and
 // their tile pictures from a built asset folder), so the pictures show the content as shipped.
@@ -95,8 +95,15 @@ std::vector<Level_Stats> Read_Stats() {
 
 // The margins the tuner kept (tools/levelgen/tuning.json: "KEY": { ... "margin": M ... }), by the
 // generator's level keys: "1_3", "T7", "B4".
-std::map<std::string, double> Read_Margins(const std::string& path) {
-    std::map<std::string, double> out;
+// Per level of tuning.json: the tuner's share of the limit it asks for, and the share measured in
+// the real game (the strength as a share of the lower of the players' limits found by playing).
+struct Level_Margin {
+    double Target = 0;
+    double Measured = 0;  // 0: not measured
+};
+
+std::map<std::string, Level_Margin> Read_Margins(const std::string& path) {
+    std::map<std::string, std::map<std::string, double>> fields;
     std::ifstream in(path);
     std::string line, key;
     while (std::getline(in, line)) {
@@ -106,8 +113,19 @@ std::map<std::string, double> Read_Margins(const std::string& path) {
         const std::string name = line.substr(q + 1, q2 - q - 1);
         if (line.find('{') != std::string::npos)
             key = name;
-        else if (name == "margin")
-            out[key] = std::atof(line.c_str() + line.find(':') + 1);
+        else
+            fields[key][name] = std::atof(line.c_str() + line.find(':') + 1);  // null and lists read 0
+    }
+    std::map<std::string, Level_Margin> out;
+    for (auto& [level, f] : fields) {
+        Level_Margin m;
+        m.Target = f["margin"];
+        double limit = 0;
+        for (const char* name : {"real_limit", "plain_limit"})
+            if (f[name] > 0) limit = limit > 0 ? std::min(limit, f[name]) : f[name];
+        const double real = f.count("real") ? f["real"] : 1.0;
+        if (limit > 0) m.Measured = f["strength"] * real / limit;
+        out[level] = m;
     }
     return out;
 }
@@ -244,7 +262,7 @@ void Labels(cairo_t* cr, const Panel& p, const std::vector<Level_Stats>& order) 
 
 int Curve(const std::string& out, const std::string& tuning) {
     const std::vector<Level_Stats> all = Read_Stats();
-    const std::map<std::string, double> margins = Read_Margins(tuning);
+    const std::map<std::string, Level_Margin> margins = Read_Margins(tuning);
     std::vector<Level_Stats> play, boss;  // adventure then challenge, in the order they open
     for (const Level_Stats& s : all) (s.Chapter == 5 ? boss : play).push_back(s);
     const double W = 1200, H = 1060;
@@ -286,13 +304,19 @@ int Curve(const std::string& out, const std::string& tuning) {
 
     const Panel room{80, 600, 1080, 140, 0, 1, false};
     Frame(cr, room,
-          "Difficulty: share of the reference player's limit each level asks for (the tuner's margin)",
+          "Difficulty: strength as a share of the limit, measured in the real game (the lower of the two "
+          "players' limits) and the tuner's target",
           {0, 0.25, 0.5, 0.75, 1}, play);
-    Series(cr, room, column([&](const Level_Stats& s) {
-               auto it = margins.find(Key_Of(s));
-               return it == margins.end() ? 0.0 : it->second;
-           }),
-           {0.85, 0.35, 0.25}, 3, false);
+    const auto share = [&](bool measured) {
+        return column([&](const Level_Stats& s) {
+            auto it = margins.find(Key_Of(s));
+            return it == margins.end() ? 0.0 : measured ? it->second.Measured : it->second.Target;
+        });
+    };
+    Series(cr, room, share(false), {0.55, 0.55, 0.55}, 1.5, false);
+    Series(cr, room, share(true), {0.85, 0.35, 0.25}, 3, false);
+    Legend(cr, 860, 620, "measured", {0.85, 0.35, 0.25});
+    Legend(cr, 860, 638, "tuner's target", {0.55, 0.55, 0.55});
     if (margins.empty()) {
         Colour(cr, Ink);
         Text(cr, 100, 680, "(no tuning file given: --tuning tools/levelgen/tuning.json)", 12);
@@ -474,11 +498,13 @@ int One_Map(const std::string& level, const std::string& out) {
 // One level of the balance sweep, as tools/balance writes it.
 struct Balance_Row {
     Level_Stats Level;
-    bool Won = false;
-    double Difficulty = 0;
-    int Lives = 0;
-    int Model_Lives = -1;
+    bool Won = false;       // by both players on every seed
+    double Difficulty = 0;  // the autoplayer's, measured; below 0: not measured
+    double Lives = 0;       // the autoplayer's median
+    double Plain_Lives = 0;
     bool Nothing_Won = false;
+    double Plain_Difficulty = -1;
+    double Target = -1;
 };
 
 std::vector<Balance_Row> Read_Balance(const std::string& path) {
@@ -493,7 +519,9 @@ std::vector<Balance_Row> Read_Balance(const std::string& path) {
         int won = 0, nothing = 0;
         char dash = 0;
         std::stringstream idCells;
-        if (!(cells >> id >> won >> r.Difficulty >> r.Lives >> r.Model_Lives >> nothing)) continue;
+        if (!(cells >> id >> won >> r.Difficulty >> r.Lives >> r.Plain_Lives >> nothing >>
+              r.Plain_Difficulty >> r.Target))
+            continue;
         idCells.str(id);
         idCells >> r.Level.Chapter >> dash >> r.Level.Number;
         r.Won = won != 0;
@@ -518,33 +546,44 @@ int Balance(const std::string& results, const std::string& out) {
     cairo_set_source_rgb(cr, 1, 0.98, 0.94);
     cairo_paint(cr);
     Colour(cr, Ink);
-    Text(cr, 40, 36, "Balance in the real game: every level played by the autoplayer (tools/balance)", 18,
-         true);
+    Text(cr, 40, 36, "Balance in the real game: every level played by two kinds of player (tools/balance)",
+         18, true);
     const double step = 1080.0 / static_cast<double>(rows.size());
     const auto x_of = [step](std::size_t i) { return 80 + step * (static_cast<double>(i) + 0.5); };
 
     const Panel hard{80, 90, 1080, 260, 0, 1, false};
     Frame(cr, hard,
-          "Difficulty: strength as a share of the level's limit in the real game (boss levels: share of the "
-          "clock used)",
+          "Difficulty: strength as a share of each player's limit, measured (boss levels: share of the clock "
+          "used)",
           {0, 0.25, 0.5, 0.75, 1}, order);
-    const Rgb red{0.85, 0.35, 0.25};
-    Colour(cr, red);
-    cairo_set_line_width(cr, 2.5);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const double y = hard.Map(rows[i].Difficulty);
-        const bool joins = i > 0 && rows[i - 1].Level.Chapter == rows[i].Level.Chapter;
-        if (joins)
-            cairo_line_to(cr, x_of(i), y);
-        else {
-            cairo_stroke(cr);
-            cairo_move_to(cr, x_of(i), y);
+    const Rgb red{0.85, 0.35, 0.25}, blue{0.24, 0.56, 0.88}, grey{0.55, 0.55, 0.55};
+    const auto line = [&](double Balance_Row::*field, Rgb c, double width) {
+        Colour(cr, c);
+        cairo_set_line_width(cr, width);
+        bool drawing = false;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const double v = rows[i].*field;
+            const bool joins = drawing && rows[i - 1].Level.Chapter == rows[i].Level.Chapter;
+            if (v < 0) {
+                drawing = false;
+                continue;
+            }
+            if (joins)
+                cairo_line_to(cr, x_of(i), hard.Map(v));
+            else {
+                cairo_stroke(cr);
+                cairo_move_to(cr, x_of(i), hard.Map(v));
+            }
+            drawing = true;
         }
-    }
-    cairo_stroke(cr);
+        cairo_stroke(cr);
+    };
+    line(&Balance_Row::Target, grey, 1.5);
+    line(&Balance_Row::Plain_Difficulty, blue, 2.5);
+    line(&Balance_Row::Difficulty, red, 2.5);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].Won) continue;
-        const double x = x_of(i), y = hard.Map(rows[i].Difficulty);
+        const double x = x_of(i), y = hard.Map(std::max({rows[i].Difficulty, rows[i].Plain_Difficulty, 0.0}));
         Colour(cr, Ink);
         cairo_set_line_width(cr, 2);
         cairo_move_to(cr, x - 5, y - 5);
@@ -556,27 +595,24 @@ int Balance(const std::string& results, const std::string& out) {
     Labels(cr, hard, order);
 
     const Panel lives{80, 420, 1080, 190, 0, 10.6, false};  // room above 10 for the dots
-    Frame(
-        cr, lives,
-        "Lives left: the real game (autoplayer) and the model (tools/levelgen/sim.py) at the tuned strength",
-        {0, 2, 4, 6, 8, 10}, order);
+    Frame(cr, lives, "Lives left (median of the seeds): the autoplayer (dots) and the plainer player (rings)",
+          {0, 2, 4, 6, 8, 10}, order);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].Model_Lives >= 0) {
-            Colour(cr, {0.24, 0.56, 0.88});
-            cairo_new_path(cr);  // a text's end point would be joined to the circle
-            cairo_arc(cr, x_of(i), lives.Map(rows[i].Model_Lives), 4.5, 0, 6.2832);
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
-        }
+        Colour(cr, blue);
+        cairo_new_path(cr);  // a text's end point would be joined to the circle
+        cairo_arc(cr, x_of(i), lives.Map(rows[i].Plain_Lives), 4.5, 0, 6.2832);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
         Colour(cr, Ink);
         cairo_new_path(cr);
         cairo_arc(cr, x_of(i), lives.Map(rows[i].Lives), 2.5, 0, 6.2832);
         cairo_fill(cr);
     }
     Labels(cr, lives, order);
-    Legend(cr, 880, 640, "lives left, real game", Ink);
-    Legend(cr, 880, 658, "lives left, model", {0.24, 0.56, 0.88});
-    Legend(cr, 100, 640, "difficulty, a line per chapter; a cross: lost", red);
+    Legend(cr, 880, 640, "autoplayer", red);
+    Legend(cr, 880, 658, "plainer player", blue);
+    Legend(cr, 880, 676, "tuner's target", grey);
+    Legend(cr, 100, 640, "difficulty, a line per chapter; a cross: lost by a player on a seed", red);
     int won = 0, idle = 0;
     for (const Balance_Row& r : rows) {
         won += r.Won ? 1 : 0;
@@ -584,7 +620,7 @@ int Balance(const std::string& results, const std::string& out) {
     }
     Colour(cr, Ink);
     Text(cr, 100, 670,
-         std::to_string(won) + " of " + std::to_string(rows.size()) + " won; doing nothing loses " +
+         std::to_string(won) + " of " + std::to_string(rows.size()) + " won by both; doing nothing loses " +
              std::to_string(idle) + " of " + std::to_string(rows.size()),
          13, true);
 

@@ -34,6 +34,7 @@ void Read_Tables(Tables& t) {
     for (int id = 1; id <= Scan_Ids; ++id) {
         if (battery.Get_Battery_Name(id, 1).empty() && battery.Get_Battery_R(id, 1) == 0.0f) continue;
         Turret_Kind k;
+        k.Price = battery.Get_Battery_Price(id);
         k.No_Hit_Picture = battery.Get_Editor(id);
         k.Hit_Picture = battery.Get_Ediror_Name(id);
         for (int lv = 1; lv <= 3; ++lv) {

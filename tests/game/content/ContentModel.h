@@ -33,6 +33,7 @@ struct Turret_Level {
 };
 
 struct Turret_Kind {
+    int Price = 0;  // to build one
     bool No_Hit_Picture = true;
     std::string Hit_Picture;
     std::array<Turret_Level, 3> Levels;

@@ -136,7 +136,9 @@ Problems Check_Tables(const Content& c) {
         }
         const Turret_Kind& k = it->second;
         const Turret_Level& first = k.Levels[0];
-        const int price = Build_Price[static_cast<std::size_t>(kind - 1)];
+        const int price = k.Price;
+        // the build menu shows it with three digits
+        r.Expect(price > 0 && price <= 999, who, "build price " + std::to_string(price));
         int invested = price;
         int lastSell = 0;
         for (int lv = 1; lv <= 3; ++lv) {
@@ -241,6 +243,8 @@ Problems Check_Level_Files(const Content& c) {
                            : 0;
         r.Expect(id == ch, "level file " + std::to_string(ch), "ZhangJie ID is " + std::to_string(id));
     }
+    // the cheapest turret, the one every player owns
+    const int cheapest = c.Table.Turrets.count(1) ? c.Table.Turrets.at(1).Price : 1;
     for (const Level& lv : c.Levels) {
         const std::string who = lv.Name();
         if (lv.Number > Level_Counts[static_cast<std::size_t>(lv.Chapter - 1)]) {
@@ -253,7 +257,7 @@ Problems Check_Level_Files(const Content& c) {
         }
         const _Scene_GuanQia_Struct& s = lv.Scene;
         r.Expect(s.background >= 1 && s.background <= 3, who, "background " + std::to_string(s.background));
-        r.Expect(s.InitGold >= Build_Price[0] && s.InitGold <= 9999, who,
+        r.Expect(s.InitGold >= cheapest && s.InitGold <= 9999, who,
                  "starting gold " + std::to_string(s.InitGold) + " buys no turret or is too much to show");
         r.Expect(s.AllWave >= 1 && s.AllWave <= 99, who, "AllWave " + std::to_string(s.AllWave));
         if (lv.Boss()) r.Expect(s.AllWave == 1, who, "boss mode plays one wave");
@@ -550,7 +554,7 @@ Problems Check_Progression(const Content& c) {
     }
     // the two lessons of chapter 1
     if (const Level* first = c.Find(1, 1); first && c.Table.Turrets.count(1)) {
-        const int need = Build_Price[0] + c.Table.Turrets.at(1).Levels[0].LevelUp;
+        const int need = c.Table.Turrets.at(1).Price + c.Table.Turrets.at(1).Levels[0].LevelUp;
         r.Expect(first->Scene.InitGold >= need, "level 1-1",
                  "the lesson builds and upgrades a turret: starting gold must be " + std::to_string(need));
     }

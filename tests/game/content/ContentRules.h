@@ -11,10 +11,6 @@ namespace content {
 
 using Problems = std::vector<std::string>;
 
-// The battle's fixed build prices, kinds 1..18.
-inline constexpr std::array<int, Turret_Kinds> Build_Price = {80,  100, 120, 140, 140, 160, 160, 140, 180,
-                                                              160, 140, 140, 160, 140, 200, 240, 220, 140};
-
 // Turret kinds, their levels and bullets, the status effects and the monster kinds.
 Problems Check_Tables(const Content& c);
 // Every level of the five level files: numbering, gold, waves 1..AllWave, known monster kinds.
