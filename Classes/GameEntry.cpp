@@ -12,6 +12,7 @@
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
 #include "common/GlobalsDump.h"
+#include "data/Level_Check.h"
 #include "pine/App.h"
 #include "pine/Audio.h"
 #include "pine/ParseNumber.h"
@@ -89,6 +90,14 @@ void dumpScreen(pine::JsonWriter& json) {
         json.key("Strip_X").value(g->Strip_Position().x);
         json.key("Boss_Life").value(g->Boss_Life_Shown());
         json.key("Boss_Time").value(g->Boss_Time_Shown());
+        // Only when some level cannot be played, so that a recording of the game's own levels
+        // keeps its hashes.
+        if (!g->Unavailable_Levels().empty()) {
+            json.key("Unavailable").beginObject();
+            for (const auto& [level, why] : g->Unavailable_Levels())
+                json.key(std::to_string(level)).value(why);
+            json.endObject();
+        }
         json.endObject();
         return;
     }
@@ -171,6 +180,9 @@ std::optional<std::string> Battle_Command(const std::vector<std::string>& args) 
     ALL_Array<int, ALL_Groove_Count> kinds{};
     for (std::size_t i = 3; i < args.size(); ++i)
         if (!pine::parseWhole(args[i], kinds[i - 3])) return "battle: turret kinds are numbers";
+    // A battle that could never end is refused before it starts.
+    if (const std::string fault = Level_Check::Fault(mode, chapter, level); !fault.empty())
+        return "battle " + args[0] + " " + args[1] + " " + args[2] + " cannot be played: " + fault;
     ALL_MoShi = mode;
     ALL_ZhangJie_Num = chapter;
     ALL_GuanQia_Num = level;
