@@ -1,6 +1,7 @@
 #include "GameEntry.h"
 
 #include <exception>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,15 +118,20 @@ void dumpScreen(pine::JsonWriter& json) {
     json.null();
 }
 
-// Every saved key with the value the progress store holds for it (what the next start reads).
+// Every saved key with the value the save file holds for it, read back from the file (what the
+// next start reads; null when the file lacks it), so that a lost save shows.
 void dumpStore(pine::JsonWriter& json) {
+    const std::map<std::string, long long> disk = pine::Store::shared().readBack();
     json.beginObject();
-    C_SaveData::For_Each_Key([&json](const std::string& key, bool isBool, int) {
+    C_SaveData::For_Each_Key([&](const std::string& key, bool isBool, int) {
         json.key(key);
-        if (isBool)
-            json.value(pine::Store::shared().getBool(key, false));
+        const auto found = disk.find(key);
+        if (found == disk.end())
+            json.null();
+        else if (isBool)
+            json.value(found->second != 0);
         else
-            json.value(pine::Store::shared().getInt(key, 0));
+            json.value(found->second);
     });
     json.endObject();
 }
@@ -144,6 +150,11 @@ std::optional<std::string> progressCommand(const std::vector<std::string>& args)
         }
     });
     if (!found) return "progress: no saved value " + args[0];
+    // The load's own range, so a script says what is wrong instead of playing on a changed value.
+    int lo = 0, hi = 0;
+    if (!isBool && C_SaveData::Allowed_Range(args[0], lo, hi) && (value < lo || value > hi))
+        return "progress: " + args[0] + " " + args[1] + " is outside the allowed range " +
+               std::to_string(lo) + ".." + std::to_string(hi);
     if (isBool) {
         pine::Store::shared().setBool(args[0], value != 0);
     } else {

@@ -327,6 +327,7 @@ bool Store::readWithoutWriting(const std::filesystem::path& from, std::string& w
     }
     readOnly_ = true;
     pending_.clear();
+    readOnlyValues_ = values_;
     return true;
 }
 
@@ -537,6 +538,19 @@ bool Store::moveAside(std::filesystem::path& movedTo) {
         return true;
     }
     return false;
+}
+
+std::map<std::string, long long> Store::readBack() const {
+    if (!db_) return readOnlyValues_;
+    std::map<std::string, long long> found;
+    int rc = 0;
+    Statement select = prepare(db_, "SELECT key, value FROM kv", rc);
+    if (rc != SQLITE_OK) return found;
+    while (sqlite3_step(select.get()) == SQLITE_ROW) {
+        if (sqlite3_column_type(select.get(), 0) == SQLITE_NULL) continue;
+        found[columnText(select.get(), 0)] = sqlite3_column_int64(select.get(), 1);
+    }
+    return found;
 }
 
 bool Store::getBool(const std::string& key, bool fallback) const {

@@ -39,6 +39,9 @@ class Store {
     bool contains(const std::string& key) const;
     // Every value held, by key (booleans as 0 and 1).
     const std::map<std::string, long long>& values() const { return values_; }
+    // What the file holds now, read back from it: the values a next start would read. Values
+    // set but not flushed, or not saved at all (memory-only, a failing disk), are not in it.
+    std::map<std::string, long long> readBack() const;
     // Writes every pending value in one transaction. Returns false (and logs) on failure; the
     // first failure of a store is told to the player.
     bool flush();
@@ -93,6 +96,8 @@ class Store {
     bool toldFlushFailure_ = false;
     std::map<std::string, long long> values_;
     std::map<std::string, long long> pending_;
+    // A store read without writing: the values the file held then (it is never written).
+    std::map<std::string, long long> readOnlyValues_;
 };
 
 }  // namespace pine
