@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "GameEntry.h"
+#include "data/Asset_Check.h"
 #include "pine/App.h"
 
 #include "BuildCommit.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     // Beside the executable in a build folder; under share/ once installed.
     options.assetSearch = {"assets", TD_INSTALLED_ASSETS};
     options.iconFile = "Icon/Icon_64.png";
+    options.requiredAssets = Asset_Check::First_Screen_Files();
     std::string message;
     switch (pine::AppOptions::parse(argc, argv, options, message)) {
         case pine::AppOptions::Outcome::Help:
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
         case pine::AppOptions::Outcome::Run:
             break;
     }
+    if (!options.checkAssets.empty()) return Asset_Check::Run(options.checkAssets, std::cout);
     pine::App app(options);
     return app.run(GameEntry::start);
 }
