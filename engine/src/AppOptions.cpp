@@ -141,6 +141,9 @@ AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, st
     if (!out.script.empty()) {
         std::string error;
         if (!ScriptDriver::load(out.script, out.scriptText, error)) return fail(error);
+        if (auto beyond =
+                ScriptDriver::checkCounts(out.scriptText, out.script == "-" ? "standard input" : out.script))
+            return fail(*beyond);
     }
     return Outcome::Run;
 }

@@ -35,7 +35,7 @@ skip() {
 play() {
     local save=$1
     shift
-    "$@" "$game" --headless --script - --save-dir "$save" --assets "$assets" >"$work/log" 2>&1
+    "$@" "$game" --headless --script - --save-dir "$save" --assets "$assets" --out "$work" >"$work/log" 2>&1
 }
 
 # The saved progress the game shows: level reached and cards, from its own dump.
@@ -187,7 +187,7 @@ case "$case_name" in
         # A run that saves and is killed leaves its saves in the journal; the journal is then damaged.
         seed "$save"
         # An idle menu steps fast: the wait is long, and a watchdog stops a run left behind.
-        printf 'progress ALL_GuanQia_1 9\nprogress ALL_Monster_OpenNum 6\nwait 100000000\nquit\n' >"$work/long.td"
+        { printf 'progress ALL_GuanQia_1 9\nprogress ALL_Monster_OpenNum 6\n'; yes 'wait 3600' | head -1000; } >"$work/long.td"
         "$game" --headless --script "$work/long.td" --save-dir "$save" --assets "$assets" >"$work/log" 2>&1 &
         pid=$!
         # Its own output to /dev/null: a sleep left holding the test's output would keep ctest waiting.
