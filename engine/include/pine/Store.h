@@ -43,7 +43,8 @@ class Store {
     // set but not flushed, or not saved at all (memory-only, a failing disk), are not in it.
     std::map<std::string, long long> readBack() const;
     // Writes every pending value in one transaction. Returns false (and logs) on failure; the
-    // first failure of a store is told to the player.
+    // first failure is told to the player, and so is the first after a save that worked again.
+    // The journal is kept small (folded in after saves, cut back to 64 KiB).
     bool flush();
     // Flushes, then folds the journal into the store file, so that nothing lives only in the
     // journal. Called on focus loss and by closeCleanly().
