@@ -307,11 +307,19 @@ std::string C_XML_SceneLoad::Level_Fault(int level, bool boss) const {
         for (const auto& [index, group] : wave->second) {
             if (group.MonsterNum <= 0) continue;
             monsters += group.MonsterNum;
+            const std::string here =
+                where + ", wave " + std::to_string(w) + ", group " + std::to_string(index);
+            // Absent numbers read -999999: a monster of no kind, or one that never walks, never
+            // arrives nor dies by itself.
+            for (const auto& [field, value] :
+                 {std::pair{"MonsterID", group.MonsterID}, {"MonsterPath", group.MonsterPath}})
+                if (value == Missing_Int) return here + ": " + field + " is missing";
+            if (!(group.MonsterSpeed > 0.0f)) return here + ": MonsterSpeed is missing";
             const _Scene_Path& road = group.MonsterPath == 1 ? lv.Path_1 : lv.Path_2;
             // A road needs a start and the hero's end.
             if (Road_Points(road) < 2)
-                return where + ", wave " + std::to_string(w) + ", group " + std::to_string(index) +
-                       ": MonsterPath " + std::to_string(group.MonsterPath) + " names a road the level lacks";
+                return here + ": MonsterPath " + std::to_string(group.MonsterPath) +
+                       " names a road the level lacks";
         }
     }
     if (monsters == 0) return where + " has no monsters in waves 1.." + std::to_string(waves);
