@@ -232,7 +232,7 @@ void C_GuanQia_Chose::MoveInit() {
         GuanQia_Sprite[at(n)] = pine::Handle<pine::Sprite>(raw->handle());
         if (Unavailable.count(n)) raw->setColor(kMissingCard);
         if (n <= normal) {
-            if (n >= p + 2) {
+            if (n >= p + 2 || Unavailable.count(n)) {
                 auto lock = pine::Sprite::fromFrame("Suo.png");
                 lock->setPosition(260, 50);
                 raw->add(std::move(lock), 0);
@@ -333,7 +333,7 @@ void C_GuanQia_Chose::MoveInit_Boss() {
         GuanQia_Sprite[at(n)] = pine::Handle<pine::Sprite>(raw->handle());
         if (Unavailable.count(n)) raw->setColor(kMissingCard);
         const pine::Size size = raw->contentSize();
-        if (n > ALL_BOSS) {
+        if (n > ALL_BOSS || Unavailable.count(n)) {
             auto lock = pine::Sprite::fromFrame("Suo.png");
             lock->setPosition(size.width / 2, size.height / 2);
             raw->add(std::move(lock), 0);
