@@ -5,6 +5,8 @@
 // store file alone.
 
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <map>
 #include <string>
 
@@ -26,16 +28,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 namespace {
 
-// The level selects do arithmetic on the saved progress (the strip's place, the boss plates).
-void showLevelSelects() {
+// The level selects do arithmetic on the saved progress (the strip's place, the boss plates):
+// one of them a run, chosen by the input.
+void showLevelSelect(std::size_t which) {
+    constexpr std::pair<int, int> selects[] = {{2, 1}, {2, 3}, {1, 4}, {3, 5}};
+    const auto [moShi, chapter] = selects[which % std::size(selects)];
+    ALL_MoShi = moShi;
+    ALL_ZhangJie_Num = chapter;
     pine::Stage& stage = pine::Stage::shared();
-    for (const auto& [moShi, chapter] : {std::pair{2, 1}, {2, 3}, {1, 4}, {3, 5}}) {
-        ALL_MoShi = moShi;
-        ALL_ZhangJie_Num = chapter;
-        stage.reset();
-        stage.runWithScene(C_GuanQia_Chose::scene());
-        stage.step();
-    }
+    stage.reset();
+    stage.runWithScene(C_GuanQia_Chose::scene());
+    stage.step();
     stage.reset();
 }
 
@@ -64,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(C_SaveData::Allowed_Range(key, lo, hi));
         FUZZ_CHECK(isBool || (value >= lo && value <= hi));
     });
-    showLevelSelects();
+    showLevelSelect(size);
     pine::Store& store = pine::Store::shared();
     const bool persistent = store.isPersistent();
     ALL_GuanQia_1 = std::min(ALL_GuanQia_1 + 1, ALL_ChapterLevel_Count);

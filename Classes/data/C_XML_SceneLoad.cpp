@@ -299,6 +299,7 @@ std::string C_XML_SceneLoad::Level_Fault(int level, bool boss) const {
     if (found == Scene_Data.GuanQia_Map.end()) return where + " is not in the file";
     const _Scene_GuanQia_Struct& lv = found->second;
     const int waves = boss ? 1 : lv.AllWave;
+    if (!boss && lv.AllWave == Missing_Int) return where + " has no waves (AllWave is missing)";
     if (waves < 1) return where + " has no waves (AllWave " + std::to_string(lv.AllWave) + ")";
     int monsters = 0;
     for (int w = 1; w <= waves; ++w) {
