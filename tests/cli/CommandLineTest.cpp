@@ -299,6 +299,19 @@ TEST_F(CommandLine, HostileScriptsReplaysAndFoldersAreRefusedInOneLine) {
         EXPECT_NE(o.err.find(c.err), std::string::npos) << shown << o.err;
         EXPECT_EQ(lines(o.err), 1) << shown << o.err;
     }
+    // A replay's store lines go through the game's own load: out-of-range progress is brought
+    // into range (noted), and the level selects that do arithmetic on it open as usual.
+    const Outcome stored = run({"--replay",
+                                file("store.replay",
+                                     "replay 1\nwindow 1200x720\nseed 3\nstore ALL_First 1\n"
+                                     "store ALL_GuanQia_1 2147483647\nstore ALL_BOSS 2147483647\n"
+                                     "5 script level_select 2 1\n20 script level_select 3 5\n40 back\n"),
+                                "--assets", assets});
+    EXPECT_EQ(stored.code, 0) << stored.err;
+    EXPECT_NE(stored.err.find("ALL_GuanQia_1 2147483647 is outside the allowed range 0..15; using 15"),
+              std::string::npos)
+        << stored.err;
+    EXPECT_NE(stored.out.find("replayed 40 steps"), std::string::npos) << stored.out;
     for (const char* outside : {"up.png", "abs.json", "t.csv"}) {
         EXPECT_FALSE(fs::exists(dir / outside)) << outside;
         EXPECT_FALSE(fs::exists(dir.parent_path() / outside)) << outside;
