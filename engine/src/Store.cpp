@@ -24,7 +24,7 @@ using NoticeHandlerSlot = Store::NoticeHandler;
 
 // The journal is folded into the store every kJournalPages pages and kept to kJournalLimitBytes.
 constexpr int kJournalPages = 16;
-constexpr long long kJournalLimitBytes = 64 * 1024;
+constexpr long long kJournalLimitBytes = 64LL * 1024;
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
