@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
 #include "common/GlobalsDump.h"
+#include "data/Level_Check.h"
 #include "pine/App.h"
 #include "pine/Audio.h"
 #include "pine/ParseNumber.h"
@@ -90,6 +92,14 @@ void dumpScreen(pine::JsonWriter& json) {
         json.key("Strip_X").value(g->Strip_Position().x);
         json.key("Boss_Life").value(g->Boss_Life_Shown());
         json.key("Boss_Time").value(g->Boss_Time_Shown());
+        // Only when some level cannot be played, so that a recording of the game's own levels
+        // keeps its hashes.
+        if (!g->Unavailable_Levels().empty()) {
+            json.key("Unavailable").beginObject();
+            for (const auto& [level, why] : g->Unavailable_Levels())
+                json.key(std::to_string(level)).value(why);
+            json.endObject();
+        }
         json.endObject();
         return;
     }
@@ -109,15 +119,20 @@ void dumpScreen(pine::JsonWriter& json) {
     json.null();
 }
 
-// Every saved key with the value the progress store holds for it (what the next start reads).
+// Every saved key with the value the save file holds for it, read back from the file (what the
+// next start reads; null when the file lacks it), so that a lost save shows.
 void dumpStore(pine::JsonWriter& json) {
+    const std::map<std::string, long long> disk = pine::Store::shared().readBack();
     json.beginObject();
-    C_SaveData::For_Each_Key([&json](const std::string& key, bool isBool, int) {
+    C_SaveData::For_Each_Key([&](const std::string& key, bool isBool, int) {
         json.key(key);
-        if (isBool)
-            json.value(pine::Store::shared().getBool(key, false));
+        const auto found = disk.find(key);
+        if (found == disk.end())
+            json.null();
+        else if (isBool)
+            json.value(found->second != 0);
         else
-            json.value(pine::Store::shared().getInt(key, 0));
+            json.value(found->second);
     });
     json.endObject();
 }
@@ -136,6 +151,11 @@ std::optional<std::string> progressCommand(const std::vector<std::string>& args)
         }
     });
     if (!found) return "progress: no saved value " + args[0];
+    // The load's own range, so a script says what is wrong instead of playing on a changed value.
+    int lo = 0, hi = 0;
+    if (!isBool && C_SaveData::Allowed_Range(args[0], lo, hi) && (value < lo || value > hi))
+        return "progress: " + args[0] + " " + args[1] + " is outside the allowed range " +
+               std::to_string(lo) + ".." + std::to_string(hi);
     if (isBool) {
         pine::Store::shared().setBool(args[0], value != 0);
     } else {
@@ -173,6 +193,9 @@ std::optional<std::string> Battle_Command(const std::vector<std::string>& args) 
     ALL_Array<int, ALL_Groove_Count> kinds{};
     for (std::size_t i = 3; i < args.size(); ++i)
         if (!pine::parseWhole(args[i], kinds[i - 3])) return "battle: turret kinds are numbers";
+    // A battle that could never end is refused before it starts.
+    if (const std::string fault = Level_Check::Fault(mode, chapter, level); !fault.empty())
+        return "battle " + args[0] + " " + args[1] + " " + args[2] + " cannot be played: " + fault;
     ALL_MoShi = mode;
     ALL_ZhangJie_Num = chapter;
     ALL_GuanQia_Num = level;

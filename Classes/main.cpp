@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "GameEntry.h"
+#include "data/Asset_Check.h"
 #include "pine/App.h"
 
 #include "BuildCommit.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
         "  0                 the game was closed, or its script or replay checks passed\n"
         "  1                 it could not start (no display, no files), or a check failed\n"
         "  2                 a wrong command line, or a replay or record file it cannot use\n";
+    options.requiredAssets = Asset_Check::First_Screen_Files();
     std::string message;
     switch (pine::AppOptions::parse(argc, argv, options, message)) {
         case pine::AppOptions::Outcome::Help:
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
         case pine::AppOptions::Outcome::Run:
             break;
     }
+    if (!options.checkAssets.empty()) return Asset_Check::Run(options.checkAssets, std::cout);
     pine::App app(options);
     return app.run(GameEntry::start);
 }

@@ -1,14 +1,20 @@
 // A whole battle on a mutated level file: the game's own tables, the level file from the input,
-// the first level the file names (or level 1), a few turrets, then twelve seconds of play.
+// the first level the file names (or level 1), a few turrets, then twelve seconds of play. A
+// level the game refuses (it could not end) is not started, as the level select does; one it
+// starts must be able to end: it has waves, and once its monsters are out they walk (a battle
+// standing still is a fault as much as a crash).
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 
 #include "BattleSupport.h"
 #include "FuzzSupport.h"
 #include "battle/C_Fight.h"
+#include "battle/C_Monster.h"
 #include "common/AllGlobals.h"
 #include "data/C_XML_HiddenOpenLoad.h"
+#include "data/Level_Check.h"
 #include "pine/Assets.h"
 #include "pine/Stage.h"
 #include "pine/StateHash.h"
@@ -54,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ALL_MoShi = 2;
     ALL_ZhangJie_Num = 1;
     ALL_GuanQia_Num = firstLevel(text);
+    if (!Level_Check::Fault(ALL_MoShi, ALL_ZhangJie_Num, ALL_GuanQia_Num).empty()) return 0;
 
     pine::Stage& stage = pine::Stage::shared();
     stage.reset();
@@ -73,7 +80,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         fight->ADD_Battery(2, {3.0e9f, 3.0e9f}, 1, true);
     }
-    for (int step = 0; step < 12 * 60 && !stage.isEndRequested(); ++step) stage.step();
+    // Once out, a monster walks unless an effect holds it: one that stands two seconds without
+    // being held would stand for ever, and its wave would never end.
+    std::map<int, pine::Vec2> seen;
+    for (int step = 1; step <= 12 * 60 && !stage.isEndRequested(); ++step) {
+        stage.step();
+        const C_Fight* fight = C_Fight::GetFightThis();
+        if (!fight || fight->Is_Over || step % 120 != 0) continue;
+        FUZZ_CHECK(fight->All_BoCi >= 1);
+        std::map<int, pine::Vec2> now;
+        for (const auto& monster : fight->Monster_List) {
+            // Without speed it never arrives, and the monsters behind it are never let out.
+            FUZZ_CHECK(monster->Monster_Speed > 0.0f);
+            const pine::Sprite* picture = monster->Monster_Sprite.get();
+            if (!picture || !monster->Is_Active() || monster->Move_Stopped) continue;
+            now[monster->Monster_Num] = picture->position();
+            const auto was = seen.find(monster->Monster_Num);
+            FUZZ_CHECK(was == seen.end() || !(was->second == picture->position()));
+        }
+        seen = std::move(now);
+    }
     stage.reset();
     pine::TextureCache::shared().pump();
     return 0;

@@ -1,4 +1,6 @@
-// A level file: whatever it holds, what the loader keeps stays inside the game's limits.
+// A level file: whatever it holds, what the loader keeps stays inside the game's limits, and a
+// level the loader lets start can end: it has waves, and every monster a kind, a road and a
+// speed to walk it at (a battle that cannot end is a fault as much as a crash).
 
 #include <map>
 
@@ -13,12 +15,43 @@ bool absentOr(int value, int lo, int hi) {
     return value == Missing_Int || (value >= lo && value <= hi);
 }
 
+int roadPoints(const _Scene_Path& road) {
+    int n = 0;
+    while (n < Scene_Path_Points && road[static_cast<std::size_t>(n)].X >= 0) ++n;
+    return n;
+}
+
+void checkCanEnd(const C_XML_SceneLoad& scene, int level, bool boss) {
+    if (!scene.Level_Fault(level, boss).empty()) return;
+    const int waves = boss ? 1 : scene.Get_AllWave(level);
+    FUZZ_CHECK(waves >= 1);
+    _Scene_Path road1, road2;
+    scene.Get_Path_1(level, road1);
+    scene.Get_Path_2(level, road2);
+    int monsters = 0;
+    for (int wave = 1; wave <= waves; ++wave) {
+        std::map<int, _Scene_Monster_Struct> groups;
+        scene.Get_Monster(level, groups, wave);
+        for (const auto& [index, g] : groups) {
+            if (g.MonsterNum <= 0) continue;
+            monsters += g.MonsterNum;
+            FUZZ_CHECK(g.MonsterID >= 1 && g.MonsterID <= Level_Monster_Kinds);
+            FUZZ_CHECK(g.MonsterPath == 1 || g.MonsterPath == 2);
+            FUZZ_CHECK(roadPoints(g.MonsterPath == 1 ? road1 : road2) >= 2);
+            FUZZ_CHECK(g.MonsterSpeed > 0.0f);
+        }
+    }
+    FUZZ_CHECK(monsters > 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     C_XML_SceneLoad scene;
     if (!scene.Scene_XML_Parse(fuzz::text(data, size), "XML/Scene.xml")) return 0;
     for (int level = -1; level <= Level_Max_Levels + 1; ++level) {
+        checkCanEnd(scene, level, false);
+        checkCanEnd(scene, level, true);
         FUZZ_CHECK(absentOr(scene.Get_AllWave(level), 0, Level_Max_Waves));
         FUZZ_CHECK(absentOr(scene.Get_InitGold(level), 0, Level_Max_Gold));
         std::map<int, _Scene_Battery_Struct> turrets;

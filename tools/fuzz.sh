@@ -30,7 +30,16 @@ run_one() {
             if [ -d "$file" ]; then cp -p "$file"/* "$seeds"/ 2>/dev/null || true; elif [ -f "$file" ]; then cp -p "$file" "$seeds"/; fi
         done
     done
-    if "$program" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+    # The words of its format, so that mutations reach past the parser.
+    local dict=()
+    case $name in
+        level_file | data_tables | battle) dict=(-dict="$dicts/xml.dict") ;;
+        tmx_map) dict=(-dict="$dicts/tmx.dict") ;;
+        atlas | particles) dict=(-dict="$dicts/plist.dict") ;;
+        replay_file) dict=(-dict="$dicts/replay.dict") ;;
+        store) dict=(-dict="$dicts/store.dict") ;;
+    esac
+    if "$program" "$corpus" "$seeds" "${dict[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$build/fuzz/crashes/$name-" >"$log" 2>&1; then
         echo "fuzz $name: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs in ${seconds}s, nothing found"
     else
@@ -40,7 +49,8 @@ run_one() {
     fi
 }
 export -f run_one
-export build seconds
+dicts=$(cd "$(dirname "$0")/../fuzz/dicts" && pwd)
+export build seconds dicts
 
 status=0
 while read -r name paths; do

@@ -1,10 +1,12 @@
 #include "common/C_SaveData.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdio>
 
 #include "common/AllGlobals.h"
+#include "pine/Log.h"
 #include "pine/Store.h"
 
 namespace {
@@ -50,6 +52,9 @@ struct Saved_Entry {
     int Count;
     Saved_Cell (*At)(int index);
     int First_Value;  // first-run value of every element
+    // What the game can hold in a number (flags take any value: not 0 is set).
+    int Lo = 0;
+    int Hi = 1;
 };
 
 constexpr int Chapter_Cells = ALL_Chapter_Count * ALL_ChapterLevel_Count;
@@ -58,30 +63,32 @@ constexpr int Chapter_Cells = ALL_Chapter_Count * ALL_ChapterLevel_Count;
 // only and are not part of this set.
 const auto Entries = std::to_array<Saved_Entry>({
     {"ALL_First", Key_Shape::Single, 1, &One<ALL_First>, 1},
-    {"ALL_ZhangJie", Key_Shape::Single, 1, &One<ALL_ZhangJie>, 1},
-    {"ALL_GuanQia_1", Key_Shape::Single, 1, &One<ALL_GuanQia_1>, 0},
-    {"ALL_GuanQia_2", Key_Shape::Single, 1, &One<ALL_GuanQia_2>, 0},
-    {"ALL_GuanQia_3", Key_Shape::Single, 1, &One<ALL_GuanQia_3>, 0},
+    {"ALL_ZhangJie", Key_Shape::Single, 1, &One<ALL_ZhangJie>, 1, 1, ALL_Chapter_Count + 1},
+    {"ALL_GuanQia_1", Key_Shape::Single, 1, &One<ALL_GuanQia_1>, 0, 0, ALL_ChapterLevel_Count},
+    {"ALL_GuanQia_2", Key_Shape::Single, 1, &One<ALL_GuanQia_2>, 0, 0, ALL_ChapterLevel_Count},
+    {"ALL_GuanQia_3", Key_Shape::Single, 1, &One<ALL_GuanQia_3>, 0, 0, ALL_ChapterLevel_Count},
     {"ALL_TiaoZhan_Open", Key_Shape::Single, 1, &One<ALL_TiaoZhan_Open>, 0},
-    {"ALL_GuanQia_TiaoZhan", Key_Shape::Single, 1, &One<ALL_GuanQia_TiaoZhan>, 0},
-    {"ALL_BOSS", Key_Shape::Single, 1, &One<ALL_BOSS>, 0},
+    {"ALL_GuanQia_TiaoZhan", Key_Shape::Single, 1, &One<ALL_GuanQia_TiaoZhan>, 0, 0, ALL_TiaoZhan_Count},
+    {"ALL_BOSS", Key_Shape::Single, 1, &One<ALL_BOSS>, 0, 0, ALL_BOSS_Count},
     {"ALL_Monster_Open_", Key_Shape::Card, ALL_MonsterKard_Count, &Item<ALL_Monster_Open>, 0},
-    {"ALL_Monster_OpenNum", Key_Shape::Single, 1, &One<ALL_Monster_OpenNum>, 0},
-    {"ALL_BatteryOpen_Num", Key_Shape::Single, 1, &One<ALL_BatteryOpen_Num>, 2},
-    {"ALL_BatteryGrooveOpen_Num", Key_Shape::Single, 1, &One<ALL_BatteryGrooveOpen_Num>, 2},
+    {"ALL_Monster_OpenNum", Key_Shape::Single, 1, &One<ALL_Monster_OpenNum>, 0, 0, ALL_MonsterKard_Count},
+    {"ALL_BatteryOpen_Num", Key_Shape::Single, 1, &One<ALL_BatteryOpen_Num>, 2, 2, Save_Turret_Kinds},
+    {"ALL_BatteryGrooveOpen_Num", Key_Shape::Single, 1, &One<ALL_BatteryGrooveOpen_Num>, 2, 2,
+     ALL_Groove_Count},
     {"ALL_GaunQia_DaoJuClear_", Key_Shape::Chapter_Level, Chapter_Cells,
      &Chapter_Item<ALL_GaunQia_DaoJuClear>, 0},
     {"ALL_GuanQian_ChengJiu_", Key_Shape::Chapter_Level, Chapter_Cells, &Chapter_Item<ALL_GuanQian_ChengJiu>,
-     0},
-    {"ALL_TiaoZhan_ChengJiu_", Key_Shape::Level, ALL_TiaoZhan_Count, &Item<ALL_TiaoZhan_ChengJiu>, 0},
+     0, 0, Save_Max_Stars},
+    {"ALL_TiaoZhan_ChengJiu_", Key_Shape::Level, ALL_TiaoZhan_Count, &Item<ALL_TiaoZhan_ChengJiu>, 0, 0,
+     Save_Max_Stars},
     {"ALL_TiaoZhan_DaoJuClear_", Key_Shape::Level, ALL_TiaoZhan_Count, &Item<ALL_TiaoZhan_DaoJuClear>, 0},
-    {"ALL_BOSS_ChengJiu_", Key_Shape::Level, ALL_BOSS_Count, &Item<ALL_BOSS_ChengJiu>, 0},
+    {"ALL_BOSS_ChengJiu_", Key_Shape::Level, ALL_BOSS_Count, &Item<ALL_BOSS_ChengJiu>, 0, 0, Save_Max_Stars},
     {"ALL_BOSS_DaoJuClear_", Key_Shape::Level, ALL_BOSS_Count, &Item<ALL_BOSS_DaoJuClear>, 0},
-    {"ALL_ChaiQianKard_Num", Key_Shape::Single, 1, &One<ALL_ChaiQianKard_Num>, 0},
-    {"ALL_KuoJianKard_Num", Key_Shape::Single, 1, &One<ALL_KuoJianKard_Num>, 0},
-    {"ALL_XiuFuKard_Num", Key_Shape::Single, 1, &One<ALL_XiuFuKard_Num>, 0},
-    {"ALL_MiMiKard_Num", Key_Shape::Single, 1, &One<ALL_MiMiKard_Num>, 0},
-    {"ALL_BattTopKard_Num", Key_Shape::Single, 1, &One<ALL_BattTopKard_Num>, 0},
+    {"ALL_ChaiQianKard_Num", Key_Shape::Single, 1, &One<ALL_ChaiQianKard_Num>, 0, 0, Save_Max_Card_Stock},
+    {"ALL_KuoJianKard_Num", Key_Shape::Single, 1, &One<ALL_KuoJianKard_Num>, 0, 0, Save_Max_Card_Stock},
+    {"ALL_XiuFuKard_Num", Key_Shape::Single, 1, &One<ALL_XiuFuKard_Num>, 0, 0, Save_Max_Card_Stock},
+    {"ALL_MiMiKard_Num", Key_Shape::Single, 1, &One<ALL_MiMiKard_Num>, 0, 0, Save_Max_Card_Stock},
+    {"ALL_BattTopKard_Num", Key_Shape::Single, 1, &One<ALL_BattTopKard_Num>, 0, 0, Save_Max_Card_Stock},
     {"ALL_Battery_NewUser", Key_Shape::Single, 1, &One<ALL_Battery_NewUser>, 0},
     {"ALL_PropKard_NewUser", Key_Shape::Single, 1, &One<ALL_PropKard_NewUser>, 0},
 });
@@ -135,6 +142,19 @@ pine::Store& Store() {
     return pine::Store::shared();
 }
 
+// A saved number beyond what the game can hold (an edited store, a replay's or a script's
+// value) is brought to the nearest end, written back for the next save, and noted once.
+int Checked(const std::string& key, int value, const Saved_Entry& entry) {
+    if (value >= entry.Lo && value <= entry.Hi) return value;
+    const int near = std::clamp(value, entry.Lo, entry.Hi);
+    const std::string line = "saved progress: " + key + " " + std::to_string(value) +
+                             " is outside the allowed range " + std::to_string(entry.Lo) + ".." +
+                             std::to_string(entry.Hi) + "; using " + std::to_string(near);
+    pine::logOnce(pine::LogLevel::Warning, line, line);
+    Store().setInt(key, near);
+    return near;
+}
+
 }  // namespace
 
 void C_SaveData::ALL_Init() {
@@ -156,13 +176,15 @@ void C_SaveData::Save_Load() {
             }
         } else {
             if (loading) {
-                *cell.Number = Store().getInt(key, 0);
+                *cell.Number = Checked(key, Store().getInt(key, 0), entry);
             } else {
                 *cell.Number = entry.First_Value;
                 Store().setInt(key, *cell.Number);
             }
         }
     });
+    // The first run's values reach the disk at once: what the file holds is what is shown.
+    if (!loading) Store().flush();
 }
 
 void C_SaveData::Bool_Save(bool value, const std::string& key) {
@@ -257,4 +279,15 @@ void C_SaveData::For_Each_Key(
         else
             visit(Key_Of(entry, i), false, *cell.Number);
     });
+}
+
+bool C_SaveData::Allowed_Range(const std::string& key, int& lo, int& hi) {
+    bool found = false;
+    For_Each_Cell([&](const Saved_Entry& entry, int i, Saved_Cell) {
+        if (found || Key_Of(entry, i) != key) return;
+        found = true;
+        lo = entry.Lo;
+        hi = entry.Hi;
+    });
+    return found;
 }

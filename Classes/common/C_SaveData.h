@@ -10,13 +10,19 @@
 #include <functional>
 #include <string>
 
+inline constexpr int Save_Max_Stars = 3;
+inline constexpr int Save_Max_Card_Stock = 9999;  // cards of one kind a player can hold
+inline constexpr int Save_Turret_Kinds = 18;
+
 class C_SaveData {
   public:
     // Empties the loadout (ALL_BatteryChouse_ID), then Save_Load.
     static void ALL_Init();
     // With "ALL_First" in the store: reads every saved key into its global, an absent key as
-    // 0 / false, nothing clamped. Otherwise (first run) sets every saved global to its first-run
-    // value and writes it, without flushing. "ALL_Music" and "ALL_Sound" are never read.
+    // 0 / false; a number outside what the game holds (levels 0..the mode's count, stars 0..3,
+    // card stocks 0..Save_Max_Card_Stock, ...) is brought to the nearest end, written back
+    // unflushed and noted once in the log. Otherwise (first run) sets every saved global to its first-run
+    // value, writes it and flushes. "ALL_Music" and "ALL_Sound" are never read.
     static void Save_Load();
 
     // One value under one key; no flush (the caller flushes).
@@ -51,6 +57,8 @@ class C_SaveData {
     // then flushes. The caller has already updated both globals.
     static void GetMonsterKard_Save(int index);
 
+    // The values a saved number may hold (a flag: 0..1); false for a key that is not saved.
+    static bool Allowed_Range(const std::string& key, int& lo, int& hi);
     // Every saved key, in load order, with the current value of its global (flags as 0 / 1).
     static void For_Each_Key(
         const std::function<void(const std::string& key, bool isBool, int value)>& visit);

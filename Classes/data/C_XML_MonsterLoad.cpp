@@ -2,9 +2,40 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "data/Field_Check.h"
+#include "data/Level_Limits.h"
 #include "data/XmlRead.h"
+#include "pine/Log.h"
 
 C_XML_MonsterLoad ALL_LS_Monster_XML;
+
+namespace {
+
+std::string Number_Text(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// A kind's numbers feed every monster of it: one out of range (or missing) is brought to the
+// nearest end, so that a monster always walks and can always be killed.
+float Kind_Number(float value, int id, const char* field, float lo, float hi) {
+    const std::string where = "XML/Monster.xml: monster " + std::to_string(id);
+    if (value == Missing_Float) {
+        pine::logWarning(where + ": " + field + " is missing; using " + Number_Text(lo));
+        return lo;
+    }
+    const float near = std::isnan(value) ? lo : std::clamp(value, lo, hi);
+    const std::string instead = "using " + Number_Text(near);
+    return Field_Check(where).Float(field, value, lo, hi, instead.c_str()) ? value : near;
+}
+
+}  // namespace
 
 void C_XML_MonsterLoad::Monster_XML_Load() {
     tinyxml2::XMLDocument doc;
@@ -14,10 +45,13 @@ void C_XML_MonsterLoad::Monster_XML_Load() {
          e = e->NextSiblingElement("Monster")) {
         _Monster_Struct monster;
         monster.MonsterID = My_IntAttribute(*e, "MonsterID");
-        monster.MonsterLife = My_FloatAttribute(*e, "MonsterLife");
-        monster.MonsterSpeed = My_FloatAttribute(*e, "MonsterSpeed");
-        monster.HitW = My_FloatAttribute(*e, "HitW");
-        monster.HitH = My_FloatAttribute(*e, "HitH");
+        const int id = monster.MonsterID;
+        monster.MonsterLife = Kind_Number(My_FloatAttribute(*e, "MonsterLife"), id, "MonsterLife", 1.0f,
+                                          Level_Max_Monster_Life);
+        monster.MonsterSpeed = Kind_Number(My_FloatAttribute(*e, "MonsterSpeed"), id, "MonsterSpeed", 1.0f,
+                                           Level_Max_Monster_Speed);
+        monster.HitW = Kind_Number(My_FloatAttribute(*e, "HitW"), id, "HitW", 0.0f, Level_Max_Prop_Extent);
+        monster.HitH = Kind_Number(My_FloatAttribute(*e, "HitH"), id, "HitH", 0.0f, Level_Max_Prop_Extent);
         monster.PictureName1 = My_TextAttribute(*e, "PictureName1");
         monster.PictureName2 = My_TextAttribute(*e, "PictureName2");
         monster.PictureName3 = My_TextAttribute(*e, "PictureName3");

@@ -132,7 +132,10 @@ std::optional<_Scene_Monster_Struct> Read_Monster(const XMLElement& e, const std
     check.Int("MonsterID", monster.MonsterID, 1, Level_Monster_Kinds, instead);
     check.Int("DeadGold", monster.DeadGold, 0, Level_Max_Kill_Gold, instead);
     check.Float("MonsterLife", monster.MonsterLife, 0.0f, Level_Max_Life_Factor, instead);
-    check.Float("MonsterSpeed", monster.MonsterSpeed, 0.0f, Level_Max_Speed_Factor, instead);
+    // Monsters that stand still would never end the wave.
+    check.Float("MonsterSpeed", monster.MonsterSpeed, Level_Min_Speed_Factor, Level_Max_Speed_Factor,
+                instead);
+    check.Int("MonsterPath", monster.MonsterPath, 1, Level_Roads, instead);
     if (!check.Passed()) return std::nullopt;
     return monster;
 }
@@ -201,23 +204,38 @@ _Scene_GuanQia_Struct Read_GuanQia(const XMLElement& e, const std::string& file)
 
 void C_XML_SceneLoad::Scene_XML_Load() {
     const char* file = Scene_File(ALL_MoShi, ALL_ZhangJie_Num);
+    Scene_Data = _Scene_Struct{};
     if (!file) {
+        File.clear();
+        Fault = "no level file for mode " + std::to_string(ALL_MoShi) + ", chapter " +
+                std::to_string(ALL_ZhangJie_Num);
         pine::showMessageBox("Warning", "Scene XML Failed to load");
         return;
     }
-    if (const std::optional<std::string> text = LoadXmlFile(file)) Scene_XML_Parse(*text, file);
+    if (const std::optional<std::string> text = LoadXmlFile(file)) {
+        Scene_XML_Parse(*text, file);
+        return;
+    }
+    File = file;
+    Fault = File + ": cannot be read";
+    pine::logWarning(Fault);
 }
 
 bool C_XML_SceneLoad::Scene_XML_Parse(std::string_view text, const std::string& file) {
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
-    const XMLElement* root = doc.RootElement();
-    if (!root) return false;
-    const XMLElement* chapter = root->FirstChildElement("ZhangJie");
-    if (!chapter) {
-        pine::logWarning(file + ": no \"ZhangJie\" element, levels unchanged");
+    Scene_Data = _Scene_Struct{};
+    File = file;
+    Fault.clear();
+    auto refuse = [&](const std::string& why) {
+        Fault = file + ": " + why;
+        pine::logWarning(Fault + "; none of its levels can be played");
         return false;
-    }
+    };
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return refuse(Xml_Error(doc));
+    const XMLElement* root = doc.RootElement();
+    if (!root) return refuse("holds no element");
+    const XMLElement* chapter = root->FirstChildElement("ZhangJie");
+    if (!chapter) return refuse("no \"ZhangJie\" element");
     _Scene_Struct scene;
     scene.Chapter_ID = My_IntAttribute(*chapter, "ID");
     int seen = 0;
@@ -262,6 +280,65 @@ void C_XML_SceneLoad::JieXi_2(const char* text, std::span<int> numbers) {
         }
     }
     if (j < numbers.size()) numbers[j] = token.Take();
+}
+
+namespace {
+
+int Road_Points(const _Scene_Path& road) {
+    int n = 0;
+    while (n < Scene_Path_Points && road[static_cast<std::size_t>(n)].X >= 0) ++n;
+    return n;
+}
+
+}  // namespace
+
+std::string C_XML_SceneLoad::Level_Fault(int level, bool boss) const {
+    if (!Fault.empty()) return Fault;
+    const auto found = Scene_Data.GuanQia_Map.find(level);
+    const std::string where = File + ": level " + std::to_string(level);
+    if (found == Scene_Data.GuanQia_Map.end()) return where + " is not in the file";
+    const _Scene_GuanQia_Struct& lv = found->second;
+    const int waves = boss ? 1 : lv.AllWave;
+    if (!boss && lv.AllWave == Missing_Int) return where + " has no waves (AllWave is missing)";
+    if (waves < 1) return where + " has no waves (AllWave " + std::to_string(lv.AllWave) + ")";
+    int monsters = 0;
+    for (int w = 1; w <= waves; ++w) {
+        const auto wave = lv.Waves.find(w);
+        if (wave == lv.Waves.end()) continue;
+        for (const auto& [index, group] : wave->second) {
+            if (group.MonsterNum <= 0) continue;
+            monsters += group.MonsterNum;
+            const std::string here =
+                where + ", wave " + std::to_string(w) + ", group " + std::to_string(index);
+            // Absent numbers read -999999: a monster of no kind, or one that never walks, never
+            // arrives nor dies by itself.
+            for (const auto& [field, value] :
+                 {std::pair{"MonsterID", group.MonsterID}, {"MonsterPath", group.MonsterPath}})
+                if (value == Missing_Int) return here + ": " + field + " is missing";
+            if (!(group.MonsterSpeed > 0.0f)) return here + ": MonsterSpeed is missing";
+            const _Scene_Path& road = group.MonsterPath == 1 ? lv.Path_1 : lv.Path_2;
+            // A road needs a start and the hero's end.
+            if (Road_Points(road) < 2)
+                return here + ": MonsterPath " + std::to_string(group.MonsterPath) +
+                       " names a road the level lacks";
+        }
+    }
+    if (monsters == 0) return where + " has no monsters in waves 1.." + std::to_string(waves);
+    return {};
+}
+
+std::string C_XML_SceneLoad::Level_Fault_Of(int moShi, int zhangJieNum, int level) {
+    if (!Scene_File(moShi, zhangJieNum))
+        return "no level file for mode " + std::to_string(moShi) + ", chapter " + std::to_string(zhangJieNum);
+    const int savedMoShi = ALL_MoShi;
+    const int savedChapter = ALL_ZhangJie_Num;
+    ALL_MoShi = moShi;
+    ALL_ZhangJie_Num = zhangJieNum;
+    C_XML_SceneLoad scene;
+    scene.Scene_XML_Load();
+    ALL_MoShi = savedMoShi;
+    ALL_ZhangJie_Num = savedChapter;
+    return scene.Level_Fault(level, moShi == 3);
 }
 
 const _Scene_GuanQia_Struct& C_XML_SceneLoad::GuanQia(int level) const {

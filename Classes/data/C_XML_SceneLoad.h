@@ -47,7 +47,7 @@ struct _Scene_Monster_Struct {
     int DeadGold = 0;
     int MonsterID = 0;
     int MonsterNum = 0;
-    int MonsterPath = 0;        // 1 path 1, anything else path 2
+    int MonsterPath = 0;        // road 1 or 2
     float MonsterLife = 0.0f;   // factor on the table's life
     float MonsterSpeed = 0.0f;  // factor on the table's speed
     bool BOSS = false;
@@ -77,11 +77,21 @@ class C_XML_SceneLoad {
     // Reads the level file of the current mode and chapter (ALL_MoShi 3: "XML/Scene_Boss.xml";
     // otherwise ALL_ZhangJie_Num 1..4: "XML/Scene.xml", "XML/Scene_2.xml" .. "XML/Scene_4.xml")
     // and replaces the whole content. Any other chapter shows the "Warning" message box; that,
-    // a missing or broken file, or one without "ZhangJie" keeps the content as it was.
+    // a missing or broken file, or one without "ZhangJie" leaves no levels, and File_Fault
+    // says why (logged).
     void Scene_XML_Load();
-    // The same from the file's text; `file` names it in messages. False (content kept) when it
+    // The same from the file's text; `file` names it in messages. False (no levels) when it
     // does not parse or has no "ZhangJie".
     bool Scene_XML_Parse(std::string_view text, const std::string& file);
+    // Why the file read last gave no levels, in one line; empty when it read.
+    const std::string& File_Fault() const { return Fault; }
+    // Why `level` cannot be played to its end, in one line naming the file and the level; empty
+    // when it can. A level the file lacks, one without waves (a boss level plays wave 1 alone)
+    // or one whose monsters have no road never starts: such a battle would never end.
+    std::string Level_Fault(int level, bool boss) const;
+    // The same for a level of a mode and chapter as the selection screens set them, read from
+    // its file (the content of this loader is not touched).
+    static std::string Level_Fault_Of(int moShi, int zhangJieNum, int level);
 
     // A level the file does not define reads zeros, false, unset points and empty maps.
     int Get_BackGround(int level) const;
@@ -108,6 +118,8 @@ class C_XML_SceneLoad {
     const _Scene_GuanQia_Struct& GuanQia(int level) const;
 
     _Scene_Struct Scene_Data;
+    std::string File;
+    std::string Fault;
 };
 
 extern C_XML_SceneLoad ALL_LS_Scene_XML;

@@ -8,15 +8,30 @@
 #include <tinyxml2.h>
 
 #include "pine/Assets.h"
+#include "pine/Log.h"
 
 std::optional<std::string> LoadXmlFile(std::string_view relativePath) {
     return pine::Assets::readFile(relativePath);
 }
 
-const tinyxml2::XMLElement* Load_XmlRoot(std::string_view relativePath, tinyxml2::XMLDocument& doc) {
+std::string Xml_Error(const tinyxml2::XMLDocument& doc) {
+    return "line " + std::to_string(doc.ErrorLineNum()) + ": " + doc.ErrorName();
+}
+
+const tinyxml2::XMLElement* Load_XmlRoot(std::string_view relativePath, tinyxml2::XMLDocument& doc,
+                                         std::string* fault) {
+    const std::string file(relativePath);
+    auto refuse = [&](const std::string& why) -> const tinyxml2::XMLElement* {
+        const std::string line = file + ": " + why;
+        pine::logWarning(line);
+        if (fault) *fault = line;
+        return nullptr;
+    };
     const std::optional<std::string> text = LoadXmlFile(relativePath);
-    if (!text) return nullptr;
-    if (doc.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS) return nullptr;
+    if (!text) return refuse("cannot be read; nothing in it is used");
+    if (doc.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS)
+        return refuse(Xml_Error(doc) + "; nothing in it is used");
+    if (!doc.RootElement()) return refuse("holds no element; nothing in it is used");
     return doc.RootElement();
 }
 

@@ -19,8 +19,12 @@ inline constexpr float Missing_Float = -999999.0f;
 // The whole file below the asset root, or nothing when it is missing or unreadable.
 std::optional<std::string> LoadXmlFile(std::string_view relativePath);
 // Loads and parses into `doc`; the root element, or null when the file is missing or does not
-// parse (the caller then keeps what it had).
-const tinyxml2::XMLElement* Load_XmlRoot(std::string_view relativePath, tinyxml2::XMLDocument& doc);
+// parse (the caller then keeps what it had). Either is logged in one line naming the file; the
+// words are also in `fault` when it is given.
+const tinyxml2::XMLElement* Load_XmlRoot(std::string_view relativePath, tinyxml2::XMLDocument& doc,
+                                         std::string* fault = nullptr);
+// "line 12: XML_ERROR_PARSING_ATTRIBUTE" for a document that failed to parse.
+std::string Xml_Error(const tinyxml2::XMLDocument& doc);
 
 // The C library's atoi (leading spaces, optional sign, digits; no digits gives 0), except that a
 // value beyond int saturates instead of being undefined.

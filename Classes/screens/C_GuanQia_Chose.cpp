@@ -9,8 +9,10 @@
 #include "common/GameSound.h"
 #include "common/ImageButton.h"
 #include "data/C_XML_HiddenOpenLoad.h"
+#include "data/Level_Check.h"
 #include "pine/Actions.h"
 #include "pine/FrameCache.h"
+#include "pine/MessageBox.h"
 #include "pine/Stage.h"
 #include "pine/TextureCache.h"
 #include "screens/C_BatteryChouse.h"
@@ -200,6 +202,7 @@ void C_GuanQia_Chose::MyInit() {
     Boss_True = false;
     Levels = ALL_ZhangJie_Num == 4 ? ALL_TiaoZhan_Count : ALL_ChapterLevel_Count;
     GuanQia_Num = progressValue();
+    Unavailable = Level_Check::Faults(ALL_MoShi, ALL_ZhangJie_Num, Levels);
 
     Base_Init();
 
@@ -227,8 +230,9 @@ void C_GuanQia_Chose::MoveInit() {
         picture->setScale(kSideScale);
         pine::Sprite* raw = GuanQia_Node->add(std::move(picture), 0);
         GuanQia_Sprite[at(n)] = pine::Handle<pine::Sprite>(raw->handle());
+        if (Unavailable.count(n)) raw->setColor(kMissingCard);
         if (n <= normal) {
-            if (n >= p + 2) {
+            if (n >= p + 2 || Unavailable.count(n)) {
                 auto lock = pine::Sprite::fromFrame("Suo.png");
                 lock->setPosition(260, 50);
                 raw->add(std::move(lock), 0);
@@ -298,6 +302,7 @@ void C_GuanQia_Chose::MyInit_Boss() {
     Touch_True = true;
     Boss_True = true;
     Levels = ALL_BOSS_Count;
+    Unavailable = Level_Check::Faults(ALL_MoShi, kBossChapter, Levels);
 
     pine::Node* rootNode = Base_Init();
 
@@ -326,8 +331,9 @@ void C_GuanQia_Chose::MoveInit_Boss() {
         picture->setPosition(400.0f * static_cast<float>(n - 1), 0);
         pine::Sprite* raw = GuanQia_Node->add(std::move(picture), 0);
         GuanQia_Sprite[at(n)] = pine::Handle<pine::Sprite>(raw->handle());
+        if (Unavailable.count(n)) raw->setColor(kMissingCard);
         const pine::Size size = raw->contentSize();
-        if (n > ALL_BOSS) {
+        if (n > ALL_BOSS || Unavailable.count(n)) {
             auto lock = pine::Sprite::fromFrame("Suo.png");
             lock->setPosition(size.width / 2, size.height / 2);
             raw->add(std::move(lock), 0);
@@ -496,6 +502,11 @@ bool C_GuanQia_Chose::Level_May_Start(int n) {
 
 void C_GuanQia_Chose::ChoseEnd() {
     if (!Level_May_Start(GuanQia_Num)) return;
+    // A battle that could never end is not started; the player is told why.
+    if (const auto fault = Unavailable.find(GuanQia_Num); fault != Unavailable.end()) {
+        pine::showMessageBox("Level unavailable", "This level cannot be played: " + fault->second);
+        return;
+    }
     GameSound::play(GameSound::kButton);
     if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && ALL_GuanQia_1 == 0) {
         // The very first level: the first turret kind alone, nothing left of an earlier loadout.

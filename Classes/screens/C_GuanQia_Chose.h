@@ -4,6 +4,7 @@
 // (through the loadout, except for the game's very first level).
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,8 @@ class C_GuanQia_Chose : public pine::Layer {
     // Digits shown on the life and time plates, as text ("" when no plate).
     std::string Boss_Life_Shown() const;
     std::string Boss_Time_Shown() const;
+    // Levels that cannot be played (a broken or incomplete level file), with the reason.
+    const std::map<int, std::string>& Unavailable_Levels() const { return Unavailable; }
 
   private:
     void MyInit();
@@ -78,6 +81,7 @@ class C_GuanQia_Chose : public pine::Layer {
     pine::Handle<pine::Sprite> Boss_TimeBar;
     std::string Boss_Life_Text;
     std::string Boss_Time_Text;
+    std::map<int, std::string> Unavailable;
     bool Boss_True = false;
     int Levels = 15;
     int GuanQia_Num = 1;

@@ -219,6 +219,15 @@ bool App::findAssets() {
             return false;
         }
         Assets::setRoot(options_.assetDir);
+        // The source folder or an empty one would start a black screen of placeholders.
+        std::string missing;
+        for (const std::string& file : options_.requiredAssets)
+            if (!Assets::exists(file)) missing += (missing.empty() ? "" : ", ") + file;
+        if (!missing.empty()) {
+            logError("the asset folder " + options_.assetDir.string() + " does not hold the game's files (" +
+                     missing + " missing); give the built assets folder");
+            return false;
+        }
         return true;
     }
     std::string tried;

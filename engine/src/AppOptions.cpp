@@ -47,6 +47,8 @@ std::string AppOptions::usage(const std::string& program) const {
            "  --show-fps        shows the frame counter at the top-left (F3 switches)\n"
            "  --save-dir DIR    folder of the saved progress (default: the user's data folder)\n"
            "  --assets DIR      folder of the game's files (default: the installed ones)\n"
+           "  --check-assets DIR  checks every level, table, map, atlas and effect of DIR,\n"
+           "                    prints each fault; exit 1 if there is any\n"
            "  --headless        no window and no sound; for scripts\n"
            "  --script FILE     runs the commands of FILE (- for standard input) instead of play\n"
            "  --out DIR         where a script's screenshots and dumps go (default: here)\n"
@@ -67,7 +69,8 @@ AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, st
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool takesValue = arg == "--script" || arg == "--save-dir" || arg == "--assets" ||
-                                arg == "--window" || arg == "--out" || arg == "--record" || arg == "--replay";
+                                arg == "--check-assets" || arg == "--window" || arg == "--out" ||
+                                arg == "--record" || arg == "--replay";
         std::string value;
         if (takesValue) {
             if (i + 1 >= argc) return fail(arg + " needs a value");
@@ -87,6 +90,8 @@ AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, st
             out.saveDir = value;
         } else if (arg == "--assets") {
             out.assetDir = value;
+        } else if (arg == "--check-assets") {
+            out.checkAssets = value;
         } else if (arg == "--out") {
             out.outDir = value;
         } else if (arg == "--record") {
@@ -114,6 +119,9 @@ AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, st
             return fail("unknown option " + arg + " (--help lists them)");
         }
     }
+    if (!out.checkAssets.empty() && (!out.script.empty() || !out.replayName.empty() || !out.record.empty()))
+        return fail(
+            "--check-assets checks a folder and plays nothing: not with --script, --replay or --record");
     if (!out.replayName.empty()) {
         if (!out.script.empty()) return fail("--replay and --script do not go together");
         if (!out.record.empty()) return fail("--replay and --record do not go together");
@@ -134,6 +142,9 @@ AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, st
     if (!out.script.empty()) {
         std::string error;
         if (!ScriptDriver::load(out.script, out.scriptText, error)) return fail(error);
+        if (auto beyond =
+                ScriptDriver::checkCounts(out.scriptText, out.script == "-" ? "standard input" : out.script))
+            return fail(*beyond);
     }
     return Outcome::Run;
 }

@@ -144,7 +144,8 @@ std::string ReplayFile::text() const {
 std::optional<ReplayFile> ReplayFile::parse(const std::string& text, const std::string& name,
                                             std::string& error) {
     ReplayFile file;
-    std::istringstream in(text);
+    // A leading UTF-8 byte-order mark is an editor's, not the file's.
+    std::istringstream in(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
     std::string line;
     int number = 0;
     bool started = false, inSteps = false;
@@ -169,6 +170,8 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, const std::
             continue;
         }
         if (file.end) return fail("nothing may follow the end line");
+        if (w[0].size() > 1 && w[0][0] == '-' && allDigits(w[0].substr(1)))
+            return fail("step " + w[0] + " is negative");
         if (!allDigits(w[0])) {
             const std::string& key = w[0];
             if (inSteps) return fail(key + " belongs before the first step");
@@ -190,8 +193,10 @@ std::optional<ReplayFile> ReplayFile::parse(const std::string& text, const std::
             } else if (key == "seed") {
                 if (argc != 1 || !parseWhole(w[1], file.seed)) return fail("seed wants a whole number");
             } else if (key == "hash_every") {
-                if (argc != 1 || !parseWhole(w[1], file.hashEvery) || file.hashEvery < 1)
-                    return fail("hash_every wants a step count of 1 or more");
+                if (argc != 1 || !parseWhole(w[1], file.hashEvery) || file.hashEvery < 1 ||
+                    static_cast<std::uint64_t>(file.hashEvery) > kMaxStep)
+                    return fail("hash_every wants a step count of 1 to " + std::to_string(kMaxStep) +
+                                " (a day of play)");
             } else if (key == "store") {
                 long long value = 0;
                 if (argc != 2 || !parseWhole(w[2], value)) return fail("store wants KEY VALUE");

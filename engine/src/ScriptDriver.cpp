@@ -62,14 +62,24 @@ bool ScriptDriver::load(const std::string& path, std::string& text, std::string&
                         const std::string& what) {
     const bool fromStdin = path == "-";
     const std::string name = fromStdin ? "standard input" : what + " " + path;
-    const int fd = fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a FIFO with no writer would block here for ever.
+    const int fd =
+        fromStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         error = "cannot open " + name + ": " + std::strerror(errno);
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        if (!fromStdin) ::close(fd);
+    if (!fromStdin) {
+        const bool stated = ::fstat(fd, &st) == 0;
+        if (!stated || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            error = name + (stated && S_ISDIR(st.st_mode) ? " is a folder, not a file"
+                                                          : " is not a regular file (a FIFO, a device?)");
+            return false;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    } else if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         error = name + " is a folder, not a file";
         return false;
     }
@@ -93,8 +103,57 @@ bool ScriptDriver::load(const std::string& path, std::string& text, std::string&
         text.append(buffer, static_cast<std::size_t>(got));
     }
     if (!fromStdin) ::close(fd);
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (ok && text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    if (const std::size_t nul = text.find('\0'); ok && nul != std::string::npos) {
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+        error = (fromStdin ? name : path) + ":" + std::to_string(line) + ": a NUL byte in the line";
+        ok = false;
+    }
     if (!ok) text.clear();
     return ok;
+}
+
+namespace {
+
+std::string stepLimit() {
+    return std::to_string(ScriptDriver::kMaxSteps) + " steps (an hour of play)";
+}
+
+// The steps a count asks for, and whether it is beyond the limit; nothing when the words are
+// not a count this check knows.
+std::optional<std::string> countError(const std::vector<std::string>& w) {
+    if (w.empty()) return std::nullopt;
+    const std::string& cmd = w[0];
+    long n = 0;
+    if (cmd == "frames" && w.size() == 2 && parseWhole(w[1], n) && n > ScriptDriver::kMaxSteps)
+        return "frames " + w[1] + " is beyond the limit of " + stepLimit();
+    if (cmd == "drag" && w.size() == 6 && parseWhole(w[5], n) && n > ScriptDriver::kMaxSteps)
+        return "drag STEPS " + w[5] + " is beyond the limit of " + stepLimit();
+    if (cmd == "frames" && w.size() == 2 && !w[1].empty() && w[1][0] != '-' && !parseWhole(w[1], n))
+        return "frames " + w[1] + " is not a count (at most " + stepLimit() + ")";
+    const bool timed = (cmd == "wait" && w.size() == 2) || (cmd == "wait_until" && w.size() == 5);
+    if (timed) {
+        char* end = nullptr;
+        const double s = std::strtod(w[1].c_str(), &end);
+        if (end == w[1].c_str() + w[1].size() && !w[1].empty() && !std::isnan(s) &&
+            s > static_cast<double>(ScriptDriver::kMaxSteps) * kStepSeconds)
+            return cmd + " " + w[1] + " is beyond the limit of " +
+                   std::to_string(static_cast<long>(ScriptDriver::kMaxSteps * kStepSeconds)) +
+                   " seconds (an hour of play)";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ScriptDriver::checkCounts(const std::string& text, const std::string& name) {
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+        if (auto error = countError(lineWords(line)))
+            return name + ":" + std::to_string(number) + ": " + *error;
+    return std::nullopt;
 }
 
 void ScriptDriver::addCommand(const std::string& name, Command command) {
@@ -121,10 +180,23 @@ void ScriptDriver::addDumpField(const std::string& name, DumpField field) {
     dumpFields_.emplace_back(name, std::move(field));
 }
 
-std::filesystem::path ScriptDriver::outputPath(const std::string& name) const {
-    std::filesystem::path path(name);
-    if (outputFolder_.empty() || path.is_absolute()) return path;
-    return outputFolder_ / path;
+std::optional<std::filesystem::path> ScriptDriver::outputPath(const std::string& name,
+                                                              std::string& error) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path base =
+        fs::weakly_canonical(fs::absolute(outputFolder_.empty() ? "." : outputFolder_, ec), ec);
+    const fs::path asked(name);
+    const fs::path file = fs::weakly_canonical(asked.is_absolute() ? asked : base / asked, ec);
+    // Inside means below it: the relative way there starts with neither ".." nor a root.
+    const fs::path way = file.lexically_relative(base);
+    if (ec || name.empty() || way.empty() || way == "." || *way.begin() == "..") {
+        error = name + " is outside the output folder " +
+                (outputFolder_.empty() ? "(here)" : outputFolder_.string()) +
+                "; outputs go below it (--out DIR)";
+        return std::nullopt;
+    }
+    return file;
 }
 
 void ScriptDriver::steps(long n) {
@@ -179,6 +251,7 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
         if (onStateCommand) onStateCommand(w);
         return std::nullopt;
     }
+    if (auto e = countError(w)) return e;
     if (cmd == "frames") {
         if (auto e = want(1)) return e;
         long n = 0;
@@ -237,10 +310,12 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
         app_.setFocused(w[1] == "gained");
         return std::nullopt;
     }
+    std::string outError;
     if (cmd == "shot") {
         if (auto e = want(1)) return e;
-        const std::filesystem::path file = outputPath(w[1]);
-        if (!app_.screenshot(file)) return "cannot write screenshot " + file.string();
+        const std::optional<std::filesystem::path> file = outputPath(w[1], outError);
+        if (!file) return "shot " + outError;
+        if (!app_.screenshot(*file)) return "cannot write screenshot " + file->string();
         return std::nullopt;
     }
     if (cmd == "dump") {
@@ -250,13 +325,12 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
             std::cout << text << std::endl;
             return std::nullopt;
         }
-        const std::filesystem::path file = outputPath(w[1]);
-        if (file.has_parent_path()) {
-            std::error_code ec;
-            std::filesystem::create_directories(file.parent_path(), ec);
-        }
-        std::ofstream out(file);
-        if (!(out << text << '\n')) return "cannot write " + file.string();
+        const std::optional<std::filesystem::path> file = outputPath(w[1], outError);
+        if (!file) return "dump " + outError;
+        std::error_code ec;
+        std::filesystem::create_directories(file->parent_path(), ec);
+        std::ofstream out(*file);
+        if (!(out << text << '\n')) return "cannot write " + file->string();
         return std::nullopt;
     }
     if (cmd == "expect_complete") {
@@ -269,9 +343,11 @@ std::optional<std::string> ScriptDriver::execute(const std::vector<std::string>&
     }
     if (cmd == "frametimes") {
         if (auto e = want(1)) return e;
+        std::optional<std::filesystem::path> file;
+        if (w[1] != "off" && !(file = outputPath(w[1], outError))) return "frametimes " + outError;
         writeFrameTimes();
         app_.frameTimes().clear();
-        frameLog_ = w[1] == "off" ? "" : outputPath(w[1]).string();
+        frameLog_ = file ? file->string() : "";
         return std::nullopt;
     }
     if (cmd == "expect") return expect(w);

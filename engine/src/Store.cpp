@@ -22,6 +22,10 @@ namespace {
 
 using NoticeHandlerSlot = Store::NoticeHandler;
 
+// The journal is folded into the store every kJournalPages pages and kept to kJournalLimitBytes.
+constexpr int kJournalPages = 16;
+constexpr long long kJournalLimitBytes = 64LL * 1024;
+
 struct StatementDeleter {
     void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
 };
@@ -327,6 +331,7 @@ bool Store::readWithoutWriting(const std::filesystem::path& from, std::string& w
     }
     readOnly_ = true;
     pending_.clear();
+    readOnlyValues_ = values_;
     return true;
 }
 
@@ -454,6 +459,12 @@ Store::OpenResult Store::openDatabase(std::string& why) {
         mode.reset();
         rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
+        // The journal stays small: folded in often and cut back to the limit each time, so that
+        // it never holds the disk's last room when a full disk frees up.
+        const std::string small = "PRAGMA journal_size_limit=" + std::to_string(kJournalLimitBytes) +
+                                  "; PRAGMA wal_autocheckpoint=" + std::to_string(kJournalPages);
+        rc = sqlite3_exec(db_, small.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
         rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER)", nullptr,
                           nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
@@ -539,6 +550,19 @@ bool Store::moveAside(std::filesystem::path& movedTo) {
     return false;
 }
 
+std::map<std::string, long long> Store::readBack() const {
+    if (!db_) return readOnlyValues_;
+    std::map<std::string, long long> found;
+    int rc = 0;
+    Statement select = prepare(db_, "SELECT key, value FROM kv", rc);
+    if (rc != SQLITE_OK) return found;
+    while (sqlite3_step(select.get()) == SQLITE_ROW) {
+        if (sqlite3_column_type(select.get(), 0) == SQLITE_NULL) continue;
+        found[columnText(select.get(), 0)] = sqlite3_column_int64(select.get(), 1);
+    }
+    return found;
+}
+
 bool Store::getBool(const std::string& key, bool fallback) const {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : it->second != 0;
@@ -597,6 +621,14 @@ bool Store::flush() {
     insert.reset();
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("commit");
     pending_.clear();
+    // Saving works again: a later failure is told again.
+    if (toldFlushFailure_) logInfo("saving progress works again");
+    toldFlushFailure_ = false;
+    // A checkpoint that could not finish (the disk was full) leaves the journal long: cut it now.
+    std::error_code ec;
+    const auto journal = std::filesystem::file_size(withSuffix(file_, "-wal"), ec);
+    if (!ec && journal > static_cast<std::uintmax_t>(kJournalLimitBytes))
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     return true;
 }
 

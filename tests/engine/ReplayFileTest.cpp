@@ -102,7 +102,11 @@ TEST(ReplayFile, RefusesMalformedFilesNamingTheLine) {
         {"replay 1\nwindow 1200x720\nwindow 800x480\n", "r:3: window given twice"},
         {"replay 1\nseed x\n", "r:2: seed wants a whole number"},
         {"replay 1\nmode tv\n", "r:2: mode is window or headless"},
-        {"replay 1\nhash_every 0\n", "r:2: hash_every wants a step count of 1 or more"},
+        {"replay 1\nhash_every 0\n", "r:2: hash_every wants a step count of 1 to 5184000 (a day of play)"},
+        {"replay 1\nhash_every 5184001\n",
+         "r:2: hash_every wants a step count of 1 to 5184000 (a day of play)"},
+        {"\xEF\xBB\xBFreplay 1\nseed 3\n", "r:2: no window or seed line"},  // the mark is not "not a replay"
+        {h + "-5 back\n", "r:4: step -5 is negative"},
         {"replay 1\nrules 12\n", "r:2: rules wants 16 hex digits"},
         {"replay 1\nstore ALL_First\n", "r:2: store wants KEY VALUE"},
         {"replay 1\nspeed 2\n", "r:2: unknown line speed"},

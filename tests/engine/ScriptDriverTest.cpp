@@ -138,13 +138,14 @@ TEST_F(Driver, FrameTimesLogEveryFrameUntilOffOrTheEnd) {
     };
     // Logged from the command on; `off` writes the log and stops it; the end of the run (even
     // by an error) writes the log then running.
-    const std::string a = (dir / "a.csv").string(), b = (dir / "b.csv").string();
+    driver.setOutputFolder(dir.path());
+    const std::string a = "a.csv", b = "b.csv";
     EXPECT_EQ(run("frames 2\nframetimes " + a +
                   "\nframes 3\ntap 1 1\nframetimes off\nframes 4\n"
                   "frametimes " +
                   b + "\nframes 2\nfly\n"),
               1);
-    const auto logA = lines(a), logB = lines(b);
+    const auto logA = lines(dir / a), logB = lines(dir / b);
     ASSERT_EQ(logA.size(), 1u + 4u);
     EXPECT_EQ(logA[0], "frame,step_ms,draw_ms,interval_ms");
     EXPECT_EQ(logA[4].rfind("4,", 0), 0u) << logA[4];
@@ -153,15 +154,25 @@ TEST_F(Driver, FrameTimesLogEveryFrameUntilOffOrTheEnd) {
     EXPECT_EQ(run("frametimes\n"), 1);
 }
 
-TEST_F(Driver, RelativeOutputGoesToTheOutputFolder) {
+TEST_F(Driver, OutputGoesToTheOutputFolderAndNeverOutside) {
     const auto dir = std::filesystem::temp_directory_path() / ("td-driver-out-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    const auto absolute = dir / "elsewhere" / "abs.json";
+    const auto absolute = dir / "out" / "abs.json";
     driver.setOutputFolder(dir / "out");
     EXPECT_EQ(run("dump deep/state.json\ndump " + absolute.string() + "\n"), 0) << errors;
     EXPECT_TRUE(std::filesystem::exists(dir / "out" / "deep" / "state.json"));
     EXPECT_TRUE(std::filesystem::exists(absolute));
     EXPECT_FALSE(std::filesystem::exists("deep"));  // nothing beside the working folder
+    // A way out of the folder is refused, and no folder is made on it.
+    std::filesystem::create_directories(dir / "elsewhere");
+    std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "out" / "link");
+    for (const std::string& line : std::vector<std::string>{
+             "dump ../away/x.json", "dump " + (dir / "elsewhere" / "x.json").string(), "dump link/x.json",
+             "dump deep/../../x.json", "dump .", "frametimes ../t.csv"})
+        EXPECT_EQ(run(line + "\n"), 1) << line;
+    EXPECT_FALSE(std::filesystem::exists(dir / "away"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.json"));
     std::ifstream written(dir / "out" / "deep" / "state.json");
     std::stringstream text;
     text << written.rdbuf();

@@ -4,9 +4,11 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <functional>
@@ -451,4 +453,54 @@ TEST_F(StoreTest, ADamagedJournalIsToldAndKeptAndATornLastFrameIsNot) {
             EXPECT_TRUE(store.contains("c"));
         }
     }
+}
+
+// A disk that fills and frees during play, the file-size limit standing in for it: the journal
+// stays small over many saves, a failing save is told, one failing again after saving worked is
+// told again, and what was saved before is never lost.
+TEST_F(StoreTest, AFillingDiskIsToldEachTimeAndTheJournalStaysSmall) {
+    std::vector<std::string> told;
+    Store::setNoticeHandler([&told](const std::string&, const std::string& text) { told.push_back(text); });
+    const std::filesystem::path journal = dir_ / "saves/progress.sqlite-wal";
+    {
+        Store store(file());
+        for (int i = 0; i < 600; ++i) {
+            store.setInt("key" + std::to_string(i % 60), i);
+            ASSERT_TRUE(store.flush());
+        }
+        EXPECT_LT(sizeOf(journal), 100u * 1024u);
+
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit was{};
+        ::getrlimit(RLIMIT_FSIZE, &was);
+        auto diskFull = [&](bool full) {
+            rlimit now = was;
+            if (full) now.rlim_cur = sizeOf(journal) + 512;
+            ::setrlimit(RLIMIT_FSIZE, &now);
+        };
+        // Many long keys at once: the save needs room the disk no longer has.
+        auto bigSave = [&store](const std::string& stem) {
+            for (int i = 0; i < 40; ++i) store.setInt(stem + std::string(2000, 'x') + std::to_string(i), i);
+            return store.flush();
+        };
+        diskFull(true);
+        EXPECT_FALSE(bigSave("a"));
+        EXPECT_FALSE(bigSave("b"));
+        EXPECT_EQ(told.size(), 1u);
+        diskFull(false);
+        EXPECT_TRUE(store.flush());  // room again: the pending values go out
+        store.setInt("key0", 7777);
+        EXPECT_TRUE(store.flush());
+        diskFull(true);
+        EXPECT_FALSE(bigSave("c"));
+        diskFull(false);
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_NE(told[1].find("cannot be saved any more"), std::string::npos) << told[1];
+        EXPECT_LT(sizeOf(journal), 300u * 1024u);
+    }
+    Store::setNoticeHandler(nullptr);
+    Store again(file());
+    EXPECT_EQ(again.getInt("key0", 0), 7777);
+    EXPECT_EQ(again.getInt("a" + std::string(2000, 'x') + "39", 0), 39);
+    EXPECT_EQ(again.getInt("key59", 0), 599);
 }

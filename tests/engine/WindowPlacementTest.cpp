@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
 #include "TempDir.h"
 
 using namespace pine;
@@ -30,6 +35,34 @@ TEST(WindowPlacement, SavedPlaceComesBackAndADamagedFileIsIgnored) {
         dir.write("bad.ini", text);
         EXPECT_FALSE(WindowPlacement::load(dir / "bad.ini")) << text;
     }
+}
+
+// What is in the save folder may not be a file of ours: a link out of the folder, a FIFO that
+// would block the start, a link to a device with no end. None is read or written through.
+TEST(WindowPlacement, OnlyAPlainSmallFileIsReadAndWritingNeverFollowsALink) {
+    TempDir dir;
+    const WindowPlacement p{{10, 20, 800, 480}, false};
+    ASSERT_TRUE(p.save(dir / "good.ini"));
+    const std::string good = "x=1\ny=2\nwidth=800\nheight=480\nfullscreen=0\n";
+    dir.write("outside.ini", good);
+
+    std::filesystem::create_symlink(dir / "outside.ini", dir / "link.ini");
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.ini");
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    dir.write("huge.ini", good + std::string(8192, '\n'));
+    for (const char* name : {"link.ini", "zero.ini", "fifo.ini", "huge.ini"})
+        EXPECT_FALSE(WindowPlacement::load(dir / name)) << name;
+
+    // A link waiting where the new file is made, and one in place of the file itself: the
+    // file they point to keeps its text, and the placement is saved all the same.
+    std::filesystem::create_symlink(dir / "outside.ini", dir / "window.ini.new");
+    std::filesystem::create_symlink(dir / "outside.ini", dir / "window.ini");
+    ASSERT_TRUE(p.save(dir / "window.ini"));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "window.ini"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "window.ini.new")));
+    ASSERT_TRUE(WindowPlacement::load(dir / "window.ini"));
+    EXPECT_EQ(WindowPlacement::load(dir / "window.ini")->rect, p.rect);
+    EXPECT_EQ(WindowPlacement::load(dir / "outside.ini")->rect, (ScreenRect{1, 2, 800, 480}));
 }
 
 TEST(WindowPlacement, AWindowLargerThanTheScreenShrinksToItKeepingTheGamesProportions) {

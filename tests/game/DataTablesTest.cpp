@@ -166,7 +166,7 @@ TEST(MonsterTable, ReadsEveryField) {
     EXPECT_EQ(table.Get_Monster_Name_1(1), "Monster_1_1.png");
     EXPECT_EQ(table.Get_Monster_Name_2(1), "Monster_1_2.png");
     EXPECT_EQ(table.Get_Monster_Name_3(1), "Monster_1_3.png");
-    EXPECT_EQ(table.Get_Monster_Speed(2), -999999.0f);
+    EXPECT_EQ(table.Get_Monster_Speed(2), 1.0f);  // missing: the slowest that still walks
     EXPECT_EQ(table.Get_Monster_Name_1(2), "");
     EXPECT_EQ(table.Get_Monster_Life(3), 0.0f);
 }

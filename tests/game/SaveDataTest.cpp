@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -10,6 +12,8 @@
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "pine/Store.h"
+
+#include "../engine/LogCapture.h"
 
 namespace {
 
@@ -127,7 +131,7 @@ TEST_F(SaveDataTest, WritersAndLoaderUseTheSameKeyForEveryElement) {
     EXPECT_EQ(C_SaveData::Save_Key(ALL_BatteryChouse_ID[0]), "");
 }
 
-TEST_F(SaveDataTest, FirstRunWritesDefaultsAndReachesDiskOnlyWithTheNextFlush) {
+TEST_F(SaveDataTest, FirstRunWritesDefaultsAndFlushesThem) {
     ALL_BOSS = 17;  // stale value of an earlier run in this process
     C_SaveData::Save_Load();
 
@@ -148,18 +152,18 @@ TEST_F(SaveDataTest, FirstRunWritesDefaultsAndReachesDiskOnlyWithTheNextFlush) {
     EXPECT_FALSE(pine::Store::shared().contains("ALL_Music"));
     EXPECT_FALSE(pine::Store::shared().contains("ALL_Sound"));
 
-    // Not flushed: the file (read by a second store beside the open one) has nothing yet, so
-    // a process killed now starts over with a first run.
-    EXPECT_FALSE(pine::Store(File).contains("ALL_First"));
+    // Flushed: the file (read by a second store beside the open one) has them already.
+    EXPECT_TRUE(pine::Store(File).contains("ALL_First"));
+    EXPECT_EQ(pine::Store::shared().readBack().size(), 231u);
 
-    C_SaveData::Flush();
     Reopen();
     EXPECT_TRUE(pine::Store::shared().getBool("ALL_First", false));
     EXPECT_EQ(pine::Store::shared().getInt("ALL_BatteryGrooveOpen_Num", 0), 2);
 }
 
 TEST_F(SaveDataTest, ReloadReadsEveryKeyIntoItsGlobal) {
-    // A distinct value under every key, written behind the game's back.
+    // A value of its range under every key, as distinct as the range allows, written behind
+    // the game's back.
     std::map<std::string, int> stored;
     int next = 3;
     C_SaveData::For_Each_Key([&](const std::string& key, bool isBool, int) {
@@ -167,8 +171,10 @@ TEST_F(SaveDataTest, ReloadReadsEveryKeyIntoItsGlobal) {
             stored[key] = key == "ALL_First" ? 1 : next % 2;
             pine::Store::shared().setBool(key, stored[key] != 0);
         } else {
-            stored[key] = next;
-            pine::Store::shared().setInt(key, next);
+            int lo = 0, hi = 0;
+            ASSERT_TRUE(C_SaveData::Allowed_Range(key, lo, hi)) << key;
+            stored[key] = lo + next % (hi - lo + 1);
+            pine::Store::shared().setInt(key, stored[key]);
         }
         ++next;
     });
@@ -193,16 +199,49 @@ TEST_F(SaveDataTest, ReloadReadsEveryKeyIntoItsGlobal) {
     for (int slot : ALL_BatteryChouse_ID) EXPECT_EQ(slot, 0);
 }
 
-TEST_F(SaveDataTest, LoadReadsAbsentKeysAsZeroWithoutClamping) {
+TEST_F(SaveDataTest, LoadReadsAbsentKeysAsZeroBroughtIntoRange) {
     pine::Store::shared().setBool("ALL_First", true);
-    pine::Store::shared().setInt("ALL_BOSS", 99);
     ALL_ZhangJie = 3;
     ALL_Monster_Open[4] = true;
     C_SaveData::Save_Load();
-    EXPECT_EQ(ALL_BOSS, 99);
-    EXPECT_EQ(ALL_ZhangJie, 0);
+    EXPECT_EQ(ALL_BOSS, 0);
+    EXPECT_EQ(ALL_ZhangJie, 1);
     EXPECT_FALSE(ALL_Monster_Open[4]);
-    EXPECT_EQ(ALL_BatteryOpen_Num, 0);
+    EXPECT_EQ(ALL_BatteryOpen_Num, 2);
+}
+
+struct Saved_Value_Case {
+    const char* Key;
+    long long Stored;
+    int Read;  // the global, and the value written back for the next save
+};
+
+// An edited store (or a replay's store lines, which go through the same load) holds numbers
+// the screens would overflow on: each is brought to the nearest end of its range, noted once.
+TEST_F(SaveDataTest, SavedNumbersOutsideTheirRangeAreBroughtToTheNearestEnd) {
+    const Saved_Value_Case cases[] = {
+        {"ALL_GuanQia_1", 2147483647, 15}, {"ALL_GuanQia_3", -4, 0},
+        {"ALL_ZhangJie", 99, 4},           {"ALL_GuanQia_TiaoZhan", 31, 30},
+        {"ALL_BOSS", 1LL << 40, 21},       {"ALL_GuanQian_ChengJiu_02_14", 4, 3},
+        {"ALL_BOSS_ChengJiu_20", -1, 0},   {"ALL_MiMiKard_Num", 10000, 9999},
+        {"ALL_BatteryOpen_Num", 19, 18},   {"ALL_BatteryGrooveOpen_Num", 1, 2},
+        {"ALL_Monster_OpenNum", 22, 21},   {"ALL_KuoJianKard_Num", 9999, 9999},
+    };
+    pine::Store::shared().setBool("ALL_First", true);
+    for (const Saved_Value_Case& c : cases)
+        pine::Store::shared().setInt(c.Key,
+                                     static_cast<int>(std::clamp<long long>(c.Stored, INT_MIN, INT_MAX)));
+    LogCapture log;
+    C_SaveData::Save_Load();
+    const std::map<std::string, int> loaded = Loaded_Keys();
+    for (const Saved_Value_Case& c : cases) {
+        EXPECT_EQ(loaded.at(c.Key), c.Read) << c.Key;
+        EXPECT_EQ(pine::Store::shared().getInt(c.Key, -1), c.Read) << c.Key;
+        const long in = log.count(pine::LogLevel::Warning, std::string(c.Key) + " ");
+        EXPECT_EQ(in, c.Read == c.Stored ? 0 : 1) << c.Key;
+    }
+    C_SaveData::Save_Load();  // said once
+    EXPECT_EQ(log.count(pine::LogLevel::Warning, "ALL_GuanQia_1 2147483647"), 1);
 }
 
 struct ChengJiu_Case {

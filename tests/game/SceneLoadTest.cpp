@@ -10,6 +10,8 @@
 #include "pine/Assets.h"
 #include "pine/MessageBox.h"
 
+#include "../engine/LogCapture.h"
+
 namespace {
 
 void Use_Assets(const char* folder) {
@@ -207,8 +209,7 @@ TEST(SceneLoad, HostileListsStayInsideTheirArrays) {
 
     std::map<int, _Scene_Monster_Struct> groups;
     scene.Get_Monster(1, groups, 1);
-    EXPECT_EQ(groups[1].MonsterPath, 2147483647);
-    EXPECT_TRUE(groups[1].BOSS);
+    EXPECT_TRUE(groups.empty());  // MonsterPath 1e30 names no road: the group is left out
 
     scene.Get_Path_1(2, path);  // a path without its text
     EXPECT_EQ(path[0].X, -1);
@@ -234,25 +235,36 @@ TEST(SceneLoad, FileFollowsModeAndChapter) {
     // A new file replaces every level of the old one.
     EXPECT_EQ(scene.Get_AllWave(2), 0);
 
+    // A chapter without a file leaves no levels to play, never the last file's.
     for (int wrong : {0, 5, 6, -1}) {
         Load_Level_File(scene, "levels", 2, 1);
         const int before = pine::messageBoxCount();
         Load_Level_File(scene, "levels", 2, wrong);
         EXPECT_EQ(pine::messageBoxCount(), before + 1) << wrong;
-        EXPECT_EQ(scene.Get_Chapter_ID(), 1) << wrong;
-        EXPECT_EQ(scene.Get_InitGold(1), 450) << wrong;
+        EXPECT_EQ(scene.Get_InitGold(1), 0) << wrong;
+        EXPECT_EQ(scene.Level_Fault(1, false), "no level file for mode 2, chapter " + std::to_string(wrong));
     }
 }
 
-TEST(SceneLoad, BadFilesKeepTheLevelsSilently) {
+// A file that does not read leaves no levels, and says why in one line: the level select then
+// shows its levels unavailable instead of starting a battle that never ends.
+TEST(SceneLoad, BadFilesLeaveNoLevelsAndSayWhy) {
     pine::setMessageBoxHeadless(true);
     C_XML_SceneLoad scene;
     const int before = pine::messageBoxCount();
-    for (const auto& [folder, chapter] : {std::pair{"broken", 1}, {"broken", 2}, {"no_such_folder", 1}}) {
+    const std::pair<const char*, int> files[] = {{"broken", 1}, {"broken", 2}, {"no_such_folder", 1}};
+    const char* faults[] = {"XML/Scene.xml: line 2: XML_ERROR_PARSING",
+                            "XML/Scene_2.xml: no \"ZhangJie\" element", "XML/Scene.xml: cannot be read"};
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        const auto [folder, chapter] = files[i];
         Load_Level_File(scene, "levels", 2, 1);
+        ASSERT_EQ(scene.Get_InitGold(1), 450);
+        LogCapture log;
         Load_Level_File(scene, folder, 2, chapter);
-        EXPECT_EQ(scene.Get_Chapter_ID(), 1) << folder << chapter;
-        EXPECT_EQ(scene.Get_InitGold(1), 450) << folder << chapter;
+        EXPECT_EQ(scene.Get_InitGold(1), 0) << folder << chapter;
+        EXPECT_EQ(scene.File_Fault(), faults[i]);
+        EXPECT_EQ(scene.Level_Fault(1, false), faults[i]);
+        EXPECT_TRUE(log.has(pine::LogLevel::Warning, faults[i])) << faults[i];
     }
     EXPECT_EQ(pine::messageBoxCount(), before);
 }

@@ -35,7 +35,7 @@ skip() {
 play() {
     local save=$1
     shift
-    "$@" "$game" --headless --script - --save-dir "$save" --assets "$assets" >"$work/log" 2>&1
+    "$@" "$game" --headless --script - --save-dir "$save" --assets "$assets" --out "$work" >"$work/log" 2>&1
 }
 
 # The saved progress the game shows: level reached and cards, from its own dump.
@@ -162,6 +162,40 @@ case "$case_name" in
         look "$save"
         [ "$(cut -d' ' -f1 "$work/seen")" = 8 ] || fail "what was saved before the disk filled is lost"
         ;;
+    disk_fills_and_frees)
+        # The disk fills while saving, then frees: the journal never grows into the room that comes
+        # back, the saves made then reach the file, and the last one is not lost.
+        need_mount
+        mkdir -p "$save"
+        mount -t tmpfs -o size=1m tmpfs "$save" && mounts+=("$save")
+        seed "$save"
+        free_kb=$(df --output=avail -k "$save" | tail -1)
+        dd if=/dev/zero of="$save/filler" bs=1k count=$((free_kb - 48)) >/dev/null 2>&1
+        {
+            for i in $(seq 1 40); do printf 'progress ALL_GuanQian_ChengJiu_0%d_%02d %d\n' $((i % 3)) $((i % 15)) $((i % 4)); done
+            # Room comes back when the test says so, through the file itself.
+            printf 'wait_until 3000 store.ALL_TiaoZhan_Open == true\nprogress ALL_GuanQia_1 9\n'
+            for i in $(seq 1 200); do printf 'progress ALL_GuanQian_ChengJiu_0%d_%02d %d\n' $((i % 3)) $((i % 15)) $((i % 4)); done
+            printf 'progress ALL_Monster_OpenNum 6\ndump %s\nquit\n' "$work/dump.json"
+        } >"$work/play.td"
+        "$game" --headless --script "$work/play.td" --save-dir "$save" --assets "$assets" --out "$work" >"$work/log" 2>&1 &
+        pid=$!
+        for _ in $(seq 200); do grep -q "cannot be saved any more" "$work/log" && break; sleep 0.1; done
+        grep -q "cannot be saved any more" "$work/log" || fail "the disk did not fill"
+        rm -f "$save/filler"
+        sqlite3 "$save/progress.sqlite" "UPDATE kv SET value = 1 WHERE key = 'ALL_TiaoZhan_Open'" || fail "cannot signal the game"
+        for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -0 "$pid" 2>/dev/null && fail "the game did not run to its end"
+        wait "$pid" || fail "the game failed"
+        pid=""
+        expect_told_once "cannot be saved any more"
+        shown "$work/dump.json" >"$work/seen"
+        expect_seen "9 6"
+        wal_kb=$(( $(stat -c %s "$save/progress.sqlite-wal" 2>/dev/null || echo 0) / 1024 ))
+        [ "$wal_kb" -le 100 ] || fail "the journal grew to $wal_kb KiB"
+        look "$save"
+        expect_seen "9 6"
+        ;;
     damaged_store)
         seed "$save"
         # A page of the store overwritten after the last clean exit.
@@ -187,7 +221,7 @@ case "$case_name" in
         # A run that saves and is killed leaves its saves in the journal; the journal is then damaged.
         seed "$save"
         # An idle menu steps fast: the wait is long, and a watchdog stops a run left behind.
-        printf 'progress ALL_GuanQia_1 9\nprogress ALL_Monster_OpenNum 6\nwait 100000000\nquit\n' >"$work/long.td"
+        { printf 'progress ALL_GuanQia_1 9\nprogress ALL_Monster_OpenNum 6\n'; yes 'wait 3600' | head -1000; } >"$work/long.td"
         "$game" --headless --script "$work/long.td" --save-dir "$save" --assets "$assets" >"$work/log" 2>&1 &
         pid=$!
         # Its own output to /dev/null: a sleep left holding the test's output would keep ctest waiting.

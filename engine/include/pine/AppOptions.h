@@ -34,10 +34,13 @@ struct AppOptions {
     std::filesystem::path outDir;    // a script's screenshots and dumps; empty: the current folder
     // Asset folders tried in order, relative to the executable's folder.
     std::vector<std::filesystem::path> assetSearch{"assets"};
-    std::string title = "Game";        // window title and the name in messages
-    std::string windowClass = "Game";  // X11 WM_CLASS, the desktop entry's StartupWMClass
-    std::string appId = "game";        // Wayland app id: the desktop entry's file name
-    std::string iconFile;              // asset path of the window icon; empty: none
+    // Asset paths an asset folder must hold to be the game's (what the first screen shows).
+    std::vector<std::string> requiredAssets;
+    std::filesystem::path checkAssets;  // --check-assets: the folder to check instead of playing
+    std::string title = "Game";         // window title and the name in messages
+    std::string windowClass = "Game";   // X11 WM_CLASS, the desktop entry's StartupWMClass
+    std::string appId = "game";         // Wayland app id: the desktop entry's file name
+    std::string iconFile;               // asset path of the window icon; empty: none
     std::string version = "0";
     std::string commit;  // the source the build was made from; empty: unknown
     // Asset folders whose files are the rules (tables, levels): a replay notes their hash.

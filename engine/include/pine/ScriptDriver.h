@@ -47,16 +47,24 @@ class ScriptDriver {
 
     // A script is small: a longer one is refused rather than read without end (/dev/zero).
     static constexpr std::size_t kMaxScriptBytes = 1 << 20;
+    // Every count a script gives is bounded, so that a run always ends: steps run by one
+    // `frames`, `wait`, `wait_until` or `drag` (an hour of play).
+    static constexpr long kMaxSteps = 60L * 60 * 60;
     // Reads a whole script file ("-": standard input). False with `error` naming the file and
-    // the problem: missing, a folder, unreadable, a read error or longer than the limit. `what`
-    // names the kind of file in the message.
+    // the problem: missing, not a regular file (a folder, a FIFO, a device: never waited on),
+    // unreadable, a read error, longer than the limit, or a NUL byte in a line. A leading UTF-8
+    // byte-order mark is dropped. `what` names the kind of file in the message.
     static bool load(const std::string& path, std::string& text, std::string& error,
                      std::size_t maxBytes = kMaxScriptBytes, const std::string& what = "script");
+    // The first line whose counts go beyond their limits, as "NAME:LINE: what is wrong"; nothing
+    // when every line keeps them. Run on a script before it starts.
+    static std::optional<std::string> checkCounts(const std::string& text, const std::string& name);
 
-    // Where relative names given to `shot` and `dump` go (made when first written); empty: the
-    // current folder.
+    // Where the names given to `shot`, `dump` and `frametimes` go (made when first written);
+    // empty: the current folder. A name is relative to it and must stay inside it.
     void setOutputFolder(const std::filesystem::path& folder) { outputFolder_ = folder; }
-    std::filesystem::path outputPath(const std::string& name) const;
+    // The file for an output name, or nothing (with `error`) when it would leave the folder.
+    std::optional<std::filesystem::path> outputPath(const std::string& name, std::string& error) const;
 
     // Runs the script; returns the exit code (0, or 1 after an error).
     int run(std::istream& in, const std::string& sourceName);

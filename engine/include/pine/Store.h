@@ -39,8 +39,12 @@ class Store {
     bool contains(const std::string& key) const;
     // Every value held, by key (booleans as 0 and 1).
     const std::map<std::string, long long>& values() const { return values_; }
+    // What the file holds now, read back from it: the values a next start would read. Values
+    // set but not flushed, or not saved at all (memory-only, a failing disk), are not in it.
+    std::map<std::string, long long> readBack() const;
     // Writes every pending value in one transaction. Returns false (and logs) on failure; the
-    // first failure of a store is told to the player.
+    // first failure is told to the player, and so is the first after a save that worked again.
+    // The journal is kept small (folded in after saves, cut back to 64 KiB).
     bool flush();
     // Flushes, then folds the journal into the store file, so that nothing lives only in the
     // journal. Called on focus loss and by closeCleanly().
@@ -93,6 +97,8 @@ class Store {
     bool toldFlushFailure_ = false;
     std::map<std::string, long long> values_;
     std::map<std::string, long long> pending_;
+    // A store read without writing: the values the file held then (it is never written).
+    std::map<std::string, long long> readOnlyValues_;
 };
 
 }  // namespace pine

@@ -16,9 +16,10 @@ struct WindowPlacement {
     ScreenRect rect;  // screen coordinates of the windowed (not fullscreen) window
     bool fullscreen = false;
 
-    // Nothing when the file is missing or any line is wrong (the window then starts at its
-    // default place).
+    // Nothing when the file is missing, is not a plain file of at most 4 KiB (a link, a FIFO, a
+    // device) or any line is wrong (the window then starts at its default place).
     static std::optional<WindowPlacement> load(const std::filesystem::path& file);
+    // Writes "<file>.new" (made afresh, never through a link) and renames it over `file`.
     bool save(const std::filesystem::path& file) const;
 };
 
