@@ -6,9 +6,9 @@
 
 #include <cstring>
 #include <iterator>
-#include <utility>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "BattleSupport.h"
 #include "FuzzSupport.h"

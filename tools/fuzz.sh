@@ -41,10 +41,10 @@ run_one() {
     esac
     if "$program" "$corpus" "$seeds" "${dict[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$build/fuzz/crashes/$name-" >"$log" 2>&1; then
-        echo "fuzz $name: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs in ${seconds}s, nothing found"
+        echo "fuzz $name: $(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs in ${seconds}s, nothing found"
     else
         echo "fuzz $name: FOUND A FAULT; input in $build/fuzz/crashes/, log $log"
-        grep -m1 -B2 -A25 'ERROR:\|fuzz check failed\|runtime error' "$log" | sed 's/^/  /'
+        grep -a -m1 -B2 -A25 'ERROR:\|fuzz check failed\|runtime error' "$log" | sed 's/^/  /'
         return 1
     fi
 }

@@ -60,9 +60,13 @@ bool allDigits(const std::string& text) {
 // ("0x40000058") otherwise, which no name looks like.
 std::string keyText(Key key) {
     std::string name = keyName(key);
-    if (!name.empty() && name.find_first_of(" \t#") == std::string::npos && name.rfind("0x", 0) != 0 &&
-        keyFromName(name) == key)
-        return name;
+    // A name with a space, a control character (SDL names key 10 by its own character) or '#'
+    // would not read back as one word.
+    const bool oneWord = std::all_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u > ' ' && u != 0x7f && c != '#';
+    });
+    if (!name.empty() && oneWord && name.rfind("0x", 0) != 0 && keyFromName(name) == key) return name;
     std::array<char, 16> buffer{};
     const auto code = static_cast<std::uint32_t>(key);
     const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), code, 16);
