@@ -286,7 +286,8 @@ void runFrames(benchmark::State& state, Software_Target& target) {
     // The last frame's calls taken from the floor and left out under an opaque full picture.
     state.counters["floor_calls"] = target.renderer->compositor()->floorCallsLastFrame();
     state.counters["covered_calls"] = target.renderer->compositor()->coveredCallsLastFrame();
-    state.counters["floors_kept"] = static_cast<double>(target.renderer->compositor()->floorsKept() - floors0);
+    state.counters["floors_kept"] =
+        static_cast<double>(target.renderer->compositor()->floorsKept() - floors0);
     // The drawing alone (what BM_Pixman* set beside it).
     std::sort(drawMs.begin(), drawMs.end());
     if (!drawMs.empty()) state.counters["draw_ms"] = drawMs[drawMs.size() / 2];
