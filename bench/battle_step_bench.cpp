@@ -1,21 +1,28 @@
-// One battle step: 100, 300 or 1000 monsters walking a loop past 50 turrets of every kind and
-// level, with the bullets, beams and blasts those turrets keep in the air. A boss-mode level keeps
-// the monsters on the field (they loop and never escape) and their life keeps them alive, so every
-// measured step carries the same load.
-//   build/bench/battle_step_bench --benchmark_counters_tabular=true
+// One battle step: 100 to 2000 monsters walking a loop past 50 turrets of every kind and level,
+// with the bullets, beams and blasts those turrets keep in the air. A boss-mode level keeps the
+// monsters on the field (they loop and never escape) and their life keeps them alive, so every
+// measured step carries the same load. The level stays inside the levels' limits (groups of at
+// most 200, a speed factor of at most 20, at most an hour), and `walking` counts the monsters
+// actually walking: a run whose count differs from the one asked for fails.
+//   taskset -c 10,11 build/rel/bench/battle_step_bench --benchmark_counters_tabular=true
 //
-// BM_BattleStep is the game step alone (Stage::step: actions, the frame's update, timers);
-// BM_BattleStepDrawn adds drawing the frame in software on a 1200 x 720 surface, as headless runs do.
+// BM_BattleStep/N is the game step alone (Stage::step: actions, the frame's update, timers);
+// BM_BattleFrame/N is a step and a frame drawn by the game's own compositor on a 1200 x 720
+// picture, as headless runs and the window without a GPU draw, with the medians of the two parts
+// (step_us, draw_us).
 // The real tables and pictures of the built assets are used; the level is written here.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/C_Battery.h"
 #include "battle/C_Bullet.h"
@@ -37,6 +44,8 @@ namespace fs = std::filesystem;
 constexpr int kTurrets = 50;
 constexpr int kMonsterKind = 1;
 constexpr float kReleaseSpeed = 4800.0f;  // 80 units a step: one monster enters every step
+constexpr int kMostInGroup = 200;         // the levels' limits
+constexpr float kMostSpeedFactor = 20.0f;
 
 // The built assets with the bench's own level beside the real tables.
 struct Bench_Assets {
@@ -52,40 +61,43 @@ struct Bench_Assets {
             fs::copy_file(built / "XML" / table, root / "XML" / table);
         pine::Assets::setRoot(root);
         ALL_LS_Monster_XML.Monster_XML_Load();
-        const float factor = kReleaseSpeed / ALL_LS_Monster_XML.Get_Monster_Speed(kMonsterKind);
-        std::ofstream(root / "XML" / "Scene_Boss.xml")
+        const float factor =
+            std::min(kMostSpeedFactor, kReleaseSpeed / ALL_LS_Monster_XML.Get_Monster_Speed(kMonsterKind));
+        std::ofstream scene(root / "XML" / "Scene_Boss.xml");
+        scene
             << "<Scene><ZhangJie ID=\"5\"><GuanQia ID=\"1\" background=\"2\" AllWave=\"1\" InitGold=\"0\" "
                "BatteryIsTrue=\"0\"><Paths><Path ID=\"1\" Str=\"0,1|12,1|12,5|0,5\"/></Paths><Props/><Waves>"
-               "<Wave WaveID=\"1\"><Monster DeadGold=\"1\" MonsterID=\""
-            << kMonsterKind << "\" MonsterNum=\"" << monsters << "\" MonsterLife=\"1000000\" MonsterSpeed=\""
-            << factor
-            << "\" MonsterPath=\"1\" BOSS=\"0\" Elite=\"0\"/></Wave></Waves></GuanQia></ZhangJie></Scene>";
+               "<Wave WaveID=\"1\">";
+        for (int left = monsters; left > 0; left -= kMostInGroup)
+            scene << "<Monster DeadGold=\"1\" MonsterID=\"" << kMonsterKind << "\" MonsterNum=\""
+                  << std::min(left, kMostInGroup) << "\" MonsterLife=\"1000000\" MonsterSpeed=\"" << factor
+                  << "\" MonsterPath=\"1\" BOSS=\"0\" Elite=\"0\"/>";
+        scene << "</Wave></Waves></GuanQia></ZhangJie></Scene>";
         std::ofstream(root / "XML" / "HiddenBarriers.xml")
             << "<HiddenBarriers><Chapters ID=\"5\"><Level ID=\"1\" OpenNum=\"4\" OpenNum_1=\"1\" "
-               "OpenNum_2=\"1\" "
-               "OpenNum_3=\"1\" OpenNum_4=\"1000000\"/></Chapters></HiddenBarriers>";
+               "OpenNum_2=\"1\" OpenNum_3=\"1\" OpenNum_4=\"3600\"/></Chapters></HiddenBarriers>";
         ALL_LS_Hiddens_XML.Hidden_XML_Load();
     }
     ~Bench_Assets() { fs::remove_all(root); }
     fs::path root;
 };
 
+// The game's software drawing: our compositor into an ARGB8888 picture, as headless runs draw.
 struct Software_Target {
     Software_Target() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 1200, 720, 32, SDL_PIXELFORMAT_RGBA32);
-        sdl = SDL_CreateSoftwareRenderer(surface);
-        pine::TextureCache::shared().setRenderer(sdl);
-        renderer = std::make_unique<pine::Renderer>(sdl, pine::Size{1200, 720});
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1200, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+        pine::TextureCache::shared().setKeepPixels(true);
+        pine::TextureCache::shared().setRenderer(nullptr);
+        pine::TextureCache::shared().setLazy(true);
+        renderer = std::make_unique<pine::Renderer>(surface, pine::Size{1200, 720});
     }
     ~Software_Target() {
         renderer.reset();
         pine::TextureCache::shared().clear();
-        pine::TextureCache::shared().setRenderer(nullptr);
-        SDL_DestroyRenderer(sdl);
+        pine::TextureCache::shared().setKeepPixels(false);
         SDL_FreeSurface(surface);
     }
     SDL_Surface* surface;
-    SDL_Renderer* sdl;
     std::unique_ptr<pine::Renderer> renderer;
 };
 
@@ -105,11 +117,13 @@ C_Fight& Battle_Ready() {
     C_Fight& fight = *C_Fight::GetFightThis();
     while (!fight.Is_Begin) pine::Stage::shared().step();
     auto released = [&] {
+        if (fight.World.Monsters().empty()) return false;
         for (const auto& m : fight.World.Monsters())
             if (!m->Is_Move) return false;
         return true;
     };
-    while (!released()) pine::Stage::shared().step();
+    // Within the hour the level allows; a level the limits refused has no monster at all.
+    for (int i = 0; i < 60 * 3600 && !released(); ++i) pine::Stage::shared().step();
     const float speed = ALL_LS_Monster_XML.Get_Monster_Speed(kMonsterKind);
     for (const auto& m : fight.World.Monsters()) {
         m->Monster_Speed = speed;
@@ -125,39 +139,75 @@ C_Fight& Battle_Ready() {
     return fight;
 }
 
+int walking(const C_Fight& fight) {
+    int n = 0;
+    for (const auto& m : fight.World.Monsters()) n += m->Is_Move ? 1 : 0;
+    return n;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 void Battle_Run(benchmark::State& state, bool drawn) {
     pine::setLogHook(nullptr);
     const int monsters = static_cast<int>(state.range(0));
     Bench_Assets assets(monsters);
-    // Pictures become textures only with a renderer, so both runs have one; only one draws.
     Software_Target target;
     C_Fight& fight = Battle_Ready();
+    // A second of frames first, so that the drawn pictures are decoded and cached.
+    if (drawn)
+        for (int i = 0; i < 60; ++i) {
+            pine::Stage::shared().step();
+            pine::Stage::shared().render(*target.renderer);
+        }
     double bullets = 0;
+    std::vector<double> stepUs, drawUs;
+    using Clock = std::chrono::steady_clock;
+    const auto us = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::micro>(b - a).count();
+    };
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         pine::Stage::shared().step();
         if (drawn) {
+            const auto t1 = Clock::now();
             pine::Stage::shared().render(*target.renderer);
             benchmark::DoNotOptimize(target.surface->pixels);
+            const auto t2 = Clock::now();
+            stepUs.push_back(us(t0, t1));
+            drawUs.push_back(us(t1, t2));
         }
         bullets += static_cast<double>(fight.World.Bullets().size());
     }
-    state.counters["monsters"] = static_cast<double>(fight.World.Monsters().size());
+    const int walked = walking(fight);
+    state.counters["walking"] = walked;
     state.counters["turrets"] = static_cast<double>(fight.World.Batteries().size());
     state.counters["bullets"] = bullets / static_cast<double>(state.iterations());
+    if (drawn) {
+        state.counters["step_us"] = median(stepUs);
+        state.counters["draw_us"] = median(drawUs);
+    }
     pine::Stage::shared().reset();
     pine::TextureCache::shared().pump();
+    if (walked != monsters)
+        state.SkipWithError(
+            ("asked for " + std::to_string(monsters) + " monsters, " + std::to_string(walked) + " walking")
+                .c_str());
 }
 
 void BM_BattleStep(benchmark::State& state) {
     Battle_Run(state, false);
 }
-void BM_BattleStepDrawn(benchmark::State& state) {
+void BM_BattleFrame(benchmark::State& state) {
     Battle_Run(state, true);
 }
 
 }  // namespace
 
 BENCHMARK(BM_BattleStep)->Arg(100)->Arg(300)->Arg(600)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BattleStepDrawn)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

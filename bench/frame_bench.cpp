@@ -262,6 +262,7 @@ void runFrames(benchmark::State& state, Software_Target& target) {
     state.counters["first2_ms"] = firstTwo;
     std::vector<double> ms, drawMs;
     const std::size_t turns0 = target.renderer->turnsMadeOnDemand();
+    const std::size_t floors0 = target.renderer->compositor()->floorsKept();
     int banded = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -285,6 +286,8 @@ void runFrames(benchmark::State& state, Software_Target& target) {
     // The last frame's calls taken from the floor and left out under an opaque full picture.
     state.counters["floor_calls"] = target.renderer->compositor()->floorCallsLastFrame();
     state.counters["covered_calls"] = target.renderer->compositor()->coveredCallsLastFrame();
+    state.counters["floors_kept"] =
+        static_cast<double>(target.renderer->compositor()->floorsKept() - floors0);
     // The drawing alone (what BM_Pixman* set beside it).
     std::sort(drawMs.begin(), drawMs.end());
     if (!drawMs.empty()) state.counters["draw_ms"] = drawMs[drawMs.size() / 2];

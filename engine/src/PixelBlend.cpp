@@ -35,6 +35,10 @@ void overFillScalar(std::uint32_t* d, std::uint32_t pixel, int n) {
     for (int i = 0; i < n; ++i) d[i] = PixelBlend::over(d[i], pixel);
 }
 
+void copyRowScalar(std::uint32_t* d, const std::uint32_t* s, int n) {
+    for (int i = 0; i < n; ++i) d[i] = s[i];
+}
+
 #if PINE_BLEND_SSE2
 // Four pixels at a time. Each channel is worked in a 16-bit lane with the scalar formulas, which
 // never exceed 16 bits: x * f + 128 + ((x * f + 128) >> 8) <= 65407, and (v * f + 127) / 255 is
@@ -111,6 +115,18 @@ void addRowSse2(std::uint32_t* d, const std::uint32_t* s, int n, const Modulate&
         Sse2::store(d + i, Sse2::add(Sse2::load(d + i), v));
     }
     addRowScalar(d + i, s + i, n - i, m);
+}
+
+void copyRowSse2(std::uint32_t* d, const std::uint32_t* s, int n) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = Sse2::load(s + i), b = Sse2::load(s + i + 4), c = Sse2::load(s + i + 8),
+                      e = Sse2::load(s + i + 12);
+        Sse2::store(d + i, a), Sse2::store(d + i + 4, b), Sse2::store(d + i + 8, c),
+            Sse2::store(d + i + 12, e);
+    }
+    for (; i + 4 <= n; i += 4) Sse2::store(d + i, Sse2::load(s + i));
+    copyRowScalar(d + i, s + i, n - i);
 }
 
 void overFillSse2(std::uint32_t* d, std::uint32_t pixel, int n) {
@@ -194,6 +210,18 @@ PINE_AVX2 void addRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n, const
     addRowScalar(d + i, s + i, n - i, m);
 }
 
+PINE_AVX2 void copyRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n) {
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i a = Avx2::load(s + i), b = Avx2::load(s + i + 8), c = Avx2::load(s + i + 16),
+                      e = Avx2::load(s + i + 24);
+        Avx2::store(d + i, a), Avx2::store(d + i + 8, b), Avx2::store(d + i + 16, c),
+            Avx2::store(d + i + 24, e);
+    }
+    for (; i + 8 <= n; i += 8) Avx2::store(d + i, Avx2::load(s + i));
+    copyRowScalar(d + i, s + i, n - i);
+}
+
 PINE_AVX2 void overFillAvx2(std::uint32_t* d, std::uint32_t pixel, int n) {
     int i = 0;
     const __m256i v = _mm256_set1_epi32(static_cast<int>(pixel));
@@ -207,10 +235,11 @@ struct Rows {
     void (*over)(std::uint32_t*, const std::uint32_t*, int, const Modulate&);
     void (*add)(std::uint32_t*, const std::uint32_t*, int, const Modulate&);
     void (*fill)(std::uint32_t*, std::uint32_t, int);
+    void (*copy)(std::uint32_t*, const std::uint32_t*, int);
     PixelBlend::Path path;
 };
 
-constexpr Rows kScalar{overRowScalar, addRowScalar, overFillScalar, PixelBlend::Path::Scalar};
+constexpr Rows kScalar{overRowScalar, addRowScalar, overFillScalar, copyRowScalar, PixelBlend::Path::Scalar};
 
 bool hasAvx2() {
 #if PINE_BLEND_AVX2
@@ -224,11 +253,11 @@ Rows rowsFor(PixelBlend::Path path) {
     if (path == PixelBlend::Path::Best) path = PixelBlend::Path::Avx2;
 #if PINE_BLEND_AVX2
     if (path == PixelBlend::Path::Avx2 && hasAvx2())
-        return {overRowAvx2, addRowAvx2, overFillAvx2, PixelBlend::Path::Avx2};
+        return {overRowAvx2, addRowAvx2, overFillAvx2, copyRowAvx2, PixelBlend::Path::Avx2};
 #endif
 #if PINE_BLEND_SSE2
     if (path != PixelBlend::Path::Scalar)
-        return {overRowSse2, addRowSse2, overFillSse2, PixelBlend::Path::Sse2};
+        return {overRowSse2, addRowSse2, overFillSse2, copyRowSse2, PixelBlend::Path::Sse2};
 #endif
     return kScalar;
 }
@@ -250,6 +279,10 @@ void PixelBlend::addRow(std::uint32_t* d, const std::uint32_t* s, int n, const M
 
 void PixelBlend::overFill(std::uint32_t* d, std::uint32_t pixel, int n) {
     current().fill(d, pixel, n);
+}
+
+void PixelBlend::copyRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+    current().copy(d, s, n);
 }
 
 void PixelBlend::force(Path path) {

@@ -29,7 +29,7 @@ void blendRow(std::uint32_t* d, const std::uint32_t* s, int n, const Modulate& m
         return;
     }
     if (m.plain && opaque) {
-        std::memcpy(d, s, static_cast<std::size_t>(n) * 4);
+        PixelBlend::copyRow(d, s, n);
         return;
     }
     PixelBlend::overRow(d, s, n, m);
@@ -237,6 +237,7 @@ void SoftCompositor::flushFrame() {
         });
         bandsLastFrame_ = parts;
     }
+    if (floorTo > from) ++floorsKept_;
     if (floorTo > from)
         floorSignatures_.assign(signatures_.begin() + static_cast<std::ptrdiff_t>(first),
                                 signatures_.begin() + static_cast<std::ptrdiff_t>(floorTo));
@@ -370,8 +371,8 @@ void SoftCompositor::drawInside(const IntRect& r, std::size_t from) const {
 void SoftCompositor::drawFrameRows(int y0, int y1, bool restore, std::size_t from, std::size_t floorTo) {
     const auto rows = [&](std::uint32_t* to, const std::uint32_t* at, int toStride, int atStride) {
         for (int y = y0; y < y1; ++y)
-            std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toStride,
-                        at + static_cast<std::ptrdiff_t>(y) * atStride, static_cast<std::size_t>(width_) * 4);
+            PixelBlend::copyRow(to + static_cast<std::ptrdiff_t>(y) * toStride,
+                                at + static_cast<std::ptrdiff_t>(y) * atStride, width_);
     };
     if (restore) rows(pixels_, floor_.data(), stride_, width_);
     if (floorTo > from) {

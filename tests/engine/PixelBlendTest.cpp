@@ -25,7 +25,7 @@ TEST(PixelBlend, EveryPathEqualsThePixelFunctions) {
         PixelBlend::Modulate({255, 128, 0, 100}), PixelBlend::Modulate({10, 250, 90, 1})};
     for (PixelBlend::Path path : {PixelBlend::Path::Scalar, PixelBlend::Path::Sse2, PixelBlend::Path::Avx2}) {
         SCOPED_TRACE(static_cast<int>(path));
-        for (int n = 0; n <= 37; ++n) {
+        for (int n = 0; n <= 75; ++n) {
             SCOPED_TRACE(n);
             for (int round = 0; round < 40; ++round) {
                 std::vector<std::uint32_t> s(static_cast<std::size_t>(n)), d(s.size());
@@ -34,7 +34,7 @@ TEST(PixelBlend, EveryPathEqualsThePixelFunctions) {
                 // A run of transparent source pixels, skipped whole by the vector ways.
                 if (n > 16) std::fill(s.begin() + 3, s.begin() + 15, 0u);
                 const auto& m = tints[round % 4];
-                std::vector<std::uint32_t> over = d, add = d, fill = d, wantOver = d, wantAdd = d,
+                std::vector<std::uint32_t> over = d, add = d, fill = d, copy = d, wantOver = d, wantAdd = d,
                                            wantFill = d;
                 const std::uint32_t solid = s.empty() ? 0x80402010u : s[0];
                 for (std::size_t i = 0; i < s.size(); ++i) {
@@ -46,7 +46,9 @@ TEST(PixelBlend, EveryPathEqualsThePixelFunctions) {
                 PixelBlend::overRow(over.data(), s.data(), n, m);
                 PixelBlend::addRow(add.data(), s.data(), n, m);
                 PixelBlend::overFill(fill.data(), solid, n);
+                PixelBlend::copyRow(copy.data(), s.data(), n);
                 PixelBlend::force(PixelBlend::Path::Best);
+                ASSERT_EQ(copy, s) << "round " << round;
                 ASSERT_EQ(over, wantOver) << "round " << round;
                 ASSERT_EQ(add, wantAdd) << "round " << round;
                 ASSERT_EQ(fill, wantFill) << "round " << round;

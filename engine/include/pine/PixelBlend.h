@@ -63,6 +63,10 @@ class PixelBlend {
     static void addRow(std::uint32_t* d, const std::uint32_t* s, int n, const Modulate& m);
     // d[i] = over(d[i], pixel) for n pixels.
     static void overFill(std::uint32_t* d, std::uint32_t pixel, int n);
+    // d[i] = s[i] for n pixels, the rows not overlapping. Vector loads and stores: the C library's
+    // copy of rows this long (rep movsb) runs several times slower on some processors when the
+    // two rows sit differently within a cache line, as a picture's rows and the frame's do.
+    static void copyRow(std::uint32_t* d, const std::uint32_t* s, int n);
 
     // The ways the rows can run; Best is the fastest this processor has.
     enum class Path { Best, Scalar, Sse2, Avx2 };

@@ -86,6 +86,8 @@ class SoftCompositor {
     void setFloor(Floor floor);
     // Calls the last frame took from the floor instead of drawing them.
     int floorCallsLastFrame() const { return floorCallsLastFrame_; }
+    // How many times a floor was composed and kept (each time a copy of the whole target).
+    std::size_t floorsKept() const { return floorsKept_; }
     // Calls of the last frame left out because a later one covers the whole target opaquely.
     int coveredCallsLastFrame() const { return coveredCallsLastFrame_; }
 
@@ -194,6 +196,7 @@ class SoftCompositor {
     std::vector<std::uint32_t> floor_;        // the target's size, when kept
     std::vector<Signature> floorSignatures_;  // the calls it holds, the first covering the target
     int floorCallsLastFrame_ = 0;
+    std::size_t floorsKept_ = 0;
     int coveredCallsLastFrame_ = 0;
     // The size each turned picture region was last drawn at.
     std::unordered_map<std::uint64_t, std::pair<int, int>> lastTurnedSize_;
