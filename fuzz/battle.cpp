@@ -86,10 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int step = 1; step <= 12 * 60 && !stage.isEndRequested(); ++step) {
         stage.step();
         const C_Fight* fight = C_Fight::GetFightThis();
-        if (!fight || fight->Is_Over || step % 120 != 0) continue;
-        FUZZ_CHECK(fight->All_BoCi >= 1);
+        if (!fight || fight->State.Is_Over() || step % 120 != 0) continue;
+        FUZZ_CHECK(fight->State.All_BoCi() >= 1);
         std::map<int, pine::Vec2> now;
-        for (const auto& monster : fight->Monster_List) {
+        for (const auto& monster : fight->World.Monsters()) {
             // Without speed it never arrives, and the monsters behind it are never let out.
             FUZZ_CHECK(monster->Monster_Speed > 0.0f);
             const pine::Sprite* picture = monster->Monster_Sprite.get();
