@@ -64,7 +64,7 @@ std::array<pine::Vec2, 4> Ring_Offsets(int column, int row) {
 void Drop_Beam(C_Fight& fight, const C_Battery& battery) {
     if (battery.Fire_Type != Fire_ChiXu) return;
     if (C_Bullet* beam = fight.World.Beam_Of(battery.Battery_Num)) {
-        ChiXu_Beam_Lost(fight, *beam);
+        fight.Beams.Beam_Lost(*beam);
         beam->Bullet_Remove();
     }
 }

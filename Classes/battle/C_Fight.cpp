@@ -213,9 +213,7 @@ void C_Fight::MyInit_2() {
     Is_Battery_Creat = Is_Operation = Is_BanQian = false;
     Is_Kard_Get = Is_Battery_Open = false;
     Kard_Get_ID = 0;
-    Fire.ChiXu_True = {};
-    Fire.ChiXu_Play = {};
-    Fire.ChiXu_Sound = {};
+    Beams.Reset();
     Target = C_MB_Target{};
     Wave.Hero_Sprite.reset();
     Wave.Hero_LifeShow.reset();
@@ -559,7 +557,7 @@ void C_Fight::Menu_Pause() {
         Kards.XiuFu_BTN.setTouchEnabled(false);
         Top_Bar.JiaSu_BTN.setTouchEnabled(false);
     }
-    if (ALL_Sound) Fire.ChiXu_Pause();
+    if (ALL_Sound) Beams.ChiXu_Pause();
 }
 
 void C_Fight::Menu_UnPause() {
@@ -571,7 +569,7 @@ void C_Fight::Menu_UnPause() {
         Top_Bar.JiaSu_BTN.setTouchEnabled(true);
     }
     Top_Bar.Menu_BTN.setTouchEnabled(true);
-    if (ALL_Sound) Fire.ChiXu_Resume();
+    if (ALL_Sound) Beams.ChiXu_Resume();
 }
 
 void C_Fight::After_Plain(double seconds, std::function<void()> then) {

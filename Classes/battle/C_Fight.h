@@ -36,6 +36,7 @@
 #include "battle/C_Battle_Random.h"
 #include "battle/C_Battle_State.h"
 #include "battle/C_Battle_World.h"
+#include "battle/C_Beam_Sounds.h"
 #include "battle/C_Build_Menu.h"
 #include "battle/C_Bullet_Fly.h"
 #include "battle/C_End_Window.h"
@@ -150,7 +151,7 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display {
         return Fire.Battery_Fire_PD_Prop(battery, prop);
     }
     void Battery_Fire(C_Battery& battery) { Fire.Battery_Fire(battery); }
-    static int ChiXu_Index(int kind) { return C_Battery_Fire::ChiXu_Index(kind); }
+    static int ChiXu_Index(int kind) { return C_Beam_Sounds::ChiXu_Index(kind); }
     void ADD_Bullet(C_Battery& battery, float angle) { Fly.ADD_Bullet(battery, angle); }
     void Bullet_UpDate(float dt) { Fly.Bullet_UpDate(dt); }
     void Bullet_Dead() { Fly.Bullet_Dead(); }
@@ -215,8 +216,9 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display {
     C_MB_Target Target;
     C_Battle_Map Map{*this};
     C_Wave Wave{*this};
-    C_Battery_Fire Fire{*this};
-    C_Bullet_Fly Fly{*this};
+    C_Beam_Sounds Beams{World};
+    C_Battery_Fire Fire{World, Fly, Beams, *this};
+    C_Bullet_Fly Fly{World, Beams, Target, Clock, Random, Game_Layer, Top_Bar};
     C_Prop_Reward Props{*this};
     C_Top_Bar Top_Bar{*this};
     C_Build_Menu Build{*this};
