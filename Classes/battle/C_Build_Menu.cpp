@@ -276,7 +276,7 @@ void C_Build_Menu::Menu_LevelUp() {
     Fight.Map.Battery_MB_Set(*battery);
     // Shown after the upgrade: the badges compare the gold with the new level's price.
     Fight.State.Spend(price);
-    if (Fight.NewUser_True && Fight.NewUser_Step == 5) {
+    if (Fight.NewUser_True && Fight.NewUser_Step == C_NewUser::Step_Upgraded) {
         Sell_BTN.setTouchEnabled(true);
         Fight.NewUser_Set();
     }
@@ -383,7 +383,7 @@ void C_Build_Menu::Battery_BanQian(int column, int row) {
     cell.Empty_True = false;
     cell.Prop_True = false;
     cell.Map_True = true;
-    Battery_BanQina_Editor(centre);
+    Battery_BanQian_Editor(centre);
 }
 
 void C_Build_Menu::Level_Up_Editor(pine::Vec2 position) {
@@ -399,7 +399,7 @@ void C_Build_Menu::Level_Up_Editor(pine::Vec2 position) {
     game->add(std::move(flash), Effect_Z);
 }
 
-void C_Build_Menu::Battery_BanQina_Editor(pine::Vec2 position) {
+void C_Build_Menu::Battery_BanQian_Editor(pine::Vec2 position) {
     pine::Node* game = Fight.Game_Layer.get();
     if (!game) return;
     auto effect = pine::ParticleSystem::fromFile("Editor/korvalune.plist");

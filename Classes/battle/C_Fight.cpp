@@ -161,11 +161,11 @@ void C_Fight::MyInit() {
     if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && ALL_GuanQia_1 == 0) {
         NewUser_True = true;
         NewUser_Gift = true;
-        NewUser_Step = 0;
+        NewUser_Step = C_NewUser::Step_First;
         NewUser_Prop = false;
     } else if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2 && !ALL_PropKard_NewUser) {
         NewUser_True = true;
-        NewUser_Step = 0;
+        NewUser_Step = C_NewUser::Step_First;
         NewUser_Prop = true;
         for (int* stock :
              {&ALL_ChaiQianKard_Num, &ALL_BattTopKard_Num, &ALL_XiuFuKard_Num, &ALL_MiMiKard_Num})
@@ -381,7 +381,7 @@ void C_Fight::update(float dt) {
     Out_Time += dt;
     Wave.Monster_Update(dt);
     Fire.Battery_Update(dt);
-    Fly.Bullet_UpDate(dt);
+    Fly.Bullet_Update(dt);
     Props.Prop_Update(dt);
     GetGold_Update(dt);
     if (ALL_MoShi == 3) Top_Bar.BOSS_Time_Show(dt);

@@ -112,7 +112,7 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display {
     // Removes a finished lesson picture from its parent.
     void NewUser_HuiDiao(pine::Node& node);
     // The card lesson keeps the secret weapon locked until its own step unlocks it.
-    bool MiMi_Lesson_Lock() const { return NewUser_Prop && NewUser_Step < 33; }
+    bool MiMi_Lesson_Lock() const { return NewUser_Prop && NewUser_Step < C_NewUser::Step_Secret_Weapon; }
 
     // --- references by serial (null once erased) --------------------------------------
     C_Monster* Find_Monster(int serial) const { return World.Find_Monster(serial); }
@@ -153,7 +153,7 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display {
     void Battery_Fire(C_Battery& battery) { Fire.Battery_Fire(battery); }
     static int ChiXu_Index(int kind) { return C_Beam_Sounds::ChiXu_Index(kind); }
     void ADD_Bullet(C_Battery& battery, float angle) { Fly.ADD_Bullet(battery, angle); }
-    void Bullet_UpDate(float dt) { Fly.Bullet_UpDate(dt); }
+    void Bullet_Update(float dt) { Fly.Bullet_Update(dt); }
     void Bullet_Dead() { Fly.Bullet_Dead(); }
     void Prop_Dead_Bullet_Remove(C_Prop& prop) { Fly.Prop_Dead_Bullet_Remove(prop); }
     void Prop_Update(float dt) { Props.Prop_Update(dt); }

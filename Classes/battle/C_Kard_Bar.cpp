@@ -128,8 +128,8 @@ void C_Kard_Bar::Menu_MiMi() {
         MiMi_Node = pine::Handle<pine::Node>(game->add(std::move(node), kCardZ)->handle());
     }
 
-    if (Fight.NewUser_Prop && Fight.NewUser_Step == 33) {
-        Fight.NewUser_Step = 34;
+    if (Fight.NewUser_Prop && Fight.NewUser_Step == C_NewUser::Step_Secret_Weapon) {
+        Fight.NewUser_Step = C_NewUser::Step_Done;
         Fight.NewUser_Set();
     }
 }

@@ -101,7 +101,7 @@ void C_Wave::Monster_Update(float dt) {
     for (const auto& entry : Fight.World.Monsters()) {
         C_Monster& monster = *entry;
         if (!monster.Is_Active()) continue;
-        monster.Monster_UpDate(dt);
+        monster.Monster_Step(dt);
         if (monster.Editor_Sprite && !Fight.World.Is_Beamed(1, monster.Monster_Num))
             monster.Monster_Editor_Remove();
     }
@@ -132,8 +132,8 @@ void C_Wave::Monster_MoveOut() {
     }
     // Only once the repair step is over: the secret-weapon step must not release the pause the
     // repair step holds.
-    if (Fight.NewUser_Wait && Fight.NewUser_Step == 32 && ALL_GuanQia_Num == 2 &&
-        Fight.State.The_BoCi() == 2 && last.Is_Move) {
+    if (Fight.NewUser_Wait && Fight.NewUser_Step == C_NewUser::Step_Wait_Second_Wave &&
+        ALL_GuanQia_Num == 2 && Fight.State.The_BoCi() == 2 && last.Is_Move) {
         Fight.NewUser_Wait = false;
         Fight.NewUser_Set();
     }
@@ -215,7 +215,7 @@ void C_Wave::Hero_DH(int life) {
     if (life == 4 && Fight.NewUser_Prop && Fight.NewUser_Ready) {
         Fight.NewUser_Wait = true;
         Fight.NewUser_Ready = false;
-        Fight.NewUser_Step = 30;
+        Fight.NewUser_Step = C_NewUser::Step_Repair;
         Fight.NewUser_Set();
     }
     if (life > 0) Hero_LifeCount(life);
