@@ -572,6 +572,14 @@ void C_Fight::Menu_UnPause() {
     if (ALL_Sound) Beams.ChiXu_Resume();
 }
 
+void C_Fight::Hold_Battle() {
+    if (!Clock.Is_Paused()) Menu_Pause();
+}
+
+void C_Fight::Release_Battle() {
+    if (Clock.Is_Paused() && !State.Is_Over()) Menu_UnPause();
+}
+
 void C_Fight::After_Plain(double seconds, std::function<void()> then) {
     // The bar runs at the plain pace; without it (never in a built battle) the battle itself.
     pine::Node* host = UI_Layer.get();

@@ -31,6 +31,7 @@
 #include "battle/C_Battery.h"
 #include "battle/C_Battery_Fire.h"
 #include "battle/C_Battle_Clock.h"
+#include "battle/C_Battle_Events.h"
 #include "battle/C_Battle_Map.h"
 #include "battle/C_Battle_Menu.h"
 #include "battle/C_Battle_Random.h"
@@ -55,7 +56,7 @@
 class GalleryLayer;
 class C_Set_Layer;
 
-class C_Fight : public pine::Layer, private C_Battle_State::Display {
+class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_Battle_Events {
   public:
     // A scene holding a new battle, then the help and settings overlays, both hidden.
     static std::unique_ptr<pine::Scene> scene();
@@ -219,7 +220,8 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display {
     C_Beam_Sounds Beams{World};
     C_Battery_Fire Fire{World, Fly, Beams, *this};
     C_Bullet_Fly Fly{World, Beams, Target, Clock, Random, Game_Layer, Top_Bar};
-    C_Prop_Reward Props{*this};
+    C_Prop_Reward Props{
+        {World, Target, State, Random, Map, Wave, Fly, Top_Bar, Boss_Time, Game_Layer, *this}};
     C_Top_Bar Top_Bar{*this};
     C_Build_Menu Build{*this};
     C_Battle_Menu Menu{*this};
@@ -292,6 +294,9 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display {
     // window a level unlocks, when it does). The defeat: pause, and its window half a second later.
     void Battle_Won() override;
     void Battle_Lost() override;
+    // What the parts tell the battle.
+    void Hold_Battle() override;
+    void Release_Battle() override;
 
     void Root_Init();
     static void Hero_Point_Count(const _Scene_Path& path, pine::Vec2& point, bool& found);
