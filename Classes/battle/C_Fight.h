@@ -215,7 +215,8 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     // Entities and the forced target; then the parts, which may look at both.
     C_Battle_World World;
     C_MB_Target Target;
-    C_Battle_Map Map{*this};
+    C_Battle_Map Map{
+        {World, Target, State, Battery_Price, Path_1, Path_2, *this, Game_Layer, Scale_H, Win_Size}};
     C_Wave Wave{*this};
     C_Beam_Sounds Beams{World};
     C_Battery_Fire Fire{World, Fly, Beams, *this};
