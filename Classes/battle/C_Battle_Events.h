@@ -8,4 +8,6 @@ class C_Battle_Events {
     // lets it go; a battle that is ending stays held.
     virtual void Hold_Battle() = 0;
     virtual void Release_Battle() = 0;
+    // The field is empty and another wave is due (or one is already announced).
+    virtual void Wave_Wanted() = 0;
 };

@@ -217,7 +217,8 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     C_MB_Target Target;
     C_Battle_Map Map{
         {World, Target, State, Battery_Price, Path_1, Path_2, *this, Game_Layer, Scale_H, Win_Size}};
-    C_Wave Wave{*this};
+    C_Wave Wave{{World, Target, State, Fly, Lesson, Game_Layer, Monster_Layer, Path_1, Path_2, Hero_Point,
+                 Out_Time, Is_Wave_Wait, *this}};
     C_Beam_Sounds Beams{World};
     C_Battery_Fire Fire{World, Fly, Beams, *this};
     C_Bullet_Fly Fly{World, Beams, Target, Clock, Random, Game_Layer, Top_Bar};
@@ -298,6 +299,7 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     // What the parts tell the battle.
     void Hold_Battle() override;
     void Release_Battle() override;
+    void Wave_Wanted() override { Game_Begin(); }
 
     void Root_Init();
     static void Hero_Point_Count(const _Scene_Path& path, pine::Vec2& point, bool& found);
