@@ -113,7 +113,7 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     // Removes a finished lesson picture from its parent.
     void NewUser_HuiDiao(pine::Node& node);
     // The card lesson keeps the secret weapon locked until its own step unlocks it.
-    bool MiMi_Lesson_Lock() const { return NewUser_Prop && NewUser_Step < C_NewUser::Step_Secret_Weapon; }
+    bool MiMi_Lesson_Lock() const { return Lesson.Locks_Secret_Weapon(); }
 
     // --- references by serial (null once erased) --------------------------------------
     C_Monster* Find_Monster(int serial) const { return World.Find_Monster(serial); }
@@ -228,7 +228,7 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     C_Build_Menu Build{*this};
     C_Battle_Menu Menu{*this};
     C_End_Window End{*this};
-    C_Kard_Bar Kards{*this};
+    C_Kard_Bar Kards{{World, State, Clock, Lesson, Top_Bar, Game_Layer, *this, *this}};
     C_NewUser Lesson{*this};
 
     // Under their old names.

@@ -46,6 +46,8 @@ class C_NewUser {
     bool NewUser_Gift_Show = false;         // the gift's caption is on screen
     pine::Handle<pine::Node> NewUser_Node;  // the lesson overlay, on the battle layer at z 18
 
+    // The card lesson keeps the secret weapon locked until its own step unlocks it.
+    bool Locks_Secret_Weapon() const { return NewUser_Prop && NewUser_Step < Step_Secret_Weapon; }
     // Rebuilds the overlay and performs the current step, usually moving it on.
     void Set();
     // The lesson's rule for a tap on the battlefield while it holds the taps (NewUser_True);
