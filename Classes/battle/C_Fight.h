@@ -225,7 +225,8 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     C_Prop_Reward Props{
         {World, Target, State, Random, Map, Wave, Fly, Top_Bar, Boss_Time, Game_Layer, *this}};
     C_Top_Bar Top_Bar{*this};
-    C_Build_Menu Build{*this};
+    C_Build_Menu Build{
+        {World, State, Map, Beams, Lesson, Battery_Price, Game_Layer, Battery_Creat_Node, *this}};
     C_Battle_Menu Menu{*this};
     C_End_Window End{*this};
     C_Kard_Bar Kards{{World, State, Clock, Lesson, Top_Bar, Game_Layer, *this, *this}};
