@@ -14,6 +14,24 @@ namespace {
 constexpr double Fire_DH_Delay = 0.05;
 }
 
+bool C_Battery::Reaches(const C_Monster& monster) const {
+    if (!monster.Is_Active()) return false;
+    const pine::Sprite* picture = monster.Monster_Sprite.get();
+    if (!picture) return false;
+    const float w = picture->contentSize().width * picture->scaleX();
+    const float h = picture->contentSize().height * picture->scaleY();
+    const pine::Vec2 aim = C_Monster::Body_Centre(*picture);
+    const double d = static_cast<double>(Apoint_Bpoint_Count(Head_Point(), aim));
+    const double r = static_cast<double>(Battery_R);
+    return d <= r + static_cast<double>(w) / 2.0 || d <= r + static_cast<double>(h) / 2.0;
+}
+
+bool C_Battery::Reaches(const C_Prop& prop) const {
+    const double d = static_cast<double>(Apoint_Bpoint_Count(Head_Point(), prop.Prop_Point));
+    const double r = static_cast<double>(Battery_R);
+    return d <= r + static_cast<double>(prop.Prop_HitW) || d <= r + static_cast<double>(prop.Prop_HitH);
+}
+
 pine::Vec2 C_Battery::Head_Point() const {
     const pine::Sprite* head = Battery_Sprite.get();
     return head ? head->position() : pine::Vec2{};

@@ -10,7 +10,8 @@
 #include "pine/Sprite.h"
 #include "pine/SpriteFrame.h"
 
-class C_Fight;
+class C_Monster;
+class C_Prop;
 class C_Bullet;
 class C_Battle_World;
 
@@ -58,6 +59,9 @@ class C_Battery {
 
     // Head position, design units.
     pine::Vec2 Head_Point() const;
+    // The monster's body (or the prop) is within range of the head.
+    bool Reaches(const C_Monster& monster) const;
+    bool Reaches(const C_Prop& prop) const;
     // Aims at the current target, looked up in the world.
     void Battery_XuanZhuan(const C_Battle_World& world);
     // Turns the head to the point and keeps the angle; returns it. A point on the head itself

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "battle/C_Battery.h"
+#include "battle/C_Beam_Sounds.h"
 #include "battle/C_Bullet.h"
-#include "battle/C_Fight.h"
+#include "battle/C_Bullet_Fly.h"
 #include "battle/C_Monster.h"
 #include "battle/C_Prop.h"
 #include "common/AllGlobals.h"
@@ -15,12 +16,6 @@
 #include "pine/Actions.h"
 
 namespace {
-
-constexpr const char* ChiXu_Sound_Name[ChiXu_Kinds] = {
-    "Music/Sound_ShuiGuna_CX.mp3",  // kind 5
-    "Music/Sound_DianChi_CX.mp3",   // kind 11
-    "Music/Sound_JingZi_CX.mp3",    // kind 17
-};
 
 // The range test of Battery_Fire_PD on gathered values, same result: a box reject first (the
 // distance is never below either difference), then the same distance and sums.
@@ -62,63 +57,40 @@ void Choose_Target(C_Battery& battery, const std::vector<C_Monster_Box>& targets
 
 }  // namespace
 
-int C_Battery_Fire::ChiXu_Index(int kind) {
-    switch (kind) {
-        case 5:
-            return 0;
-        case 11:
-            return 1;
-        case 17:
-            return 2;
-        default:
-            return -1;
-    }
-}
-
 void C_Battery_Fire::Battery_Update(float dt) {
     // Monsters stand still and keep their state through the turrets' pass.
-    Fight.World.Gather_Boxes(Battery_Targets);
-    const auto batteries = Fight.World.Batteries();
+    World.Gather_Boxes(Battery_Targets);
+    const auto batteries = World.Batteries();
     for (std::size_t i = 0; i < batteries.size(); ++i) {
         C_Battery& battery = *batteries[i];
         if (!battery.Is_Live || battery.Is_Sold) continue;
         battery.Fire_Time += dt;
-        const C_Monster* held = battery.MB_Type == 1 ? Fight.Find_Monster(battery.MB_Monster) : nullptr;
+        const C_Monster* held = battery.MB_Type == 1 ? World.Find_Monster(battery.MB_Monster) : nullptr;
         const bool keep = held && held->Monster_Chouse && Battery_Fire_PD(battery, *held);
         if (!keep) Choose_Target(battery, Battery_Targets);
         if (battery.Fire_Type != Fire_FanWei && battery.MB_Type == 1 && battery.MB_Monster != 0)
-            battery.Battery_XuanZhuan(Fight.World);
+            battery.Battery_XuanZhuan(World);
         Battery_Fire(battery);
     }
 }
 
 void C_Battery_Fire::Battery_MB_Chouse(C_Battery& battery) {
     std::vector<C_Monster_Box> targets;
-    Fight.World.Gather_Boxes(targets);
+    World.Gather_Boxes(targets);
     Choose_Target(battery, targets);
 }
 
-bool C_Battery_Fire::Battery_Fire_PD(const C_Battery& battery, const C_Monster& monster) const {
-    if (!monster.Is_Active()) return false;
-    const pine::Sprite* picture = monster.Monster_Sprite.get();
-    if (!picture) return false;
-    const float w = picture->contentSize().width * picture->scaleX();
-    const float h = picture->contentSize().height * picture->scaleY();
-    const pine::Vec2 aim = C_Monster::Body_Centre(*picture);
-    const double d = static_cast<double>(Apoint_Bpoint_Count(battery.Head_Point(), aim));
-    const double r = static_cast<double>(battery.Battery_R);
-    return d <= r + static_cast<double>(w) / 2.0 || d <= r + static_cast<double>(h) / 2.0;
+bool C_Battery_Fire::Battery_Fire_PD(const C_Battery& battery, const C_Monster& monster) {
+    return battery.Reaches(monster);
 }
 
-bool C_Battery_Fire::Battery_Fire_PD_Prop(const C_Battery& battery, const C_Prop& prop) const {
-    const double d = static_cast<double>(Apoint_Bpoint_Count(battery.Head_Point(), prop.Prop_Point));
-    const double r = static_cast<double>(battery.Battery_R);
-    return d <= r + static_cast<double>(prop.Prop_HitW) || d <= r + static_cast<double>(prop.Prop_HitH);
+bool C_Battery_Fire::Battery_Fire_PD_Prop(const C_Battery& battery, const C_Prop& prop) {
+    return battery.Reaches(prop);
 }
 
 void C_Battery_Fire::Battery_Fire(C_Battery& battery) {
     if (battery.Fire_Type == Fire_ChiXu) {
-        C_Bullet* beam = Fight.World.Beam_Of(battery.Battery_Num);
+        C_Bullet* beam = World.Beam_Of(battery.Battery_Num);
         if (battery.MB_Type != 0) {
             if (beam && beam->Battery_Level == battery.Battery_Level) {
                 beam->MB_Type = battery.MB_Type;
@@ -128,12 +100,12 @@ void C_Battery_Fire::Battery_Fire(C_Battery& battery) {
             }
             // Upgraded: the old beam goes and one of the new level takes its place.
             if (beam) beam->Bullet_Remove();
-            Fight.Fly.ADD_Bullet(battery, battery.Battery_Angle);
-            ChiXu_Fire_Sound_Begin(battery.Battery_ID);
+            Fly.ADD_Bullet(battery, battery.Battery_Angle);
+            Beams.ChiXu_Fire_Sound_Begin(battery.Battery_ID);
             return;
         }
         if (!beam) return;
-        ChiXu_Beam_Lost(Fight, *beam);
+        Beams.Beam_Lost(*beam);
         beam->Bullet_Remove();
         return;
     }
@@ -141,13 +113,13 @@ void C_Battery_Fire::Battery_Fire(C_Battery& battery) {
     if (battery.Fire_Time < battery.CD_Time || battery.MB_Type == 0) return;
     battery.Fire_Time = 0.0f;
     if (battery.Fire_Type == Fire_FanWei) {
-        Fight.Fly.ADD_Bullet(battery, 0.0f);
+        Fly.ADD_Bullet(battery, 0.0f);
         const int serial = battery.Battery_Num;
         // On the battle's clock: it lands in game time, never while the battle is paused.
-        auto wait = pine::sequence(pine::delay(Blast_Delay), pine::callFunc([serial](pine::Node& node) {
-                                       static_cast<C_Fight&>(node).Fly.FanWei_Fire_HuiDiao(serial);
-                                   }));
-        Fight.runAction(pine::tagged(std::move(wait), battery.FanWei_Tag));
+        auto wait =
+            pine::sequence(pine::delay(Blast_Delay),
+                           pine::callFunc([this, serial](pine::Node&) { Fly.FanWei_Fire_HuiDiao(serial); }));
+        Battle.runAction(pine::tagged(std::move(wait), battery.FanWei_Tag));
         GameSound::play("Music/Sound_FanWei.mp3");
         return;
     }
@@ -157,57 +129,9 @@ void C_Battery_Fire::Battery_Fire(C_Battery& battery) {
         const int spread = 360 / battery.Bullet_Num;
         float angle = battery.Battery_Angle;
         for (int k = 0; k < battery.Bullet_Num; ++k) {
-            Fight.Fly.ADD_Bullet(battery, angle);
+            Fly.ADD_Bullet(battery, angle);
             angle += static_cast<float>(spread);
         }
     }
     GameSound::play("Music/Sound_AddBullet.mp3");
-}
-
-void C_Battery_Fire::ChiXu_Fire_Sound_Begin(int kind) {
-    const int index = ChiXu_Index(kind);
-    if (index < 0) return;
-    const auto at = static_cast<std::size_t>(index);
-    ChiXu_True[at] = true;
-    if (ALL_Sound && !ChiXu_Play[at]) {
-        ChiXu_Sound[at] = GameSound::loop(ChiXu_Sound_Name[at]);
-        ChiXu_Play[at] = true;
-    }
-}
-
-void C_Battery_Fire::ChiXu_Fire_Sound_Stop(int kind) {
-    const int index = ChiXu_Index(kind);
-    if (index < 0) return;
-    const auto at = static_cast<std::size_t>(index);
-    pine::Audio::stopEffect(ChiXu_Sound[at]);
-    ChiXu_Sound[at] = 0;
-    ChiXu_Play[at] = false;
-}
-
-void C_Battery_Fire::ChiXu_Pause() {
-    for (std::size_t i = 0; i < ChiXu_Kinds; ++i) {
-        if (!ChiXu_Play[i]) continue;
-        pine::Audio::stopEffect(ChiXu_Sound[i]);
-        ChiXu_Play[i] = false;
-    }
-}
-
-void C_Battery_Fire::ChiXu_Resume() {
-    for (std::size_t i = 0; i < ChiXu_Kinds; ++i) {
-        if (!ChiXu_True[i]) continue;
-        ChiXu_Sound[i] = pine::Audio::playEffect(ChiXu_Sound_Name[i], true);
-        ChiXu_Play[i] = true;
-    }
-}
-
-void ChiXu_Beam_Lost(C_Fight& fight, const C_Bullet& beam) {
-    // A kind's loop stops with the last beam of that kind, whatever other kinds still fire.
-    for (const auto& bullet : fight.World.Bullets()) {
-        if (bullet.get() != &beam && bullet->Is_ChiXu && bullet->Is_Flying() &&
-            bullet->Battery_ID == beam.Battery_ID)
-            return;
-    }
-    if (ALL_Sound) fight.Fire.ChiXu_Fire_Sound_Stop(beam.Battery_ID);
-    const int index = C_Fight::ChiXu_Index(beam.Battery_ID);
-    if (index >= 0) fight.Fire.ChiXu_True[static_cast<std::size_t>(index)] = false;
 }

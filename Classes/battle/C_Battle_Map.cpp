@@ -4,8 +4,11 @@
 #include <cstddef>
 
 #include "battle/C_Battery.h"
+#include "battle/C_Battery_Fire.h"
+#include "battle/C_Battle_State.h"
+#include "battle/C_Battle_World.h"
 #include "battle/C_Bullet.h"
-#include "battle/C_Fight.h"
+#include "battle/C_MB_Target.h"
 #include "battle/C_Map_Table.h"
 #include "battle/C_Monster.h"
 #include "battle/C_Prop.h"
@@ -97,34 +100,34 @@ pine::Vec2 C_Battle_Map::Cell_Centre(int column, int row) {
 
 void C_Battle_Map::BackGround_ADD() {
     const int number = ALL_LS_Scene_XML.Get_BackGround(ALL_GuanQia_Num);
-    pine::Node* game = Fight.Game_Layer.get();
+    pine::Node* game = In.Field.get();
     if (game && number >= 1 && number <= 3) {
         auto back = pine::Sprite::fromFile("Back/" + std::to_string(number) + ".png");
         back->setPosition(400, 240);
         BackGround = pine::Handle<pine::Sprite>(game->add(std::move(back), 0)->handle());
     }
     // Corner ornaments sit on the window, outside the letterboxed battlefield.
-    const float inset = 27.5f * Fight.Scale_H;
+    const float inset = 27.5f * In.Scale;
     struct Corner {
         float x, y;
         bool flipX, flipY;
     };
-    const Corner corners[] = {{inset, Fight.Win_Size.height - inset, false, false},
-                              {Fight.Win_Size.width - inset, Fight.Win_Size.height - inset, true, false},
-                              {Fight.Win_Size.width - inset, inset, true, true},
+    const Corner corners[] = {{inset, In.Win_Size.height - inset, false, false},
+                              {In.Win_Size.width - inset, In.Win_Size.height - inset, true, false},
+                              {In.Win_Size.width - inset, inset, true, true},
                               {inset, inset, false, true}};
     for (const Corner& c : corners) {
         auto coner = pine::Sprite::fromFile("Back/Coner.png");
-        coner->setScale(Fight.Scale_H);
+        coner->setScale(In.Scale);
         coner->setPosition(c.x, c.y);
         coner->setFlipX(c.flipX);
         coner->setFlipY(c.flipY);
-        Fight.add(std::move(coner), 10);
+        In.Battle.add(std::move(coner), 10);
     }
 }
 
 void C_Battle_Map::Map_Show() {
-    pine::Node* game = Fight.Game_Layer.get();
+    pine::Node* game = In.Field.get();
     if (!game) return;
     ALL_LS_Map_Table.Map_XML_Load();
     const int chapter = ALL_MoShi == 3 ? 5 : ALL_ZhangJie_Num;
@@ -157,7 +160,7 @@ void C_Battle_Map::Map_Show() {
     if (ALL_MoShi == 3) return;
     Begin_Title[0].reset();
     Begin_Title[1].reset();
-    const _Scene_Path* paths[] = {&Fight.Path_1, &Fight.Path_2};
+    const _Scene_Path* paths[] = {&In.Path_1, &In.Path_2};
     for (std::size_t i = 0; i < 2; ++i) {
         const _Scene_Point_Struct& start = (*paths[i])[0];
         if (start.X < 0) continue;
@@ -169,7 +172,7 @@ void C_Battle_Map::Map_Show() {
 }
 
 void C_Battle_Map::Thouse_True_Psprite() {
-    pine::Node* game = Fight.Game_Layer.get();
+    pine::Node* game = In.Field.get();
     if (!game) return;
     for (int c = 0; c < Map_Columns; ++c) {
         for (int r = 0; r < Map_Rows; ++r) {
@@ -190,9 +193,9 @@ void C_Battle_Map::Thouse_True_Psprite() {
 // unfaded holder turned to the direction: opacity passes down the tree, so the later arrows
 // cannot be children of the first one without going dark whenever it fades out.
 void C_Battle_Map::Path_Show(int direction, int path) {
-    pine::Node* game = Fight.Game_Layer.get();
+    pine::Node* game = In.Field.get();
     if (!game) return;
-    const _Scene_Point_Struct& start = path == 1 ? Fight.Path_1[0] : Fight.Path_2[0];
+    const _Scene_Point_Struct& start = path == 1 ? In.Path_1[0] : In.Path_2[0];
     auto holder = std::make_unique<pine::Node>();
     holder->setPosition(Cell_Centre(start.X, start.Y));
     switch (direction) {
@@ -248,11 +251,11 @@ void C_Battle_Map::Path_DH_HuiDiao(pine::Node& node) {
 }
 
 C_Battery* C_Battle_Map::ADD_Battery(int kind, pine::Vec2 position, int level, bool free) {
-    pine::Node* game = Fight.Game_Layer.get();
+    pine::Node* game = In.Field.get();
     if (!game || kind < 1 || kind > Battery_Kinds) return nullptr;
     // Paid once it stands; never built on credit.
-    const int price = free ? 0 : Fight.Battery_Price[static_cast<std::size_t>(kind)];
-    if (!Fight.State.Can_Afford(price)) return nullptr;
+    const int price = free ? 0 : In.Price[static_cast<std::size_t>(kind)];
+    if (!In.State.Can_Afford(price)) return nullptr;
     GameSound::play("Music/Sound_AddBattery.mp3");
     const Battery_Look& look = kLooks[kind];
 
@@ -295,9 +298,9 @@ C_Battery* C_Battle_Map::ADD_Battery(int kind, pine::Vec2 position, int level, b
     badge->add(std::move(arrow));
     b.LevelUp_Sprite = Hold(game->add(std::move(badge), 5));
 
-    b.Battery_Num = Fight.Battery_Count;
-    b.FanWei_Tag = Fight.Battery_Count + 1000;
-    Fight.Battery_Count += 1;
+    b.Battery_Num = In.World.Battery_Count;
+    b.FanWei_Tag = In.World.Battery_Count + 1000;
+    In.World.Battery_Count += 1;
 
     int column = -1;
     int row = -1;
@@ -321,32 +324,32 @@ C_Battery* C_Battle_Map::ADD_Battery(int kind, pine::Vec2 position, int level, b
     b.LevelUp_Gold = ALL_LS_Battery_XML.Get_Battery_LevelUp_Gold(kind, level);
     b.Battery_Level = level;
     b.Fire_Time = 0;
-    if (Fight.State.Gold() < b.LevelUp_Gold) b.LevelUp_Sprite.get()->setVisible(false);
+    if (In.State.Gold() < b.LevelUp_Gold) b.LevelUp_Sprite.get()->setVisible(false);
 
     b.FanWei_Show();
     Battery_MB_Set(b);
 
-    Fight.World.Add_Battery(std::move(battery));
-    Fight.State.Spend(price);
+    In.World.Add_Battery(std::move(battery));
+    In.State.Spend(price);
     return &b;
 }
 
 // A tapped monster or prop in range becomes the new turret's target at once.
 void C_Battle_Map::Battery_MB_Set(C_Battery& battery) {
-    if (const C_Monster* monster = Fight.MB_Monster_Get();
-        monster && Fight.Fire.Battery_Fire_PD(battery, *monster)) {
+    if (const C_Monster* monster = In.Target.Monster(In.World);
+        monster && C_Battery_Fire::Battery_Fire_PD(battery, *monster)) {
         battery.MB_Type = 1;
-        battery.MB_Monster = Fight.MB_Monster;
+        battery.MB_Monster = In.Target.MB_Monster;
         battery.MB_Prop = 0;
         return;
     }
-    if (const C_Prop* prop = Fight.MB_Prop_Get();
-        prop && prop->Prop_Sprite && Fight.Fire.Battery_Fire_PD_Prop(battery, *prop)) {
+    if (const C_Prop* prop = In.Target.Prop(In.World);
+        prop && prop->Prop_Sprite && C_Battery_Fire::Battery_Fire_PD_Prop(battery, *prop)) {
         battery.MB_Type = 2;
-        battery.MB_Prop = Fight.MB_Prop;
+        battery.MB_Prop = In.Target.MB_Prop;
         battery.MB_Monster = 0;
         if (!battery.Is_NotRotate && battery.Fire_Type != 1 && battery.Battery_ID != 10)
-            battery.Battery_XuanZhuan(Fight.World);
+            battery.Battery_XuanZhuan(In.World);
     }
 }
 
@@ -361,11 +364,11 @@ void C_Battle_Map::Init_Battery() {
 void C_Battle_Map::Prop_Dead_AddBattery(int kind, int level, int column, int row) {
     C_Battery* battery = ADD_Battery(kind, Cell_Centre(column, row), 1, true);
     if (!battery) return;
-    for (int l = 1; l < std::min(level, Level_Turret_Levels); ++l) battery->Level_Up(Fight.World);
+    for (int l = 1; l < std::min(level, Level_Turret_Levels); ++l) battery->Level_Up(In.World);
 }
 
 void C_Battle_Map::ADD_Prop() {
-    pine::Node* game = Fight.Game_Layer.get();
+    pine::Node* game = In.Field.get();
     if (!game) return;
     std::map<int, _Scene_Prop_Struct> props;
     ALL_LS_Scene_XML.Get_Prop(ALL_GuanQia_Num, props);
@@ -376,7 +379,7 @@ void C_Battle_Map::ADD_Prop() {
             cell.Empty_True = false;
             cell.Prop_True = true;
             cell.Prop_ID = record.ID;
-            cell.Prop_Num = Fight.Prop_Count;
+            cell.Prop_Num = In.World.Prop_Count;
         }
         auto prop = std::make_unique<C_Prop>();
         prop->Prop_Life = prop->Prop_LifeMax = record.Life;
@@ -392,10 +395,10 @@ void C_Battle_Map::ADD_Prop() {
         prop->Prop_Point = {record.PointX, record.PointY};
         prop->Prop_X = record.X;
         prop->Prop_Y = record.Y;
-        prop->Prop_Num = Fight.Prop_Count;
+        prop->Prop_Num = In.World.Prop_Count;
         prop->ADD_Prop(*game, 2, pine::Sprite::fromFrame(record.PictrueName));
-        Fight.World.Add_Prop(std::move(prop));
-        Fight.Prop_Count += 1;
+        In.World.Add_Prop(std::move(prop));
+        In.World.Prop_Count += 1;
     }
 }
 

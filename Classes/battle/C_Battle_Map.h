@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "battle/C_Battery.h"
 #include "data/C_XML_SceneLoad.h"
 #include "pine/Sprite.h"
 
@@ -31,12 +32,29 @@ struct _Map_ShuZu_Struct {
 // Indexed [column][row].
 using _Map_ShuZu = std::array<std::array<_Map_ShuZu_Struct, Map_Rows>, Map_Columns>;
 
-class C_Fight;
-class C_Battery;
+class C_Battle_State;
+class C_Battle_World;
+class C_MB_Target;
 
 class C_Battle_Map {
   public:
-    explicit C_Battle_Map(C_Fight& fight) : Fight(fight) {}
+    // What the ground reaches: the world (its lists and serials), the forced target a new turret
+    // takes, the score (a turret is paid when it stands), the build prices, the level's two paths,
+    // the battle layer (the window's corner ornaments) and the field layer on it, and the layer's
+    // scale and window size.
+    struct Inputs {
+        C_Battle_World& World;
+        C_MB_Target& Target;
+        C_Battle_State& State;
+        const std::array<int, Battery_Kinds + 1>& Price;
+        const _Scene_Path& Path_1;
+        const _Scene_Path& Path_2;
+        pine::Node& Battle;
+        const pine::Handle<pine::Node>& Field;
+        const float& Scale;
+        const pine::Size& Win_Size;
+    };
+    explicit C_Battle_Map(const Inputs& inputs) : In(inputs) {}
     C_Battle_Map(const C_Battle_Map&) = delete;
     C_Battle_Map& operator=(const C_Battle_Map&) = delete;
 
@@ -84,5 +102,5 @@ class C_Battle_Map {
     std::array<pine::Handle<pine::Sprite>, 2> Begin_Title;  // start markers of paths 1, 2
 
   private:
-    C_Fight& Fight;
+    Inputs In;
 };

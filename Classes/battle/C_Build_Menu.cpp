@@ -5,8 +5,12 @@
 #include <string>
 
 #include "battle/C_Battery.h"
+#include "battle/C_Battle_Map.h"
+#include "battle/C_Battle_State.h"
+#include "battle/C_Battle_World.h"
+#include "battle/C_Beam_Sounds.h"
 #include "battle/C_Bullet.h"
-#include "battle/C_Fight.h"
+#include "battle/C_NewUser.h"
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
@@ -26,8 +30,8 @@ bool Inside(int column, int row) {
     return column >= 0 && column < Map_Columns && row >= 0 && row < Map_Rows;
 }
 
-_Map_ShuZu_Struct& Cell(C_Fight& fight, int column, int row) {
-    return fight.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+_Map_ShuZu_Struct& Cell(C_Battle_Map& map, int column, int row) {
+    return map.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
 }
 
 pine::Vec2 Item_Position(const ImageButton& button) {
@@ -61,10 +65,10 @@ std::array<pine::Vec2, 4> Ring_Offsets(int column, int row) {
     return {{{0, 60}, {60, 0}, {0, -60}, {-60, 0}}};
 }
 
-void Drop_Beam(C_Fight& fight, const C_Battery& battery) {
+void Drop_Beam(const C_Battle_World& world, C_Beam_Sounds& beams, const C_Battery& battery) {
     if (battery.Fire_Type != Fire_ChiXu) return;
-    if (C_Bullet* beam = fight.World.Beam_Of(battery.Battery_Num)) {
-        ChiXu_Beam_Lost(fight, *beam);
+    if (C_Bullet* beam = world.Beam_Of(battery.Battery_Num)) {
+        beams.Beam_Lost(*beam);
         beam->Bullet_Remove();
     }
 }
@@ -89,7 +93,7 @@ void C_Build_Menu::Battery_BTN_Init() {
         if (k == 9) break;
     }
 
-    if (pine::Node* game = Fight.Game_Layer.get()) {
+    if (pine::Node* game = In.Field.get()) {
         auto frame = pine::Sprite::fromFile("Help_Num/ChouseKuang.png");
         frame->setVisible(false);
         frame->runAction(
@@ -107,17 +111,15 @@ void C_Build_Menu::Battery_BTN_Init_2(int kind, int number, pine::Vec2 position)
 }
 
 void C_Build_Menu::Battery_BTN_Init_3(const std::string& picture, int number, pine::Vec2 position) {
-    pine::Node* menu = Fight.Battery_Creat_Node.get();
+    pine::Node* menu = In.Build_Node.get();
     if (!menu || number < 1 || number > 9) return;
-    const pine::Handle<C_Fight> self(Fight.handle());
-    Battery_BTN[static_cast<std::size_t>(number - 1)] =
-        ImageButton::add(*menu, picture, position, 1, [self, number](pine::MenuItem&) {
-            if (C_Fight* fight = self.get()) fight->Build.Menu_Battery(number);
-        });
+    // The buttons are nodes of the battle, which owns this part too.
+    Battery_BTN[static_cast<std::size_t>(number - 1)] = ImageButton::add(
+        *menu, picture, position, 1, [this, number](pine::MenuItem&) { Menu_Battery(number); });
 }
 
 void C_Build_Menu::Battery_Creat(int column, int row) {
-    pine::Node* menu = Fight.Battery_Creat_Node.get();
+    pine::Node* menu = In.Build_Node.get();
     pine::Sprite* frame = Creat_Kuang.get();
     if (!menu || !frame) return;
     if (Is_Battery_Creat) {
@@ -155,7 +157,7 @@ void C_Build_Menu::Battery_Creat(int column, int row) {
 
 void C_Build_Menu::Menu_Battery(int number) {
     if (number < 1 || number > 9) return;
-    if (pine::Node* menu = Fight.Battery_Creat_Node.get()) menu->setVisible(false);
+    if (pine::Node* menu = In.Build_Node.get()) menu->setVisible(false);
     pine::Sprite* frame = Creat_Kuang.get();
     if (frame) frame->setVisible(false);
     Is_Battery_Creat = false;
@@ -163,35 +165,33 @@ void C_Build_Menu::Menu_Battery(int number) {
     if (!frame || kind < 1 || kind > Battery_Kinds) return;
     // The button is greyed when gold is short; the cell may have been taken meanwhile by a
     // turret a destroyed prop placed.
-    if (Fight.State.Gold() < Fight.Battery_Price[static_cast<std::size_t>(kind)]) return;
+    if (In.State.Gold() < In.Price[static_cast<std::size_t>(kind)]) return;
     const pine::Vec2 at = frame->position();
     int column = -1;
     int row = -1;
     C_Battle_Map::ShuZu_Count(at, column, row);
     if (!Inside(column, row)) return;
-    const _Map_ShuZu_Struct& cell = Cell(Fight, column, row);
+    const _Map_ShuZu_Struct& cell = Cell(In.Map, column, row);
     if (!cell.Empty_True || !cell.Map_True) return;
-    Fight.Map.ADD_Battery(kind, at, 1, false);
+    In.Map.ADD_Battery(kind, at, 1, false);
     // Any build button moves the lesson on: a third loadout slot must not leave it waiting.
-    if (Fight.NewUser_True) Fight.NewUser_Set();
+    if (In.Lesson.NewUser_True) In.Lesson.Set();
 }
 
 void C_Build_Menu::Operation_Init() {
-    pine::Node* game = Fight.Game_Layer.get();
+    pine::Node* game = In.Field.get();
     if (!game) return;
-    const pine::Handle<C_Fight> self(Fight.handle());
-    auto button = [&](const char* picture, void (C_Fight::*action)()) {
-        ImageButton b = ImageButton::add(*game, picture, {0, 0}, Ring_Z, [self, action](pine::MenuItem&) {
-            if (C_Fight* fight = self.get()) (fight->*action)();
-        });
+    auto button = [&](const char* picture, void (C_Build_Menu::*action)()) {
+        ImageButton b = ImageButton::add(*game, picture, {0, 0}, Ring_Z,
+                                         [this, action](pine::MenuItem&) { (this->*action)(); });
         b.setVisible(false);
         if (pine::Menu* menu = b.menu.get()) menu->setClock(pine::Clock::plain());
         return b;
     };
-    LevelUp_BTN = button("BTN_LevelUp.png", &C_Fight::Menu_LevelUp);
-    ShengJi_BTN = button("BTN_ShengJi.png", &C_Fight::Menu_ShengJi);
-    Sell_BTN = button("BTN_Sell.png", &C_Fight::Menu_Sell);
-    BanQian_BTN = button("BTN_ChaiQian.png", &C_Fight::Menu_BanQian);
+    LevelUp_BTN = button("BTN_LevelUp.png", &C_Build_Menu::Menu_LevelUp);
+    ShengJi_BTN = button("BTN_ShengJi.png", &C_Build_Menu::Menu_ShengJi);
+    Sell_BTN = button("BTN_Sell.png", &C_Build_Menu::Menu_Sell);
+    BanQian_BTN = button("BTN_ChaiQian.png", &C_Build_Menu::Menu_BanQian);
     LevelUp_FG = Add_Cover(LevelUp_BTN, "BTN_LevelUp_FG.png", {30, 30});
     ShengJi_FG = Add_Cover(ShengJi_BTN, "BTN_ShengJi_FG.png", {30, 30});
     BanQian_FG = Add_Cover(BanQian_BTN, "BTN_ChaiQian_FG.png", {30, 30});
@@ -203,7 +203,7 @@ void C_Build_Menu::Operation_Init() {
 
 void C_Build_Menu::Battery_Operation_Show(int column, int row) {
     if (!Inside(column, row)) return;
-    C_Battery* battery = Fight.Find_Battery(Cell(Fight, column, row).Battery_Num);
+    C_Battery* battery = In.World.Find_Battery(Cell(In.Map, column, row).Battery_Num);
     if (!battery) return;
     Operation_Num = battery->Battery_Num;
 
@@ -238,12 +238,12 @@ void C_Build_Menu::Battery_Operation_Show(int column, int row) {
 void C_Build_Menu::Operation_Close() {
     Is_Operation = false;
     for (const ImageButton* b : {&LevelUp_BTN, &ShengJi_BTN, &Sell_BTN, &BanQian_BTN}) b->setVisible(false);
-    if (C_Battery* battery = Fight.Find_Battery(Operation_Num)) Set_Visible(battery->FanWei_Sprite, false);
+    if (C_Battery* battery = In.World.Find_Battery(Operation_Num)) Set_Visible(battery->FanWei_Sprite, false);
 }
 
 void C_Build_Menu::LevelUp_Show(int price) {
     LevelUp_Number.show(price);
-    const bool short_of_gold = Fight.State.Gold() < price;
+    const bool short_of_gold = In.State.Gold() < price;
     Set_Visible(LevelUp_FG, short_of_gold);
     LevelUp_BTN.setTouchEnabled(!short_of_gold);
 }
@@ -266,25 +266,25 @@ void C_Build_Menu::BanQianKard_Show(int stock) {
 
 void C_Build_Menu::Menu_LevelUp() {
     Operation_Close();
-    C_Battery* battery = Fight.Find_Battery(Operation_Num);
+    C_Battery* battery = In.World.Find_Battery(Operation_Num);
     // Greyed and hidden buttons cannot be pressed; a stale press still must not overspend.
-    if (!battery || battery->Battery_Level >= 3 || !Fight.State.Can_Afford(battery->LevelUp_Gold)) return;
+    if (!battery || battery->Battery_Level >= 3 || !In.State.Can_Afford(battery->LevelUp_Gold)) return;
     GameSound::play(kLevelUpSound);
     const int price = battery->LevelUp_Gold;
     if (const pine::Sprite* head = battery->Battery_Sprite.get()) Level_Up_Editor(head->position());
-    battery->Level_Up(Fight.World);
-    Fight.Map.Battery_MB_Set(*battery);
+    battery->Level_Up(In.World);
+    In.Map.Battery_MB_Set(*battery);
     // Shown after the upgrade: the badges compare the gold with the new level's price.
-    Fight.State.Spend(price);
-    if (Fight.NewUser_True && Fight.NewUser_Step == 5) {
+    In.State.Spend(price);
+    if (In.Lesson.NewUser_True && In.Lesson.NewUser_Step == C_NewUser::Step_Upgraded) {
         Sell_BTN.setTouchEnabled(true);
-        Fight.NewUser_Set();
+        In.Lesson.Set();
     }
 }
 
 void C_Build_Menu::Menu_Sell() {
     Operation_Close();
-    C_Battery* sold = Fight.Find_Battery(Operation_Num);
+    C_Battery* sold = In.World.Find_Battery(Operation_Num);
     if (!sold) return;
     C_Battery& battery = *sold;
     GameSound::play("Music/Sound_SellBattery.mp3");
@@ -292,35 +292,35 @@ void C_Build_Menu::Menu_Sell() {
     int row = -1;
     C_Battle_Map::ShuZu_Count(battery.Head_Point(), column, row);
     if (Inside(column, row)) {
-        _Map_ShuZu_Struct& cell = Cell(Fight, column, row);
+        _Map_ShuZu_Struct& cell = Cell(In.Map, column, row);
         cell.Battery_True = false;
         cell.Empty_True = true;
         cell.Prop_True = false;
         cell.Battery_ID = cell.Battery_Num = cell.Prop_ID = cell.Prop_Num = 0;
     }
-    Drop_Beam(Fight, battery);
-    Fight.State.Refund(ALL_LS_Battery_XML.Get_Battery_Sell_Gold(battery.Battery_ID, battery.Battery_Level));
-    battery.Sell(Fight);
+    Drop_Beam(In.World, In.Beams, battery);
+    In.State.Refund(ALL_LS_Battery_XML.Get_Battery_Sell_Gold(battery.Battery_ID, battery.Battery_Level));
+    battery.Sell(In.Battle);
 }
 
 void C_Build_Menu::Menu_ShengJi() {
     Operation_Close();
-    C_Battery* battery = Fight.Find_Battery(Operation_Num);
+    C_Battery* battery = In.World.Find_Battery(Operation_Num);
     // Greyed on a top turret and with no stock; a stale press there is silent and spends nothing.
     if (!battery || ALL_BattTopKard_Num <= 0 || battery->Battery_Level >= 3) return;
     GameSound::play(kLevelUpSound);
     ALL_BattTopKard_Num -= 1;
     C_SaveData::Save_Now(ALL_BattTopKard_Num);
     battery->Battery_Level = 2;
-    battery->Level_Up(Fight.World);
+    battery->Level_Up(In.World);
     if (const pine::Sprite* head = battery->Battery_Sprite.get()) Level_Up_Editor(head->position());
-    if (Fight.NewUser_Prop) Fight.NewUser_Set();
-    Fight.Map.Battery_MB_Set(*battery);
+    if (In.Lesson.NewUser_Prop) In.Lesson.Set();
+    In.Map.Battery_MB_Set(*battery);
 }
 
 void C_Build_Menu::Menu_BanQian() {
     Operation_Close();
-    C_Battery* battery = Fight.Find_Battery(Operation_Num);
+    C_Battery* battery = In.World.Find_Battery(Operation_Num);
     // An empty stock greys the button; no card, no relocation.
     if (!battery || ALL_ChaiQianKard_Num <= 0) return;
     GameSound::play(GameSound::kButton);
@@ -334,10 +334,10 @@ void C_Build_Menu::Menu_BanQian() {
     battery->MB_Prop = 0;
     battery->Is_Live = false;
     // An idle turret fires nothing, its beam included.
-    Drop_Beam(Fight, *battery);
+    Drop_Beam(In.World, In.Beams, *battery);
 
     const pine::Vec2 at = battery->Head_Point();
-    if (pine::Node* game = Fight.Game_Layer.get()) {
+    if (pine::Node* game = In.Field.get()) {
         auto frame = pine::Sprite::fromFile("Help_Num/ChouseKuang.png");
         frame->setPosition(at);
         frame->setScale(1.2f);
@@ -351,43 +351,43 @@ void C_Build_Menu::Menu_BanQian() {
     int row = -1;
     C_Battle_Map::ShuZu_Count(at, column, row);
     if (Inside(column, row)) {
-        _Map_ShuZu_Struct& cell = Cell(Fight, column, row);
+        _Map_ShuZu_Struct& cell = Cell(In.Map, column, row);
         cell.Battery_True = false;
         cell.Empty_True = true;
         cell.Map_True = true;
         cell.Prop_True = false;
         cell.Battery_ID = cell.Battery_Num = cell.Prop_ID = cell.Prop_Num = 0;
     }
-    if (Fight.NewUser_Prop) Fight.NewUser_Set();
+    if (In.Lesson.NewUser_Prop) In.Lesson.Set();
 }
 
 void C_Build_Menu::Battery_BanQian(int column, int row) {
     Is_BanQian = false;
     if (pine::Sprite* frame = BanQian_Kuang.get()) frame->removeFromParent();
     BanQian_Kuang.reset();
-    C_Battery* battery = Fight.Find_Battery(Operation_Num);
+    C_Battery* battery = In.World.Find_Battery(Operation_Num);
     if (!battery || !Inside(column, row)) return;
     const pine::Vec2 centre = C_Battle_Map::Cell_Centre(column, row);
     if (pine::Sprite* base = battery->Battery_DiTu.get()) base->setPosition(centre);
     if (pine::Sprite* head = battery->Battery_Sprite.get()) head->setPosition(centre);
     if (pine::Sprite* badge = battery->LevelUp_Sprite.get()) {
         badge->setPosition(centre + pine::Vec2{0, 35});
-        badge->setVisible(battery->Battery_Level <= 2 && Fight.State.Gold() >= battery->LevelUp_Gold);
+        badge->setVisible(battery->Battery_Level <= 2 && In.State.Gold() >= battery->LevelUp_Gold);
     }
     Set_Visible(battery->FanWei_Sprite, false);
     battery->Is_Live = true;
-    _Map_ShuZu_Struct& cell = Cell(Fight, column, row);
+    _Map_ShuZu_Struct& cell = Cell(In.Map, column, row);
     cell.Battery_True = true;
     cell.Battery_ID = battery->Battery_ID;
     cell.Battery_Num = battery->Battery_Num;
     cell.Empty_True = false;
     cell.Prop_True = false;
     cell.Map_True = true;
-    Battery_BanQina_Editor(centre);
+    Battery_BanQian_Editor(centre);
 }
 
 void C_Build_Menu::Level_Up_Editor(pine::Vec2 position) {
-    pine::Node* game = Fight.Game_Layer.get();
+    pine::Node* game = In.Field.get();
     if (!game) return;
     std::vector<pine::SpriteFramePtr> frames;
     for (int i = 1; i <= 8; ++i)
@@ -399,8 +399,8 @@ void C_Build_Menu::Level_Up_Editor(pine::Vec2 position) {
     game->add(std::move(flash), Effect_Z);
 }
 
-void C_Build_Menu::Battery_BanQina_Editor(pine::Vec2 position) {
-    pine::Node* game = Fight.Game_Layer.get();
+void C_Build_Menu::Battery_BanQian_Editor(pine::Vec2 position) {
+    pine::Node* game = In.Field.get();
     if (!game) return;
     auto effect = pine::ParticleSystem::fromFile("Editor/korvalune.plist");
     effect->setPosition(position);
@@ -412,7 +412,7 @@ void C_Build_Menu::Battery_Gold_True() {
     for (std::size_t j = 0; j < Battery_BTN_ID.size(); ++j) {
         const int kind = Battery_BTN_ID[j];
         if (kind <= 0 || kind > Battery_Kinds) continue;
-        const bool short_of_gold = Fight.State.Gold() < Fight.Battery_Price[static_cast<std::size_t>(kind)];
+        const bool short_of_gold = In.State.Gold() < In.Price[static_cast<std::size_t>(kind)];
         Battery_BTN[j].setTouchEnabled(!short_of_gold);
         if (pine::Sprite* cover = Battery_FG[j].get()) cover->setVisible(short_of_gold);
     }

@@ -5,15 +5,34 @@
 #include <array>
 #include <string>
 
+#include "battle/C_Battery.h"
 #include "common/DigitNumber.h"
 #include "common/ImageButton.h"
 #include "pine/Sprite.h"
 
-class C_Fight;
+class C_Battle_Map;
+class C_Battle_State;
+class C_Battle_World;
+class C_Beam_Sounds;
+class C_NewUser;
 
 class C_Build_Menu {
   public:
-    explicit C_Build_Menu(C_Fight& fight) : Fight(fight) {}
+    // What building reaches: the world, the score, the ground (its cells, building, a new
+    // turret's target), the beam sounds (a sold or moved beam), the lesson, the prices, the field
+    // layer, the build menu's node and the battle layer (a sold turret's blasts stop there).
+    struct Inputs {
+        C_Battle_World& World;
+        C_Battle_State& State;
+        C_Battle_Map& Map;
+        C_Beam_Sounds& Beams;
+        C_NewUser& Lesson;
+        const std::array<int, Battery_Kinds + 1>& Price;
+        const pine::Handle<pine::Node>& Field;
+        const pine::Handle<pine::Node>& Build_Node;
+        pine::Node& Battle;
+    };
+    explicit C_Build_Menu(const Inputs& inputs) : In(inputs) {}
     C_Build_Menu(const C_Build_Menu&) = delete;
     C_Build_Menu& operator=(const C_Build_Menu&) = delete;
 
@@ -44,7 +63,7 @@ class C_Build_Menu {
     void ShengJiKard_Show(int stock);
     void BanQianKard_Show(int stock);
     void Level_Up_Editor(pine::Vec2 position);
-    void Battery_BanQina_Editor(pine::Vec2 position);
+    void Battery_BanQian_Editor(pine::Vec2 position);
 
     std::array<int, 9> Battery_BTN_ID{-1, -1, -1, -1, -1, -1, -1, -1, -1};  // kind of button k + 1
     std::array<ImageButton, 9> Battery_BTN;
@@ -64,5 +83,5 @@ class C_Build_Menu {
     DigitNumber BanQianKard_Number{DigitStyles::SmallCardStock};
 
   private:
-    C_Fight& Fight;
+    Inputs In;
 };

@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "battle/C_Battery.h"
+#include "battle/C_Battle_Clock.h"
+#include "battle/C_Battle_Random.h"
+#include "battle/C_Beam_Sounds.h"
 #include "battle/C_Buff.h"
 #include "battle/C_Bullet.h"
-#include "battle/C_Fight.h"
+#include "battle/C_MB_Target.h"
 #include "battle/C_Monster.h"
 #include "battle/C_Prop.h"
+#include "battle/C_Top_Bar.h"
 #include "common/AllGlobals.h"
 #include "common/GeometryHelpers.h"
 #include "data/C_XML_Bullet.h"
@@ -21,19 +25,23 @@ constexpr int Bullet_Z = 3;
 constexpr int Boom_Z = 14;
 constexpr float Life_Bar_Seconds = 2.0f;
 
-void Boss_Bar_Show(C_Fight& fight, const C_Monster& monster) {
+}  // namespace
+
+void C_Bullet_Fly::Boss_Bar_Show(const C_Monster& monster) {
     if (ALL_MoShi != 3 || !monster.Is_BOSS) return;
-    if (auto* bar = fight.Top_Bar.Boss_LifeBar.get())
+    if (auto* bar = Top.Boss_LifeBar.get())
         bar->setPercentage(
             monster.Monster_LifeMax > 0.0f ? monster.Monster_Life / monster.Monster_LifeMax * 100.0f : 0.0f);
 }
 
-void Monster_Damage(C_Fight& fight, C_Monster& monster, float damage) {
+void C_Bullet_Fly::Monster_Damage(C_Monster& monster, float damage) {
     monster.Monster_Life -= damage;
     monster.Life_Bar_Show();
     monster.Life_Bar_Time = Life_Bar_Seconds;
-    Boss_Bar_Show(fight, monster);
+    Boss_Bar_Show(monster);
 }
+
+namespace {
 
 void Prop_Damage(C_Prop& prop, float damage) {
     prop.Prop_Life -= damage;
@@ -41,13 +49,14 @@ void Prop_Damage(C_Prop& prop, float damage) {
     prop.Life_Bar_Time = Life_Bar_Seconds;
 }
 
-void Monster_Hit(C_Fight& fight, C_Bullet& bullet, C_Monster& monster) {
+}  // namespace
+
+void C_Bullet_Fly::Monster_Hit(C_Bullet& bullet, C_Monster& monster) {
     if (bullet.Is_BOOM) {
-        if (const pine::Sprite* picture = monster.Monster_Sprite.get())
-            fight.Fly.Bullet_BOOM(picture->position());
+        if (const pine::Sprite* picture = monster.Monster_Sprite.get()) Bullet_BOOM(picture->position());
     }
-    Monster_Damage(fight, monster, bullet.Bullet_ATK);
-    Buff_To_Them(fight.Random, nullptr, &monster, bullet.Bullet_Buff, bullet.Battery_Level);
+    Monster_Damage(monster, bullet.Bullet_ATK);
+    Buff_To_Them(Dice, nullptr, &monster, bullet.Bullet_Buff, bullet.Battery_Level);
     if (!bullet.Is_NotEditor) monster.Monster_Editor_Pic(bullet.Battery_ID);
     if (bullet.Hit_Remove)
         bullet.Bullet_Remove();
@@ -55,12 +64,12 @@ void Monster_Hit(C_Fight& fight, C_Bullet& bullet, C_Monster& monster) {
         monster.Hit_Bullet_Add(bullet.Bullet_Num);
 }
 
-void Prop_Hit(C_Fight& fight, C_Bullet& bullet, C_Prop& prop) {
+void C_Bullet_Fly::Prop_Hit(C_Bullet& bullet, C_Prop& prop) {
     if (bullet.Is_BOOM) {
-        if (const pine::Sprite* picture = prop.Prop_Sprite.get()) fight.Fly.Bullet_BOOM(picture->position());
+        if (const pine::Sprite* picture = prop.Prop_Sprite.get()) Bullet_BOOM(picture->position());
     }
     Prop_Damage(prop, bullet.Bullet_ATK);
-    Buff_To_Them(fight.Random, &prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
+    Buff_To_Them(Dice, &prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
     if (!bullet.Is_NotEditor) prop.Prop_Editor_Pic(bullet.Battery_ID);
     if (bullet.Hit_Remove)
         bullet.Bullet_Remove();
@@ -68,25 +77,29 @@ void Prop_Hit(C_Fight& fight, C_Bullet& bullet, C_Prop& prop) {
         prop.Hit_Bullet_Add(bullet.Bullet_Num);
 }
 
+namespace {
+
 // C_Bullet::Hit_Monster on a gathered box.
 bool Hit_Box_Test(const C_Bullet& bullet, pine::Vec2 b, const C_Monster_Box& box) {
     return My_abs_Float(box.Centre.x - b.x) <= bullet.Bullet_HitR + box.Monster->Monster_HitW &&
            My_abs_Float(box.Centre.y - b.y) <= bullet.Bullet_HitR + box.Monster->Monster_HitH;
 }
 
-void Bullet_Hit_Test(C_Fight& fight, C_Bullet& bullet, const std::vector<C_Monster_Box>& boxes) {
+}  // namespace
+
+void C_Bullet_Fly::Bullet_Hit_Test(C_Bullet& bullet, const std::vector<C_Monster_Box>& boxes) {
     if (bullet.MB_Type == 1) {
-        C_Monster* monster = fight.Find_Monster(bullet.MB_Monster);
+        C_Monster* monster = World.Find_Monster(bullet.MB_Monster);
         if (!monster || !monster->Is_Active() || !bullet.Hit_Monster(*monster)) return;
-        if (!bullet.Hit_Remove && fight.Fly.ChuanTouBullet_IsHit_TheMonst(*monster, bullet)) return;
-        Monster_Hit(fight, bullet, *monster);
+        if (!bullet.Hit_Remove && ChuanTouBullet_IsHit_TheMonst(*monster, bullet)) return;
+        Monster_Hit(bullet, *monster);
         return;
     }
     if (bullet.MB_Type == 2) {
-        C_Prop* prop = fight.Find_Prop(bullet.MB_Prop);
+        C_Prop* prop = World.Find_Prop(bullet.MB_Prop);
         if (!prop) return;
         if (bullet.Hit_Prop(*prop)) {
-            Prop_Hit(fight, bullet, *prop);
+            Prop_Hit(bullet, *prop);
             // A shot at a prop ends there, piercing or not.
             bullet.Bullet_Remove();
             return;
@@ -98,23 +111,21 @@ void Bullet_Hit_Test(C_Fight& fight, C_Bullet& bullet, const std::vector<C_Monst
     for (const C_Monster_Box& box : boxes) {
         if (!Hit_Box_Test(bullet, at, box)) continue;
         C_Monster& monster = *box.Monster;
-        if (!bullet.Hit_Remove && fight.Fly.ChuanTouBullet_IsHit_TheMonst(monster, bullet)) continue;
-        Monster_Hit(fight, bullet, monster);
+        if (!bullet.Hit_Remove && ChuanTouBullet_IsHit_TheMonst(monster, bullet)) continue;
+        Monster_Hit(bullet, monster);
         return;
     }
-    for (const auto& entry : fight.World.Props()) {
+    for (const auto& entry : World.Props()) {
         C_Prop& prop = *entry;
         if (!prop.Prop_Sprite || !bullet.Hit_Prop(prop)) continue;
-        if (!bullet.Hit_Remove && fight.Fly.ChuanTouBullet_IsHit_TheProp(prop, bullet)) continue;
-        Prop_Hit(fight, bullet, prop);
+        if (!bullet.Hit_Remove && ChuanTouBullet_IsHit_TheProp(prop, bullet)) continue;
+        Prop_Hit(bullet, prop);
         return;
     }
 }
 
-}  // namespace
-
 void C_Bullet_Fly::ADD_Bullet(C_Battery& battery, float angle) {
-    pine::Node* layer = Fight.Game_Layer.get();
+    pine::Node* layer = Field.get();
     if (!layer) return;
     const int kind = battery.Battery_ID;
     const int level = battery.Battery_Level;
@@ -188,10 +199,10 @@ void C_Bullet_Fly::ADD_Bullet(C_Battery& battery, float angle) {
         sprite->setAnchorPoint({0.5f, 0.0f});
         pine::Vec2 reach = head;
         if (bullet->MB_Type == 2) {
-            if (const C_Prop* prop = Fight.Find_Prop(bullet->MB_Prop))
+            if (const C_Prop* prop = World.Find_Prop(bullet->MB_Prop))
                 if (const pine::Sprite* target = prop->Prop_Sprite.get()) reach = target->position();
         } else if (bullet->MB_Type == 1) {
-            if (const C_Monster* monster = Fight.Find_Monster(bullet->MB_Monster))
+            if (const C_Monster* monster = World.Find_Monster(bullet->MB_Monster))
                 if (const pine::Sprite* target = monster->Monster_Sprite.get())
                     reach = target->position() +
                             pine::Vec2{0.0f, 0.1f * target->contentSize().height * target->scaleY()};
@@ -201,38 +212,38 @@ void C_Bullet_Fly::ADD_Bullet(C_Battery& battery, float angle) {
     }
 
     bullet->Is_NotEditor = battery.Battery_Editor != 0;
-    bullet->MoveToMB(Fight.World, Fight.Clock.Pace());
-    Fight.Bullet_Count += 1;
-    bullet->Bullet_Num = Fight.Bullet_Count;
-    Fight.World.Add_Bullet(std::move(bullet));
+    bullet->MoveToMB(World, Clock.Pace());
+    World.Bullet_Count += 1;
+    bullet->Bullet_Num = World.Bullet_Count;
+    World.Add_Bullet(std::move(bullet));
 }
 
-void C_Bullet_Fly::Bullet_UpDate(float dt) {
+void C_Bullet_Fly::Bullet_Update(float dt) {
     // The hit boxes are gathered once: nothing moves a monster or takes it off the field while
     // bullets fly.
-    Fight.World.Gather_Boxes(Bullet_Hit_Boxes);
+    World.Gather_Boxes(Bullet_Hit_Boxes);
     {
-        const auto bullets = Fight.World.Bullets();
+        const auto bullets = World.Bullets();
         for (std::size_t i = 0; i < bullets.size(); ++i) {
             C_Bullet& bullet = *bullets[i];
             if (!bullet.Is_Flying()) continue;
-            bullet.MoveToMB(Fight.World, Fight.Clock.Pace());
+            bullet.MoveToMB(World, Clock.Pace());
             if (!bullet.Is_ChiXu) {
-                Bullet_Hit_Test(Fight, bullet, Bullet_Hit_Boxes);
+                Bullet_Hit_Test(bullet, Bullet_Hit_Boxes);
                 continue;
             }
             // A beam burns its target every frame by its damage per second.
             if (bullet.MB_Type == 1) {
-                C_Monster* monster = Fight.Find_Monster(bullet.MB_Monster);
+                C_Monster* monster = World.Find_Monster(bullet.MB_Monster);
                 if (!monster || monster->Is_Remove) continue;
-                Monster_Damage(Fight, *monster, bullet.Bullet_ATK * dt);
-                Buff_To_Them(Fight.Random, nullptr, monster, bullet.Bullet_Buff, bullet.Battery_Level);
+                Monster_Damage(*monster, bullet.Bullet_ATK * dt);
+                Buff_To_Them(Dice, nullptr, monster, bullet.Bullet_Buff, bullet.Battery_Level);
                 if (!monster->Editor_Sprite) monster->Monster_Editor();
             } else if (bullet.MB_Type == 2) {
-                C_Prop* prop = Fight.Find_Prop(bullet.MB_Prop);
+                C_Prop* prop = World.Find_Prop(bullet.MB_Prop);
                 if (!prop || !prop->Prop_Sprite) continue;
                 Prop_Damage(*prop, bullet.Bullet_ATK * dt);
-                Buff_To_Them(Fight.Random, prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
+                Buff_To_Them(Dice, prop, nullptr, bullet.Bullet_Buff, bullet.Battery_Level);
                 if (!prop->Editor_Sprite) prop->Prop_Editor();
             }
         }
@@ -242,8 +253,8 @@ void C_Bullet_Fly::Bullet_UpDate(float dt) {
 
 void C_Bullet_Fly::Bullet_Hit_Updata(C_Bullet& bullet) {
     std::vector<C_Monster_Box> boxes;
-    Fight.World.Gather_Boxes(boxes);
-    Bullet_Hit_Test(Fight, bullet, boxes);
+    World.Gather_Boxes(boxes);
+    Bullet_Hit_Test(bullet, boxes);
 }
 
 bool C_Bullet_Fly::ChuanTouBullet_IsHit_TheMonst(const C_Monster& monster, const C_Bullet& bullet) const {
@@ -255,44 +266,44 @@ bool C_Bullet_Fly::ChuanTouBullet_IsHit_TheProp(const C_Prop& prop, const C_Bull
 }
 
 void C_Bullet_Fly::FanWei_Fire_HuiDiao(int batteryNum) {
-    const C_Battery* battery = Fight.Find_Battery(batteryNum);
+    const C_Battery* battery = World.Find_Battery(batteryNum);
     if (!battery || battery->Battery_ID < 1 || battery->Battery_ID > Battery_Kinds) return;
-    for (const auto& entry : Fight.World.Monsters()) {
+    for (const auto& entry : World.Monsters()) {
         C_Monster& monster = *entry;
-        if (!monster.Is_Active() || !Fight.Fire.Battery_Fire_PD(*battery, monster)) continue;
-        Monster_Damage(Fight, monster, battery->Battery_ATK);
-        Buff_To_Them(Fight.Random, nullptr, &monster, battery->Battery_Buff, battery->Battery_Level);
+        if (!monster.Is_Active() || !battery->Reaches(monster)) continue;
+        Monster_Damage(monster, battery->Battery_ATK);
+        Buff_To_Them(Dice, nullptr, &monster, battery->Battery_Buff, battery->Battery_Level);
         monster.Monster_Editor_Pic(battery->Battery_ID);
     }
-    for (const auto& entry : Fight.World.Props()) {
+    for (const auto& entry : World.Props()) {
         C_Prop& prop = *entry;
-        if (!prop.Prop_Sprite || !Fight.Fire.Battery_Fire_PD_Prop(*battery, prop)) continue;
+        if (!prop.Prop_Sprite || !battery->Reaches(prop)) continue;
         Prop_Damage(prop, battery->Battery_ATK);
-        Buff_To_Them(Fight.Random, &prop, nullptr, battery->Battery_Buff, battery->Battery_Level);
+        Buff_To_Them(Dice, &prop, nullptr, battery->Battery_Buff, battery->Battery_Level);
         prop.Prop_Editor_Pic(battery->Battery_ID);
     }
 }
 
 // Shots that left the field end here; the frame's sweep erases them with the finished ones.
 void C_Bullet_Fly::Bullet_Dead() {
-    for (const auto& bullet : Fight.World.Bullets())
+    for (const auto& bullet : World.Bullets())
         if (!bullet->Is_Finished() && bullet->Bullet_Out()) bullet->Bullet_Remove();
 }
 
 void C_Bullet_Fly::Monster_Dead_Bullet_Remove(C_Monster& monster) {
     const int serial = monster.Monster_Num;
-    for (auto& entry : Fight.World.Bullets()) {
+    for (auto& entry : World.Bullets()) {
         C_Bullet& bullet = *entry;
         if (!bullet.Is_Flying() || bullet.MB_Type != 1 || bullet.MB_Monster != serial) continue;
         if (bullet.Hit_Remove) {
-            if (bullet.Is_ChiXu) ChiXu_Beam_Lost(Fight, bullet);
+            if (bullet.Is_ChiXu) Beams.Beam_Lost(bullet);
             // Erased by the next Bullet_Dead, before anything reads the list again.
             bullet.Bullet_Remove();
         } else {
             bullet.MB_Lost();
         }
     }
-    for (auto& battery : Fight.World.Batteries()) {
+    for (auto& battery : World.Batteries()) {
         if (battery->MB_Type == 1 && battery->MB_Monster == serial) {
             battery->MB_Type = 0;
             battery->MB_Monster = 0;
@@ -302,23 +313,23 @@ void C_Bullet_Fly::Monster_Dead_Bullet_Remove(C_Monster& monster) {
 
 void C_Bullet_Fly::Prop_Dead_Bullet_Remove(C_Prop& prop) {
     const int serial = prop.Prop_Num;
-    for (auto& entry : Fight.World.Bullets()) {
+    for (auto& entry : World.Bullets()) {
         C_Bullet& bullet = *entry;
         if (!bullet.Is_Flying() || bullet.MB_Prop != serial) continue;
-        if (bullet.Is_ChiXu) ChiXu_Beam_Lost(Fight, bullet);
+        if (bullet.Is_ChiXu) Beams.Beam_Lost(bullet);
         bullet.Bullet_Remove();
     }
-    for (auto& battery : Fight.World.Batteries()) {
+    for (auto& battery : World.Batteries()) {
         if (battery->MB_Type == 2 && battery->MB_Prop == serial) {
             battery->MB_Type = 0;
             battery->MB_Prop = 0;
         }
     }
-    if (Fight.MB_Prop == serial) Fight.MB_Prop = 0;
+    if (Target.MB_Prop == serial) Target.MB_Prop = 0;
 }
 
 void C_Bullet_Fly::Bullet_BOOM(pine::Vec2 point) {
-    pine::Node* layer = Fight.Game_Layer.get();
+    pine::Node* layer = Field.get();
     if (!layer) return;
     auto& cache = pine::FrameCache::shared();
     std::vector<pine::SpriteFramePtr> frames;

@@ -6,23 +6,37 @@
 
 #include "battle/C_Battle_World.h"
 #include "pine/Geometry.h"
+#include "pine/NodeHandle.h"
 
-class C_Fight;
 class C_Battery;
+class C_Beam_Sounds;
+class C_Battle_Clock;
+class C_Battle_Random;
 class C_Bullet;
+class C_MB_Target;
 class C_Monster;
 class C_Prop;
+class C_Top_Bar;
+
+namespace pine {
+class Node;
+}
 
 class C_Bullet_Fly {
   public:
-    explicit C_Bullet_Fly(C_Fight& fight) : Fight(fight) {}
+    // `field`: the battlefield layer the shots and blasts are drawn on; the top bar shows the
+    // boss's life.
+    C_Bullet_Fly(C_Battle_World& world, C_Beam_Sounds& beams, C_MB_Target& target,
+                 const C_Battle_Clock& clock, C_Battle_Random& dice, const pine::Handle<pine::Node>& field,
+                 C_Top_Bar& top)
+        : World(world), Beams(beams), Target(target), Clock(clock), Dice(dice), Field(field), Top(top) {}
     C_Bullet_Fly(const C_Bullet_Fly&) = delete;
     C_Bullet_Fly& operator=(const C_Bullet_Fly&) = delete;
 
     // A shot (or beam, or the picture of an area blast) of the turret, leaving at `angle`.
     void ADD_Bullet(C_Battery& battery, float angle);
     // Every flying bullet moves and tests its hits, beams burn; then the sweep.
-    void Bullet_UpDate(float dt);
+    void Bullet_Update(float dt);
     // One bullet's hit test, outside the frame.
     void Bullet_Hit_Updata(C_Bullet& bullet);
     // A piercing bullet has hit this monster (prop) already.
@@ -41,5 +55,17 @@ class C_Bullet_Fly {
     std::vector<C_Monster_Box> Bullet_Hit_Boxes;
 
   private:
-    C_Fight& Fight;
+    void Boss_Bar_Show(const C_Monster& monster);
+    void Monster_Damage(C_Monster& monster, float damage);
+    void Monster_Hit(C_Bullet& bullet, C_Monster& monster);
+    void Prop_Hit(C_Bullet& bullet, C_Prop& prop);
+    void Bullet_Hit_Test(C_Bullet& bullet, const std::vector<C_Monster_Box>& boxes);
+
+    C_Battle_World& World;
+    C_Beam_Sounds& Beams;
+    C_MB_Target& Target;
+    const C_Battle_Clock& Clock;
+    C_Battle_Random& Dice;
+    const pine::Handle<pine::Node>& Field;
+    C_Top_Bar& Top;
 };

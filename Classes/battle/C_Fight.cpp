@@ -158,11 +158,11 @@ void C_Fight::MyInit() {
     if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && ALL_GuanQia_1 == 0) {
         NewUser_True = true;
         NewUser_Gift = true;
-        NewUser_Step = 0;
+        NewUser_Step = C_NewUser::Step_First;
         NewUser_Prop = false;
     } else if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2 && !ALL_PropKard_NewUser) {
         NewUser_True = true;
-        NewUser_Step = 0;
+        NewUser_Step = C_NewUser::Step_First;
         NewUser_Prop = true;
         for (int* stock :
              {&ALL_ChaiQianKard_Num, &ALL_BattTopKard_Num, &ALL_XiuFuKard_Num, &ALL_MiMiKard_Num})
@@ -210,9 +210,7 @@ void C_Fight::MyInit_2() {
     Is_Battery_Creat = Is_Operation = Is_BanQian = false;
     Is_Kard_Get = Is_Battery_Open = false;
     Kard_Get_ID = 0;
-    Fire.ChiXu_True = {};
-    Fire.ChiXu_Play = {};
-    Fire.ChiXu_Sound = {};
+    Beams.Reset();
     Target = C_MB_Target{};
     Wave.Hero_Sprite.reset();
     Wave.Hero_LifeShow.reset();
@@ -380,7 +378,7 @@ void C_Fight::update(float dt) {
     Out_Time += dt;
     Wave.Monster_Update(dt);
     Fire.Battery_Update(dt);
-    Fly.Bullet_UpDate(dt);
+    Fly.Bullet_Update(dt);
     Props.Prop_Update(dt);
     GetGold_Update(dt);
     if (ALL_MoShi == 3) Top_Bar.BOSS_Time_Show(dt);
@@ -556,7 +554,7 @@ void C_Fight::Menu_Pause() {
         Kards.XiuFu_BTN.setTouchEnabled(false);
         Top_Bar.JiaSu_BTN.setTouchEnabled(false);
     }
-    if (ALL_Sound) Fire.ChiXu_Pause();
+    if (ALL_Sound) Beams.ChiXu_Pause();
 }
 
 void C_Fight::Menu_UnPause() {
@@ -568,7 +566,15 @@ void C_Fight::Menu_UnPause() {
         Top_Bar.JiaSu_BTN.setTouchEnabled(true);
     }
     Top_Bar.Menu_BTN.setTouchEnabled(true);
-    if (ALL_Sound) Fire.ChiXu_Resume();
+    if (ALL_Sound) Beams.ChiXu_Resume();
+}
+
+void C_Fight::Hold_Battle() {
+    if (!Clock.Is_Paused()) Menu_Pause();
+}
+
+void C_Fight::Release_Battle() {
+    if (Clock.Is_Paused() && !State.Is_Over()) Menu_UnPause();
 }
 
 void C_Fight::After_Plain(double seconds, std::function<void()> then) {

@@ -31,11 +31,13 @@
 #include "battle/C_Battery.h"
 #include "battle/C_Battery_Fire.h"
 #include "battle/C_Battle_Clock.h"
+#include "battle/C_Battle_Events.h"
 #include "battle/C_Battle_Map.h"
 #include "battle/C_Battle_Menu.h"
 #include "battle/C_Battle_Random.h"
 #include "battle/C_Battle_State.h"
 #include "battle/C_Battle_World.h"
+#include "battle/C_Beam_Sounds.h"
 #include "battle/C_Build_Menu.h"
 #include "battle/C_Bullet_Fly.h"
 #include "battle/C_End_Window.h"
@@ -54,7 +56,7 @@
 class GalleryLayer;
 class C_Set_Layer;
 
-class C_Fight : public pine::Layer, private C_Battle_State::Display {
+class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_Battle_Events {
   public:
     // A scene holding a new battle, then the help and settings overlays, both hidden.
     static std::unique_ptr<pine::Scene> scene();
@@ -111,7 +113,7 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display {
     // Removes a finished lesson picture from its parent.
     void NewUser_HuiDiao(pine::Node& node);
     // The card lesson keeps the secret weapon locked until its own step unlocks it.
-    bool MiMi_Lesson_Lock() const { return NewUser_Prop && NewUser_Step < 33; }
+    bool MiMi_Lesson_Lock() const { return Lesson.Locks_Secret_Weapon(); }
 
     // --- references by serial (null once erased) --------------------------------------
     C_Monster* Find_Monster(int serial) const { return World.Find_Monster(serial); }
@@ -150,9 +152,9 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display {
         return Fire.Battery_Fire_PD_Prop(battery, prop);
     }
     void Battery_Fire(C_Battery& battery) { Fire.Battery_Fire(battery); }
-    static int ChiXu_Index(int kind) { return C_Battery_Fire::ChiXu_Index(kind); }
+    static int ChiXu_Index(int kind) { return C_Beam_Sounds::ChiXu_Index(kind); }
     void ADD_Bullet(C_Battery& battery, float angle) { Fly.ADD_Bullet(battery, angle); }
-    void Bullet_UpDate(float dt) { Fly.Bullet_UpDate(dt); }
+    void Bullet_Update(float dt) { Fly.Bullet_Update(dt); }
     void Bullet_Dead() { Fly.Bullet_Dead(); }
     void Prop_Dead_Bullet_Remove(C_Prop& prop) { Fly.Prop_Dead_Bullet_Remove(prop); }
     void Prop_Update(float dt) { Props.Prop_Update(dt); }
@@ -213,16 +215,21 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display {
     // Entities and the forced target; then the parts, which may look at both.
     C_Battle_World World;
     C_MB_Target Target;
-    C_Battle_Map Map{*this};
-    C_Wave Wave{*this};
-    C_Battery_Fire Fire{*this};
-    C_Bullet_Fly Fly{*this};
-    C_Prop_Reward Props{*this};
+    C_Battle_Map Map{
+        {World, Target, State, Battery_Price, Path_1, Path_2, *this, Game_Layer, Scale_H, Win_Size}};
+    C_Wave Wave{{World, Target, State, Fly, Lesson, Game_Layer, Monster_Layer, Path_1, Path_2, Hero_Point,
+                 Out_Time, Is_Wave_Wait, *this}};
+    C_Beam_Sounds Beams{World};
+    C_Battery_Fire Fire{World, Fly, Beams, *this};
+    C_Bullet_Fly Fly{World, Beams, Target, Clock, Random, Game_Layer, Top_Bar};
+    C_Prop_Reward Props{
+        {World, Target, State, Random, Map, Wave, Fly, Top_Bar, Boss_Time, Game_Layer, *this}};
     C_Top_Bar Top_Bar{*this};
-    C_Build_Menu Build{*this};
+    C_Build_Menu Build{
+        {World, State, Map, Beams, Lesson, Battery_Price, Game_Layer, Battery_Creat_Node, *this}};
     C_Battle_Menu Menu{*this};
     C_End_Window End{*this};
-    C_Kard_Bar Kards{*this};
+    C_Kard_Bar Kards{{World, State, Clock, Lesson, Top_Bar, Game_Layer, *this, *this}};
     C_NewUser Lesson{*this};
 
     // Under their old names.
@@ -290,6 +297,10 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display {
     // window a level unlocks, when it does). The defeat: pause, and its window half a second later.
     void Battle_Won() override;
     void Battle_Lost() override;
+    // What the parts tell the battle.
+    void Hold_Battle() override;
+    void Release_Battle() override;
+    void Wave_Wanted() override { Game_Begin(); }
 
     void Root_Init();
     static void Hero_Point_Count(const _Scene_Path& path, pine::Vec2& point, bool& found);

@@ -2,8 +2,13 @@
 
 #include <array>
 
-#include "battle/C_Fight.h"
+#include "battle/C_Battle_Clock.h"
+#include "battle/C_Battle_Events.h"
+#include "battle/C_Battle_State.h"
+#include "battle/C_Battle_World.h"
 #include "battle/C_Monster.h"
+#include "battle/C_NewUser.h"
+#include "battle/C_Top_Bar.h"
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
@@ -44,17 +49,15 @@ void Card_State(const ImageButton& button, int stock) {
 }  // namespace
 
 void C_Kard_Bar::Kard_BTN_Init() {
-    pine::Sprite* top = Fight.Top_Bar.UI_Sprite.get();
+    pine::Sprite* top = In.Top.UI_Sprite.get();
     if (!top) return;
-    const pine::Handle<C_Fight> self(Fight.handle());
-    MiMi_BTN = ImageButton::add(*top, "UIBTN_MiMiWuQi.png", {180, 35}, 1, [self](pine::MenuItem&) {
-        if (C_Fight* fight = self.get()) fight->Kards.Menu_MiMi();
-    });
+    // The buttons and actions below are nodes of the battle, which owns this part too.
+    MiMi_BTN =
+        ImageButton::add(*top, "UIBTN_MiMiWuQi.png", {180, 35}, 1, [this](pine::MenuItem&) { Menu_MiMi(); });
     MiMiKard_Number.setParent(MiMi_BTN.item.get());
     if (ALL_MoShi == 3) return;
-    XiuFu_BTN = ImageButton::add(*top, "UIBTN_XiuFu.png", {250, 35}, 1, [self](pine::MenuItem&) {
-        if (C_Fight* fight = self.get()) fight->Kards.Menu_XiuFu();
-    });
+    XiuFu_BTN =
+        ImageButton::add(*top, "UIBTN_XiuFu.png", {250, 35}, 1, [this](pine::MenuItem&) { Menu_XiuFu(); });
     XiuFuKard_Number.setParent(XiuFu_BTN.item.get());
 }
 
@@ -76,35 +79,35 @@ void C_Kard_Bar::Menu_XiuFu() {
     ALL_XiuFuKard_Num -= 1;
     C_SaveData::Save_Now(ALL_XiuFuKard_Num);
     XiuFuKard_Show(ALL_XiuFuKard_Num);
-    Fight.State.Restore_Lives();
-    if (Fight.NewUser_Prop) Fight.NewUser_Set();
+    In.State.Restore_Lives();
+    if (In.Lesson.NewUser_Prop) In.Lesson.Set();
 }
 
 // Unlocked while paused (a lesson may pause): the cards and the speed-up wait for the resume.
 void C_Kard_Bar::MiMi_Lock_BTN(bool locked) {
-    const bool running = !locked && !Fight.Clock.Is_Paused();
-    MiMi_BTN.setTouchEnabled(running && !Fight.MiMi_Lesson_Lock() && ALL_MiMiKard_Num > 0);
+    const bool running = !locked && !In.Clock.Is_Paused();
+    MiMi_BTN.setTouchEnabled(running && !In.Lesson.Locks_Secret_Weapon() && ALL_MiMiKard_Num > 0);
     if (ALL_MoShi != 3) {
         XiuFu_BTN.setTouchEnabled(running && ALL_XiuFuKard_Num > 0);
-        Fight.Top_Bar.JiaSu_BTN.setTouchEnabled(running);
+        In.Top.JiaSu_BTN.setTouchEnabled(running);
     }
-    Fight.Top_Bar.Pause_BTN.setTouchEnabled(!locked);
-    Fight.Top_Bar.Menu_BTN.setTouchEnabled(!locked);
+    In.Top.Pause_BTN.setTouchEnabled(!locked);
+    In.Top.Menu_BTN.setTouchEnabled(!locked);
 }
 
 void C_Kard_Bar::Menu_MiMi() {
-    if (ALL_MiMiKard_Num <= 0 || Is_MiMi || Fight.State.Is_Over()) return;
+    if (ALL_MiMiKard_Num <= 0 || Is_MiMi || In.State.Is_Over()) return;
     Is_MiMi = true;
     GameSound::play(kMiMiBegin);
     ALL_MiMiKard_Num -= 1;
     C_SaveData::Save_Now(ALL_MiMiKard_Num);
     MiMiWuQiKard_Show(ALL_MiMiKard_Num);
     MiMi_Lock_BTN(true);
-    if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
+    In.Events.Hold_Battle();
     // Menu_Pause re-enables the menu holder.
     MiMi_Lock_BTN(true);
 
-    if (pine::Node* game = Fight.Game_Layer.get()) {
+    if (pine::Node* game = In.Field.get()) {
         auto node = std::make_unique<pine::Node>();
         // The cut-in plays while the battle waits for it; the meteors after it are the battle's.
         node->setClock(pine::Clock::plain());
@@ -121,16 +124,14 @@ void C_Kard_Bar::Menu_MiMi() {
         hero->runAction(pine::sequence(pine::delay(0.6), pine::moveTo(0.3, {400, 280}), pine::delay(0.9),
                                        pine::moveTo(0.3, {893, 280})));
         node->add(std::move(hero), 2);
-        const pine::Handle<C_Fight> self(Fight.handle());
-        node->runAction(pine::sequence(pine::delay(kCutInSeconds), pine::callFunc([self](pine::Node& n) {
-                                           if (C_Fight* fight = self.get()) fight->Kards.MiMi_HuiDiao(n);
-                                       })));
+        node->runAction(pine::sequence(pine::delay(kCutInSeconds),
+                                       pine::callFunc([this](pine::Node& n) { MiMi_HuiDiao(n); })));
         MiMi_Node = pine::Handle<pine::Node>(game->add(std::move(node), kCardZ)->handle());
     }
 
-    if (Fight.NewUser_Prop && Fight.NewUser_Step == 33) {
-        Fight.NewUser_Step = 34;
-        Fight.NewUser_Set();
+    if (In.Lesson.NewUser_Prop && In.Lesson.NewUser_Step == C_NewUser::Step_Secret_Weapon) {
+        In.Lesson.NewUser_Step = C_NewUser::Step_Done;
+        In.Lesson.Set();
     }
 }
 
@@ -138,19 +139,18 @@ void C_Kard_Bar::MiMi_HuiDiao(pine::Node& node) {
     node.removeFromParent();
     MiMi_Node.reset();
     // The battle may have ended while the cut-in ran: then it stays stopped.
-    if (!Fight.State.Is_Over()) Fight.Menu_UnPause();
+    In.Events.Release_Battle();
     MiMi_Lock_BTN(true);
     LiuXingYu();
 }
 
 void C_Kard_Bar::LiuXingYu() {
     LiuXingYu_Struck = 0;
-    pine::Node* game = Fight.Game_Layer.get();
+    pine::Node* game = In.Field.get();
     if (!game) {
         LiuXingYu_HuiDiao();
         return;
     }
-    const pine::Handle<C_Fight> self(Fight.handle());
     for (const Meteor& m : kMeteors) {
         auto meteor = pine::ParticleSystem::fromFile("MiMiWuQi/liuxingyujineng.plist");
         // Not removed when its trail ends: its strike removes it, and a lost strike would leave
@@ -160,10 +160,7 @@ void C_Kard_Bar::LiuXingYu() {
         rock->setScale(0.7f);
         meteor->add(std::move(rock), 0);
         meteor->runAction(pine::sequence(pine::delay(m.wait), pine::moveTo(kMeteorFlight, m.target),
-                                         pine::callFunc([self](pine::Node& n) {
-                                             if (C_Fight* fight = self.get())
-                                                 fight->Kards.Bullet_FanWei_Remove(n);
-                                         })));
+                                         pine::callFunc([this](pine::Node& n) { Bullet_FanWei_Remove(n); })));
         game->add(std::move(meteor), kCardZ);
     }
 }
@@ -171,7 +168,7 @@ void C_Kard_Bar::LiuXingYu() {
 void C_Kard_Bar::Bullet_FanWei_Remove(pine::Node& meteor) {
     const pine::Vec2 at = meteor.position();
     meteor.removeFromParent();
-    if (pine::Node* game = Fight.Game_Layer.get()) {
+    if (pine::Node* game = In.Field.get()) {
         auto boom = pine::Sprite::fromFile("OutSide/BOOM.png");
         boom->setPosition(at);
         boom->runAction(pine::sequence(pine::fadeOut(0.7), pine::removeSelf()));
@@ -185,8 +182,8 @@ void C_Kard_Bar::Bullet_FanWei_Remove(pine::Node& meteor) {
 
 void C_Kard_Bar::ZhenDong() {
     if (Is_ZhenDong) return;
-    const pine::Vec2 p = Fight.position();
-    Fight.runAction(
+    const pine::Vec2 p = In.Battle.position();
+    In.Battle.runAction(
         pine::tagged(pine::repeatForever(pine::sequence(
                          pine::moveTo(0.02, {p.x + kShake, p.y}), pine::moveTo(0.02, {p.x - kShake, p.y}),
                          pine::moveTo(0.02, {p.x, p.y - kShake}), pine::moveTo(0.02, {p.x, p.y + kShake}))),
@@ -197,7 +194,7 @@ void C_Kard_Bar::ZhenDong() {
 // Walking monsters only: the queue at the path start is untouched. The others die in the next
 // frame's ordinary death processing, with their reward.
 void C_Kard_Bar::LiuXingYu_HuiDiao() {
-    for (const auto& entry : Fight.World.Monsters()) {
+    for (const auto& entry : In.World.Monsters()) {
         C_Monster& monster = *entry;
         if (!monster.Is_Active()) continue;
         if (!monster.Is_BOSS) {
@@ -208,15 +205,15 @@ void C_Kard_Bar::LiuXingYu_HuiDiao() {
         monster.Life_Bar_Show();
         monster.Life_Bar_Time = 2.0f;
         if (ALL_MoShi == 3)
-            if (pine::ProgressBar* bar = Fight.Top_Bar.Boss_LifeBar.get())
+            if (pine::ProgressBar* bar = In.Top.Boss_LifeBar.get())
                 bar->setPercentage(monster.Monster_LifeMax > 0
                                        ? monster.Monster_Life / monster.Monster_LifeMax * 100.0f
                                        : 0.0f);
     }
     // An ended battle keeps its holders off.
-    if (!Fight.State.Is_Over()) MiMi_Lock_BTN(false);
+    if (!In.State.Is_Over()) MiMi_Lock_BTN(false);
     Is_ZhenDong = false;
-    Fight.stopActionByTag(ZhenDong_Tag);
-    Fight.setPosition(0, 0);
+    In.Battle.stopActionByTag(ZhenDong_Tag);
+    In.Battle.setPosition(0, 0);
     Is_MiMi = false;
 }

@@ -6,11 +6,30 @@
 #include "common/ImageButton.h"
 #include "pine/Sprite.h"
 
-class C_Fight;
+class C_Battle_Clock;
+class C_Battle_Events;
+class C_Battle_State;
+class C_Battle_World;
+class C_NewUser;
+class C_Top_Bar;
 
 class C_Kard_Bar {
   public:
-    explicit C_Kard_Bar(C_Fight& fight) : Fight(fight) {}
+    // What the cards reach: the world (the meteors' monsters), the score (repair), whether the
+    // battle is paused, the card lesson, the bar (its holders, the boss's life bar), the field
+    // layer (cut-in and meteors) and the battle layer (it shakes); and the battle, held while
+    // the cut-in plays.
+    struct Inputs {
+        C_Battle_World& World;
+        C_Battle_State& State;
+        const C_Battle_Clock& Clock;
+        C_NewUser& Lesson;
+        C_Top_Bar& Top;
+        const pine::Handle<pine::Node>& Field;
+        pine::Node& Battle;
+        C_Battle_Events& Events;
+    };
+    explicit C_Kard_Bar(const Inputs& inputs) : In(inputs) {}
     C_Kard_Bar(const C_Kard_Bar&) = delete;
     C_Kard_Bar& operator=(const C_Kard_Bar&) = delete;
 
@@ -44,5 +63,5 @@ class C_Kard_Bar {
     static constexpr int ZhenDong_Tag = 10;
 
   private:
-    C_Fight& Fight;
+    Inputs In;
 };

@@ -21,6 +21,16 @@ class C_NewUser {
     static constexpr int Target_Column = 12;
     static constexpr int Target_Row = 3;
 
+    // The steps the rest of the battle starts or waits for (NewUser_Step; -1: no lesson).
+    enum Step : int {
+        Step_First = 0,              // both lessons start here
+        Step_Upgraded = 5,           // building lesson: the upgrade is made, the first wave comes next
+        Step_Repair = 30,            // card lesson: the hero is down to 4 lives, the repair card shows
+        Step_Wait_Second_Wave = 32,  // repaired: the secret weapon waits for the second wave
+        Step_Secret_Weapon = 33,     // its button is unlocked and the lesson waits for the press
+        Step_Done = 34,              // the card lesson is over
+    };
+
     explicit C_NewUser(C_Fight& fight) : Fight(fight) {}
     C_NewUser(const C_NewUser&) = delete;
     C_NewUser& operator=(const C_NewUser&) = delete;
@@ -36,6 +46,8 @@ class C_NewUser {
     bool NewUser_Gift_Show = false;         // the gift's caption is on screen
     pine::Handle<pine::Node> NewUser_Node;  // the lesson overlay, on the battle layer at z 18
 
+    // The card lesson keeps the secret weapon locked until its own step unlocks it.
+    bool Locks_Secret_Weapon() const { return NewUser_Prop && NewUser_Step < Step_Secret_Weapon; }
     // Rebuilds the overlay and performs the current step, usually moving it on.
     void Set();
     // The lesson's rule for a tap on the battlefield while it holds the taps (NewUser_True);

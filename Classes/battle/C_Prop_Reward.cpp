@@ -7,9 +7,18 @@
 #include <vector>
 
 #include "battle/C_Battery.h"
-#include "battle/C_Fight.h"
+#include "battle/C_Battery_Fire.h"
+#include "battle/C_Battle_Events.h"
+#include "battle/C_Battle_Map.h"
+#include "battle/C_Battle_Random.h"
+#include "battle/C_Battle_State.h"
+#include "battle/C_Battle_World.h"
+#include "battle/C_Bullet_Fly.h"
 #include "battle/C_GetGold.h"
+#include "battle/C_MB_Target.h"
 #include "battle/C_Prop.h"
+#include "battle/C_Top_Bar.h"
+#include "battle/C_Wave.h"
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
@@ -39,7 +48,7 @@ bool Card_Owned(int id) {
 // Bars, burns and destruction. Destroying frees the cells and every reference to the prop and
 // pays its rewards; the cleared banner waits for the frame after the last prop went.
 void C_Prop_Reward::Prop_Update(float dt) {
-    if (Fight.World.Props().empty() && ALL_MoShi == 2 && ALL_ZhangJie_Num >= 1 &&
+    if (In.World.Props().empty() && ALL_MoShi == 2 && ALL_ZhangJie_Num >= 1 &&
         ALL_ZhangJie_Num <= ALL_Chapter_Count && ALL_GuanQia_Num >= 1 &&
         ALL_GuanQia_Num <= ALL_ChapterLevel_Count) {
         bool& cleared =
@@ -49,7 +58,7 @@ void C_Prop_Reward::Prop_Update(float dt) {
             cleared = true;
         }
     }
-    for (const auto& entry : Fight.World.Props()) {
+    for (const auto& entry : In.World.Props()) {
         C_Prop& prop = *entry;
         pine::Sprite* picture = prop.Prop_Sprite.get();
         if (!picture || prop.Is_Finished) continue;
@@ -62,22 +71,22 @@ void C_Prop_Reward::Prop_Update(float dt) {
                 bar->setVisible(false);
             }
         }
-        if (prop.Editor_Sprite && !Fight.World.Is_Beamed(2, prop.Prop_Num)) prop.Prop_Editor_Remove();
+        if (prop.Editor_Sprite && !In.World.Is_Beamed(2, prop.Prop_Num)) prop.Prop_Editor_Remove();
         if (prop.Prop_Life <= 0) Prop_End(prop, *picture);
     }
 }
 
 // The forced target goes with it; its cells are free again; it pays its rewards.
 void C_Prop_Reward::Prop_End(C_Prop& prop, pine::Sprite& picture) {
-    pine::Node* game = Fight.Game_Layer.get();
+    pine::Node* game = In.Field.get();
     GameSound::play("Music/Sound_SellBattery.mp3");
-    Fight.Target.Prop_Gone(prop);
-    Fight.Wave.Editor_MonsterDead(picture.position());
-    Fight.Map.Remove_Prop(prop.Prop_ID, prop.Prop_X, prop.Prop_Y);
+    In.Target.Prop_Gone(prop);
+    In.Wave.Editor_MonsterDead(picture.position());
+    In.Map.Remove_Prop(prop.Prop_ID, prop.Prop_X, prop.Prop_Y);
     if (!Is_Kard_Get) Prop_Dead_KardGet(prop);
     if (prop.Dead_Tag == 1) {
         for (const auto& [key, entry] : prop.Dead_Batterys)
-            Fight.Map.Prop_Dead_AddBattery(entry.BatteryID, entry.Level, entry.X, entry.Y);
+            In.Map.Prop_Dead_AddBattery(entry.BatteryID, entry.Level, entry.X, entry.Y);
     } else if (prop.Dead_Tag == 2) {
         Prop_Dead_Time(prop);
     }
@@ -87,25 +96,25 @@ void C_Prop_Reward::Prop_End(C_Prop& prop, pine::Sprite& picture) {
         if (game) {
             pine::Vec2 at = picture.position();
             at.y += picture.contentSize().height / 2.0f;
-            C_GetGold::PopUp(Fight.World, *game, at, gold);
+            C_GetGold::PopUp(In.World, *game, at, gold);
         }
-        Fight.State.Earn(gold);
+        In.State.Earn(gold);
     }
     picture.removeFromParent();
     prop.Prop_Sprite.reset();
-    Fight.Fly.Prop_Dead_Bullet_Remove(prop);
+    In.Fly.Prop_Dead_Bullet_Remove(prop);
     prop.Is_Finished = true;
 }
 
 void C_Prop_Reward::FireToProp(int serial) {
-    C_Prop* prop = Fight.Find_Prop(serial);
+    C_Prop* prop = In.World.Find_Prop(serial);
     if (!prop || !prop->Prop_Sprite) {
-        Fight.Target.clear(Fight.World);
+        In.Target.clear(In.World);
         return;
     }
     if (prop->Prop_Chouse) {
-        Fight.Target.clear(Fight.World);
-        for (auto& battery : Fight.World.Batteries()) {
+        In.Target.clear(In.World);
+        for (auto& battery : In.World.Batteries()) {
             if (battery->MB_Type == 2) {
                 battery->MB_Type = 0;
                 battery->MB_Prop = 0;
@@ -113,17 +122,17 @@ void C_Prop_Reward::FireToProp(int serial) {
         }
         return;
     }
-    Fight.Target.Choose_Prop(Fight.World, *prop);
+    In.Target.Choose_Prop(In.World, *prop);
 
-    for (auto& entry : Fight.World.Batteries()) {
+    for (auto& entry : In.World.Batteries()) {
         C_Battery& battery = *entry;
         if (!battery.Is_Live) continue;
-        if (Fight.Fire.Battery_Fire_PD_Prop(battery, *prop)) {
+        if (C_Battery_Fire::Battery_Fire_PD_Prop(battery, *prop)) {
             battery.MB_Type = 2;
             battery.MB_Prop = serial;
             battery.MB_Monster = 0;
             if (!battery.Is_NotRotate && battery.Fire_Type != Fire_FanWei)
-                battery.Battery_XuanZhuan(Fight.World);
+                battery.Battery_XuanZhuan(In.World);
         } else if (battery.MB_Type == 2) {
             battery.MB_Type = 0;
             battery.MB_Prop = 0;
@@ -132,15 +141,15 @@ void C_Prop_Reward::FireToProp(int serial) {
 }
 
 void C_Prop_Reward::Prop_Dead_Time(const C_Prop& prop) {
-    if (pine::Node* layer = Fight.Game_Layer.get()) {
+    if (pine::Node* layer = In.Field.get()) {
         pine::Vec2 at = prop.Prop_Point;
         if (const pine::Sprite* picture = prop.Prop_Sprite.get()) {
             at = picture->position();
             at.x += picture->contentSize().width / 2.0f;
         }
-        C_GetGold::PopUp(Fight.World, *layer, at, -1);
+        C_GetGold::PopUp(In.World, *layer, at, -1);
     }
-    Fight.Boss_Time += Prop_Time_Bonus;
+    In.Boss_Time += Prop_Time_Bonus;
 }
 
 void C_Prop_Reward::Prop_Dead_KardGet(const C_Prop& prop) {
@@ -154,7 +163,7 @@ void C_Prop_Reward::Prop_Dead_KardGet(const C_Prop& prop) {
         C_SaveData::Flush();
     }
 
-    const int roll = Fight.Random.Roll(100);
+    const int roll = In.Dice.Roll(100);
     if (roll >= static_cast<int>(prop.Prop_Kard * 100.0f)) return;
 
     // Ids beyond the collection are level-file mistakes; they never drop.
@@ -162,8 +171,7 @@ void C_Prop_Reward::Prop_Dead_KardGet(const C_Prop& prop) {
     for (const int id : prop.Prop_KardID)
         if (id > 0 && id <= ALL_MonsterKard_Count && !Card_Owned(id)) candidates.push_back(id);
     if (candidates.empty()) return;
-    const int id =
-        candidates[static_cast<std::size_t>(Fight.Random.Roll(static_cast<int>(candidates.size())))];
+    const int id = candidates[static_cast<std::size_t>(In.Dice.Roll(static_cast<int>(candidates.size())))];
 
     // Owned at once: leaving the battle with the window up keeps the card.
     ALL_Monster_Open[static_cast<std::size_t>(id - 1)] = true;
@@ -172,13 +180,13 @@ void C_Prop_Reward::Prop_Dead_KardGet(const C_Prop& prop) {
     Kard_Get_ID = id;
 
     // An ending already under way owns the screen and the taps: the card is kept, unshown.
-    pine::Node* layer = Fight.Game_Layer.get();
-    if (Fight.State.Is_Over() || !layer) return;
+    pine::Node* layer = In.Field.get();
+    if (In.State.Is_Over() || !layer) return;
 
     GameSound::play(kOpenSound);
     Is_Kard_Get = true;
-    if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
-    Fight.Top_Bar.Pause_BTN.setTouchEnabled(false);
+    In.Events.Hold_Battle();
+    In.Top.Pause_BTN.setTouchEnabled(false);
 
     auto window = std::make_unique<pine::Node>();
     // It plays while the battle under it is paused.
@@ -210,7 +218,7 @@ void C_Prop_Reward::Prop_Dead_KardGet(const C_Prop& prop) {
 void C_Prop_Reward::Kard_Dismiss() {
     pine::Sprite* card = Kard_Sprite.get();
     if (!card) {
-        Prop_GetKard_HuiDiao(Fight);
+        Prop_GetKard_HuiDiao();
         return;
     }
     // A second tap while the card flies changes nothing.
@@ -218,14 +226,14 @@ void C_Prop_Reward::Kard_Dismiss() {
     card->stopAllActions();
     card->runAction(
         pine::tagged(pine::sequence(pine::spawn(pine::moveTo(1.0, {0.0f, 0.0f}), pine::scaleTo(1.0, 0.0f)),
-                                    pine::callFunc([this](pine::Node& node) { Prop_GetKard_HuiDiao(node); })),
+                                    pine::callFunc([this](pine::Node&) { Prop_GetKard_HuiDiao(); })),
                      Kard_Fly_Tag));
 }
 
-void C_Prop_Reward::Prop_GetKard_HuiDiao(pine::Node&) {
+void C_Prop_Reward::Prop_GetKard_HuiDiao() {
     Is_Kard_Get = false;
-    if (Fight.Clock.Is_Paused() && !Fight.State.Is_Over()) Fight.Menu_UnPause();
-    if (!Fight.State.Is_Over()) Fight.Top_Bar.Pause_BTN.setTouchEnabled(true);
+    In.Events.Release_Battle();
+    if (!In.State.Is_Over()) In.Top.Pause_BTN.setTouchEnabled(true);
     if (pine::Node* window = Kard_Node.get()) window->removeFromParent();
     Kard_Node.reset();
     Kard_Sprite.reset();
@@ -234,7 +242,7 @@ void C_Prop_Reward::Prop_GetKard_HuiDiao(pine::Node&) {
 void C_Prop_Reward::Prop_Clear_Show() {
     // Saved before the banner plays: leaving within its 2.4 s must not lose the record.
     C_SaveData::PropClear_Save(ALL_ZhangJie_Num, ALL_GuanQia_Num);
-    pine::Node* layer = Fight.Game_Layer.get();
+    pine::Node* layer = In.Field.get();
     if (!layer) return;
     auto banner = pine::Sprite::fromFile("OutSide/PropClear.png");
     banner->setPosition(400.0f, 150.0f);

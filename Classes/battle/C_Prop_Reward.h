@@ -4,12 +4,37 @@
 
 #include "pine/Sprite.h"
 
-class C_Fight;
+class C_Battle_Events;
+class C_Battle_Map;
+class C_Battle_Random;
+class C_Battle_State;
+class C_Battle_World;
+class C_Bullet_Fly;
+class C_MB_Target;
 class C_Prop;
+class C_Top_Bar;
+class C_Wave;
 
 class C_Prop_Reward {
   public:
-    explicit C_Prop_Reward(C_Fight& fight) : Fight(fight) {}
+    // What a destroyed prop reaches: the world and the forced target, the score, the dice, the
+    // map (its cells, the turrets it leaves), the death puff (Wave), the bullets aiming at it, the
+    // bar's pause button, the boss clock, the field layer; and the battle, told of the card
+    // window's hold.
+    struct Inputs {
+        C_Battle_World& World;
+        C_MB_Target& Target;
+        C_Battle_State& State;
+        C_Battle_Random& Dice;
+        C_Battle_Map& Map;
+        C_Wave& Wave;
+        C_Bullet_Fly& Fly;
+        C_Top_Bar& Top;
+        float& Boss_Time;
+        const pine::Handle<pine::Node>& Field;
+        C_Battle_Events& Events;
+    };
+    explicit C_Prop_Reward(const Inputs& inputs) : In(inputs) {}
     C_Prop_Reward(const C_Prop_Reward&) = delete;
     C_Prop_Reward& operator=(const C_Prop_Reward&) = delete;
 
@@ -27,7 +52,7 @@ class C_Prop_Reward {
     // Records the cleared level and shows its banner.
     void Prop_Clear_Show();
     // The card window has flown away: the battle goes on.
-    void Prop_GetKard_HuiDiao(pine::Node& node);
+    void Prop_GetKard_HuiDiao();
     // The tap that dismisses the card window.
     void Kard_Dismiss();
 
@@ -37,5 +62,5 @@ class C_Prop_Reward {
     pine::Handle<pine::Sprite> Kard_Sprite;
 
   private:
-    C_Fight& Fight;
+    Inputs In;
 };

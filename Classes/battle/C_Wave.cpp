@@ -5,8 +5,12 @@
 #include <string>
 
 #include "battle/C_Battery.h"
-#include "battle/C_Fight.h"
+#include "battle/C_Battle_Events.h"
+#include "battle/C_Battle_State.h"
+#include "battle/C_Battle_World.h"
+#include "battle/C_Bullet_Fly.h"
 #include "battle/C_GetGold.h"
+#include "battle/C_MB_Target.h"
 #include "battle/C_Monster.h"
 #include "battle/C_NewUser.h"
 #include "common/AllGlobals.h"
@@ -42,24 +46,24 @@ std::vector<pine::SpriteFramePtr> Frames(const std::string& stem, int first, int
 }
 
 // A kill pays twice the level's gold for the monster, shown rising above its head.
-void Kill_Reward(C_Fight& fight, const C_Monster& monster) {
+void Kill_Reward(C_Battle_World& world, C_Battle_State& state, pine::Node* layer, const C_Monster& monster) {
     const int gold = 2 * monster.DeadGold;
-    if (pine::Node* layer = fight.Game_Layer.get()) {
+    if (layer) {
         pine::Vec2 at = monster.Dead_Point;
         if (const pine::Sprite* picture = monster.Monster_Sprite.get()) {
             at = picture->position();
             at.y += picture->contentSize().height * picture->scaleY();
         }
-        C_GetGold::PopUp(fight.World, *layer, at, gold);
+        C_GetGold::PopUp(world, *layer, at, gold);
     }
-    fight.State.Earn(gold);
+    state.Earn(gold);
 }
 
 }  // namespace
 
 void C_Wave::Monster_Creat() {
     std::map<int, _Scene_Monster_Struct> groups;
-    ALL_LS_Scene_XML.Get_Monster(ALL_GuanQia_Num, groups, Fight.State.The_BoCi());
+    ALL_LS_Scene_XML.Get_Monster(ALL_GuanQia_Num, groups, In.State.The_BoCi());
     int z = Wave_First_Z;
     for (const auto& [key, entry] : groups) {
         for (int n = 0; n < entry.MonsterNum; ++n) {
@@ -72,15 +76,15 @@ void C_Wave::Monster_Creat() {
 
 void C_Wave::ADD_Monster(int monsterId, bool boss, bool elite, int monsterPath, float monsterLife,
                          float monsterSpeed, int deadGold, int z) {
-    pine::Node* layer = Fight.Monster_Layer.get();
+    pine::Node* layer = In.Monster_Layer.get();
     if (!layer) return;
     auto monster = std::make_unique<C_Monster>();
     monster->Monster_ID = monsterId;
-    monster->Monster_Num = Fight.Monster_Count;
+    monster->Monster_Num = In.World.Monster_Count;
     monster->Is_BOSS = boss;
     monster->Is_Elite = elite;
     monster->DeadGold = deadGold;
-    monster->Path_Set(monsterPath == 1 ? Fight.Path_1 : Fight.Path_2);
+    monster->Path_Set(monsterPath == 1 ? In.Path_1 : In.Path_2);
     monster->ADD_Monster(monsterId, boss, *layer, z);
 
     monster->Monster_LifeMax = ALL_LS_Monster_XML.Get_Monster_Life(monsterId) * monsterLife;
@@ -91,51 +95,51 @@ void C_Wave::ADD_Monster(int monsterId, bool boss, bool elite, int monsterPath, 
     monster->Monster_HitH = ALL_LS_Monster_XML.Get_Monster_HitH(monsterId) * scale;
     monster->Monster_HitW = ALL_LS_Monster_XML.Get_Monster_HitW(monsterId) * scale;
 
-    Fight.World.Add_Monster(std::move(monster));
-    Fight.Monster_Count += 1;
+    In.World.Add_Monster(std::move(monster));
+    In.World.Monster_Count += 1;
 }
 
 void C_Wave::Monster_Update(float dt) {
     Monster_MoveOut();
     Monster_Dead();
-    for (const auto& entry : Fight.World.Monsters()) {
+    for (const auto& entry : In.World.Monsters()) {
         C_Monster& monster = *entry;
         if (!monster.Is_Active()) continue;
-        monster.Monster_UpDate(dt);
-        if (monster.Editor_Sprite && !Fight.World.Is_Beamed(1, monster.Monster_Num))
+        monster.Monster_Step(dt);
+        if (monster.Editor_Sprite && !In.World.Is_Beamed(1, monster.Monster_Num))
             monster.Monster_Editor_Remove();
     }
 }
 
 void C_Wave::Monster_MoveOut() {
-    if (Fight.World.Monsters().empty()) {
-        if (Fight.State.The_BoCi() != Fight.State.All_BoCi() || Fight.Is_Wave_Wait) {
-            Fight.Game_Begin();
-        } else if (Fight.NewUser_Gift) {
+    if (In.World.Monsters().empty()) {
+        if (In.State.The_BoCi() != In.State.All_BoCi() || In.Is_Wave_Wait) {
+            In.Events.Wave_Wanted();
+        } else if (In.Lesson.NewUser_Gift) {
             // The building lesson gives its cards first; it clears the flag and this check
             // comes round again.
-            Fight.Lesson.Gift();
+            In.Lesson.Gift();
         } else {
-            Fight.State.Win();
+            In.State.Win();
         }
         return;
     }
 
     // Lesson hooks of chapter 1 level 2.
-    const C_Monster& last = *Fight.World.Monsters().back();
-    if (Fight.NewUser_Boost && ALL_GuanQia_Num == 2 && Fight.State.The_BoCi() == 1 &&
+    const C_Monster& last = *In.World.Monsters().back();
+    if (In.Lesson.NewUser_Boost && ALL_GuanQia_Num == 2 && In.State.The_BoCi() == 1 &&
         last.Monster_Life != static_cast<float>(NewUser_Boost_Life)) {
-        for (auto& monster : Fight.World.Monsters()) {
+        for (auto& monster : In.World.Monsters()) {
             monster->Monster_Life = static_cast<float>(NewUser_Boost_Life);
             monster->Monster_LifeMax = static_cast<float>(NewUser_Boost_Life);
         }
     }
     // Only once the repair step is over: the secret-weapon step must not release the pause the
     // repair step holds.
-    if (Fight.NewUser_Wait && Fight.NewUser_Step == 32 && ALL_GuanQia_Num == 2 &&
-        Fight.State.The_BoCi() == 2 && last.Is_Move) {
-        Fight.NewUser_Wait = false;
-        Fight.NewUser_Set();
+    if (In.Lesson.NewUser_Wait && In.Lesson.NewUser_Step == C_NewUser::Step_Wait_Second_Wave &&
+        ALL_GuanQia_Num == 2 && In.State.The_BoCi() == 2 && last.Is_Move) {
+        In.Lesson.NewUser_Wait = false;
+        In.Lesson.Set();
     }
 
     auto release = [this](C_Monster& monster) {
@@ -144,14 +148,14 @@ void C_Wave::Monster_MoveOut() {
         monster.Move_To(monster.Path_Index);
         Editor_MonsterOut(C_Monster::Point_To_Design(monster.Monster_Path[0]), monster.Is_BOSS,
                           monster.Is_Elite);
-        Fight.Out_Time = 0.0f;
+        In.Out_Time = 0.0f;
     };
-    const auto monsters = Fight.World.Monsters();
+    const auto monsters = In.World.Monsters();
     for (std::size_t i = 0; i < monsters.size(); ++i) {
         C_Monster& monster = *monsters[i];
         if (!monster.Is_Live || monster.Is_Remove || monster.Is_Move) continue;
         if (i == 0) {
-            if (Fight.Out_Time < Release_Wait) break;
+            if (In.Out_Time < Release_Wait) break;
             release(monster);
             continue;
         }
@@ -164,7 +168,7 @@ void C_Wave::Monster_MoveOut() {
 }
 
 void C_Wave::Monster_Dead() {
-    for (const auto& entry : Fight.World.Monsters()) {
+    for (const auto& entry : In.World.Monsters()) {
         C_Monster& monster = *entry;
         if (monster.Is_Finished) continue;
         const bool killed = monster.Is_Active() && monster.Monster_Life <= 0.0f;
@@ -175,23 +179,23 @@ void C_Wave::Monster_Dead() {
 
 // The forced target goes with it; a kill pays, an escape costs the hero a life.
 void C_Wave::Monster_End(C_Monster& monster, bool killed) {
-    Fight.Target.Monster_Gone(monster);
+    In.Target.Monster_Gone(monster);
     if (killed) {
-        Kill_Reward(Fight, monster);
-        Fight.Fly.Monster_Dead_Bullet_Remove(monster);
+        Kill_Reward(In.World, In.State, In.Field.get(), monster);
+        In.Fly.Monster_Dead_Bullet_Remove(monster);
         monster.Remove_Monster();
         Editor_MonsterDead(monster.Dead_Point);
     } else {
-        Fight.Fly.Monster_Dead_Bullet_Remove(monster);
+        In.Fly.Monster_Dead_Bullet_Remove(monster);
         Editor_MonsterDead(monster.Dead_Point);
-        if (monster.Out_True) Fight.State.Lose_Life();
+        if (monster.Out_True) In.State.Lose_Life();
     }
     monster.Is_Finished = true;
 }
 
 void C_Wave::Hero_DH(int life) {
     if (Is_Boss_Mode()) return;
-    pine::Node* layer = Fight.Game_Layer.get();
+    pine::Node* layer = In.Field.get();
     // The last life's counter shows over the defeat the battle's state has begun.
     if (life <= 0) Hero_LifeCount(life);
     if ((life == 10 || life == 9 || life == 6) && layer) {
@@ -206,29 +210,29 @@ void C_Wave::Hero_DH(int life) {
         frames.push_back(frames[2]);
         frames.push_back(frames[1]);
         auto hero = pine::Sprite::fromFrame("Hero_1.png");
-        hero->setPosition(Fight.Hero_Point);
+        hero->setPosition(In.Hero_Point);
         hero->setAnchorPoint({0.5f, 0.0f});
         hero->runAction(pine::animate(std::move(frames), 0.1, true));
         Hero_Sprite = pine::Handle<pine::Sprite>(layer->add(std::move(hero), Hero_Z)->handle());
         Hero_Editor();
     }
-    if (life == 4 && Fight.NewUser_Prop && Fight.NewUser_Ready) {
-        Fight.NewUser_Wait = true;
-        Fight.NewUser_Ready = false;
-        Fight.NewUser_Step = 30;
-        Fight.NewUser_Set();
+    if (life == 4 && In.Lesson.NewUser_Prop && In.Lesson.NewUser_Ready) {
+        In.Lesson.NewUser_Wait = true;
+        In.Lesson.NewUser_Ready = false;
+        In.Lesson.NewUser_Step = C_NewUser::Step_Repair;
+        In.Lesson.Set();
     }
     if (life > 0) Hero_LifeCount(life);
 }
 
 void C_Wave::Hero_LifeCount(int life) {
-    pine::Node* layer = Fight.Game_Layer.get();
+    pine::Node* layer = In.Field.get();
     if (!layer) return;
     if (life != 10) GameSound::play("Music/Sound_HeroHit.mp3");
     if (auto* old = Hero_LifeShow.get()) old->removeFromParent();
     auto show = pine::Sprite::fromFile("GetGold/HeroLife.png");
     const pine::Sprite* hero = Hero_Sprite.get();
-    show->setPosition(hero ? hero->position() : Fight.Hero_Point);
+    show->setPosition(hero ? hero->position() : In.Hero_Point);
     Hero_LifeShow = pine::Handle<pine::Sprite>(layer->add(std::move(show), Hero_Z)->handle());
     if (life > 9) {
         Hero_LifeCount_2(1, {35.0f, 15.0f});
@@ -248,10 +252,10 @@ void C_Wave::Hero_LifeCount_2(int digit, pine::Vec2 position) {
 }
 
 void C_Wave::Hero_Editor() {
-    pine::Node* layer = Fight.Game_Layer.get();
+    pine::Node* layer = In.Field.get();
     if (!layer) return;
     auto effect = pine::ParticleSystem::fromFile("Editor/korvalune.plist");
-    effect->setPosition(Fight.Hero_Point.x, Fight.Hero_Point.y + 50.0f);
+    effect->setPosition(In.Hero_Point.x, In.Hero_Point.y + 50.0f);
     effect->setBlendAdditive(true);
     effect->setEndSpin(100.0f);
     effect->setScale(2.0f);
@@ -262,7 +266,7 @@ void C_Wave::Hero_Editor() {
 void C_Wave::Editor_MonsterOut(pine::Vec2 point, bool boss, bool elite) {
     (void)boss;
     (void)elite;
-    pine::Node* layer = Fight.Game_Layer.get();
+    pine::Node* layer = In.Field.get();
     if (!layer) return;
     GameSound::play("Music/Sound_MonsterOut.mp3");
     auto picture = pine::Sprite::fromFile("OutSide/Monster_Out.png");
@@ -273,7 +277,7 @@ void C_Wave::Editor_MonsterOut(pine::Vec2 point, bool boss, bool elite) {
 }
 
 void C_Wave::Editor_MonsterDead(pine::Vec2 point) {
-    pine::Node* layer = Fight.Game_Layer.get();
+    pine::Node* layer = In.Field.get();
     if (!layer) return;
     auto frames = Frames("Monster_Dead_", 1, 6);
     auto picture = std::make_unique<pine::Sprite>(frames.front());
@@ -283,7 +287,7 @@ void C_Wave::Editor_MonsterDead(pine::Vec2 point) {
 }
 
 bool C_Wave::Chouse_Monster_PD(pine::Vec2 point) {
-    for (auto& entry : Fight.World.Monsters()) {
+    for (auto& entry : In.World.Monsters()) {
         C_Monster& monster = *entry;
         if (!monster.Is_Active()) continue;
         pine::Sprite* picture = monster.Monster_Sprite.get();
@@ -296,8 +300,8 @@ bool C_Wave::Chouse_Monster_PD(pine::Vec2 point) {
 
         if (monster.Monster_Chouse) {
             // A second tap on the marked monster cancels the forced target altogether.
-            Fight.Target.clear(Fight.World);
-            for (auto& battery : Fight.World.Batteries()) {
+            In.Target.clear(In.World);
+            for (auto& battery : In.World.Batteries()) {
                 if (battery->Is_Live && battery->MB_Type == 1 && battery->MB_Monster == monster.Monster_Num) {
                     battery->MB_Type = 0;
                     battery->MB_Monster = 0;
@@ -305,8 +309,8 @@ bool C_Wave::Chouse_Monster_PD(pine::Vec2 point) {
             }
             return true;
         }
-        Fight.Target.Choose_Monster(Fight.World, monster, monster.Is_BOSS || monster.Is_Elite ? 1.0f : 2.0f);
-        for (auto& battery : Fight.World.Batteries()) {
+        In.Target.Choose_Monster(In.World, monster, monster.Is_BOSS || monster.Is_Elite ? 1.0f : 2.0f);
+        for (auto& battery : In.World.Batteries()) {
             if (battery->MB_Type == 2) {
                 battery->MB_Type = 0;
                 battery->MB_Prop = 0;

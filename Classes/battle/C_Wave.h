@@ -3,14 +3,39 @@
 // releasing and walking, deaths and escapes, the hero's life, and the tap that forces a monster
 // as target.
 
+#include "data/C_XML_SceneLoad.h"
 #include "pine/Sprite.h"
 
-class C_Fight;
+class C_Battle_Events;
+class C_Battle_State;
+class C_Battle_World;
+class C_Bullet_Fly;
+class C_MB_Target;
 class C_Monster;
+class C_NewUser;
 
 class C_Wave {
   public:
-    explicit C_Wave(C_Fight& fight) : Fight(fight) {}
+    // What the waves reach: the world, the forced target, the score, the bullets aiming at a
+    // monster that goes, the lesson (its hooks on lives and waves), the field and monster layers,
+    // the level's paths and the hero's point, the time since the last release, whether a wave is
+    // announced; and the battle, told when the field is empty and a wave is due.
+    struct Inputs {
+        C_Battle_World& World;
+        C_MB_Target& Target;
+        C_Battle_State& State;
+        C_Bullet_Fly& Fly;
+        C_NewUser& Lesson;
+        const pine::Handle<pine::Node>& Field;
+        const pine::Handle<pine::Node>& Monster_Layer;
+        const _Scene_Path& Path_1;
+        const _Scene_Path& Path_2;
+        const pine::Vec2& Hero_Point;
+        float& Out_Time;
+        const bool& Is_Wave_Wait;
+        C_Battle_Events& Events;
+    };
+    explicit C_Wave(const Inputs& inputs) : In(inputs) {}
     C_Wave(const C_Wave&) = delete;
     C_Wave& operator=(const C_Wave&) = delete;
 
@@ -49,5 +74,5 @@ class C_Wave {
     pine::Handle<pine::Sprite> Hero_LifeShow;
 
   private:
-    C_Fight& Fight;
+    Inputs In;
 };

@@ -520,13 +520,13 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
         ASSERT_NE(beamer, nullptr);
         fight.update(0.02f);
         ASSERT_EQ(fight.World.Bullets().size(), 1u);
-        ASSERT_TRUE(fight.Fire.ChiXu_True[0]);
+        ASSERT_TRUE(fight.Beams.ChiXu_True[0]);
         fight.Battery_Operation_Show(3, 3);
         if (sell)
             fight.Menu_Sell();
         else
             fight.Menu_BanQian();
-        EXPECT_FALSE(fight.Fire.ChiXu_True[0]);
+        EXPECT_FALSE(fight.Beams.ChiXu_True[0]);
         const float life = monster.Monster_Life;
         fight.update(0.02f);
         EXPECT_TRUE(fight.World.Bullets().empty());

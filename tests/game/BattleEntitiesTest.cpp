@@ -399,7 +399,7 @@ TEST_F(Entities, APiercingShotDamagesEachMonsterOnceOneAFrameThenLeavesTheScreen
     while (!fight.World.Bullets().empty() && frame < 200) {
         std::vector<float> before;
         for (const C_Monster* m : queue) before.push_back(m->Monster_Life);
-        fight.Bullet_UpDate(kDt);
+        fight.Bullet_Update(kDt);
         fight.World.Sweep();  // as the frame ends
         int hits = 0;
         for (std::size_t i = 0; i < queue.size(); ++i) hits += queue[i]->Monster_Life != before[i];
@@ -425,7 +425,7 @@ TEST_F(Entities, ABeamBurnsItsDamagePerSecondEachFrameAndGoesWithItsTarget) {
     const C_Bullet& beam = *fight.World.Bullets()[0];
     EXPECT_TRUE(beam.Is_ChiXu);
     EXPECT_NEAR(monster.Monster_Life, 100.0f - 0.6f, 1e-4f);
-    EXPECT_TRUE(fight.Fire.ChiXu_True[0]);
+    EXPECT_TRUE(fight.Beams.ChiXu_True[0]);
     EXPECT_TRUE(monster.Editor_Sprite);
     // Stands on the head and reaches the feet raised by a tenth of the unscaled picture.
     EXPECT_EQ(beam.Position(), battery.Head_Point());
@@ -449,7 +449,7 @@ TEST_F(Entities, ABeamBurnsItsDamagePerSecondEachFrameAndGoesWithItsTarget) {
     fight.update(0.02f);
     EXPECT_TRUE(fight.World.Bullets().empty());
     EXPECT_EQ(battery.MB_Type, 0);
-    EXPECT_FALSE(fight.Fire.ChiXu_True[0]);
+    EXPECT_FALSE(fight.Beams.ChiXu_True[0]);
     fight.update(0.02f);
     EXPECT_FALSE(monster.Editor_Sprite);
 }
