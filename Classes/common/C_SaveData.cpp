@@ -54,8 +54,8 @@ struct Saved_Entry {
 
 constexpr int Chapter_Cells = ALL_Chapter_Count * ALL_ChapterLevel_Count;
 
-// Load order; 231 keys in all. "ALL_Music" and "ALL_Sound" are written by the settings overlay
-// only and are not part of this set.
+// Load order; 231 keys in all. "ALL_Music" and "ALL_Sound" are the player's settings, not
+// progress: a fresh progress never resets them (Settings_Load).
 const auto Entries = std::to_array<Saved_Entry>({
     {"ALL_First", Key_Shape::Single, 1, &One<ALL_First>, 1},
     {"ALL_ZhangJie", Key_Shape::Single, 1, &One<ALL_ZhangJie>, 1},
@@ -161,6 +161,11 @@ void C_SaveData::Save_Load() {
             }
         }
     });
+}
+
+void C_SaveData::Settings_Load() {
+    ALL_Music = Store().getBool("ALL_Music", true);
+    ALL_Sound = Store().getBool("ALL_Sound", true);
 }
 
 void C_SaveData::Bool_Save(bool value, const std::string& key) {

@@ -16,8 +16,11 @@ class C_SaveData {
     static void ALL_Init();
     // With "ALL_First" in the store: reads every saved key into its global, an absent key as
     // 0 / false, nothing clamped. Otherwise (first run) sets every saved global to its first-run
-    // value and writes it, without flushing. "ALL_Music" and "ALL_Sound" are never read.
+    // value and writes it, without flushing. The sound switches are not part of it.
     static void Save_Load();
+    // The music and sound switches as the player left them ("ALL_Music", "ALL_Sound"); a store
+    // without them has both on. Read once at start: the switches write through as they change.
+    static void Settings_Load();
 
     // One value under one key; no flush (the caller flushes).
     static void Bool_Save(bool value, const std::string& key);

@@ -81,6 +81,8 @@ const char* HelloWorld::Ring_Name(Ring r) {
 
 HelloWorld::HelloWorld() {
     srand48(pine::secondsNow());
+    setBackKeyEnabled(true);
+    setKeyEnabled(true);
     MyInit();
     GameSound::startMenuMusic();
     ALL_LS_Hiddens_XML.Hidden_XML_Load();
@@ -141,15 +143,6 @@ void HelloWorld::BTN_Init() {
     addRing(Ring_Help);
     Exit_BTN = ImageButton::add(root, "BTN_Exit.png", {700, 30}, 1, call(&HelloWorld::Menu_Exit));
     addRing(Ring_Kard);
-    More_BTN = ImageButton::add(root, "BTN_More.png", kBack, 1, [](pine::MenuItem&) {});
-    {
-        auto blur = pine::Sprite::fromFrame("MoHu.png");
-        blur->setPosition(88, 27);
-        blur->setScale(1.25f);
-        More_BTN.item->add(std::move(blur), 0);
-        More_BTN.item->setScale(kSideScale);
-        More_BTN.setTouchEnabled(false);
-    }
     addRing(Ring_Set);
     addRing(Ring_Us);
 
@@ -165,6 +158,15 @@ void HelloWorld::BTN_Init() {
     put(Ring_MaoXian, kCentre, 1.0f, false, true);
     put(Ring_BOSS, kLeft, kSideScale, true, true);
     put(Ring_Help, kRight, kSideScale, true, true);
+    Back_Row_Show();
+    // The carousel turns: arrows either side say so and turn it a step (as Left / Right do).
+    Turn_Left =
+        ImageButton::add(root, "Left.png", {kLeft.x - 125, kLeft.y}, 1, call(&HelloWorld::Menu_Turn_Left));
+    Turn_Right =
+        ImageButton::add(root, "Left.png", {kRight.x + 125, kRight.y}, 1, call(&HelloWorld::Menu_Turn_Right));
+    if (auto* item = Turn_Right.item.get())
+        for (pine::Sprite* picture : {item->normalSprite(), item->pressedSprite()})
+            if (picture) picture->setFlipX(true);
     pine::FrameCache::shared().addAtlas("Plist/UIMenu.plist");
 }
 
@@ -210,6 +212,8 @@ void HelloWorld::Ring_Tap(Ring b) {
         Ring_BTN[r].item->runAction(pine::moveTo(kMoveSeconds, kBack));
         Ring_BTN[r].setTouchEnabled(false);
     }
+    // What comes forward shows at once; what went back hides once the turn is over.
+    for (Ring r : {b, left, right}) Ring_BTN[r].setVisible(true);
     scheduleUpdate();
 }
 
@@ -222,12 +226,73 @@ void HelloWorld::update(float dt) {
     Menu_Ready = true;
     const Ring c = Centered_Button();
     for (Ring r : {c, ringAt(c, -1), ringAt(c, 1)}) Ring_BTN[r].setTouchEnabled(true);
+    Back_Row_Show();
+}
+
+bool HelloWorld::Is_Front(Ring r) const {
+    const Ring c = Centered_Button();
+    return r == c || r == ringAt(c, -1) || r == ringAt(c, 1);
+}
+
+// The entries at the back are not drawn: they would look like buttons that take no tap.
+void HelloWorld::Back_Row_Show() {
+    const bool menuShown = !Title_Sprite.get() || Title_Sprite->isVisible();
+    for (int r = 0; r < Ring_Count; ++r) {
+        const auto ring = static_cast<Ring>(r);
+        Ring_BTN[ring].setVisible(menuShown && Is_Front(ring));
+    }
+}
+
+void HelloWorld::Menu_Turn_Left() {
+    Ring_Tap(ringAt(Centered_Button(), -1));
+}
+
+void HelloWorld::Menu_Turn_Right() {
+    Ring_Tap(ringAt(Centered_Button(), 1));
+}
+
+bool HelloWorld::Is_Overlay_Open() const {
+    const auto shown = [](const pine::Node* n) { return n && n->isVisible(); };
+    return shown(GetHelpLayer()) || shown(GetKardLayer()) || shown(GetSetLayer()) || Is_About_Shown();
+}
+
+bool HelloWorld::onKeyPressed(pine::Key key) {
+    if (Is_Overlay_Open()) return false;
+    switch (key) {
+        case pine::Key::Left:
+            Menu_Turn_Left();
+            return true;
+        case pine::Key::Right:
+            Menu_Turn_Right();
+            return true;
+        case pine::Key::Return:
+        case pine::Key::KeypadEnter:
+            Ring_Tap(Centered_Button());
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Escape closes the open overlay as its Back button does; the menu itself has nowhere to go back to.
+void HelloWorld::onBackKey() {
+    if (auto* g = GetHelpLayer(); g && g->isVisible()) {
+        g->Menu_Back();
+    } else if (auto* k = GetKardLayer(); k && k->isVisible()) {
+        k->Menu_Back();
+    } else if (auto* st = GetSetLayer(); st && st->isVisible()) {
+        st->Menu_Back();
+    } else if (Is_About_Shown()) {
+        Menu_Back();
+    }
 }
 
 void HelloWorld::Menu_Buttons_Show(bool shown) {
     Exit_BTN.setVisible(shown);
-    for (const ImageButton& b : Ring_BTN) b.setVisible(shown);
+    Turn_Left.setVisible(shown);
+    Turn_Right.setVisible(shown);
     if (auto* t = Title_Sprite.get()) t->setVisible(shown);
+    Back_Row_Show();
 }
 
 void HelloWorld::Centered_Action(Ring b) {

@@ -1,5 +1,6 @@
 #pragma once
-// The main menu: a carousel of six buttons, Exit, and three overlays living in the same scene
+// The main menu: a carousel of six entries (three in front, the rest hidden behind), its turn
+// arrows, Exit, and three overlays living in the same scene
 // (gallery, card collection, settings), created hidden.
 
 #include <array>
@@ -28,6 +29,9 @@ class HelloWorld : public pine::Layer {
 
     HelloWorld();
     void update(float dt) override;
+    // Left / Right turn the carousel, Enter opens the entry in front.
+    bool onKeyPressed(pine::Key key) override;
+    void onBackKey() override;
 
     void Menu_MaoXian();
     void Menu_BOSS();
@@ -37,6 +41,9 @@ class HelloWorld : public pine::Layer {
     void Menu_Us();
     void Menu_Exit();
     void Menu_Back();  // closes the about page
+    // The arrows beside the carousel: the neighbour on that side comes to the front.
+    void Menu_Turn_Left();
+    void Menu_Turn_Right();
 
     // An overlay's Back while the main menu shows: menu buttons back, its backdrop hidden.
     void Overlay_Closed(bool settingsBackdrop);
@@ -44,6 +51,10 @@ class HelloWorld : public pine::Layer {
     // For the driver and tests.
     Ring Centered_Button() const;
     bool Is_Menu_Ready() const { return Menu_Ready; }
+    bool Is_Overlay_Open() const;
+    // Centre, left or right: the entries drawn and tapped.
+    bool Is_Front(Ring r) const;
+    const ImageButton& Turn_Button(bool right) const { return right ? Turn_Right : Turn_Left; }
     bool Is_About_Shown() const { return Us_Sprite.get() != nullptr; }
     const ImageButton& Ring_Button(Ring r) const { return Ring_BTN[r]; }
     static const char* Ring_Name(Ring r);
@@ -57,6 +68,7 @@ class HelloWorld : public pine::Layer {
     void Ring_Tap(Ring button);
     void Centered_Action(Ring button);
     void Menu_Buttons_Show(bool shown);
+    void Back_Row_Show();
     void Place_Back(Ring r);
 
     pine::Handle<pine::Node> Root_Node;
@@ -68,7 +80,7 @@ class HelloWorld : public pine::Layer {
     std::array<pine::Handle<pine::Sprite>, Ring_Count> Ring_MoHu;
     std::array<bool, Ring_Count> Centered{};
     ImageButton Exit_BTN;
-    ImageButton More_BTN;
+    ImageButton Turn_Left, Turn_Right;
     bool Menu_Ready = true;
     float Move_Time = 0.0f;
 };

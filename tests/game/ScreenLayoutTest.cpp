@@ -7,10 +7,13 @@
 
 #include "../engine/OffscreenTarget.h"
 #include "FrontEndFixture.h"
+#include "common/C_SaveData.h"
 #include "pine/Assets.h"
 #include "pine/FrameCache.h"
+#include "pine/Store.h"
 #include "pine/TextureCache.h"
 #include "screens/C_BatteryChouse.h"
+#include "screens/C_Set_Layer.h"
 #include "screens/GalleryLayer.h"
 #include "screens/HelloWorld.h"
 
@@ -146,4 +149,35 @@ TEST_F(RealArt, TheGallerysArrowsNeverCoverThePageShown) {
             }
         }
     }
+}
+
+TEST_F(RealArt, SwitchesTurnedOffStayOffAfterARestart) {
+    C_SaveData::Settings_Load();  // a store without them: both on
+    EXPECT_TRUE(ALL_Music);
+    EXPECT_TRUE(ALL_Sound);
+    openMainMenu();
+    for (int i = 0; i < 3; ++i) {
+        pine::Stage::shared().keyPressed(pine::Key::Right);
+        frames(40);
+    }
+    pine::Stage::shared().keyPressed(pine::Key::Return);
+    // Anywhere on the switch, not only its knob: the music track's far end, the sound knob.
+    tap(265 + 195, 104.5f + 150);
+    tap(265 + 95, 104.5f + 75);
+    EXPECT_FALSE(ALL_Music);
+    EXPECT_FALSE(ALL_Sound);
+
+    // A new start: a fresh process over the same save folder.
+    pine::Stage::shared().reset();
+    pine::Store::closeShared();
+    ALL_Reset_Runtime();
+    pine::Store::openShared(dir / "progress.sqlite");
+    C_SaveData::Settings_Load();
+    openMainMenu();
+    EXPECT_FALSE(ALL_Music);
+    EXPECT_FALSE(ALL_Sound);
+    EXPECT_FALSE(ALL_Music_Play);  // the menu theme did not start
+    C_Set_Layer* set = HelloWorld::GetSetLayer();
+    EXPECT_EQ(set->Music_Knob_Position(), pine::Vec2(175, 150));
+    EXPECT_EQ(set->Sound_Knob_Position(), pine::Vec2(175, 75));
 }
