@@ -168,6 +168,23 @@ void C_SaveData::Settings_Load() {
     ALL_Sound = Store().getBool("ALL_Sound", true);
 }
 
+namespace {
+std::string Loadout_Key(std::size_t slot) {
+    return "ALL_LastLoadout_" + std::to_string(slot);
+}
+}  // namespace
+
+ALL_Array<int, ALL_Groove_Count> C_SaveData::Last_Loadout() {
+    ALL_Array<int, ALL_Groove_Count> kinds{};
+    for (std::size_t i = 0; i < kinds.size(); ++i) kinds[i] = Store().getInt(Loadout_Key(i), 0);
+    return kinds;
+}
+
+void C_SaveData::Last_Loadout_Save(const ALL_Array<int, ALL_Groove_Count>& kinds) {
+    for (std::size_t i = 0; i < kinds.size(); ++i) Store().setInt(Loadout_Key(i), kinds[i]);
+    Flush();
+}
+
 void C_SaveData::Bool_Save(bool value, const std::string& key) {
     Store().setBool(key, value);
 }

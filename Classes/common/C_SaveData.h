@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "common/AllGlobals.h"
+
 class C_SaveData {
   public:
     // Empties the loadout (ALL_BatteryChouse_ID), then Save_Load.
@@ -21,6 +23,10 @@ class C_SaveData {
     // The music and sound switches as the player left them ("ALL_Music", "ALL_Sound"); a store
     // without them has both on. Read once at start: the switches write through as they change.
     static void Settings_Load();
+    // The kinds of the last loadout taken into battle, slot by slot (0 empty), offered again by
+    // the next loadout. Settings like the switches: kept apart from the progress.
+    static ALL_Array<int, ALL_Groove_Count> Last_Loadout();
+    static void Last_Loadout_Save(const ALL_Array<int, ALL_Groove_Count>& kinds);
 
     // One value under one key; no flush (the caller flushes).
     static void Bool_Save(bool value, const std::string& key);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "common/AllGlobals.h"
 #include "common/DigitNumber.h"
@@ -54,6 +55,9 @@ class C_BatteryChouse : public pine::Layer {
     pine::Node* Hint_Node() const { return NewUser_Node.get(); }
     // The tip shown after confirm with an empty loadout, while it lasts.
     pine::Node* Empty_Tip() const { return Empty_Hint.get(); }
+    // The reason a refused tap gave, while it shows.
+    pine::Node* Refused_Tip() const { return Why_Tip.get(); }
+    const std::string& Refused_Reason() const { return Why_Shown; }
 
   private:
     static std::size_t at(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
@@ -71,6 +75,9 @@ class C_BatteryChouse : public pine::Layer {
     void Pulse_First_Closed();
     void Refresh_Buttons();
     bool In_Loadout(int kind) const;
+    bool Kind_Place(int kind, bool flying);
+    void Last_Loadout_Offer();
+    void Refuse(const char* reason, pine::Vec2 near);
     void New_User_Start();
     void New_User();
     void New_User_HuiDiao(pine::Node& hint);
@@ -95,4 +102,6 @@ class C_BatteryChouse : public pine::Layer {
     int NewUser_Step = 0;
     pine::Handle<pine::Node> NewUser_Node;
     pine::Handle<pine::Node> Empty_Hint;
+    pine::Handle<pine::Node> Why_Tip;
+    std::string Why_Shown;  // the picture of the last reason given
 };

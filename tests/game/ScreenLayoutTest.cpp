@@ -1,6 +1,7 @@
 // Screens with the real pictures of the build: what points at a button, or lies beside one, stays
 // off it. Rectangles are the pictures' boxes at rest (no pulse), in window units.
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,7 +76,8 @@ TEST_F(RealArt, EachLoadoutLessonHintKeepsOffTheButtonItPointsAt) {
     const Step steps[] = {
         {"kind 1", b.Kind_Button(1), {0, 0}},
         {"slot 1", b.Slot_Button(1), {60, 335}},
-        {"slot 3", b.Slot_Button(3), {60, 110}},
+        {"kind 1 again", b.Kind_Button(1), {60, 110}},
+        {"slot 3", b.Slot_Button(3), {60, 335}},
         {"the expand button", b.Expand_Button(), {230, 110}},
     };
     for (const Step& step : steps) {
@@ -92,8 +94,36 @@ TEST_F(RealArt, EachLoadoutLessonHintKeepsOffTheButtonItPointsAt) {
             EXPECT_GT(r.size.width, 30.0f) << "real pictures: " << step.pointsAt;
             EXPECT_FALSE(overlap(r, button))
                 << step.pointsAt << ": " << text(r) << " covers " << text(button);
+            // Nor does it cover another turret a player could take for the one meant.
+            for (int k = 1; k <= ALL_BatteryOpen_Num; ++k)
+                EXPECT_FALSE(overlap(r, resting(*b.Kind_Button(k).item.get())))
+                    << step.pointsAt << " covers kind " << k;
         }
+        // The fingertip (the hand's top-left corner) is at this button and no other: within its
+        // width, at its edge.
+        const pine::Node* handNode = nullptr;
+        for (const auto& part : hint->children())
+            if (part->anchorPoint() == pine::Vec2(0, 1)) handNode = part.get();
+        ASSERT_NE(handNode, nullptr) << step.pointsAt;
+        const pine::Rect hand = resting(*handNode);
+        const pine::Vec2 tip{hand.minX(), hand.maxY()};
+        const bool under =
+            tip.x > button.minX() && tip.x < button.maxX() && std::abs(tip.y - button.minY()) < 12.0f;
+        const bool beside =
+            tip.y > button.minY() && tip.y < button.maxY() && std::abs(tip.x - button.maxX()) < 12.0f;
+        EXPECT_TRUE(under || beside) << step.pointsAt << ": the fingertip at " << tip.x << ", " << tip.y
+                                     << "; the button " << text(button);
     }
+    // The lesson ends with a loadout the battle takes, and its sign's tail just above FIGHT.
+    tap(b.Expand_Button().item->position().x, b.Expand_Button().item->position().y);
+    EXPECT_FALSE(b.Is_Tutorial());
+    EXPECT_EQ(b.Slot_Kind(1), 1);
+    ASSERT_NE(b.Hint_Node(), nullptr);
+    const pine::Rect sign = resting(*b.Hint_Node());
+    const pine::Rect fight = resting(*b.Sure_Button().item.get());
+    EXPECT_FALSE(overlap(sign, fight)) << text(sign) << " covers " << text(fight);
+    EXPECT_LT(sign.minY() - fight.maxY(), 10.0f) << text(sign);
+    EXPECT_NEAR(sign.minX() + sign.size.width / 2, fight.minX() + fight.size.width / 2, 1.0f);
 }
 
 TEST_F(RealArt, TheExpandButtonFitsBetweenTheSlotsAndTheGridAboveThem) {
@@ -180,4 +210,38 @@ TEST_F(RealArt, SwitchesTurnedOffStayOffAfterARestart) {
     C_Set_Layer* set = HelloWorld::GetSetLayer();
     EXPECT_EQ(set->Music_Knob_Position(), pine::Vec2(175, 150));
     EXPECT_EQ(set->Sound_Knob_Position(), pine::Vec2(175, 75));
+}
+
+TEST_F(RealArt, ARefusedTapOnTheLoadoutSaysWhy) {
+    ALL_BatteryOpen_Num = 3;
+    ALL_BatteryGrooveOpen_Num = 2;
+    ALL_Battery_NewUser = true;
+    pine::Stage::shared().runWithScene(C_BatteryChouse::scene());
+    frames(1);
+    C_BatteryChouse& b = *C_BatteryChouse::GetThis();
+    struct Case {
+        pine::Vec2 tap;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{315, 335}, "NewUser/Why_Kind_Locked.png"},  // kind 4, not won yet
+        {{400, 110}, "NewUser/Why_Slot_Order.png"},   // slot 5: slot 3 opens first
+        {{230, 335}, "NewUser/Why_Slots_Full.png"},   // kind 3 after kinds 1 and 2 took both slots
+    };
+    for (const Case& c : cases) {
+        if (c.tap.x == 230) {
+            tap(60, 335);
+            tap(145, 335);
+            frames(30);
+        }
+        tap(c.tap.x, c.tap.y);
+        ASSERT_NE(b.Refused_Tip(), nullptr) << c.reason;
+        EXPECT_EQ(b.Refused_Reason(), c.reason);
+        const pine::Rect tip = resting(*b.Refused_Tip());
+        EXPECT_GT(tip.size.width, 100.0f) << "real pictures";
+        EXPECT_GE(tip.minX(), 0.0f) << c.reason;
+        EXPECT_LE(tip.maxX(), 1200.0f) << c.reason;
+    }
+    frames(150);
+    EXPECT_EQ(b.Refused_Tip(), nullptr);  // a reason says its line and goes
 }

@@ -95,17 +95,18 @@ frames 5
 wait 0.5
 expect scene == C_BatteryChouse
 expect screen.NewUser_True == true
-# The loadout's lesson: choose, take out, open a slot with the gift's card, choose two kinds.
+# The loadout's lesson: choose, take out, choose again, open a slot with the gift's card, add a
+# second kind.
 tap 90 502.5
 wait 0.5
 tap 90 165
 wait 0.2
+tap 90 502.5
+wait 0.5
 tap 345 165
 wait 0.2
 tap 345 255
 wait 0.2
-tap 90 502.5
-wait 0.5
 tap 217.5 502.5
 wait 0.5
 wait 3
