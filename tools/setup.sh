@@ -9,6 +9,7 @@ TD_PACKAGES=(
     libcairo2-dev libfreetype-dev libfontconfig-dev libvorbis-dev
     fonts-dosis fonts-comfortaa
     desktop-file-utils appstream
+    xvfb xdotool
 )
 
 td_missing_packages() {

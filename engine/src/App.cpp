@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "QuietStderr.h"
+#include "X11Guard.h"
 #include "pine/Assets.h"
 #include "pine/Audio.h"
 #include "pine/FpsOverlay.h"
@@ -109,6 +111,7 @@ App::~App() {
     if (sdl_->frame) SDL_FreeSurface(sdl_->frame);
     if (sdl_->offscreen) SDL_FreeSurface(sdl_->offscreen);
     if (sdl_->window) SDL_DestroyWindow(sdl_->window);
+    X11Guard::uninstall();
     IMG_Quit();
     SDL_Quit();
     if (!tempSaveDir_.empty()) {
@@ -279,6 +282,24 @@ void App::saveWindow() {
         logWarning("cannot save the window's place in " + sdl_->placementFile.string());
 }
 
+// Under X11 a window destroyed by another program must end the game as a close does, with
+// its progress and window place saved, not through Xlib's exit.
+void App::guardWindow() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(sdl_->window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    rememberWindow();
+    X11Guard::install(info.info.x11.display, [this] {
+        // The display is gone: only what needs no call to it.
+        Store::shared().checkpoint();
+        if (sdl_->placement && !sdl_->placementFile.empty()) {
+            WindowPlacement p = *sdl_->placement;
+            p.fullscreen = sdl_->fullscreen;
+            p.save(sdl_->placementFile);
+        }
+    });
+}
+
 void App::setFocused(bool focused) {
     if (sdl_->focused == focused) return;
     sdl_->focused = focused;
@@ -335,6 +356,7 @@ bool App::initVideo() {
             return false;
         }
         setIcon();
+        guardWindow();
         // A GPU renderer first; SDL's software one only shows what we compose. OpenGL drawn by
         // the CPU (Mesa's llvmpipe, the usual "GPU" of a virtual machine) costs far more than our
         // own compositing, so it counts as no GPU. SDL's software renderer then shows our frames
@@ -502,6 +524,7 @@ int App::run(const StartFn& start) {
 
 bool App::pollReplayWindow() {
     SDL_Event e;
+    if (X11Guard::windowGone()) return false;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdl_->stream &&
@@ -649,6 +672,7 @@ int App::runInteractive() {
     FramePacer pacer;
     while (!quit && !stage.isEndRequested()) {
         handleEvents(quit);
+        if (X11Guard::windowGone()) break;
         if (stage.isLoopPaused()) {
             SDL_WaitEventTimeout(nullptr, 100);
             last = SDL_GetPerformanceCounter();

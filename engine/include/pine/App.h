@@ -81,6 +81,7 @@ class App {
     // Shows the drawn frame in the window.
     void present();
     void setIcon();
+    void guardWindow();
     void placeWindow(int& x, int& y, int& w, int& h);
     void rememberWindow();
     void saveWindow();

@@ -1,0 +1,93 @@
+#include "X11Guard.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <utility>
+
+#include "pine/Log.h"
+
+namespace pine {
+
+namespace {
+
+// Only what the handlers use of Xlib's types; the library is SDL's, loaded at run time.
+struct XErrorEventHead {
+    int type;
+    void* display;
+    unsigned long resourceid;
+    unsigned long serial;
+    unsigned char error_code;
+};
+using ErrorHandler = int (*)(void*, XErrorEventHead*);
+using IoErrorHandler = int (*)(void*);
+using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+using Sync = int (*)(void*, int);
+
+constexpr unsigned char kBadWindow = 3;
+constexpr unsigned char kBadDrawable = 9;
+
+std::atomic<bool> gone{false};
+std::atomic<bool> told{false};
+std::function<void()>* lastWordsOf = nullptr;
+void* library = nullptr;
+SetErrorHandler setError = nullptr;
+SetIoErrorHandler setIoError = nullptr;
+Sync sync = nullptr;
+void* displayOf = nullptr;
+ErrorHandler previousError = nullptr;
+IoErrorHandler previousIoError = nullptr;
+
+int onError(void*, XErrorEventHead* e) {
+    if (e->error_code == kBadWindow || e->error_code == kBadDrawable) gone = true;
+    if (!told.exchange(true)) logInfo("the window was destroyed from outside: the game saves and ends");
+    return 0;
+}
+
+int onIoError(void*) {
+    if (lastWordsOf && *lastWordsOf) (*lastWordsOf)();
+    // Nothing of the display can be touched any more, nor may this return (Xlib would exit 1).
+    std::_Exit(0);
+}
+
+}  // namespace
+
+void X11Guard::install(void* display, std::function<void()> lastWords) {
+    if (library || !display) return;
+    library = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!library) return;
+    setError = reinterpret_cast<SetErrorHandler>(::dlsym(library, "XSetErrorHandler"));
+    setIoError = reinterpret_cast<SetIoErrorHandler>(::dlsym(library, "XSetIOErrorHandler"));
+    sync = reinterpret_cast<Sync>(::dlsym(library, "XSync"));
+    if (!setError || !setIoError || !sync) {
+        ::dlclose(library);
+        library = nullptr;
+        return;
+    }
+    static std::function<void()> words;
+    words = std::move(lastWords);
+    lastWordsOf = &words;
+    displayOf = display;
+    gone = false;
+    told = false;
+    previousError = setError(onError);
+    previousIoError = setIoError(onIoError);
+}
+
+void X11Guard::uninstall() {
+    if (!library) return;
+    sync(displayOf, 0);
+    setError(previousError);
+    setIoError(previousIoError);
+    lastWordsOf = nullptr;
+    ::dlclose(library);
+    library = nullptr;
+}
+
+bool X11Guard::windowGone() {
+    return gone;
+}
+
+}  // namespace pine

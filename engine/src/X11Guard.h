@@ -1,0 +1,23 @@
+#pragma once
+// Xlib's own handlers end the process on the first error of a window that another program
+// destroyed (exit 1, half-destroyed state, static destructors racing live threads). Ours note
+// that the window is gone and let the loop end as if it had been closed; a lost connection
+// to the display calls the game's last words and leaves at once (exit 0).
+
+#include <functional>
+
+namespace pine {
+
+class X11Guard {
+  public:
+    // Installs both handlers over those of the Xlib that SDL loaded for `display` (an Xlib
+    // Display*). `lastWords` runs once, on a lost connection, before the process exits.
+    static void install(void* display, std::function<void()> lastWords);
+    // Waits for the answers to every request sent, so that the errors of a gone window's last
+    // requests still come to our handler, then puts the previous handlers back.
+    static void uninstall();
+    // True once an X request failed on a window that no longer exists.
+    static bool windowGone();
+};
+
+}  // namespace pine
