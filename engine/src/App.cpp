@@ -53,6 +53,8 @@ struct App::Sdl {
     SDL_Texture* stream = nullptr;
     std::unique_ptr<Renderer> pine;
     bool fullscreen = false;
+    // Fullscreen sized by hand: X11 without a window manager.
+    bool bareFullscreen = false;
     bool minimized = false;
     bool focused = true;
     // The last windowed place and size, saved for the next run.
@@ -269,6 +271,14 @@ void App::rememberWindow() {
     WindowPlacement p;
     SDL_GetWindowPosition(sdl_->window, &p.rect.x, &p.rect.y);
     SDL_GetWindowSize(sdl_->window, &p.rect.w, &p.rect.h);
+    // SDL reports where the inside of the window is, but a window manager places the outside
+    // (title bar and frame) where a new window asks to be: keep the outside, or the window
+    // creeps by its frame at every start.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(sdl_->window, &top, &left, nullptr, nullptr) == 0) {
+        p.rect.x -= left;
+        p.rect.y -= top;
+    }
     sdl_->placement = p;
 }
 
@@ -298,6 +308,7 @@ void App::guardWindow() {
             p.save(sdl_->placementFile);
         }
     });
+    sdl_->bareFullscreen = !X11Guard::windowManagerRuns();
 }
 
 void App::setFocused(bool focused) {
@@ -348,7 +359,8 @@ bool App::initVideo() {
         int x = 0, y = 0, ww = w, wh = h;
         placeWindow(x, y, ww, wh);
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (sdl_->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const bool fullscreen = sdl_->fullscreen;
+        sdl_->fullscreen = false;
         sdl_->window = SDL_CreateWindow(options_.title.c_str(), x, y, ww, wh, flags);
         if (!sdl_->window) return false;
         if (invisibleDriver(SDL_GetCurrentVideoDriver())) {
@@ -373,6 +385,9 @@ bool App::initVideo() {
         if (!sdl_->renderer) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
         // The game always sees the same window; the real one is letterboxed around it.
         if (sdl_->renderer) SDL_RenderSetLogicalSize(sdl_->renderer, w, h);
+        // Opened windowed, then made fullscreen the way this desktop allows (after the renderer,
+        // which may make the window anew).
+        if (fullscreen) setFullscreen(true);
     }
     if (!sdl_->renderer) return false;
     SDL_RendererInfo info{};
@@ -577,9 +592,34 @@ int App::runReplay() {
 }
 
 void App::toggleFullscreen() {
+    setFullscreen(!sdl_->fullscreen);
+}
+
+void App::setFullscreen(bool on) {
     rememberWindow();
-    sdl_->fullscreen = !sdl_->fullscreen;
-    SDL_SetWindowFullscreen(sdl_->window, sdl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    sdl_->fullscreen = on;
+    if (!sdl_->bareFullscreen) {
+        SDL_SetWindowFullscreen(sdl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    // No window manager to ask: a borderless window over the whole screen, and back to the
+    // windowed place and size.
+    if (on) {
+        SDL_Rect screen{};
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(sdl_->window));
+        if (SDL_GetDisplayBounds(display, &screen) != 0) return;
+        SDL_SetWindowBordered(sdl_->window, SDL_FALSE);
+        SDL_SetWindowSize(sdl_->window, screen.w, screen.h);
+        SDL_SetWindowPosition(sdl_->window, screen.x, screen.y);
+    } else {
+        const WindowPlacement p = sdl_->placement.value_or(WindowPlacement{
+            {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(options_.window.width),
+             static_cast<int>(options_.window.height)},
+            false});
+        SDL_SetWindowSize(sdl_->window, p.rect.w, p.rect.h);
+        SDL_SetWindowPosition(sdl_->window, p.rect.x, p.rect.y);
+        SDL_SetWindowBordered(sdl_->window, SDL_TRUE);
+    }
 }
 
 void App::handleEvents(bool& quit) {

@@ -25,6 +25,11 @@ using IoErrorHandler = int (*)(void*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
 using Sync = int (*)(void*, int);
+using InternAtom = unsigned long (*)(void*, const char*, int);
+using DefaultRootWindow = unsigned long (*)(void*);
+using GetWindowProperty = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long,
+                                  unsigned long*, int*, unsigned long*, unsigned long*, unsigned char**);
+using Free = int (*)(void*);
 
 constexpr unsigned char kBadWindow = 3;
 constexpr unsigned char kBadDrawable = 9;
@@ -88,6 +93,26 @@ void X11Guard::uninstall() {
 
 bool X11Guard::windowGone() {
     return gone;
+}
+
+bool X11Guard::windowManagerRuns() {
+    if (!library) return false;
+    const auto intern = reinterpret_cast<InternAtom>(::dlsym(library, "XInternAtom"));
+    const auto root = reinterpret_cast<DefaultRootWindow>(::dlsym(library, "XDefaultRootWindow"));
+    const auto property = reinterpret_cast<GetWindowProperty>(::dlsym(library, "XGetWindowProperty"));
+    const auto xfree = reinterpret_cast<Free>(::dlsym(library, "XFree"));
+    if (!intern || !root || !property || !xfree) return false;
+    // An EWMH window manager names its check window on the root window.
+    const unsigned long check = intern(displayOf, "_NET_SUPPORTING_WM_CHECK", 1);
+    if (check == 0) return false;
+    constexpr unsigned long kAnyPropertyType = 0;
+    unsigned long type = 0, items = 0, after = 0;
+    int format = 0;
+    unsigned char* data = nullptr;
+    const int status = property(displayOf, root(displayOf), check, 0, 1, 0, kAnyPropertyType, &type, &format,
+                                &items, &after, &data);
+    if (data) xfree(data);
+    return status == 0 && items > 0;
 }
 
 }  // namespace pine

@@ -18,6 +18,10 @@ class X11Guard {
     static void uninstall();
     // True once an X request failed on a window that no longer exists.
     static bool windowGone();
+    // True when a window manager runs on the display (it announces itself on the root window);
+    // false without one, or when not installed. Without one, nobody answers SDL's fullscreen
+    // request and the window must be sized by hand.
+    static bool windowManagerRuns();
 };
 
 }  // namespace pine

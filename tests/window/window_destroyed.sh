@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The game in a real window on its own Xvfb, the window taken away from outside: destroyed by
-# another program (as a window manager or a tool may) on the main menu or in a battle, or its
-# connection to the display killed. Each time the game must end with exit 0, its progress and
-# window.ini saved, and print neither an X error nor a sanitizer report.
-# Usage: window_destroyed.sh GAME ASSETS WORK CASE   (CASE: menu_destroyed battle_destroyed menu_killed)
+# The game in a real window on its own Xvfb (no window manager), the window taken away from
+# outside: destroyed by another program (as a window manager or a tool may) on the main menu or
+# in a battle, or its connection to the display killed. Each time the game must end with exit 0,
+# its progress and window.ini saved, and print neither an X error nor a sanitizer report.
+# fullscreen_toggles: F11 and Alt+Enter fill the screen and come back to the window's own place
+# and size, which window.ini keeps; a start from a fullscreen window.ini comes back the same way.
+# Usage: window_destroyed.sh GAME ASSETS WORK CASE
+#   CASE: menu_destroyed battle_destroyed menu_killed fullscreen_toggles
 set -u
 game=$1 assets=$2 work=$3 case=$4
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb or xdotool"; exit 77; }
@@ -18,16 +21,29 @@ read -r -t 10 -u "$fd" number || { echo "Xvfb did not start"; exit 77; }
 export DISPLAY=:$number
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 
-SDL_AUDIODRIVER=dummy "$game" --assets "$assets" --save-dir "$work/save" >"$work/out.log" 2>"$work/err.log" &
-pid=$!
-win=""
-for _ in $(seq 100); do
-    win=$(xdotool search --name "Pocket Towers" 2>/dev/null | head -1)
-    [ -n "$win" ] && break
-    sleep 0.1
-done
-[ -n "$win" ] || { echo "no window"; cat "$work/err.log"; kill $pid; exit 1; }
-sleep 1.5
+start() {
+    SDL_AUDIODRIVER=dummy "$game" --assets "$assets" --save-dir "$work/save" >"$work/out.log" 2>>"$work/err.log" &
+    pid=$!
+    win=""
+    for _ in $(seq 100); do
+        win=$(xdotool search --name "Pocket Towers" 2>/dev/null | head -1)
+        [ -n "$win" ] && break
+        sleep 0.1
+    done
+    [ -n "$win" ] || { echo "no window"; cat "$work/err.log"; kill $pid; exit 1; }
+    sleep 1.5
+}
+# "X Y W H" of the window as the X server has it.
+geometry() {
+    xwininfo -id "$win" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+        /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+expect_geometry() {
+    local now
+    now=$(geometry)
+    [ "$now" = "$1" ] || { echo "$2: the window is at $now, not $1"; kill $pid; exit 1; }
+}
+start
 
 # A click at a design point (800 x 480, origin bottom-left) of the 1200 x 720 window.
 click() {
@@ -43,6 +59,28 @@ case $case in
         [ -n "${TD_WINDOW_SHOT:-}" ] && import -window root "$TD_WINDOW_SHOT"
         xdotool windowclose "$win" ;;
     menu_killed) xdotool windowkill "$win" ;;
+    fullscreen_toggles)
+        windowed=$(geometry)
+        xdotool key --window "$win" F11
+        sleep 1
+        expect_geometry "0 0 1400 900" "F11"
+        xdotool key --window "$win" F11
+        sleep 1
+        expect_geometry "$windowed" "F11 again"
+        xdotool key --window "$win" alt+Return
+        sleep 1
+        expect_geometry "0 0 1400 900" "Alt+Enter"
+        xdotool windowclose "$win"
+        wait $pid
+        grep -q "^width=1200$" "$work/save/window.ini" && grep -q "^height=720$" "$work/save/window.ini" &&
+            grep -q "^fullscreen=1$" "$work/save/window.ini" ||
+            { echo "window.ini keeps the windowed size and fullscreen:"; cat "$work/save/window.ini"; exit 1; }
+        start
+        expect_geometry "0 0 1400 900" "a start in fullscreen"
+        xdotool key --window "$win" F11
+        sleep 1
+        expect_geometry "$windowed" "F11 after a start in fullscreen"
+        xdotool windowclose "$win" ;;
     *) echo "unknown case $case"; kill $pid; exit 2 ;;
 esac
 

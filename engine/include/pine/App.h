@@ -99,6 +99,7 @@ class App {
     bool pollReplayWindow();
     void handleEvents(bool& quit);
     void toggleFullscreen();
+    void setFullscreen(bool on);
 
     AppOptions options_;
     FrameTimes frameTimes_;
