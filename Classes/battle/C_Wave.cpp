@@ -191,7 +191,11 @@ void C_Wave::Monster_End(C_Monster& monster, bool killed) {
     } else {
         Fight.Fly.Monster_Dead_Bullet_Remove(monster);
         Editor_MonsterDead(monster.Dead_Point);
-        if (monster.Out_True) {
+        // The card lesson's own tough monsters take the hero down to its repair step; once the
+        // repair was asked for, those still walking cost nothing, so the lesson costs no star.
+        const bool lessonMonster = Fight.NewUser_Prop && !Fight.NewUser_Ready &&
+                                   monster.Monster_LifeMax == static_cast<float>(NewUser_Boost_Life);
+        if (monster.Out_True && !lessonMonster) {
             Fight.Hero_Life -= 1;
             Hero_DH(Fight.Hero_Life);
         }
