@@ -170,6 +170,13 @@ expect battle.NewUser_Step == 34
 expect battle.NewUser_Prop == false
 expect store.ALL_PropKard_NewUser == true
 expect store.ALL_MiMiKard_Num == 0
-wait 5
+# Everything the lesson asked was done: its own monsters cost no star. A player finishes the level.
+expect battle.Hero_Life == 10
+autoplay here
+expect battle.Is_Defeated == false
+wait 1
+shot lessons_card_won.png
+tap 600 360        # "NEW TURRET!" waits for a tap
+wait_until 5 store.ALL_GuanQian_ChengJiu_00_01 == 3
 expect_complete
 quit
