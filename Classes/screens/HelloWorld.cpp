@@ -8,6 +8,7 @@
 #include "common/GameSound.h"
 #include "data/C_XML_HiddenOpenLoad.h"
 #include "pine/Actions.h"
+#include "pine/ColorLayer.h"
 #include "pine/FrameCache.h"
 #include "pine/ScriptDriver.h"
 #include "pine/Stage.h"
@@ -107,6 +108,10 @@ void HelloWorld::MyInit() {
     };
     place(pine::Sprite::fromFile("Begin/Spite_Back.png"), {400, 240}, 0, true);
     Title_Sprite = place(pine::Sprite::fromFile("Begin/Sprite_Tile.png"), {400, 370}, 2, true);
+    // Behind an open overlay the menu dims, so that the overlay reads as the thing to look at.
+    auto dim = std::make_unique<pine::ColorLayer>(pine::Color4{20, 24, 40, 130}, pine::Size{800, 480});
+    dim->setVisible(false);
+    Dim_Layer = pine::Handle<pine::Node>(rootNode->add(std::move(dim), 2)->handle());
     DiTu_Sprite = place(pine::Sprite::fromFrame("DiTu.png"), {400, 240}, 2, false);
     Set_DiTu_Sprite = place(pine::Sprite::fromFrame("Set_DiTu.png"), {400, 240}, 2, false);
     BTN_Init();
@@ -288,6 +293,7 @@ void HelloWorld::onBackKey() {
 }
 
 void HelloWorld::Menu_Buttons_Show(bool shown) {
+    if (pine::Node* dim = Dim_Layer.get()) dim->setVisible(!shown);
     Exit_BTN.setVisible(shown);
     Turn_Left.setVisible(shown);
     Turn_Right.setVisible(shown);

@@ -61,6 +61,7 @@ class HelloWorld : public pine::Layer {
     // The overlays' backdrop and the title, which an overlay swaps.
     bool Is_Backdrop_Shown() const { return DiTu_Sprite.get() && DiTu_Sprite->isVisible(); }
     bool Is_Title_Shown() const { return Title_Sprite.get() && Title_Sprite->isVisible(); }
+    bool Is_Dimmed() const { return Dim_Layer.get() && Dim_Layer->isVisible(); }
 
   private:
     void MyInit();
@@ -73,6 +74,7 @@ class HelloWorld : public pine::Layer {
 
     pine::Handle<pine::Node> Root_Node;
     pine::Handle<pine::Sprite> Title_Sprite;
+    pine::Handle<pine::Node> Dim_Layer;
     pine::Handle<pine::Sprite> DiTu_Sprite;
     pine::Handle<pine::Sprite> Set_DiTu_Sprite;
     pine::Handle<pine::Sprite> Us_Sprite;

@@ -72,12 +72,14 @@ TEST_F(MainMenu, EscapeClosesEveryOverlayAndGivesTheMenuBack) {
         pine::Stage::shared().keyPressed(pine::Key::Return);
         frames(1);
         EXPECT_TRUE(hello->Is_Overlay_Open()) << c.name;
+        EXPECT_TRUE(hello->Is_Dimmed()) << c.name;
         // The keys belong to the overlay now: the carousel does not turn under it.
         turn(pine::Key::Right);
         EXPECT_EQ(hello->Centered_Button(), c.entry) << c.name;
         pine::Stage::shared().backKey();
         frames(1);
         EXPECT_FALSE(hello->Is_Overlay_Open()) << c.name;
+        EXPECT_FALSE(hello->Is_Dimmed()) << c.name;
         EXPECT_TRUE(hello->Is_Title_Shown()) << c.name;
         EXPECT_FALSE(hello->Is_Backdrop_Shown()) << c.name;
         EXPECT_TRUE(hello->Ring_Button(c.entry).isVisible()) << c.name;
