@@ -410,10 +410,12 @@ void C_Fight::onExit() {
     pine::Layer::onExit();
 }
 
-// The Back key is the battle-menu button: nothing before the first wave is launched, nothing
-// while paused or once the battle is ending.
+// The Back key closes the open help, settings or battle menu; otherwise it is the battle-menu
+// button: nothing before the first wave is launched, during a lesson's or a card's pause, or
+// once the battle is ending.
 void C_Fight::onBackKey() {
-    if (!Is_Pause && Top_Bar.Menu_BTN.isTouchEnabled()) Menu.Menu_Menu();
+    if (Menu.Back_Key()) return;
+    if ((!Is_Pause || Top_Bar.Is_KeyPause) && Top_Bar.Menu_BTN.isTouchEnabled()) Menu.Menu_Menu();
 }
 
 bool C_Fight::onKeyPressed(pine::Key key) {

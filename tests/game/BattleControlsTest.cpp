@@ -407,8 +407,7 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     EXPECT_FALSE(fight.isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar.Menu_BTN.isTouchEnabled());
-    pine::Stage::shared().backKey();  // paused: nothing
-    fight.Menu_BackGame();
+    pine::Stage::shared().backKey();  // Escape closes it as its close button does
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
     EXPECT_FALSE(fight.Is_Pause);
     EXPECT_TRUE(fight.isUpdateScheduled());
@@ -418,10 +417,10 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
 
     // Paused by the button first: the menu's close leaves it paused; the button resumes.
     fight.Menu_KeyPause();
-    pine::Stage::shared().backKey();  // paused: the Back key opens nothing
+    pine::Stage::shared().backKey();  // the Back key opens the menu over the pause too
+    EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
+    pine::Stage::shared().backKey();
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
-    fight.Menu_Menu();
-    fight.Menu_BackGame();
     EXPECT_TRUE(fight.Is_Pause);
     EXPECT_FALSE(fight.isUpdateScheduled());
     EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
@@ -433,6 +432,66 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     pine::Stage::shared().backKey();
     EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Is_Pause);
+}
+
+TEST_F(Controls, EscapeClosesTheBattlesOverlaysOneAtATimeAndTheFieldShowsThePause) {
+    C_Fight& fight = ready();
+    for (int n = 0; n < 600 && !fight.Is_Begin; ++n) frames(1);
+    struct Case {
+        const char* name;
+        void (C_Fight::*open)();  // over the battle menu; null: the menu alone
+        pine::Node* (*layer)();
+    };
+    const Case cases[] = {
+        {"battle menu", nullptr, nullptr},
+        {"settings", &C_Fight::Menu_Set, [] { return static_cast<pine::Node*>(C_Fight::GetSetLayer()); }},
+        {"help", &C_Fight::Menu_Help, [] { return static_cast<pine::Node*>(C_Fight::GetHelpLayer()); }},
+    };
+    for (const Case& c : cases) {
+        pine::Stage::shared().backKey();  // the menu
+        ASSERT_TRUE(fight.Menu.Menu_DiTu->isVisible()) << c.name;
+        if (c.open) {
+            (fight.*c.open)();
+            ASSERT_TRUE(c.layer()->isVisible()) << c.name;
+            EXPECT_TRUE(fight.Top_Bar.Is_Field_Dimmed()) << c.name;
+            pine::Stage::shared().backKey();  // the overlay goes, the menu comes back
+            EXPECT_FALSE(c.layer()->isVisible()) << c.name;
+            EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible()) << c.name;
+        }
+        // Behind the menu the field is dimmed; the menu is the sign.
+        EXPECT_TRUE(fight.Top_Bar.Is_Field_Dimmed()) << c.name;
+        EXPECT_FALSE(fight.Top_Bar.Is_Pause_Sign_Shown()) << c.name;
+        pine::Stage::shared().backKey();
+        EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible()) << c.name;
+        EXPECT_FALSE(fight.Is_Pause) << c.name;
+        EXPECT_FALSE(fight.Top_Bar.Is_Field_Dimmed()) << c.name;
+    }
+    // A pause the player made shows on the field, whichever way it was made.
+    struct Pause {
+        const char* name;
+        std::function<void()> pause, resume;
+    };
+    const Pause pauses[] = {
+        {"the button", [&] { press(fight.Top_Bar.Pause_BTN, 1); },
+         [&] { press(fight.Top_Bar.Pause_BTN, 1); }},
+        {"Space", [] { pine::Stage::shared().keyPressed(pine::Key::Space); },
+         [] { pine::Stage::shared().keyPressed(pine::Key::Space); }},
+        {"the focus lost",
+         [] {
+             pine::Stage::shared().focusChanged(false);
+             frames(2);
+             pine::Stage::shared().focusChanged(true);
+         },
+         [] { pine::Stage::shared().keyPressed(pine::Key::Space); }},
+    };
+    for (const Pause& p : pauses) {
+        p.pause();
+        EXPECT_TRUE(fight.Is_Pause) << p.name;
+        EXPECT_TRUE(fight.Top_Bar.Is_Pause_Sign_Shown()) << p.name;
+        p.resume();
+        EXPECT_FALSE(fight.Is_Pause) << p.name;
+        EXPECT_FALSE(fight.Top_Bar.Is_Field_Dimmed()) << p.name;
+    }
 }
 
 TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
