@@ -1,6 +1,7 @@
 // Screens with the real pictures of the build: what points at a button, or lies beside one, stays
 // off it. Rectangles are the pictures' boxes at rest (no pulse), in window units.
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -8,6 +9,8 @@
 
 #include "../engine/OffscreenTarget.h"
 #include "FrontEndFixture.h"
+#include "GameEntry.h"
+#include "battle/C_Fight.h"
 #include "common/C_SaveData.h"
 #include "pine/Assets.h"
 #include "pine/FrameCache.h"
@@ -244,4 +247,48 @@ TEST_F(RealArt, ARefusedTapOnTheLoadoutSaysWhy) {
     }
     frames(150);
     EXPECT_EQ(b.Refused_Tip(), nullptr);  // a reason says its line and goes
+}
+
+TEST_F(RealArt, TheEndWindowsRowsShareTheirColumnsAndTheRingClosesUnderThem) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "victory" : "defeat");
+        pine::Stage::shared().reset();
+        pine::TextureCache::shared().setDeterministic(true);  // the battle's atlases at the next step
+        ALL_TheScene = 5;
+        ASSERT_EQ(GameEntry::Battle_Command({"2", "1", "12", "1"}), std::nullopt);
+        frames(2);
+        C_Fight& fight = *C_Fight::GetFightThis();
+        for (int n = 0; n < 600 && !fight.Is_Begin; ++n) frames(1);
+        // A turret on the first free cell, its ring open.
+        int column = 0, row = 0;
+        for (int c = 0; c < 13 && !column; ++c)
+            for (int r = 0; r < 7 && !column; ++r) {
+                const auto& cell = fight.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+                if (cell.Map_True && cell.Empty_True) column = c, row = r;
+            }
+        fight.Build.Battery_Creat(column, row);
+        fight.Build.Menu_Battery(1);
+        fight.Build.Battery_Operation_Show(column, row);
+        ASSERT_TRUE(fight.Build.Is_Operation);
+        fight.The_BoCi = 10;  // two digits against the level's one
+        if (won)
+            fight.End.Victory();
+        else
+            fight.End.Defeated();
+        frames(60);
+        EXPECT_FALSE(fight.Build.Is_Operation);
+        std::array<pine::Rect, 2> label, digit;
+        for (std::size_t line = 0; line < 2; ++line) {
+            ASSERT_TRUE(fight.End.Row_Label[line]) << line;
+            ASSERT_TRUE(fight.End.Row_First_Digit[line]) << line;
+            label[line] = resting(*fight.End.Row_Label[line].get());
+            digit[line] = resting(*fight.End.Row_First_Digit[line].get());
+            EXPECT_GT(label[line].size.width, 100.0f) << "real pictures";
+            EXPECT_FALSE(overlap(label[line], digit[line])) << line;
+        }
+        EXPECT_FLOAT_EQ(label[0].maxX(), label[1].maxX());
+        EXPECT_FLOAT_EQ(digit[0].minX(), digit[1].minX());
+    }
+    pine::Stage::shared().reset();
+    pine::TextureCache::shared().setDeterministic(false);
 }
