@@ -225,18 +225,20 @@ void C_Top_Bar::Pause_Shade_Update() {
     if (!game) return;
     if (!Pause_Shade.get()) {
         auto shade = std::make_unique<pine::ColorLayer>(pine::Color4{20, 24, 40, 120}, pine::Size{800, 480});
+        shade->setVisible(false);
+        // Above everything on the field; the bar and the windows are on the layer above. The
+        // sign beside the shade, not in it: the shade's colour would dim it too.
+        Pause_Shade = pine::Handle<pine::Node>(game->add(std::move(shade), 40)->handle());
         auto sign = pine::Sprite::fromFile("NewUser/Paused.png");
         sign->setPosition(400, 230);
-        Pause_Sign = pine::Handle<pine::Sprite>(shade->add(std::move(sign), 1)->handle());
-        shade->setVisible(false);
-        // Above everything on the field; the bar and the windows are on the layer above.
-        Pause_Shade = pine::Handle<pine::Node>(game->add(std::move(shade), 40)->handle());
+        sign->setVisible(false);
+        Pause_Sign = pine::Handle<pine::Sprite>(game->add(std::move(sign), 41)->handle());
     }
     const pine::Sprite* window = Fight.Menu.Menu_DiTu.get();
     const bool menuOpen = (window && window->isVisible()) || Fight.Menu.DiTu_Sprite.get();
     const bool playerPause = Is_KeyPause && Fight.Is_Pause;
     Pause_Shade->setVisible(!Fight.Is_Over && (menuOpen || playerPause));
-    if (pine::Sprite* sign = Pause_Sign.get()) sign->setVisible(playerPause && !menuOpen);
+    if (pine::Sprite* sign = Pause_Sign.get()) sign->setVisible(!Fight.Is_Over && playerPause && !menuOpen);
 }
 
 bool C_Top_Bar::Is_Field_Dimmed() const {
@@ -246,5 +248,5 @@ bool C_Top_Bar::Is_Field_Dimmed() const {
 
 bool C_Top_Bar::Is_Pause_Sign_Shown() const {
     const pine::Sprite* sign = Pause_Sign.get();
-    return Is_Field_Dimmed() && sign && sign->isVisible();
+    return sign && sign->isVisible();
 }

@@ -60,7 +60,7 @@ class C_Top_Bar {
     pine::Handle<pine::Sprite> Boss_Time_Sprite;
     bool Is_KeyPause = false;               // paused by the button
     pine::Handle<pine::Node> Pause_Shade;   // over the field, under the bar
-    pine::Handle<pine::Sprite> Pause_Sign;  // "PAUSED", on the shade
+    pine::Handle<pine::Sprite> Pause_Sign;  // "PAUSED", over the shade
 
   private:
     C_Fight& Fight;
