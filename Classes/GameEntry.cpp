@@ -213,6 +213,7 @@ void start(pine::App& app) {
         [&driver](const std::vector<std::string>& words) { return driver.runStateCommand(words); });
     app.driver().addCommand("autoplay", AutoplayCommand::autoplay);
     app.replaySummary = replaySummary;
+    HelloWorld::Set_Version(app.options().version);
     // Before the menu starts its music: a player who switched it off hears none.
     C_SaveData::Settings_Load();
     pine::Stage::shared().runWithScene(HelloWorld::scene());

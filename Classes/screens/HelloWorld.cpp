@@ -5,6 +5,7 @@
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "common/DesignScale.h"
+#include "common/FigureText.h"
 #include "common/GameSound.h"
 #include "data/C_XML_HiddenOpenLoad.h"
 #include "pine/Actions.h"
@@ -73,6 +74,21 @@ C_Kard_Layer* HelloWorld::GetKardLayer() {
 }
 C_Set_Layer* HelloWorld::GetSetLayer() {
     return GetHelloThis() ? pine::Stage::shared().runningLayer<C_Set_Layer>() : nullptr;
+}
+
+namespace {
+std::string& Version_Text() {
+    static std::string version = "0";
+    return version;
+}
+}  // namespace
+
+void HelloWorld::Set_Version(std::string version) {
+    Version_Text() = std::move(version);
+}
+
+const std::string& HelloWorld::Version() {
+    return Version_Text();
 }
 
 const char* HelloWorld::Ring_Name(Ring r) {
@@ -337,6 +353,8 @@ void HelloWorld::Centered_Action(Ring b) {
             us->setPosition(400, 240);
             pine::Sprite* usRaw = Root_Node->add(std::move(us), 4);
             Us_Sprite = pine::Handle<pine::Sprite>(usRaw->handle());
+            // The version as --version says it, right after the page's "VERSION".
+            FigureText::add(*usRaw, Version(), {210, 212}, 0.8f);
             const pine::NodeHandle self = handle();
             ImageButton::add(*usRaw, "Back.png", {33, 297}, 0, [self](pine::MenuItem&) {
                 if (auto* hello = static_cast<HelloWorld*>(self.get())) hello->Menu_Back();

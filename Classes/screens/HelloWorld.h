@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "common/ImageButton.h"
 #include "pine/Layer.h"
@@ -26,6 +27,9 @@ class HelloWorld : public pine::Layer {
     static GalleryLayer* GetHelpLayer();
     static C_Kard_Layer* GetKardLayer();
     static C_Set_Layer* GetSetLayer();
+    // The version the about page shows: the one --version prints.
+    static void Set_Version(std::string version);
+    static const std::string& Version();
 
     HelloWorld();
     void update(float dt) override;
@@ -56,6 +60,7 @@ class HelloWorld : public pine::Layer {
     bool Is_Front(Ring r) const;
     const ImageButton& Turn_Button(bool right) const { return right ? Turn_Right : Turn_Left; }
     bool Is_About_Shown() const { return Us_Sprite.get() != nullptr; }
+    pine::Sprite* About_Page() const { return Us_Sprite.get(); }
     const ImageButton& Ring_Button(Ring r) const { return Ring_BTN[r]; }
     static const char* Ring_Name(Ring r);
     // The overlays' backdrop and the title, which an overlay swaps.

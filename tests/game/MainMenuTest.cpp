@@ -92,6 +92,20 @@ TEST_F(MainMenu, EscapeClosesEveryOverlayAndGivesTheMenuBack) {
     EXPECT_TRUE(running<HelloWorld>());
 }
 
+TEST_F(MainMenu, AboutShowsTheVersionTheProgramPrints) {
+    HelloWorld::Set_Version("12.3.4");
+    for (int i = 0; i < 2; ++i) turn(pine::Key::Left);
+    ASSERT_EQ(hello->Centered_Button(), HelloWorld::Ring_Us);
+    pine::Stage::shared().keyPressed(pine::Key::Return);
+    ASSERT_TRUE(hello->Is_About_Shown());
+    // Its Back button, then one picture per character, in a row.
+    const auto& parts = hello->About_Page()->children();
+    ASSERT_EQ(parts.size(), 1u + 6u);
+    for (std::size_t i = 2; i < parts.size(); ++i)
+        EXPECT_GT(parts[i]->position().x, parts[i - 1]->position().x) << i;
+    HelloWorld::Set_Version("0");
+}
+
 TEST_F(MainMenu, SecondTapDuringTheTurnIsIgnoredThenTheCentredButtonActs) {
     EXPECT_EQ(hello->Centered_Button(), HelloWorld::Ring_MaoXian);
     tap(200, 270);  // boss, on the left

@@ -117,38 +117,26 @@ void titleLogo(Canvas& c, const Item&) {
 }
 
 void aboutPage(Canvas& c, const Item&) {
-    // Words and figures only: the menu's backdrop behind it is the frame.
-    const double w = c.w(), h = c.h();
-    c.text("ABOUT", w / 2, 40, {Font::Display, 32, c.c("text_dark"), c.c("white"), 0, Align::Center, 0});
-    TextStyle st{Font::Body, 14, c.c("text_dark"), c.c("white"), 0, Align::Center, w - 60};
-    const char* text[] = {"Pocket Towers",
-                          "A tower defense game made from scratch:",
-                          "every picture, sound and level",
-                          "is drawn and built by our own tools.",
-                          "Build turrets, beat the waves,",
-                          "collect every monster card!"};
-    double y = 78;
+    // Words only: the menu's backdrop behind it is the frame. The game writes its version after
+    // "VERSION" (the figures start 10 units right of the middle, 88 from the top).
+    const double w = c.w();
+    c.text("ABOUT", w / 2, 30, {Font::Display, 30, c.c("text_dark"), c.c("white"), 0, Align::Center, 0});
+    c.text("Pocket Towers", w / 2, 62,
+           {Font::Display, 22, c.c("text_dark"), c.c("white"), 0, Align::Center, 0});
+    c.text("VERSION", w / 2 + 2, 88, {Font::Display, 16, c.c("text_dark"), c.c("white"), 0, Align::Right, 0});
+    TextStyle st{Font::Body, 12.5, c.c("text_dark"), c.c("white"), 0, Align::Center, w - 40};
+    const char* text[] = {"Every picture, sound, map and level of the game",
+                          "is made by the game's own tools.",
+                          "",
+                          "Made with these libraries, with thanks:",
+                          "SDL2, SDL2_image, SDL2_mixer, tinyxml2, zlib (zlib licence),",
+                          "libpng (libpng licence), SQLite (public domain).",
+                          "",
+                          "Code: MIT licence. Pictures and sounds: CC BY 4.0."};
+    double y = 118;
     for (const char* l : text) {
-        c.text(l, w / 2, y, st);
-        y += 24;
-    }
-    // The hero and three monsters along the bottom.
-    c.save();
-    c.translate(40, h - 106);
-    c.scale(1.05, 1.05);
-    drawHero(c, 3);
-    c.restore();
-    const int ids[3] = {1, 9, 16};
-    for (int i = 0; i < 3; ++i) {
-        double mw, mh;
-        monsterBox(ids[i], mw, mh);
-        const double s = 62.0 / mh;
-        c.save();
-        c.translate(170 + i * 72.0, h - 28 - mh * s * 0.9);
-        c.scale(-s, s);
-        c.translate(-mw, 0);
-        drawMonster(c, ids[i], 1, mw, mh);
-        c.restore();
+        if (*l) c.text(l, w / 2, y, st);
+        y += *l ? 20 : 10;
     }
 }
 
