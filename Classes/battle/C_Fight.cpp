@@ -17,6 +17,7 @@
 #include "data/C_XML_Bullet.h"
 #include "data/C_XML_HiddenOpenLoad.h"
 #include "data/C_XML_MonsterLoad.h"
+#include "data/Turret_Prices.h"
 #include "pine/Actions.h"
 #include "pine/FrameCache.h"
 #include "pine/ProgressBar.h"
@@ -27,8 +28,7 @@
 
 namespace {
 
-constexpr std::array<int, Battery_Kinds + 1> kBatteryPrice{0,   80,  100, 120, 140, 140, 160, 160, 140, 180,
-                                                           160, 140, 140, 160, 140, 200, 240, 220, 140};
+constexpr std::array<int, Battery_Kinds + 1> kBatteryPrice = Turret_Build_Price;
 
 constexpr double kWaveDelay = 3.1;
 
