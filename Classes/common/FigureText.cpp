@@ -24,6 +24,9 @@ std::string Picture_Of(char c, float& advance) {
             return "Help_Num/Percent.png";
         case 's':
             return "Help_Num/S.png";
+        case '-':
+            advance = 12.0f;
+            return "Help_Num/Dash.png";
         case ' ':
             advance = kDigit / 2;
             return {};

@@ -1,5 +1,5 @@
 #pragma once
-// A short run of figures (digits, '.', '/', '%', 's') from the plain digit pictures, laid out left
+// A short run of figures (digits, '.', '/', '%', 's', '-') from the plain digit pictures, laid out left
 // to right: the version on the about page, the turret and monster figures in the gallery.
 
 #include <string_view>

@@ -12,6 +12,10 @@
 #include "GameEntry.h"
 #include "battle/C_Fight.h"
 #include "common/C_SaveData.h"
+#include "data/C_XML_BatteryLoad.h"
+#include "data/C_XML_BuffLoad.h"
+#include "data/C_XML_MonsterLoad.h"
+#include "data/Turret_Prices.h"
 #include "pine/Assets.h"
 #include "pine/FrameCache.h"
 #include "pine/Store.h"
@@ -291,4 +295,43 @@ TEST_F(RealArt, TheEndWindowsRowsShareTheirColumnsAndTheRingClosesUnderThem) {
     }
     pine::Stage::shared().reset();
     pine::TextureCache::shared().setDeterministic(false);
+}
+
+TEST_F(RealArt, TheGallerysFiguresAreTheTablesTheBattleUses) {
+    ALL_TheScene = 1;
+    pine::Store::shared().setInt("ALL_GuanQian_ChengJiu_00_00", 3);  // 1-1 won: its monsters are met
+    pine::Stage::shared().runWithScene(HelloWorld::scene());
+    frames(1);
+    GalleryLayer& g = *HelloWorld::GetHelpLayer();
+    g.setVisible(true);
+    g.Menu_Battery();
+    // Gatling, no effect: level, damage, shots a second, range, price per level; Frost also has
+    // its freeze's chance and time. The prices: the build price, then each upgrade's.
+    using Column = std::vector<std::string>;
+    const Column gatling = g.Figures_Shown(GalleryLayer::Section_Battery, 1);
+    ASSERT_EQ(gatling.size(), 15u);
+    for (int level = 1; level <= 3; ++level) {
+        const auto at = static_cast<std::ptrdiff_t>((level - 1) * 5);
+        const Column column(gatling.begin() + at, gatling.begin() + at + 5);
+        const int price =
+            level == 1 ? Turret_Build_Price[1] : ALL_LS_Battery_XML.Get_Battery_LevelUp_Gold(1, level - 1);
+        EXPECT_EQ(column[1], std::to_string(ALL_LS_Battery_XML.Get_Battery_ATK(1, level))) << level;
+        EXPECT_EQ(column[3], std::to_string(static_cast<int>(ALL_LS_Battery_XML.Get_Battery_R(1, level))))
+            << level;
+        EXPECT_EQ(column[4], std::to_string(price)) << level;
+    }
+    EXPECT_EQ(gatling[2], "2.5");  // every 0.4 s
+    const Column frost = g.Figures_Shown(GalleryLayer::Section_Battery, 4);
+    ASSERT_EQ(frost.size(), 21u);
+    EXPECT_EQ(frost[4], std::to_string(ALL_LS_Buff_XML.Get_BaiFenBi(2, 1)) + "%");
+    EXPECT_EQ(frost[5], "0.8s");
+
+    g.Menu_Monster();
+    const Column slime = g.Figures_Shown(GalleryLayer::Section_Monster, 1);
+    ASSERT_EQ(slime.size(), 3u);
+    EXPECT_EQ(slime[0], std::to_string(static_cast<int>(ALL_LS_Monster_XML.Get_Monster_Life(1))));
+    EXPECT_EQ(slime[1], std::to_string(static_cast<int>(ALL_LS_Monster_XML.Get_Monster_Speed(1))));
+    EXPECT_NE(slime[2].find('-'), std::string::npos) << slime[2];  // what it pays, from least to most
+    // Only in later chapters: not met yet.
+    EXPECT_EQ(g.Figures_Shown(GalleryLayer::Section_Monster, 21), std::vector<std::string>{"not met yet"});
 }

@@ -187,6 +187,20 @@ void helpPage(Canvas& c, const Item& it) {
     for (int i = 0; i < 4; ++i) c.text(p.lines[i], w / 2, 104 + i * 28.0, st);
 }
 
+// The plain panel a gallery page of figures sits on; the game lays the pictures and figures on it.
+void galleryPage(Canvas& c, const Item&) {
+    const double w = c.w(), h = c.h();
+    c.roundRect(2, 2, w - 4, h - 4, 14);
+    c.body(c.c("panel_tan"), line::kSmall + 1, false);
+    // Faint rules under the rows of the figures' table (16 units apart from the bottom).
+    for (int row = 1; row <= 6; ++row) {
+        const double y = h - 4 - row * 16.0;
+        c.rect(12, y, w - 24, 1);
+        c.fill(c.c("panel_tan").darker(0.12));
+        c.newPath();
+    }
+}
+
 void monsterPage(Canvas& c, const Item&) {
     const double w = c.w(), h = c.h();
     c.roundRect(2, 2, w - 4, h - 4, 14);
@@ -240,6 +254,7 @@ void addTextRecipes(Recipes& r) {
     r.add("about_page", aboutPage);
     r.add("help_page", helpPage);
     r.add("monster_page", monsterPage);
+    r.add("gallery_page", galleryPage);
 }
 
 }  // namespace artgen
