@@ -9,6 +9,7 @@
 #include "battle/C_Monster.h"
 #include "battle/C_NewUser.h"
 #include "battle/C_Prop.h"
+#include "battle/RefusedTap.h"
 #include "common/AllGlobals.h"
 #include "common/DesignScale.h"
 #include "common/GameSound.h"
@@ -472,6 +473,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
         Lesson.Touch(column, row);
         return true;
     }
+    RefusedTap::Check(*this, touch.location);
 
     if (!Is_Operation && !Is_Battery_Creat && !Is_BanQian && !Is_Kard_Get && !Is_Battery_Open) {
         if (!Inside(column, row)) return true;

@@ -11,6 +11,7 @@
 #include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
+#include "battle/RefusedTap.h"
 #include "common/AllGlobals.h"
 #include "pine/Assets.h"
 #include "pine/ProgressBar.h"
@@ -138,10 +139,11 @@ TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWha
         EXPECT_EQ(fight.Build.Battery_FG[l.button]->isVisible(), l.greyed) << l.button;
         EXPECT_EQ(fight.Build.Battery_BTN[l.button].isTouchEnabled(), !l.greyed) << l.button;
     }
-    // A greyed button takes no tap: the tap falls through and only closes the menu.
+    // A greyed button builds nothing: the tap says why, then closes the menu as a tap beside it.
     tapCell(6, 2);
     tap(at(fight, fight.Build.Battery_BTN[1]));
     EXPECT_FALSE(fight.Is_Battery_Creat);
+    EXPECT_NE(fight.UI_Layer->childByTag(RefusedTap::kReasonTag), nullptr);
     EXPECT_EQ(fight.Battery_List.size(), 1u);
     EXPECT_EQ(fight.Gold, 100);
     // Exactly the price: built, nothing left, every button greyed.
@@ -249,9 +251,10 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     tapCell(6, 2);
     EXPECT_TRUE(fight.Build.LevelUp_FG->isVisible());
     EXPECT_FALSE(fight.Build.LevelUp_BTN.isTouchEnabled());
-    tap(at(fight, fight.Build.LevelUp_BTN));  // falls through: closes the ring
+    tap(at(fight, fight.Build.LevelUp_BTN));  // says why, then closes the ring
     EXPECT_EQ(built->Battery_Level, 2);
     EXPECT_FALSE(fight.Is_Operation);
+    EXPECT_NE(fight.UI_Layer->childByTag(RefusedTap::kReasonTag), nullptr);
     tapCell(6, 2);
     fight.Gold = 600;
     fight.Gold_Show(fight.Gold);
@@ -492,6 +495,34 @@ TEST_F(Controls, EscapeClosesTheBattlesOverlaysOneAtATimeAndTheFieldShowsThePaus
         EXPECT_FALSE(fight.Is_Pause) << p.name;
         EXPECT_FALSE(fight.Top_Bar.Is_Field_Dimmed()) << p.name;
     }
+}
+
+TEST_F(Controls, ARefusedTapSaysWhyBesideTheControl) {
+    C_Fight& fight = ready();
+    for (int n = 0; n < 600 && !fight.Is_Begin; ++n) frames(1);
+    ALL_MiMiKard_Num = 0;
+    fight.Kards.MiMi_BTN.setTouchEnabled(false);
+    auto reason = [&] { return fight.UI_Layer->childByTag(RefusedTap::kReasonTag); };
+    auto windowOf = [](const ImageButton& b) { return b.item->parent()->toWorldSpace(b.item->position()); };
+    auto touch = [](pine::Vec2 w) {
+        pine::Stage::shared().touchBegan(w);
+        pine::Stage::shared().step();
+        pine::Stage::shared().touchEnded(w);
+    };
+    touch(windowOf(fight.Kards.MiMi_BTN));  // no meteor card left
+    ASSERT_NE(reason(), nullptr);
+    frames(120);
+    EXPECT_EQ(reason(), nullptr);  // said, and gone
+
+    // Too little gold for the build button: nothing built, the reason said.
+    fight.Gold = 0;
+    fight.Top_Bar.Gold_Show(fight.Gold);
+    tapCell(6, 2);
+    ASSERT_TRUE(fight.Is_Battery_Creat);
+    const std::size_t turrets = fight.Battery_List.size();
+    touch(windowOf(fight.Build.Battery_BTN[0]));
+    EXPECT_NE(reason(), nullptr);
+    EXPECT_EQ(fight.Battery_List.size(), turrets);
 }
 
 TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
