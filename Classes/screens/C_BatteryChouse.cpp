@@ -405,6 +405,14 @@ void C_BatteryChouse::Empty_Hint_Show() {
     Empty_Hint = pine::Handle<pine::Node>(Root_Node->add(std::move(tip), 6)->handle());
 }
 
+void C_BatteryChouse::onBackKey() {
+    if (KuoJian_Show_True && !NewUser_True) {
+        KuoJian_BTN_True();
+        return;
+    }
+    Menu_Back();
+}
+
 void C_BatteryChouse::Menu_Back() {
     GameSound::play(GameSound::kButton);
     ALL_TheScene = 3;

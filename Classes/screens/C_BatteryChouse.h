@@ -25,7 +25,8 @@ class C_BatteryChouse : public pine::Layer {
 
     C_BatteryChouse();
     void onEnter() override;
-    void onBackKey() override { Menu_Back(); }
+    // Escape closes the expansion offer first, then leaves as Back does.
+    void onBackKey() override;
     bool onTouchBegan(const pine::Touch& touch) override;
 
     void Menu_Battery(int kind);            // a grid button, kind 1..18

@@ -281,3 +281,16 @@ TEST_F(Loadout, TheLastLoadoutTakenIntoBattleIsOfferedAgainAsFarAsItIsStillAllow
     tapSlot(1);
     EXPECT_EQ(responding(*C_BatteryChouse::GetThis()), 0b11u);
 }
+
+TEST_F(Loadout, EscapeClosesTheExpansionOfferBeforeItLeaves) {
+    C_BatteryChouse* b = open(2, 2, 1);
+    tapSlot(3);
+    ASSERT_TRUE(b->Is_Offer_Open());
+    pine::Stage::shared().backKey();
+    frames(1);
+    EXPECT_FALSE(b->Is_Offer_Open());
+    EXPECT_TRUE(running<C_BatteryChouse>());
+    pine::Stage::shared().backKey();
+    frames(1);
+    EXPECT_TRUE(running<C_GuanQia_Chose>());
+}
