@@ -170,7 +170,8 @@ void C_Battle_Map::Map_Show() {
 
 void C_Battle_Map::Thouse_True_Psprite() {
     pine::Node* game = Fight.Game_Layer.get();
-    if (!game) return;
+    // The building lesson frames the one cell it wants built on, and no other.
+    if (!game || (Fight.NewUser_True && !Fight.NewUser_Prop)) return;
     for (int c = 0; c < Map_Columns; ++c) {
         for (int r = 0; r < Map_Rows; ++r) {
             const _Map_ShuZu_Struct& cell =

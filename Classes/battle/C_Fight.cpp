@@ -150,6 +150,13 @@ void C_Fight::FightScene_Init() {
     Top_Bar.Gold_Show(Gold);
     Wave.Hero_DH(Hero_Life);
     if (NewUser_True && ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2) NewUser_Boost = true;
+    // The building lesson starts at once: a countdown to a wave that waits for the lesson would
+    // only stand in its way.
+    if (NewUser_True && !NewUser_Prop) {
+        setTouchEnabled(true);
+        NewUser_Set();
+        return;
+    }
     DaoJiShi_Show();
 }
 
