@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float kDigit = 17.0f;  // advance of a digit: the 18-wide pictures sit a little tight
+constexpr float kDigit = 17.0f;   // advance of a digit: the 18-wide pictures sit a little tight
 constexpr float kNarrow = 10.0f;  // the dot
 
 // The picture of a glyph, and its advance at scale 1; empty for one without a picture.
