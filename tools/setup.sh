@@ -9,7 +9,7 @@ TD_PACKAGES=(
     libcairo2-dev libfreetype-dev libfontconfig-dev libvorbis-dev
     fonts-dosis fonts-comfortaa
     desktop-file-utils appstream
-    xvfb xdotool
+    xvfb xdotool x11-utils imagemagick
 )
 
 td_missing_packages() {

@@ -299,7 +299,7 @@ void App::guardWindow() {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(sdl_->window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     rememberWindow();
-    X11Guard::install(info.info.x11.display, [this] {
+    X11Guard::install(info.info.x11.display, info.info.x11.window, [this] {
         // The display is gone: only what needs no call to it.
         Store::shared().checkpoint();
         if (sdl_->placement && !sdl_->placementFile.empty()) {
@@ -385,8 +385,12 @@ bool App::initVideo() {
         if (!sdl_->renderer) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
         // The game always sees the same window; the real one is letterboxed around it.
         if (sdl_->renderer) SDL_RenderSetLogicalSize(sdl_->renderer, w, h);
-        // Opened windowed, then made fullscreen the way this desktop allows (after the renderer,
-        // which may make the window anew).
+        // The renderer may have made the window anew.
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(sdl_->window, &info) && info.subsystem == SDL_SYSWM_X11)
+            X11Guard::setWindow(info.info.x11.window);
+        // Opened windowed, then made fullscreen the way this desktop allows.
         if (fullscreen) setFullscreen(true);
     }
     if (!sdl_->renderer) return false;
@@ -620,6 +624,8 @@ void App::setFullscreen(bool on) {
         SDL_SetWindowPosition(sdl_->window, p.rect.x, p.rect.y);
         SDL_SetWindowBordered(sdl_->window, SDL_TRUE);
     }
+    // A size set by hand is not always reported back as an event: compose at it now.
+    if (sdl_->stream && !makeSoftFrame()) logError("cannot make the frame for the new window size");
 }
 
 void App::handleEvents(bool& quit) {

@@ -35,6 +35,7 @@ constexpr unsigned char kBadWindow = 3;
 constexpr unsigned char kBadDrawable = 9;
 
 std::atomic<bool> gone{false};
+std::atomic<unsigned long> ourWindow{0};
 std::atomic<bool> told{false};
 std::function<void()>* lastWordsOf = nullptr;
 void* library = nullptr;
@@ -45,9 +46,13 @@ void* displayOf = nullptr;
 ErrorHandler previousError = nullptr;
 IoErrorHandler previousIoError = nullptr;
 
+// Never ends the process. Only an error about the game's own window means it is gone (others,
+// such as a look at a window manager that has left, are answered where they are asked).
 int onError(void*, XErrorEventHead* e) {
-    if (e->error_code == kBadWindow || e->error_code == kBadDrawable) gone = true;
-    if (!told.exchange(true)) logInfo("the window was destroyed from outside: the game saves and ends");
+    if ((e->error_code == kBadWindow || e->error_code == kBadDrawable) && e->resourceid == ourWindow) {
+        gone = true;
+        if (!told.exchange(true)) logInfo("the window was destroyed from outside: the game saves and ends");
+    }
     return 0;
 }
 
@@ -59,8 +64,9 @@ int onIoError(void*) {
 
 }  // namespace
 
-void X11Guard::install(void* display, std::function<void()> lastWords) {
+void X11Guard::install(void* display, unsigned long window, std::function<void()> lastWords) {
     if (library || !display) return;
+    ourWindow = window;
     library = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (!library) return;
     setError = reinterpret_cast<SetErrorHandler>(::dlsym(library, "XSetErrorHandler"));
@@ -91,6 +97,10 @@ void X11Guard::uninstall() {
     library = nullptr;
 }
 
+void X11Guard::setWindow(unsigned long window) {
+    ourWindow = window;
+}
+
 bool X11Guard::windowGone() {
     return gone;
 }
@@ -102,17 +112,24 @@ bool X11Guard::windowManagerRuns() {
     const auto property = reinterpret_cast<GetWindowProperty>(::dlsym(library, "XGetWindowProperty"));
     const auto xfree = reinterpret_cast<Free>(::dlsym(library, "XFree"));
     if (!intern || !root || !property || !xfree) return false;
-    // An EWMH window manager names its check window on the root window.
+    // An EWMH window manager names its check window on the root window, and the check window
+    // names itself: a manager that has gone leaves the first behind, not the second.
     const unsigned long check = intern(displayOf, "_NET_SUPPORTING_WM_CHECK", 1);
     if (check == 0) return false;
-    constexpr unsigned long kAnyPropertyType = 0;
-    unsigned long type = 0, items = 0, after = 0;
-    int format = 0;
-    unsigned char* data = nullptr;
-    const int status = property(displayOf, root(displayOf), check, 0, 1, 0, kAnyPropertyType, &type, &format,
-                                &items, &after, &data);
-    if (data) xfree(data);
-    return status == 0 && items > 0;
+    auto checkWindowOf = [&](unsigned long window) -> unsigned long {
+        constexpr unsigned long kAnyPropertyType = 0;
+        unsigned long type = 0, items = 0, after = 0;
+        int format = 0;
+        unsigned char* data = nullptr;
+        const int status = property(displayOf, window, check, 0, 1, 0, kAnyPropertyType, &type, &format,
+                                    &items, &after, &data);
+        unsigned long named = 0;
+        if (status == 0 && data && items > 0 && format == 32) named = *reinterpret_cast<unsigned long*>(data);
+        if (data) xfree(data);
+        return named;
+    };
+    const unsigned long named = checkWindowOf(root(displayOf));
+    return named != 0 && checkWindowOf(named) == named;
 }
 
 }  // namespace pine

@@ -11,12 +11,15 @@ namespace pine {
 class X11Guard {
   public:
     // Installs both handlers over those of the Xlib that SDL loaded for `display` (an Xlib
-    // Display*). `lastWords` runs once, on a lost connection, before the process exits.
-    static void install(void* display, std::function<void()> lastWords);
+    // Display*) and the game's `window` (its XID). `lastWords` runs once, on a lost connection,
+    // before the process exits.
+    static void install(void* display, unsigned long window, std::function<void()> lastWords);
+    // The game's window is now this one (SDL may make it anew for a renderer).
+    static void setWindow(unsigned long window);
     // Waits for the answers to every request sent, so that the errors of a gone window's last
     // requests still come to our handler, then puts the previous handlers back.
     static void uninstall();
-    // True once an X request failed on a window that no longer exists.
+    // True once an X request failed on the game's window because it no longer exists.
     static bool windowGone();
     // True when a window manager runs on the display (it announces itself on the root window);
     // false without one, or when not installed. Without one, nobody answers SDL's fullscreen

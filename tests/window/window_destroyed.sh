@@ -9,7 +9,9 @@
 #   CASE: menu_destroyed battle_destroyed menu_killed fullscreen_toggles
 set -u
 game=$1 assets=$2 work=$3 case=$4
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb or xdotool"; exit 77; }
+for tool in Xvfb xdotool xwininfo import compare; do
+    command -v $tool >/dev/null || { echo "no $tool"; exit 77; }
+done
 rm -rf "$work" && mkdir -p "$work/save"
 
 # A display of its own: Xvfb picks a free number and writes it to the pipe.
@@ -61,12 +63,17 @@ case $case in
     menu_killed) xdotool windowkill "$win" ;;
     fullscreen_toggles)
         windowed=$(geometry)
+        import -window "$win" "$work/before.png"
         xdotool key --window "$win" F11
         sleep 1
         expect_geometry "0 0 1400 900" "F11"
         xdotool key --window "$win" F11
         sleep 1
         expect_geometry "$windowed" "F11 again"
+        # The same picture as before, not the fullscreen one cropped by the smaller window.
+        import -window "$win" "$work/after.png"
+        differ=$(compare -metric AE -fuzz 12% "$work/before.png" "$work/after.png" null: 2>&1)
+        [ "${differ%%.*}" -lt 40000 ] || { echo "back in the window the picture differs in $differ pixels"; kill $pid; exit 1; }
         xdotool key --window "$win" alt+Return
         sleep 1
         expect_geometry "0 0 1400 900" "Alt+Enter"
