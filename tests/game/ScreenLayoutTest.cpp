@@ -335,3 +335,79 @@ TEST_F(RealArt, TheGallerysFiguresAreTheTablesTheBattleUses) {
     // Only in later chapters: not met yet.
     EXPECT_EQ(g.Figures_Shown(GalleryLayer::Section_Monster, 21), std::vector<std::string>{"not met yet"});
 }
+
+// The battle lessons' hands and captions, step by step on the real pictures: none covers the
+// price or count of the button it is about, and no caption covers that button.
+TEST_F(RealArt, TheBattleLessonsKeepTheirHandsAndCaptionsOffTheFiguresTheyPointAt) {
+    pine::TextureCache::shared().setDeterministic(true);
+    auto figuresOf = [](const ImageButton& button) {
+        // The digits hung on the button, or else the price band at the bottom of its picture.
+        std::vector<pine::Rect> out;
+        pine::MenuItem& item = *button.item.get();
+        for (const auto& child : item.children()) {
+            if (child.get() == item.normalSprite() || child.get() == item.pressedSprite()) continue;
+            if (!child->isVisible() || child->contentSize().width < 1) continue;
+            out.push_back(resting(*child));
+            for (const auto& more : child->children()) out.push_back(resting(*more));
+        }
+        if (out.empty()) {
+            const pine::Rect r = resting(item);
+            out.push_back({r.minX(), r.minY(), r.size.width, r.size.height * 0.3f});
+        }
+        return out;
+    };
+    auto check = [&](C_Fight& fight, const ImageButton& button, const char* step) {
+        frames(30);
+        ASSERT_TRUE(fight.NewUser_Node) << step;
+        const pine::Rect whole = resting(*button.item.get());
+        EXPECT_GT(whole.size.width, 20.0f) << "real pictures: " << step;
+        for (const auto& part : fight.NewUser_Node->children()) {
+            const pine::Rect r = resting(*part);
+            for (const pine::Rect& f : figuresOf(button)) {
+                EXPECT_FALSE(overlap(r, f)) << step << ": " << text(r) << " covers the figures " << text(f);
+            }
+            if (part->anchorPoint() != pine::Vec2(0, 1)) {  // a caption, not the hand
+                EXPECT_FALSE(overlap(r, whole))
+                    << step << ": the caption " << text(r) << " covers " << text(whole);
+            }
+        }
+    };
+    auto tapAt = [](pine::Vec2 design) { tap(design.x, design.y); };
+    auto open = [&](const char* level, const char* kinds2) {
+        pine::Stage::shared().reset();
+        ALL_TheScene = 5;
+        std::vector<std::string> args{"2", "1", level, "1"};
+        if (kinds2) args.emplace_back(kinds2);
+        EXPECT_EQ(GameEntry::Battle_Command(args), std::nullopt);
+        frames(2);
+        C_Fight& fight = *C_Fight::GetFightThis();
+        for (int n = 0; n < 600 && !fight.NewUser_Node; ++n) frames(1);
+        return &fight;
+    };
+    const pine::Vec2 cell = C_Fight::Cell_Centre(3, 3);
+
+    // The building lesson: the build button and its price, the ring's upgrade and its price.
+    C_Fight* fight = open("1", nullptr);
+    tapAt(cell);
+    check(*fight, fight->Build.Battery_BTN[0], "build");
+    tapAt(fight->Battery_Creat_Node->position() + fight->Build.Battery_BTN[0].item->position());
+    frames(30);
+    tapAt(cell);
+    check(*fight, fight->Build.LevelUp_BTN, "upgrade");
+
+    // The card lesson: the ring's top card and move card, and their counts.
+    ALL_GuanQia_1 = 1;
+    fight = open("2", "2");
+    tapAt(cell);
+    frames(30);
+    tapAt(fight->Battery_Creat_Node->position() + fight->Build.Battery_BTN[0].item->position());
+    frames(30);
+    tapAt(cell);
+    check(*fight, fight->Build.ShengJi_BTN, "top card");
+    tapAt(fight->Build.ShengJi_BTN.item->position());
+    frames(40);
+    tapAt(cell);
+    check(*fight, fight->Build.BanQian_BTN, "move card");
+    pine::Stage::shared().reset();
+    pine::TextureCache::shared().setDeterministic(false);
+}
