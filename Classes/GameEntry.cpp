@@ -240,6 +240,9 @@ void start(pine::App& app) {
     app.replaySummary = replaySummary;
     // Once a run: the main menu built again must not start the game's draws over.
     srand48(pine::secondsNow());
+    HelloWorld::Set_Version(app.options().version);
+    // Before the menu starts its music: a player who switched it off hears none.
+    C_SaveData::Settings_Load();
     pine::Stage::shared().runWithScene(HelloWorld::scene());
 }
 

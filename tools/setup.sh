@@ -10,6 +10,7 @@ TD_PACKAGES=(
     fonts-dosis fonts-comfortaa
     desktop-file-utils appstream
     file dpkg-dev
+    xvfb xdotool x11-utils imagemagick
 )
 
 # What ./test uses besides: clang with its sanitizer and libFuzzer runtime (Debian 12's clang is

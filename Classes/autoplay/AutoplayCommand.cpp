@@ -171,6 +171,22 @@ std::optional<std::string> autoplay(const std::vector<std::string>& args) {
         if (args.size() == 2 && !Parse_Seconds(args[1], seconds)) return "autoplay more: SECONDS is a number";
         return Play_On(seconds);
     }
+    // autoplay here [SECONDS]: the battle on screen (a lesson's, say), played on by a new player.
+    if (!args.empty() && args[0] == "here") {
+        if (args.size() > 2) return "autoplay here takes at most SECONDS";
+        if (!C_Fight::GetFightThis()) return "autoplay here: no battle on screen";
+        float seconds = -1.0f;
+        if (args.size() == 2 && !Parse_Seconds(args[1], seconds)) return "autoplay here: SECONDS is a number";
+        Session session{
+            ALL_MoShi, ALL_ZhangJie_Num, ALL_GuanQia_Num, AutoPlayer(AutoPlayer::Style::Play), {}};
+        session.result.level = Level_Id(ALL_ZhangJie_Num, ALL_GuanQia_Num);
+        session.result.player = "auto";
+        for (const int kind : ALL_BatteryChouse_ID)
+            if (kind > 0) session.result.loadout.push_back(kind);
+        session.start = pine::Stage::shared().stepCount();
+        gSession = std::move(session);
+        return Play_On(seconds);
+    }
     if (args.size() < 3 || args.size() > 5)
         return "autoplay needs MODE CHAPTER LEVEL [nothing | plain] [SECONDS]";
     int mode = 0, chapter = 0, level = 0;

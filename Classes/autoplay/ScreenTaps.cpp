@@ -49,7 +49,10 @@ ScreenView ScreenView::read() {
         v.screen = Screen::Loadout;
         for (int k = 1; k <= C_BatteryChouse::Kind_Count; ++k)
             v.kinds.push_back({k, Button_Of(loadout->Kind_Button(k))});
-        for (int s = 1; s <= loadout->Chosen_Count(); ++s) v.chosen.push_back(loadout->Slot_Kind(s));
+        for (int s = 1; s <= loadout->Chosen_Count(); ++s) {
+            v.chosen.push_back(loadout->Slot_Kind(s));
+            v.chosenSlots.push_back(Button_Of(loadout->Slot_Button(s)));
+        }
         v.confirm = Button_Of(loadout->Sure_Button());
     }
     return v;
@@ -79,6 +82,17 @@ std::optional<std::string> Open_Battle_By_Taps(int level, const std::vector<int>
                     input.tap(v.plateAt);
                 break;
             case ScreenView::Screen::Loadout: {
+                // The loadout offered again may hold kinds not wanted now: out with them first.
+                const auto unwanted = std::find_if(v.chosen.begin(), v.chosen.end(), [&kinds](int k) {
+                    return std::find(kinds.begin(), kinds.end(), k) == kinds.end();
+                });
+                if (unwanted != v.chosen.end()) {
+                    const BattleView::Button& slot =
+                        v.chosenSlots[static_cast<std::size_t>(unwanted - v.chosen.begin())];
+                    if (slot.pressable()) input.tap(slot.at);
+                    input.wait(kLookEvery);
+                    continue;
+                }
                 // The next kind not in a slot yet, then confirm.
                 const auto next = std::find_if(kinds.begin(), kinds.end(), [&v](int k) {
                     return std::find(v.chosen.begin(), v.chosen.end(), k) == v.chosen.end();

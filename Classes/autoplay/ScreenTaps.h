@@ -23,9 +23,11 @@ struct ScreenView {
     int levelShown = 0;
     bool stripStill = false;
     pine::Vec2 plateAt, swipeLeft, swipeRight;
-    // Loadout: the kinds' buttons, the kinds in the slots, the confirm button.
+    // Loadout: the kinds' buttons, the kinds in the slots and those slots' buttons, the confirm
+    // button.
     std::vector<Kind> kinds;
     std::vector<int> chosen;
+    std::vector<BattleView::Button> chosenSlots;
     BattleView::Button confirm;
 
     static ScreenView read();

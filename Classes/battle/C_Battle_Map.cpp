@@ -7,6 +7,7 @@
 #include "battle/C_Battery_Fire.h"
 #include "battle/C_Battle_State.h"
 #include "battle/C_Battle_World.h"
+#include "battle/C_NewUser.h"
 #include "battle/C_Bullet.h"
 #include "battle/C_MB_Target.h"
 #include "battle/C_Map_Table.h"
@@ -173,7 +174,8 @@ void C_Battle_Map::Map_Show() {
 
 void C_Battle_Map::Thouse_True_Psprite() {
     pine::Node* game = In.Field.get();
-    if (!game) return;
+    // The building lesson frames the one cell it wants built on, and no other.
+    if (!game || (In.Lesson.NewUser_True && !In.Lesson.NewUser_Prop)) return;
     for (int c = 0; c < Map_Columns; ++c) {
         for (int r = 0; r < Map_Rows; ++r) {
             const _Map_ShuZu_Struct& cell =

@@ -35,17 +35,19 @@ using _Map_ShuZu = std::array<std::array<_Map_ShuZu_Struct, Map_Rows>, Map_Colum
 class C_Battle_State;
 class C_Battle_World;
 class C_MB_Target;
+class C_NewUser;
 
 class C_Battle_Map {
   public:
     // What the ground reaches: the world (its lists and serials), the forced target a new turret
-    // takes, the score (a turret is paid when it stands), the build prices, the level's two paths,
-    // the battle layer (the window's corner ornaments) and the field layer on it, and the layer's
-    // scale and window size.
+    // takes, the score (a turret is paid when it stands), the lesson (which cells it frames), the
+    // build prices, the level's two paths, the battle layer (the window's corner ornaments) and
+    // the field layer on it, and the layer's scale and window size.
     struct Inputs {
         C_Battle_World& World;
         C_MB_Target& Target;
         C_Battle_State& State;
+        const C_NewUser& Lesson;
         const std::array<int, Battery_Kinds + 1>& Price;
         const _Scene_Path& Path_1;
         const _Scene_Path& Path_2;

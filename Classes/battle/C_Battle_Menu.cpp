@@ -46,6 +46,23 @@ void C_Battle_Menu::Menu_Menu() {
         Fight.Build.Is_Battery_Creat = false;
     }
     if (pine::Sprite* window = Menu_DiTu.get()) window->setVisible(true);
+    Fight.Top_Bar.Pause_Shade_Update();
+}
+
+bool C_Battle_Menu::Back_Key() {
+    if (GalleryLayer* help = Fight.GetHelpLayer(); help && help->isVisible()) {
+        help->Menu_Back();
+        return true;
+    }
+    if (C_Set_Layer* set = Fight.GetSetLayer(); set && set->isVisible()) {
+        set->Menu_Back();
+        return true;
+    }
+    if (const pine::Sprite* window = Menu_DiTu.get(); window && window->isVisible()) {
+        Menu_BackGame();
+        return true;
+    }
+    return false;
 }
 
 void C_Battle_Menu::Menu_Menu_Init() {
@@ -79,6 +96,7 @@ void C_Battle_Menu::Menu_BackGame() {
     Fight.Top_Bar.Pause_BTN.setTouchEnabled(!Fight.State.Is_Over());
     Fight.Top_Bar.Menu_BTN.setTouchEnabled(!Fight.State.Is_Over());
     Fight.setTouchEnabled(true);
+    Fight.Top_Bar.Pause_Shade_Update();
 }
 
 void C_Battle_Menu::Menu_Again() {
@@ -118,12 +136,14 @@ void C_Battle_Menu::Overlay_Show(const char* backdropFrame, pine::Node* overlay)
     DiTu_Sprite = pine::Handle<pine::Sprite>(ui->add(std::move(backdrop), 0)->handle());
     if (overlay) overlay->setVisible(true);
     if (pine::Sprite* window = Menu_DiTu.get()) window->setVisible(false);
+    Fight.Top_Bar.Pause_Shade_Update();
 }
 
 void C_Battle_Menu::Menu_Overlay_Back() {
     if (pine::Sprite* window = Menu_DiTu.get()) window->setVisible(true);
     if (pine::Sprite* backdrop = DiTu_Sprite.get()) backdrop->removeFromParent();
     DiTu_Sprite.reset();
+    Fight.Top_Bar.Pause_Shade_Update();
 }
 
 void C_Battle_Menu::Menu_GuanQiaChouse() {

@@ -28,6 +28,9 @@ class C_Battle_Menu {
     // settings layer) over its backdrop frame; the overlay's Back comes to Menu_Overlay_Back.
     void Overlay_Show(const char* backdropFrame, pine::Node* overlay);
     void Menu_Overlay_Back();
+    // Escape: the open help or settings closes as its Back does, else the open menu as its
+    // close button does. False when neither is open.
+    bool Back_Key();
 
     pine::Handle<pine::Sprite> Menu_DiTu;    // the battle-menu window
     pine::Handle<pine::Sprite> DiTu_Sprite;  // backdrop under help or settings

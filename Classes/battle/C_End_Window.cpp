@@ -43,10 +43,13 @@ int* Chapter_Record(int chapter) {
     }
 }
 
-// Left edge of a one- or two-digit count whose column moves left when it has two digits.
-pine::Vec2 Count_Point(int number, float x, float y) {
-    return {number > 9 ? x - 10.0f : x, y};
-}
+// The end window's rows: the labels (right-aligned words, 100 wide) end 8 units left of the
+// figures' column.
+constexpr float Label_X = 160.0f;
+constexpr float Figures_X = 221.0f;  // the first digit's centre
+constexpr float Level_Row_Y = 150.0f;
+constexpr float Count_Row_Y = 105.0f;
+constexpr float Digit_Step = 18.0f;
 
 // Pressed pictures are the frame tinted, as on every button.
 ImageButton Vic_Button(pine::Sprite& window, const char* frame, pine::Vec2 at, int z,
@@ -72,20 +75,29 @@ pine::Sprite* End_Window(C_Fight& fight, const char* title) {
     auto add = [w](const char* frame, pine::Vec2 at) {
         auto picture = pine::Sprite::fromFrame(frame);
         picture->setPosition(at);
-        w->add(std::move(picture), 1);
+        return pine::Handle<pine::Sprite>(w->add(std::move(picture), 1)->handle());
     };
     add(title, {207.0f, 225.0f});
     const bool boss = ALL_MoShi == 3;
-    add(boss ? "Str_Boss.png" : ALL_MoShi == 1 ? "Str_TiaoZhan.png" : "Str_MaoXian.png", {207.0f, 150.0f});
-    add(boss ? "Str_Boss_Vic.png" : "Str_2.png", {207.0f, 105.0f});
-
-    const int n = ALL_GuanQia_Num;
-    fight.End.Victory_Num_Show(n, {n < 10 ? 273.0f : boss ? 265.0f : 262.0f, 150.0f});
+    // Two rows in two columns: the words end at one edge, the figures start at one edge.
+    fight.End.Row_Label[0] = add(boss             ? "Str_Boss.png"
+                                 : ALL_MoShi == 1 ? "Str_TiaoZhan.png"
+                                                  : "Str_MaoXian.png",
+                                 {Label_X, Level_Row_Y});
+    fight.End.Row_Label[1] = add(boss ? "Str_Boss_Vic.png" : "Str_2.png", {Label_X, Count_Row_Y});
+    fight.End.Figures_Show(0, ALL_GuanQia_Num, -1, false);
     return w;
 }
 
 // Pauses for good: the top bar and the battlefield take no more touches.
 void End_Lock(C_Fight& fight) {
+    // An open ring or build menu would take taps beside the window and hide it.
+    if (fight.Build.Is_Operation) fight.Build.Operation_Close();
+    if (fight.Build.Is_Battery_Creat) {
+        if (pine::Node* menu = fight.Battery_Creat_Node.get()) menu->setVisible(false);
+        if (pine::Sprite* frame = fight.Build.Creat_Kuang.get()) frame->setVisible(false);
+        fight.Build.Is_Battery_Creat = false;
+    }
     if (!fight.Clock.Is_Paused()) fight.Menu_Pause();
     fight.Top_Bar.Pause_BTN.setTouchEnabled(false);
     fight.Top_Bar.Menu_BTN.setTouchEnabled(false);
@@ -221,11 +233,9 @@ void C_End_Window::Victory() {
 
     if (boss) {
         const int left = Fight.Boss_Time > 0.0f ? static_cast<int>(Fight.Boss_Time) : 0;
-        const float x = left > 99 ? 195.0f : left > 9 ? 202.0f : 215.0f;
-        Victory_Num_Show(left, {x, 105.0f});
+        Figures_Show(1, left, -1, true);
     } else {
-        Victory_Num_Show(Fight.State.The_BoCi(), Count_Point(Fight.State.The_BoCi(), 195.0f, 105.0f));
-        Victory_Num_Show(Fight.State.All_BoCi(), Count_Point(Fight.State.All_BoCi(), 250.0f, 105.0f));
+        Figures_Show(1, Fight.State.The_BoCi(), Fight.State.All_BoCi(), false);
     }
 }
 
@@ -243,13 +253,37 @@ void C_End_Window::Defeated() {
 
     // The wave under way was not completed.
     const int done = Fight.State.The_BoCi() > 0 ? Fight.State.The_BoCi() - 1 : 0;
-    if (ALL_MoShi == 3) {
-        const float x = done > 99 ? 195.0f : done > 9 ? 205.0f : 215.0f;
-        Victory_Num_Show(done, {x, 105.0f});
-    } else {
-        Victory_Num_Show(done, Count_Point(done, 195.0f, 105.0f));
-        Victory_Num_Show(Fight.State.All_BoCi(), Count_Point(Fight.State.All_BoCi(), 250.0f, 105.0f));
+    if (ALL_MoShi == 3)
+        Figures_Show(1, done, -1, true);
+    else
+        Figures_Show(1, done, Fight.State.All_BoCi(), false);
+}
+
+void C_End_Window::Figures_Show(int row, int number, int of, bool seconds) {
+    pine::Sprite* w = Vic_Sprite.get();
+    if (!w) return;
+    const float y = row == 0 ? Level_Row_Y : Count_Row_Y;
+    Row_First_Digit[static_cast<std::size_t>(row)].reset();
+    float x = Figures_X;
+    auto glyph = [&](const std::string& file, float width) {
+        auto picture = pine::Sprite::fromFile("Help_Num/" + file + ".png");
+        picture->setPosition(x + (width - Digit_Step) / 2, y);
+        pine::Sprite* placed = w->add(std::move(picture), 1);
+        auto& first = Row_First_Digit[static_cast<std::size_t>(row)];
+        if (!first) first = pine::Handle<pine::Sprite>(placed->handle());
+        x += width;
+    };
+    auto digits = [&](int n) {
+        for (const char d : std::to_string(std::clamp(n, 0, 999))) glyph(std::string(1, d), Digit_Step);
+    };
+    digits(number);
+    if (of >= 0) {
+        x += 6;
+        glyph("Slash", Digit_Step);
+        x += 6;
+        digits(of);
     }
+    if (seconds) glyph("S", Digit_Step);
 }
 
 void C_End_Window::Victory_Num_Show(int number, pine::Vec2 point) {
@@ -356,6 +390,15 @@ void C_End_Window::Battery_Open_Show(int kind) {
         ray->runAction(pine::rotateTo(0.5, angle));
         w->add(std::move(ray), -1);
     }
+    w->add(Tap_To_Continue({71.0f, -26.0f}), 1);
+}
+
+std::unique_ptr<pine::Sprite> C_End_Window::Tap_To_Continue(pine::Vec2 at) {
+    auto caption = pine::Sprite::fromFile("NewUser/Tap_Continue.png");
+    caption->setPosition(at);
+    // A gentle pulse, never gone: it must stay readable.
+    caption->runAction(pine::repeatForever(pine::sequence(pine::fadeTo(0.8, 140), pine::fadeTo(0.8, 255))));
+    return caption;
 }
 
 void C_End_Window::Battery_Open_Dismiss() {

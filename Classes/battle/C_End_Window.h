@@ -2,6 +2,9 @@
 // The end of a battle: the new-turret window a level may show first, the victory and defeat
 // windows, the stars, and the progress a victory writes.
 
+#include <array>
+#include <memory>
+
 #include "common/ImageButton.h"
 #include "pine/Sprite.h"
 
@@ -19,12 +22,17 @@ class C_End_Window {
     bool Battery_Open();
     void Battery_Open_Show(int kind);
     void Battery_Open_Dismiss();
+    // "Tap to continue", softly pulsing: under every window that waits for a tap.
+    static std::unique_ptr<pine::Sprite> Tap_To_Continue(pine::Vec2 at);
     // The end windows, once per battle: they stop the battle for good.
     void Victory();
     void Defeated();
     // 0..999 in the end window's digits, 18 units apart; larger numbers draw nothing.
     void Victory_Num_Show(int number, pine::Vec2 point);
     void Victory_Num_Show_2(int digit, pine::Vec2 point);
+    // One row of figures in the window's figures column: row 0 the level, row 1 the waves
+    // ("6 / 6": `of` >= 0) or the boss time (`seconds`: "42 s").
+    void Figures_Show(int row, int number, int of, bool seconds);
     // Fireworks on the star picture, every second while the window shows.
     void Victory_Editor(pine::Node& node);
     // The window's buttons.
@@ -50,6 +58,9 @@ class C_End_Window {
     ImageButton Vic_GuanQia_BTN;
     ImageButton Vic_Agin_BTN;
     int Vic_Stars = 0;
+    // The rows' labels and the first picture of their figures, for the layout's tests.
+    std::array<pine::Handle<pine::Sprite>, 2> Row_Label;
+    std::array<pine::Handle<pine::Sprite>, 2> Row_First_Digit;
     bool Is_Battery_Open = false;  // the new-turret window is on screen
     pine::Handle<pine::Sprite> Battery_Open_Sprite;
 

@@ -9,6 +9,7 @@
 #include "battle/C_Monster.h"
 #include "battle/C_NewUser.h"
 #include "battle/C_Prop.h"
+#include "battle/RefusedTap.h"
 #include "common/AllGlobals.h"
 #include "common/DesignScale.h"
 #include "common/GameSound.h"
@@ -146,6 +147,13 @@ void C_Fight::FightScene_Init() {
     MyInit();
     State.Show();
     if (NewUser_True && ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2) NewUser_Boost = true;
+    // The building lesson starts at once: a countdown to a wave that waits for the lesson would
+    // only stand in its way.
+    if (NewUser_True && !NewUser_Prop) {
+        setTouchEnabled(true);
+        NewUser_Set();
+        return;
+    }
     DaoJiShi_Show();
 }
 
@@ -407,10 +415,12 @@ void C_Fight::onExit() {
     pine::Layer::onExit();
 }
 
-// The Back key is the battle-menu button: nothing before the first wave is launched, nothing
-// while paused or once the battle is ending.
+// The Back key closes the open help, settings or battle menu; otherwise it is the battle-menu
+// button: nothing before the first wave is launched, during a lesson's or a card's pause, or
+// once the battle is ending.
 void C_Fight::onBackKey() {
-    if (!Clock.Is_Paused() && Top_Bar.Menu_BTN.isTouchEnabled()) Menu.Menu_Menu();
+    if (Menu.Back_Key()) return;
+    if ((!Clock.Is_Paused() || Top_Bar.Is_KeyPause) && Top_Bar.Menu_BTN.isTouchEnabled()) Menu.Menu_Menu();
 }
 
 bool C_Fight::onKeyPressed(pine::Key key) {
@@ -482,6 +492,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
         Lesson.Touch(column, row);
         return true;
     }
+    RefusedTap::Check(*this, touch.location);
 
     if (!Is_Operation && !Is_Battery_Creat && !Is_BanQian && !Is_Kard_Get && !Is_Battery_Open) {
         if (!Inside(column, row)) return true;

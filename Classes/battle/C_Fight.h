@@ -216,7 +216,7 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     C_Battle_World World;
     C_MB_Target Target;
     C_Battle_Map Map{
-        {World, Target, State, Battery_Price, Path_1, Path_2, *this, Game_Layer, Scale_H, Win_Size}};
+        {World, Target, State, Lesson, Battery_Price, Path_1, Path_2, *this, Game_Layer, Scale_H, Win_Size}};
     C_Wave Wave{{World, Target, State, Fly, Lesson, Game_Layer, Monster_Layer, Path_1, Path_2, Hero_Point,
                  Out_Time, Is_Wave_Wait, *this}};
     C_Beam_Sounds Beams{World};

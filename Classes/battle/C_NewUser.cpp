@@ -45,7 +45,9 @@ struct Lesson_Step {
     int next;
 };
 
-// What each step shows and unlocks; what a step does beyond that is in Step_Action.
+// What each step shows and unlocks; what a step does beyond that is in Step_Action. The hand's
+// fingertip touches the edge or corner of the button it is about, and neither the hand nor the
+// caption covers that button or its price or count.
 // In the building lesson the ring's card buttons are locked too: with a card in stock they would
 // close the ring without the upgrade the lesson waits for.
 constexpr std::array<Lesson_Step, 14> kSteps{{
@@ -57,10 +59,10 @@ constexpr std::array<Lesson_Step, 14> kSteps{{
      H_MiMi | H_XiuFu | H_Pause | H_JiaSu | H_Menu,
      0,
      1},
-    {1, pine::Vec2{220, 270}, "NewUser/Chouse_Battery.png", {220, 300}, Caption_Style::Blinking, 0, 0, 2},
-    {2, pine::Vec2{220, 210}, "NewUser/Chouse_Battery.png", {220, 250}, Caption_Style::Blinking, 0, 0, 3},
+    {1, pine::Vec2{256, 262}, "NewUser/Chouse_Battery.png", {220, 328}, Caption_Style::Blinking, 0, 0, 2},
+    {2, pine::Vec2{220, 210}, "NewUser/Chouse_Battery.png", {220, 278}, Caption_Style::Blinking, 0, 0, 3},
     {4,
-     pine::Vec2{220, 270},
+     pine::Vec2{250, 300},
      "NewUser/Chouse_LevelUp.png",
      {220, 350},
      Caption_Style::Blinking,
@@ -69,18 +71,18 @@ constexpr std::array<Lesson_Step, 14> kSteps{{
      5},
     {5, std::nullopt, nullptr, {}, Caption_Style::Blinking, 0, 0, 6},
     {20,
-     pine::Vec2{280, 210},
+     pine::Vec2{310, 222},
      "NewUser/NEW_TOPlevel.png",
-     {280, 290},
+     {470, 300},
      Caption_Style::Blinking,
      H_LevelUp | H_Sell | H_BanQian | H_MiMi | H_XiuFu,
      0,
      21},
-    {21, pine::Vec2{220, 210}, "NewUser/Chouse_Battery.png", {220, 250}, Caption_Style::Blinking, 0, 0, 22},
+    {21, pine::Vec2{220, 210}, "NewUser/Chouse_Battery.png", {220, 278}, Caption_Style::Blinking, 0, 0, 22},
     {22,
-     pine::Vec2{160, 210},
+     pine::Vec2{140, 180},
      "NewUser/NEW_ChaiQian.png",
-     {160, 290},
+     {160, 345},
      Caption_Style::Blinking,
      H_LevelUp | H_Sell | H_ShengJi | H_MiMi | H_XiuFu,
      H_BanQian,
@@ -88,18 +90,18 @@ constexpr std::array<Lesson_Step, 14> kSteps{{
     {23, pine::Vec2{760, 210}, nullptr, {}, Caption_Style::Blinking, 0, 0, 24},
     {25, std::nullopt, nullptr, {}, Caption_Style::Blinking, 0, 0, 26},
     {30,
-     pine::Vec2{250, 450},
+     pine::Vec2{221, 423},
      "NewUser/NEW_XiuFu.png",
-     {250, 350},
+     {480, 380},
      Caption_Style::Still,
      H_LevelUp | H_Sell | H_ShengJi | H_MiMi | H_BanQian,
      H_XiuFu,
      31},
     {31, std::nullopt, nullptr, {}, Caption_Style::Blinking, 0, H_XiuFu, 32},
     {32,
-     pine::Vec2{200, 450},
+     pine::Vec2{151, 423},
      "NewUser/NEW_MiMiWuQi.png",
-     {200, 350},
+     {420, 385},
      Caption_Style::Still,
      H_LevelUp | H_Sell,
      H_MiMi,
@@ -149,7 +151,10 @@ pine::Node& Overlay_Rebuild(C_Fight& fight) {
 void Add_Picture(pine::Node& overlay, const char* file, pine::Vec2 at, Caption_Style style) {
     auto picture = pine::Sprite::fromFile(file);
     picture->setPosition(at);
-    if (style == Caption_Style::Blinking) picture->runAction(pine::repeatForever(pine::blink(1, 1)));
+    // A gentle pulse: a caption that blinks out cannot be read.
+    if (style == Caption_Style::Blinking)
+        picture->runAction(
+            pine::repeatForever(pine::sequence(pine::fadeTo(0.6, 150), pine::fadeTo(0.6, 255))));
     overlay.add(std::move(picture), 0);
 }
 

@@ -14,6 +14,7 @@
 #include "battle/C_Battle_State.h"
 #include "battle/C_Battle_World.h"
 #include "battle/C_Bullet_Fly.h"
+#include "battle/C_End_Window.h"
 #include "battle/C_GetGold.h"
 #include "battle/C_MB_Target.h"
 #include "battle/C_Prop.h"
@@ -213,6 +214,8 @@ void C_Prop_Reward::Prop_Dead_KardGet(const C_Prop& prop) {
     auto picture = pine::Sprite::fromFrame("Kard_" + std::to_string(id) + ".png");
     picture->setPosition(41.0f, 41.0f);
     card->add(std::move(picture), 1);
+    // The window waits for a tap: it says so under the card, on the screen, not on the card.
+    w->add(C_End_Window::Tap_To_Continue({400.0f, 110.0f}), 1);
 }
 
 void C_Prop_Reward::Kard_Dismiss() {

@@ -1,5 +1,7 @@
 #include "battle/C_Top_Bar.h"
 
+#include "pine/ColorLayer.h"
+
 #include <string>
 
 #include "battle/BattleHotkeys.h"
@@ -195,9 +197,42 @@ void C_Top_Bar::Menu_KeyPause() {
     if (Is_KeyPause) {
         Is_KeyPause = false;
         if (Fight.Clock.Is_Paused()) Fight.Menu_UnPause();
+        Pause_Shade_Update();
         return;
     }
     Is_KeyPause = true;
     if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
     Menu_BTN.setTouchEnabled(true);
+    Pause_Shade_Update();
+}
+
+void C_Top_Bar::Pause_Shade_Update() {
+    pine::Node* game = Fight.Game_Layer.get();
+    if (!game) return;
+    if (!Pause_Shade.get()) {
+        auto shade = std::make_unique<pine::ColorLayer>(pine::Color4{20, 24, 40, 120}, pine::Size{800, 480});
+        shade->setVisible(false);
+        // Above everything on the field; the bar and the windows are on the layer above. The
+        // sign beside the shade, not in it: the shade's colour would dim it too.
+        Pause_Shade = pine::Handle<pine::Node>(game->add(std::move(shade), 40)->handle());
+        auto sign = pine::Sprite::fromFile("NewUser/Paused.png");
+        sign->setPosition(400, 230);
+        sign->setVisible(false);
+        Pause_Sign = pine::Handle<pine::Sprite>(game->add(std::move(sign), 41)->handle());
+    }
+    const pine::Sprite* window = Fight.Menu.Menu_DiTu.get();
+    const bool menuOpen = (window && window->isVisible()) || Fight.Menu.DiTu_Sprite.get();
+    const bool playerPause = Is_KeyPause && Fight.Clock.Is_Paused();
+    Pause_Shade->setVisible(!Fight.State.Is_Over() && (menuOpen || playerPause));
+    if (pine::Sprite* sign = Pause_Sign.get()) sign->setVisible(!Fight.State.Is_Over() && playerPause && !menuOpen);
+}
+
+bool C_Top_Bar::Is_Field_Dimmed() const {
+    const pine::Node* shade = Pause_Shade.get();
+    return shade && shade->isVisible();
+}
+
+bool C_Top_Bar::Is_Pause_Sign_Shown() const {
+    const pine::Sprite* sign = Pause_Sign.get();
+    return sign && sign->isVisible();
 }

@@ -40,6 +40,11 @@ class C_Top_Bar {
     void Menu_JiaSu();
     // One button for both ways: it stays enabled while paused.
     void Menu_KeyPause();
+    // The field dims under the battle menu and its overlays, and when the player paused (button,
+    // Space, focus lost) it also says so in its middle; nothing once the battle is ending.
+    void Pause_Shade_Update();
+    bool Is_Field_Dimmed() const;
+    bool Is_Pause_Sign_Shown() const;
 
     pine::Handle<pine::Sprite> UI_Sprite;  // "UI.png" at (400, 447)
     DigitNumber Gold_Number{DigitStyles::Gold};
@@ -53,7 +58,9 @@ class C_Top_Bar {
     pine::Handle<pine::Sprite> JiaSu_X2;
     pine::Handle<pine::ProgressBar> Boss_LifeBar;
     pine::Handle<pine::Sprite> Boss_Time_Sprite;
-    bool Is_KeyPause = false;  // paused by the button
+    bool Is_KeyPause = false;               // paused by the button
+    pine::Handle<pine::Node> Pause_Shade;   // over the field, under the bar
+    pine::Handle<pine::Sprite> Pause_Sign;  // "PAUSED", over the shade
 
   private:
     C_Fight& Fight;

@@ -188,7 +188,11 @@ void C_Wave::Monster_End(C_Monster& monster, bool killed) {
     } else {
         In.Fly.Monster_Dead_Bullet_Remove(monster);
         Editor_MonsterDead(monster.Dead_Point);
-        if (monster.Out_True) In.State.Lose_Life();
+        // The card lesson's own tough monsters take the hero down to its repair step; once the
+        // repair was asked for, those still walking cost nothing, so the lesson costs no star.
+        const bool lessonMonster = In.Lesson.NewUser_Prop && !In.Lesson.NewUser_Ready &&
+                                   monster.Monster_LifeMax == static_cast<float>(NewUser_Boost_Life);
+        if (monster.Out_True && !lessonMonster) In.State.Lose_Life();
     }
     monster.Is_Finished = true;
 }

@@ -51,7 +51,7 @@ extern int ALL_ZhangJie_Num;  // 1..3 adventure chapters, 4 challenge, 5 boss
 extern int ALL_GuanQia_Num;   // level within the chapter or mode
 extern int ALL_TheScene;      // 1 main menu, 2 chapter select, 3 level select, 4 loadout, 5 battle
 extern ALL_Array<int, ALL_Groove_Count> ALL_BatteryChouse_ID;  // turret kind per slot, 0 empty
-// Written to the store when switched but never read back: every launch starts with both on.
+// The settings switches: read back at start (C_SaveData::Settings_Load), written when switched.
 extern bool ALL_Music;
 extern bool ALL_Sound;
 extern bool ALL_Music_Play;  // the menu music is playing

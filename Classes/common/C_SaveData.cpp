@@ -59,8 +59,8 @@ struct Saved_Entry {
 
 constexpr int Chapter_Cells = ALL_Chapter_Count * ALL_ChapterLevel_Count;
 
-// Load order; 231 keys in all. "ALL_Music" and "ALL_Sound" are written by the settings overlay
-// only and are not part of this set.
+// Load order; 231 keys in all. "ALL_Music" and "ALL_Sound" are the player's settings, not
+// progress: a fresh progress never resets them (Settings_Load).
 const auto Entries = std::to_array<Saved_Entry>({
     {"ALL_First", Key_Shape::Single, 1, &One<ALL_First>, 1},
     {"ALL_ZhangJie", Key_Shape::Single, 1, &One<ALL_ZhangJie>, 1, 1, ALL_Chapter_Count + 1},
@@ -185,6 +185,28 @@ void C_SaveData::Save_Load() {
     });
     // The first run's values reach the disk at once: what the file holds is what is shown.
     if (!loading) Store().flush();
+}
+
+void C_SaveData::Settings_Load() {
+    ALL_Music = Store().getBool("ALL_Music", true);
+    ALL_Sound = Store().getBool("ALL_Sound", true);
+}
+
+namespace {
+std::string Loadout_Key(std::size_t slot) {
+    return "ALL_LastLoadout_" + std::to_string(slot);
+}
+}  // namespace
+
+ALL_Array<int, ALL_Groove_Count> C_SaveData::Last_Loadout() {
+    ALL_Array<int, ALL_Groove_Count> kinds{};
+    for (std::size_t i = 0; i < kinds.size(); ++i) kinds[i] = Store().getInt(Loadout_Key(i), 0);
+    return kinds;
+}
+
+void C_SaveData::Last_Loadout_Save(const ALL_Array<int, ALL_Groove_Count>& kinds) {
+    for (std::size_t i = 0; i < kinds.size(); ++i) Store().setInt(Loadout_Key(i), kinds[i]);
+    Flush();
 }
 
 void C_SaveData::Bool_Save(bool value, const std::string& key) {

@@ -14,6 +14,8 @@ inline constexpr int Save_Max_Stars = 3;
 inline constexpr int Save_Max_Card_Stock = 9999;  // cards of one kind a player can hold
 inline constexpr int Save_Turret_Kinds = 18;
 
+#include "common/AllGlobals.h"
+
 class C_SaveData {
   public:
     // Empties the loadout (ALL_BatteryChouse_ID), then Save_Load.
@@ -22,8 +24,15 @@ class C_SaveData {
     // 0 / false; a number outside what the game holds (levels 0..the mode's count, stars 0..3,
     // card stocks 0..Save_Max_Card_Stock, ...) is brought to the nearest end, written back
     // unflushed and noted once in the log. Otherwise (first run) sets every saved global to its first-run
-    // value, writes it and flushes. "ALL_Music" and "ALL_Sound" are never read.
+    // value, writes it and flushes. The sound switches are not part of it.
     static void Save_Load();
+    // The music and sound switches as the player left them ("ALL_Music", "ALL_Sound"); a store
+    // without them has both on. Read once at start: the switches write through as they change.
+    static void Settings_Load();
+    // The kinds of the last loadout taken into battle, slot by slot (0 empty), offered again by
+    // the next loadout. Settings like the switches: kept apart from the progress.
+    static ALL_Array<int, ALL_Groove_Count> Last_Loadout();
+    static void Last_Loadout_Save(const ALL_Array<int, ALL_Groove_Count>& kinds);
 
     // One value under one key; no flush (the caller flushes).
     static void Bool_Save(bool value, const std::string& key);

@@ -8,6 +8,8 @@
 namespace GameSound {
 inline constexpr const char* kButton = "Music/Sound_BTN.mp3";
 inline constexpr const char* kSlide = "Music/Sound_HuaDong.mp3";
+// A tap that does nothing: a locked card or kind, too little gold.
+inline constexpr const char* kRefused = "Music/Sound_Refused.mp3";
 inline constexpr const char* kMenuMusic = "Music/Music_Back.mp3";
 
 // Plays once when sound is on; returns the handle (0 when silent by choice).

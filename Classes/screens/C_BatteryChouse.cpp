@@ -21,6 +21,8 @@ constexpr pine::Color3 kNormal{255, 255, 255};
 // goes beside it.
 constexpr DigitStyle kStockStyle{DigitStyles::kPlain, 99, 1, {75, 15}, {68, 15}, {27, 10}, 18};
 constexpr float kExpandY = 164.0f;
+// The lesson's steps, by the hint shown.
+constexpr int kLessonTake = 0, kLessonTakeOut = 1, kLessonTakeAgain = 2, kLessonAddSlot = 3, kLessonSteps = 5;
 
 std::string kindPicture(int kind) {
     return "BatteryChouse_" + std::to_string(kind) + ".png";
@@ -51,7 +53,10 @@ pine::Vec2 C_BatteryChouse::Slot_At(int slot) {
 C_BatteryChouse::C_BatteryChouse() : KuoJian_NumSprite(kStockStyle) {
     setBackKeyEnabled(true);
     MyInit();
-    if (!ALL_Battery_NewUser) New_User_Start();
+    if (!ALL_Battery_NewUser)
+        New_User_Start();
+    else
+        Last_Loadout_Offer();
     GameSound::startMenuMusic();
 }
 
@@ -189,32 +194,50 @@ void C_BatteryChouse::Refresh_Buttons() {
     KuoJian_Item.setColor(Stock_Value >= 1 ? kNormal : kNoStockTint);
 
     if (!NewUser_True || KuoJian_Show_True) return;
+    // The lesson: only what its hand points at.
     const int shown = NewUser_Step - 1;
+    const bool kindStep = shown == kLessonTake || shown == kLessonTakeAgain;
     for (int kind = 1; kind <= Kind_Count; ++kind)
-        if (shown != 0 || kind != 1) Battery_Item[at(kind)].setTouchEnabled(false);
-    if (shown <= 1) {
-        if (Slot_Count >= 3) Groove_Item[at(3)].setTouchEnabled(false);
-    } else {
-        for (int slot = 1; slot <= Slot_Count; ++slot) Groove_Item[at(slot)].setTouchEnabled(slot == 3);
-    }
+        Battery_Item[at(kind)].setTouchEnabled(kindStep && kind == 1);
+    for (int slot = 1; slot <= Slot_Count; ++slot)
+        Groove_Item[at(slot)].setTouchEnabled((shown == kLessonTakeOut && slot == 1) ||
+                                              (shown >= kLessonAddSlot && slot == 3));
 }
 
 void C_BatteryChouse::Menu_Battery(int kind) {
-    GameSound::play(GameSound::kButton);
     if (kind < 1 || kind > Kind_Count || kind > ALL_BatteryOpen_Num || In_Loadout(kind)) return;
     if (Chouse_Num >= GrooveOpen_Num) return;
+    GameSound::play(GameSound::kButton);
+    if (!Kind_Place(kind, true)) return;
+    Refresh_Buttons();
+    if (kind == 1 && NewUser_True) New_User();
+}
+
+bool C_BatteryChouse::Kind_Place(int kind, bool flying) {
     int free = -1;
     for (int i = 0; i < Slot_Count && free < 0; ++i)
         if (!Chouse_Sprite[static_cast<std::size_t>(i)].get()) free = i;
-    if (free < 0) return;
+    if (free < 0) return false;
     auto picture = pine::Sprite::fromFrame(kindPicture(kind));
     picture->setPosition(Kind_At(kind));
-    picture->setScale(0.1f);
+    picture->setScale(flying ? 0.1f : 1.0f);
     pine::Sprite* raw = Root_Node->add(std::move(picture), 3);
     Chouse_Sprite[static_cast<std::size_t>(free)] = pine::Handle<pine::Sprite>(raw->handle());
     BatteryMove(raw, free, kind);
+    if (!flying) {
+        raw->stopAllActions();
+        raw->setPosition(Slot_At(Chouse_Num));
+    }
+    return true;
+}
+
+// The kinds of the last loadout that went into battle, those still owned, as far as the slots go.
+void C_BatteryChouse::Last_Loadout_Offer() {
+    for (int kind : C_SaveData::Last_Loadout())
+        if (kind >= 1 && kind <= std::min(ALL_BatteryOpen_Num, Kind_Count) && !In_Loadout(kind) &&
+            Chouse_Num < GrooveOpen_Num)
+            Kind_Place(kind, false);
     Refresh_Buttons();
-    if (kind == 1 && NewUser_True) New_User();
 }
 
 void C_BatteryChouse::BatteryMove(pine::Sprite* picture, int spriteIndex, int kind) {
@@ -239,7 +262,7 @@ void C_BatteryChouse::Menu_BatteryChouseOpen(int slot) {
     if (slot < 1 || slot > Slot_Count) return;
     if (slot >= 2 && GrooveOpen_Num == slot - 1) {
         KuoJian_BTN_False();
-        if (slot == 3 && NewUser_True) New_User();
+        if (slot == 3 && NewUser_True && NewUser_Step - 1 == kLessonAddSlot) New_User();
         return;
     }
     const std::size_t s = at(slot);
@@ -266,7 +289,7 @@ void C_BatteryChouse::Menu_BatteryChouseOpen(int slot) {
         Groove_SpriteIndex[last] = -1;
         Refresh_Buttons();
     }
-    if ((slot == 1 || slot == 3) && NewUser_True) New_User();
+    if (slot == 1 && NewUser_True) New_User();
 }
 
 void C_BatteryChouse::KuoJian_BTN_False() {
@@ -296,10 +319,58 @@ void C_BatteryChouse::Menu_KuoJian() {
     if (NewUser_True) New_User();
 }
 
-bool C_BatteryChouse::onTouchBegan(const pine::Touch&) {
-    if (!KuoJian_Show_True) return false;
-    KuoJian_BTN_True();
-    return true;
+// Taps no button took: the offer closes; a tap on a kind or slot that cannot be pressed says why.
+bool C_BatteryChouse::onTouchBegan(const pine::Touch& touch) {
+    if (KuoJian_Show_True && !NewUser_True) {
+        KuoJian_BTN_True();
+        return true;
+    }
+    if (NewUser_True) {
+        Refuse(nullptr, {});
+        return true;
+    }
+    for (int kind = 1; kind <= Kind_Count; ++kind) {
+        const pine::MenuItem* item = Battery_Item[at(kind)].item.get();
+        if (!item || !item->hitTest(touch.location)) continue;
+        if (kind > ALL_BatteryOpen_Num)
+            Refuse("NewUser/Why_Kind_Locked.png", Kind_At(kind));
+        else if (!In_Loadout(kind) && Chouse_Num >= GrooveOpen_Num)
+            Refuse("NewUser/Why_Slots_Full.png", Kind_At(kind));
+        else
+            Refuse(nullptr, {});
+        return true;
+    }
+    for (int slot = 1; slot <= Slot_Count; ++slot) {
+        const pine::MenuItem* item = Groove_Item[at(slot)].item.get();
+        if (!item || !item->hitTest(touch.location)) continue;
+        Refuse(slot > GrooveOpen_Num ? "NewUser/Why_Slot_Order.png" : nullptr, Slot_At(slot));
+        return true;
+    }
+    return false;
+}
+
+// A refused tap: a short low sound and, where the reason is not plain, one line saying it. In the
+// lesson the step's own hint says what to tap, so it pulses once instead.
+void C_BatteryChouse::Refuse(const char* reason, pine::Vec2 near) {
+    GameSound::play(GameSound::kRefused);
+    if (NewUser_True) {
+        if (pine::Node* hint = NewUser_Node.get()) {
+            hint->stopActionByTag(kPulseTag);
+            hint->setScale(1.0f);
+            hint->runAction(pine::tagged(
+                pine::sequence(pine::scaleTo(0.08, 1.04f), pine::scaleTo(0.12, 1.0f)), kPulseTag));
+        }
+        return;
+    }
+    if (!reason) return;
+    Why_Shown = reason;
+    if (pine::Node* old = Why_Tip.get()) old->removeFromParent();
+    auto tip = pine::Sprite::fromFile(reason);
+    // Above the row of kinds or slots it is about, clear of the tapped one, inside the screen.
+    const float half = tip->contentSize().width / 2;
+    tip->setPosition(std::clamp(near.x, half + 4, 796 - half), near.y < 200 ? kExpandY : 250);
+    tip->runAction(pine::sequence(pine::delay(1.8), pine::fadeOut(0.3), pine::removeSelf()));
+    Why_Tip = pine::Handle<pine::Node>(Root_Node->add(std::move(tip), 6)->handle());
 }
 
 void C_BatteryChouse::Menu_Sure() {
@@ -307,7 +378,10 @@ void C_BatteryChouse::Menu_Sure() {
         Empty_Hint_Show();
         return;
     }
-    if (NewUser_True) return;
+    if (NewUser_True) {
+        Refuse(nullptr, {});
+        return;
+    }
     GameSound::play(GameSound::kButton);
     if (ALL_Music && ALL_Music_Play) GameSound::stopMenuMusic();
     ALL_BatteryChouse_ID.fill(0);
@@ -316,18 +390,27 @@ void C_BatteryChouse::Menu_Sure() {
         if (!Groove_True[i] || Groove_BatteryID[i] <= 0) break;
         ALL_BatteryChouse_ID[i] = Groove_BatteryID[i];
     }
+    C_SaveData::Last_Loadout_Save(ALL_BatteryChouse_ID);
     ALL_TheScene = 5;
     pine::Stage::shared().replaceScene(C_Fight::scene());
 }
 
 // Confirm with an empty loadout does nothing; a short tip above the slots says why.
 void C_BatteryChouse::Empty_Hint_Show() {
-    GameSound::play(GameSound::kButton);
+    GameSound::play(GameSound::kRefused);
     if (pine::Node* old = Empty_Hint.get()) old->removeFromParent();
     auto tip = pine::Sprite::fromFile("NewUser/Chouse_First.png");
     tip->setPosition(400, kExpandY);
     tip->runAction(pine::sequence(pine::delay(1.5), pine::fadeOut(0.3), pine::removeSelf()));
     Empty_Hint = pine::Handle<pine::Node>(Root_Node->add(std::move(tip), 6)->handle());
+}
+
+void C_BatteryChouse::onBackKey() {
+    if (KuoJian_Show_True && !NewUser_True) {
+        KuoJian_BTN_True();
+        return;
+    }
+    Menu_Back();
 }
 
 void C_BatteryChouse::Menu_Back() {
@@ -351,26 +434,28 @@ void C_BatteryChouse::New_User() {
         const char* text;
         pine::Vec2 textAt;
     };
-    // The fingertip (the hand's top-left corner) touches the button's edge from below or the
-    // right, and the hand and the tip stay off the button they point at.
+    // The fingertip (the hand's top-left corner) touches the middle of the button's lower edge,
+    // so that it points at that one button; the hand and the tip stay off it and off its price.
     static constexpr Hint kHints[] = {
-        {{102, 288}, "NewUser/New_Battery_Chouse.png", {316, 252}},  // kind 1
-        {{60, 70}, "NewUser/New_QuXiao.png", {212, 36}},             // slot 1
-        {{230, 70}, "NewUser/New_KuoZhan.png", {125, 36}},           // slot 3, the first closed
-        {{278, 164}, "NewUser/new_kuojian_2.png", {488, 164}},       // the expand button
+        {{60, 288}, "NewUser/New_Battery_Chouse.png", {316, 252}},  // take kind 1
+        {{60, 70}, "NewUser/New_QuXiao.png", {212, 36}},            // slot 1 takes it out
+        {{60, 288}, "NewUser/New_Take_Again.png", {316, 252}},      // and kind 1 in again
+        {{230, 70}, "NewUser/New_KuoZhan.png", {125, 36}},          // slot 3, the first closed
+        {{278, 164}, "NewUser/new_kuojian_2.png", {488, 164}},      // the expand button
     };
     // The expansion steps need slot 3 closed and a card to open it with; without them the lesson
-    // ends once slot 1 has been emptied.
-    if (NewUser_Step == 2 && (GrooveOpen_Num != 2 || ALL_KuoJianKard_Num < 1)) NewUser_Step = 4;
+    // ends with kind 1 taken again.
+    if (NewUser_Step == kLessonAddSlot && (GrooveOpen_Num != 2 || ALL_KuoJianKard_Num < 1))
+        NewUser_Step = kLessonSteps;
     const int step = NewUser_Step;
-    if (step < 4) {
+    if (step < kLessonSteps) {
         const Hint& h = kHints[step];
         auto node = std::make_unique<pine::Node>();
         auto hand = pine::Sprite::fromFile("NewUser/Hand.png");
         hand->setAnchorPoint({0.0f, 1.0f});
         hand->setPosition(h.hand);
         hand->runAction(
-            pine::repeatForever(pine::sequence(pine::scaleTo(0.2, 0.8f), pine::scaleTo(0.2, 1.0f))));
+            pine::repeatForever(pine::sequence(pine::scaleTo(0.3, 0.9f), pine::scaleTo(0.3, 1.0f))));
         node->add(std::move(hand), 1);
         auto text = pine::Sprite::fromFile(h.text);
         text->setPosition(h.textAt);
@@ -378,9 +463,14 @@ void C_BatteryChouse::New_User() {
         NewUser_Node = pine::Handle<pine::Node>(Root_Node->add(std::move(node), 5)->handle());
         ++NewUser_Step;
     } else {
+        // The loadout is ready: the sign's tail points down at FIGHT, just above it.
         auto fight = pine::Sprite::fromFile("NewUser/NEW_Fight.png");
-        fight->setPosition(400, 240);
-        fight->runAction(pine::repeat(pine::sequence(pine::scaleTo(0.5, 0.8f), pine::scaleTo(0.5, 1.0f)), 3));
+        const pine::MenuItem* sure = Sure_Item.item.get();
+        const float sureTop = sure ? sure->position().y + sure->contentSize().height / 2 : 70;
+        fight->setAnchorPoint({0.5f, 0.0f});
+        fight->setPosition(400, sureTop + 2);
+        fight->runAction(
+            pine::repeat(pine::sequence(pine::scaleTo(0.5, 0.95f), pine::scaleTo(0.5, 1.0f)), 3));
         const pine::NodeHandle self = handle();
         fight->runAction(pine::sequence(pine::delay(3.0), pine::callFunc([self](pine::Node& n) {
                                             if (auto* s = static_cast<C_BatteryChouse*>(self.get()))

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "common/AllGlobals.h"
 #include "common/DigitNumber.h"
@@ -24,7 +25,8 @@ class C_BatteryChouse : public pine::Layer {
 
     C_BatteryChouse();
     void onEnter() override;
-    void onBackKey() override { Menu_Back(); }
+    // Escape closes the expansion offer first, then leaves as Back does.
+    void onBackKey() override;
     bool onTouchBegan(const pine::Touch& touch) override;
 
     void Menu_Battery(int kind);            // a grid button, kind 1..18
@@ -54,6 +56,9 @@ class C_BatteryChouse : public pine::Layer {
     pine::Node* Hint_Node() const { return NewUser_Node.get(); }
     // The tip shown after confirm with an empty loadout, while it lasts.
     pine::Node* Empty_Tip() const { return Empty_Hint.get(); }
+    // The reason a refused tap gave, while it shows.
+    pine::Node* Refused_Tip() const { return Why_Tip.get(); }
+    const std::string& Refused_Reason() const { return Why_Shown; }
 
   private:
     static std::size_t at(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
@@ -71,6 +76,9 @@ class C_BatteryChouse : public pine::Layer {
     void Pulse_First_Closed();
     void Refresh_Buttons();
     bool In_Loadout(int kind) const;
+    bool Kind_Place(int kind, bool flying);
+    void Last_Loadout_Offer();
+    void Refuse(const char* reason, pine::Vec2 near);
     void New_User_Start();
     void New_User();
     void New_User_HuiDiao(pine::Node& hint);
@@ -95,4 +103,6 @@ class C_BatteryChouse : public pine::Layer {
     int NewUser_Step = 0;
     pine::Handle<pine::Node> NewUser_Node;
     pine::Handle<pine::Node> Empty_Hint;
+    pine::Handle<pine::Node> Why_Tip;
+    std::string Why_Shown;  // the picture of the last reason given
 };

@@ -68,6 +68,13 @@ void C_Kard_Layer::BTN_Init() {
         };
     };
     ImageButton::add(panel, "Back.png", {43, 330}, 2, call(&C_Kard_Layer::Menu_Back));
+    // What the page is, and how its locks open.
+    auto title = pine::Sprite::fromFile("Help_Num/Kard_Title.png");
+    title->setPosition(235, 332);
+    panel.add(std::move(title), 2);
+    auto locked = pine::Sprite::fromFile("Help_Num/Kard_Locked.png");
+    locked->setPosition(210, 30);
+    panel.add(std::move(locked), 2);
     Left_Menu = ImageButton::add(panel, "Left.png", {40, 160}, 2, call(&C_Kard_Layer::Menu_Left));
     Left_Menu.setVisible(false);
     Right_Menu = ImageButton::add(panel, "Left.png", {380, 160}, 2, call(&C_Kard_Layer::Menu_Right));

@@ -48,29 +48,29 @@ void C_Set_Layer::BTN_Init() {
                                   call(&C_Set_Layer::Menu_Music));
     Sound_Item = ImageButton::add(panel, "BTN_Sound.png", {ALL_Sound ? kOnX : kOffX, kSoundY}, 2,
                                   call(&C_Set_Layer::Menu_Sound));
-    auto picture = [&](const char* frame, float y, bool visible) {
-        auto s = pine::Sprite::fromFrame(frame);
-        s->setPosition(135, y);
-        s->setVisible(visible);
-        return pine::Handle<pine::Sprite>(panel.add(std::move(s), 1)->handle());
+    // The whole switch takes the tap, not only its knob: the track is a button too, under it.
+    auto track = [&](const char* frame, float y, bool visible, void (C_Set_Layer::*fn)()) {
+        ImageButton b = ImageButton::add(panel, frame, {135, y}, 1, call(fn));
+        b.setVisible(visible);
+        return b;
     };
-    Music_On_Sprite = picture("On.png", kMusicY, ALL_Music);
-    Music_Off_Sprite = picture("Off.png", kMusicY, !ALL_Music);
-    Sound_On_Sprite = picture("On.png", kSoundY, ALL_Sound);
-    Sound_Off_Sprite = picture("Off.png", kSoundY, !ALL_Sound);
+    Music_On = track("On.png", kMusicY, ALL_Music, &C_Set_Layer::Menu_Music);
+    Music_Off = track("Off.png", kMusicY, !ALL_Music, &C_Set_Layer::Menu_Music);
+    Sound_On = track("On.png", kSoundY, ALL_Sound, &C_Set_Layer::Menu_Sound);
+    Sound_Off = track("Off.png", kSoundY, !ALL_Sound, &C_Set_Layer::Menu_Sound);
 }
 
-void C_Set_Layer::Switch_Show(bool on, pine::Sprite* onSprite, pine::Sprite* offSprite,
+void C_Set_Layer::Switch_Show(bool on, const ImageButton& onTrack, const ImageButton& offTrack,
                               const ImageButton& knob, float y) {
-    if (onSprite) onSprite->setVisible(on);
-    if (offSprite) offSprite->setVisible(!on);
+    onTrack.setVisible(on);
+    offTrack.setVisible(!on);
     if (auto* item = knob.item.get()) item->setPosition(on ? kOnX : kOffX, y);
 }
 
 void C_Set_Layer::Menu_Music() {
     GameSound::play(GameSound::kButton);
     ALL_Music = !ALL_Music;
-    Switch_Show(ALL_Music, Music_On_Sprite.get(), Music_Off_Sprite.get(), Music_Item, kMusicY);
+    Switch_Show(ALL_Music, Music_On, Music_Off, Music_Item, kMusicY);
     if (!ALL_Music) {
         GameSound::stopMenuMusic();
     } else if (ALL_TheScene != 5) {
@@ -84,7 +84,7 @@ void C_Set_Layer::Menu_Sound() {
     // Before the change: switching sound on is silent, switching it off clicks.
     GameSound::play(GameSound::kButton);
     ALL_Sound = !ALL_Sound;
-    Switch_Show(ALL_Sound, Sound_On_Sprite.get(), Sound_Off_Sprite.get(), Sound_Item, kSoundY);
+    Switch_Show(ALL_Sound, Sound_On, Sound_Off, Sound_Item, kSoundY);
     C_SaveData::Bool_Save(ALL_Sound, "ALL_Sound");
     C_SaveData::Flush();
 }

@@ -25,12 +25,12 @@ class C_Set_Layer : public pine::Layer {
   private:
     void MyInit();
     void BTN_Init();
-    void Switch_Show(bool on, pine::Sprite* onSprite, pine::Sprite* offSprite, const ImageButton& knob,
-                     float y);
+    void Switch_Show(bool on, const ImageButton& onTrack, const ImageButton& offTrack,
+                     const ImageButton& knob, float y);
 
     pine::Handle<pine::Node> Set_Root;
     pine::Handle<pine::Node> Set_Panel;
     ImageButton Music_Item;
     ImageButton Sound_Item;
-    pine::Handle<pine::Sprite> Music_On_Sprite, Music_Off_Sprite, Sound_On_Sprite, Sound_Off_Sprite;
+    ImageButton Music_On, Music_Off, Sound_On, Sound_Off;
 };

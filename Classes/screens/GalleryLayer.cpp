@@ -1,10 +1,21 @@
 #include "screens/GalleryLayer.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "common/AllGlobals.h"
+#include "common/C_SaveData.h"
 #include "common/DesignScale.h"
+#include "common/FigureText.h"
 #include "common/GameSound.h"
+#include "data/C_XML_BatteryLoad.h"
+#include "data/C_XML_BuffLoad.h"
+#include "data/C_XML_MonsterLoad.h"
+#include "data/C_XML_SceneLoad.h"
+#include "pine/Assets.h"
 #include "pine/FrameCache.h"
 #include "pine/MoveActions.h"
 #include "pine/Stage.h"
@@ -25,6 +36,69 @@ constexpr DigitStyle kCounter{DigitStyles::kPlain, 99, 2, {192, 35}, {192, 35}, 
 pine::Vec2 Section_Position(int page) {
     return {kPageCentre.x - kPageWidth * static_cast<float>(page - 1), kPageCentre.y};
 }
+
+// A page of figures (290 x 205): rows 16 units apart from the bottom, a column of labels and,
+// on turret pages, one column of figures per level.
+constexpr float kRowY[] = {108, 92, 76, 60, 44, 28, 12};  // level, damage, shots, range, chance, time, price
+constexpr float kLabelX = 62;
+constexpr float kLevelX[] = {160, 210, 260};
+constexpr float kFigureScale = 0.62f;
+
+std::string Decimal(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    std::string s = text;
+    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+    return s;
+}
+
+void Label(pine::Node& page, const char* name, pine::Vec2 at) {
+    auto label = pine::Sprite::fromFile(std::string("Help_Num/Gal_") + name + ".png");
+    label->setPosition(at);
+    page.add(std::move(label), 1);
+}
+
+// Where each monster kind walks and what it pays, over every level file; met: in a level won.
+struct Monster_Facts {
+    std::array<int, ALL_MonsterKard_Count + 1> goldMin{}, goldMax{};
+    std::array<bool, ALL_MonsterKard_Count + 1> met{};
+};
+
+Monster_Facts Read_Monster_Facts() {
+    Monster_Facts facts;
+    struct File {
+        const char* name;
+        int moShi, zhangJie, levels;
+    };
+    constexpr File files[] = {{"XML/Scene.xml", 2, 1, ALL_ChapterLevel_Count},
+                              {"XML/Scene_2.xml", 2, 2, ALL_ChapterLevel_Count},
+                              {"XML/Scene_3.xml", 2, 3, ALL_ChapterLevel_Count},
+                              {"XML/Scene_4.xml", 1, 4, ALL_TiaoZhan_Count},
+                              {"XML/Scene_Boss.xml", 3, 5, ALL_BOSS_Count}};
+    for (const File& f : files) {
+        const auto text = pine::Assets::readFile(f.name);
+        C_XML_SceneLoad scene;  // of its own: the battle's table stays as it is
+        if (!text || !scene.Scene_XML_Parse(*text, f.name)) continue;
+        for (int level = 1; level <= f.levels; ++level) {
+            const int* stars = C_SaveData::ChengJiu_Of(f.moShi, f.zhangJie, level);
+            const bool won = stars && *stars > 0;
+            for (int wave = 1; wave <= scene.Get_AllWave(level); ++wave) {
+                std::map<int, _Scene_Monster_Struct> groups;
+                scene.Get_Monster(level, groups, wave);
+                for (const auto& [n, g] : groups) {
+                    if (g.MonsterID < 1 || g.MonsterID > ALL_MonsterKard_Count) continue;
+                    const auto id = static_cast<std::size_t>(g.MonsterID);
+                    facts.goldMin[id] =
+                        facts.goldMin[id] ? std::min(facts.goldMin[id], g.DeadGold) : g.DeadGold;
+                    facts.goldMax[id] = std::max(facts.goldMax[id], g.DeadGold);
+                    facts.met[id] = facts.met[id] || won;
+                }
+            }
+        }
+    }
+    return facts;
+}
+
 }  // namespace
 
 GalleryLayer::GalleryLayer() : YeShu_Digit(kCounter) {
@@ -113,8 +187,11 @@ void GalleryLayer::BTN_Init() {
 void GalleryLayer::Section_Pages(Section s, const std::string& prefix) {
     pine::Node& pages = *Section_Node[s].get();
     for (int k = 1; k <= kPages[s]; ++k) {
-        auto page = pine::Sprite::fromFrame(kPages[s] == 1 ? prefix + ".png"
-                                                           : prefix + "_" + std::to_string(k) + ".png");
+        // The figures sections: a plain page each, filled in by Figures_Build.
+        auto page = prefix.empty()
+                        ? pine::Sprite::fromFile("Help_Num/Gallery_Page.png")
+                        : pine::Sprite::fromFrame(kPages[s] == 1 ? prefix + ".png"
+                                                                 : prefix + "_" + std::to_string(k) + ".png");
         page->setPosition(kPageWidth * static_cast<float>(k - 1), -25);
         pages.add(std::move(page), 0);
     }
@@ -135,16 +212,111 @@ void GalleryLayer::Work_JieShuo_TU() {
 }
 
 void GalleryLayer::Monster_JieShuo_TU() {
-    Section_Pages(Section_Monster, "Monster_JS");
+    Section_Pages(Section_Monster, "");
 }
 
 void GalleryLayer::Battery_JieShuo_TU() {
-    pine::FrameCache::shared().addAtlas("Plist/Battery.plist");
-    Section_Pages(Section_Battery, "Battery");
+    Section_Pages(Section_Battery, "");
+}
+
+// The figures pages are laid out when their tab first opens: they read the tables and level
+// files, which the menu does not need otherwise.
+void GalleryLayer::Figures_Build(Section s) {
+    if (Figures_Built[s]) return;
+    Figures_Built[s] = true;
+    pine::Node* pages = Section_Node[s].get();
+    if (!pages) return;
+    if (s == Section_Battery) {
+        pine::FrameCache::shared().addAtlas("Plist/Battery.plist");
+        ALL_LS_Battery_XML.Battery_XML_Load();
+        ALL_LS_Buff_XML.Buff_XML_Load();
+    } else {
+        for (const char* atlas : {"Plist/Monster_1.plist", "Plist/Monster_2.plist", "Plist/Monster_3.plist"})
+            pine::FrameCache::shared().addAtlas(atlas);
+        ALL_LS_Monster_XML.Monster_XML_Load();
+    }
+    const Monster_Facts facts = s == Section_Monster ? Read_Monster_Facts() : Monster_Facts{};
+    for (int k = 1; k <= kPages[s]; ++k) {
+        pine::Node* page = pages->children()[static_cast<std::size_t>(k - 1)].get();
+        if (s == Section_Battery)
+            Turret_Page(*page, k);
+        else
+            Monster_Page(*page, k, facts.met[static_cast<std::size_t>(k)],
+                         facts.goldMin[static_cast<std::size_t>(k)],
+                         facts.goldMax[static_cast<std::size_t>(k)]);
+    }
+}
+
+void GalleryLayer::Turret_Page(pine::Node& page, int kind) {
+    auto portrait = pine::Sprite::fromFrame("Battery_" + std::to_string(kind) + ".png");
+    portrait->setScale(0.48f);
+    portrait->setPosition(40, 160);
+    page.add(std::move(portrait), 1);
+    // The effect its shots carry (the same at every level).
+    const int buff = static_cast<int>(ALL_LS_Battery_XML.Get_Battery_BUFF(kind, 1));
+    Label(page, ("Effect_" + std::to_string(buff >= 1 && buff <= 6 ? buff : 0)).c_str(), {180, 172});
+
+    const char* rows[] = {"Level", "Damage", "Shots", "Range", "Chance", "Time", "Price"};
+    for (std::size_t r = 0; r < std::size(rows); ++r) {
+        if (buff == 0 && (r == 4 || r == 5)) continue;  // no effect: no chance, no time
+        Label(page, rows[r], {kLabelX, kRowY[r]});
+    }
+    for (int level = 1; level <= 3; ++level) {
+        const float x = kLevelX[level - 1];
+        const float cd = ALL_LS_Battery_XML.Get_Battery_CDTime(kind, level);
+        // The price of this level: the build price, then the upgrade from the level below.
+        const int price = level == 1 ? ALL_LS_Battery_XML.Get_Battery_Price(kind)
+                                     : ALL_LS_Battery_XML.Get_Battery_LevelUp_Gold(kind, level - 1);
+        std::string cells[] = {
+            std::to_string(level),
+            std::to_string(ALL_LS_Battery_XML.Get_Battery_ATK(kind, level)),
+            cd > 0 ? Decimal(1.0f / cd) : "0",
+            std::to_string(static_cast<int>(std::lround(ALL_LS_Battery_XML.Get_Battery_R(kind, level)))),
+            std::to_string(ALL_LS_Buff_XML.Get_BaiFenBi(buff, level)) + "%",
+            Decimal(ALL_LS_Buff_XML.Get_Buff_Time(buff, level)) + "s",
+            std::to_string(price)};
+        for (std::size_t r = 0; r < std::size(cells); ++r) {
+            if (buff == 0 && (r == 4 || r == 5)) continue;
+            FigureText::add(page, cells[r], {x, kRowY[r]}, kFigureScale, FigureText::Align::Centre);
+            Shown[Section_Battery][kind].push_back(cells[r]);
+        }
+    }
+}
+
+void GalleryLayer::Monster_Page(pine::Node& page, int id, bool met, int goldMin, int goldMax) {
+    auto picture = pine::Sprite::fromFrame("Monster_" + std::to_string(id) + "_1.png");
+    const pine::Size size = picture->contentSize();
+    const float fit =
+        std::min(1.2f, std::min(100.0f / std::max(size.width, 1.0f), 110.0f / std::max(size.height, 1.0f)));
+    picture->setScale(fit);
+    picture->setPosition(60, 100);
+    // Not met yet: its shape only, and nothing of its figures.
+    if (!met) picture->setColor({0, 0, 0});
+    page.add(std::move(picture), 1);
+    if (!met) {
+        Label(page, "Unmet", {145, 186});
+        Shown[Section_Monster][id].push_back("not met yet");
+        return;
+    }
+    Label(page, ("Monster_" + std::to_string(id)).c_str(), {145, 186});
+    constexpr float labelX = 160, valueX = 213;
+    const float rowY[] = {130, 100, 70};
+    const char* rows[] = {"Life", "Speed", "Gold"};
+    const std::string values[] = {
+        std::to_string(static_cast<int>(std::lround(ALL_LS_Monster_XML.Get_Monster_Life(id)))),
+        std::to_string(static_cast<int>(std::lround(ALL_LS_Monster_XML.Get_Monster_Speed(id)))),
+        goldMin == goldMax ? std::to_string(goldMax)
+                           : std::to_string(goldMin) + "-" + std::to_string(goldMax)};
+    for (std::size_t r = 0; r < std::size(rows); ++r) {
+        Label(page, rows[r], {labelX, rowY[r]});
+        FigureText::add(page, values[r], {valueX, rowY[r]}, 0.7f);
+        Shown[Section_Monster][id].push_back(values[r]);
+    }
 }
 
 void GalleryLayer::Section_Show(Section s) {
     GameSound::play(GameSound::kButton);
+    if (s != Section_Work) Figures_Build(s);
     for (int i = 0; i < Section_Count; ++i) {
         if (pine::Node* n = Section_Node[i].get()) n->setVisible(i == s);
         if (pine::Node* n = Section_NumNode[i].get()) n->setVisible(i == s);
@@ -179,7 +351,12 @@ void GalleryLayer::Work_Move(bool next) {
     Page_Slide(Section_Work);
 }
 
-void GalleryLayer::Monster_Move(bool) {}
+void GalleryLayer::Monster_Move(bool next) {
+    int& page = YeShu_Num[Section_Monster];
+    if (next && page < kPages[Section_Monster]) ++page;
+    if (!next && page > 1) --page;
+    Page_Slide(Section_Monster);
+}
 
 void GalleryLayer::Battery_Move(bool next) {
     int& page = YeShu_Num[Section_Battery];

@@ -1,10 +1,14 @@
 #pragma once
-// The help pages: How-to, Monsters and Turrets, browsed with tabs and two arrows. One lives
+// The help pages: How-to, Monsters (one a kind: name, life, speed, gold; a silhouette until met)
+// and Turrets (one a kind: each level's figures from the turret table), browsed with tabs and
+// two arrows. One lives
 // hidden over the main menu and one over the battle; ALL_TheScene tells it which host it has.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/DigitNumber.h"
 #include "common/ImageButton.h"
@@ -14,7 +18,7 @@
 class GalleryLayer : public pine::Layer {
   public:
     enum Section { Section_Work, Section_Monster, Section_Battery, Section_Count };
-    static constexpr int kPages[Section_Count] = {3, 1, 18};
+    static constexpr int kPages[Section_Count] = {3, 21, 18};
 
     GalleryLayer();
     static std::unique_ptr<GalleryLayer> create();
@@ -41,6 +45,9 @@ class GalleryLayer : public pine::Layer {
     const ImageButton& Right_Button() const { return Right_Menu; }
     // The window rectangle the layer draws into.
     pine::Rect Clip_Rect() const;
+    // What a figures page shows, in drawing order (a turret: each level's column top to bottom;
+    // a monster: life, speed, gold, or "not met yet"); empty until its tab was opened.
+    const std::vector<std::string>& Figures_Shown(Section s, int page) { return Shown[s][page]; }
 
     void onExit() override;
 
@@ -53,6 +60,9 @@ class GalleryLayer : public pine::Layer {
     // One picture per page: prefix_k.png, or prefix.png for a one-page section.
     void Section_Pages(Section s, const std::string& prefix);
     void Section_Show(Section s);
+    void Figures_Build(Section s);
+    void Turret_Page(pine::Node& page, int kind);
+    void Monster_Page(pine::Node& page, int id, bool met, int goldMin, int goldMax);
     void Work_Move(bool next);
     void Monster_Move(bool next);
     void Battery_Move(bool next);
@@ -70,6 +80,8 @@ class GalleryLayer : public pine::Layer {
     pine::Handle<pine::Node> Section_NumNode[Section_Count];  // their page totals
     pine::Handle<pine::Sprite> Tile_Sprite;
     int JieShuo_Type = Section_Work;
+    bool Figures_Built[Section_Count] = {};
+    std::map<int, std::vector<std::string>> Shown[Section_Count];
     int YeShu_Num[Section_Count] = {1, 1, 1};  // Work_YeShu, Monster_YeShu, Battery_YeShu
     DigitNumber YeShu_Digit;
     ImageButton Left_Menu, Right_Menu;

@@ -5,9 +5,11 @@
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "common/DesignScale.h"
+#include "common/FigureText.h"
 #include "common/GameSound.h"
 #include "data/C_XML_HiddenOpenLoad.h"
 #include "pine/Actions.h"
+#include "pine/ColorLayer.h"
 #include "pine/FrameCache.h"
 #include "pine/ScriptDriver.h"
 #include "pine/Stage.h"
@@ -74,12 +76,29 @@ C_Set_Layer* HelloWorld::GetSetLayer() {
     return GetHelloThis() ? pine::Stage::shared().runningLayer<C_Set_Layer>() : nullptr;
 }
 
+namespace {
+std::string& Version_Text() {
+    static std::string version = "0";
+    return version;
+}
+}  // namespace
+
+void HelloWorld::Set_Version(std::string version) {
+    Version_Text() = std::move(version);
+}
+
+const std::string& HelloWorld::Version() {
+    return Version_Text();
+}
+
 const char* HelloWorld::Ring_Name(Ring r) {
     static constexpr const char* names[] = {"MaoXian", "BOSS", "Help", "Kard", "Set", "Us"};
     return names[r];
 }
 
 HelloWorld::HelloWorld() {
+    setBackKeyEnabled(true);
+    setKeyEnabled(true);
     MyInit();
     GameSound::startMenuMusic();
     ALL_LS_Hiddens_XML.Hidden_XML_Load();
@@ -104,6 +123,10 @@ void HelloWorld::MyInit() {
     };
     place(pine::Sprite::fromFile("Begin/Spite_Back.png"), {400, 240}, 0, true);
     Title_Sprite = place(pine::Sprite::fromFile("Begin/Sprite_Tile.png"), {400, 370}, 2, true);
+    // Behind an open overlay the menu dims, so that the overlay reads as the thing to look at.
+    auto dim = std::make_unique<pine::ColorLayer>(pine::Color4{20, 24, 40, 130}, pine::Size{800, 480});
+    dim->setVisible(false);
+    Dim_Layer = pine::Handle<pine::Node>(rootNode->add(std::move(dim), 2)->handle());
     DiTu_Sprite = place(pine::Sprite::fromFrame("DiTu.png"), {400, 240}, 2, false);
     Set_DiTu_Sprite = place(pine::Sprite::fromFrame("Set_DiTu.png"), {400, 240}, 2, false);
     BTN_Init();
@@ -140,15 +163,6 @@ void HelloWorld::BTN_Init() {
     addRing(Ring_Help);
     Exit_BTN = ImageButton::add(root, "BTN_Exit.png", {700, 30}, 1, call(&HelloWorld::Menu_Exit));
     addRing(Ring_Kard);
-    More_BTN = ImageButton::add(root, "BTN_More.png", kBack, 1, [](pine::MenuItem&) {});
-    {
-        auto blur = pine::Sprite::fromFrame("MoHu.png");
-        blur->setPosition(88, 27);
-        blur->setScale(1.25f);
-        More_BTN.item->add(std::move(blur), 0);
-        More_BTN.item->setScale(kSideScale);
-        More_BTN.setTouchEnabled(false);
-    }
     addRing(Ring_Set);
     addRing(Ring_Us);
 
@@ -164,6 +178,15 @@ void HelloWorld::BTN_Init() {
     put(Ring_MaoXian, kCentre, 1.0f, false, true);
     put(Ring_BOSS, kLeft, kSideScale, true, true);
     put(Ring_Help, kRight, kSideScale, true, true);
+    Back_Row_Show();
+    // The carousel turns: arrows either side say so and turn it a step (as Left / Right do).
+    Turn_Left =
+        ImageButton::add(root, "Left.png", {kLeft.x - 125, kLeft.y}, 1, call(&HelloWorld::Menu_Turn_Left));
+    Turn_Right =
+        ImageButton::add(root, "Left.png", {kRight.x + 125, kRight.y}, 1, call(&HelloWorld::Menu_Turn_Right));
+    if (auto* item = Turn_Right.item.get())
+        for (pine::Sprite* picture : {item->normalSprite(), item->pressedSprite()})
+            if (picture) picture->setFlipX(true);
     pine::FrameCache::shared().addAtlas("Plist/UIMenu.plist");
 }
 
@@ -209,6 +232,8 @@ void HelloWorld::Ring_Tap(Ring b) {
         Ring_BTN[r].item->runAction(pine::moveTo(kMoveSeconds, kBack));
         Ring_BTN[r].setTouchEnabled(false);
     }
+    // What comes forward shows at once; what went back hides once the turn is over.
+    for (Ring r : {b, left, right}) Ring_BTN[r].setVisible(true);
     scheduleUpdate();
 }
 
@@ -221,12 +246,74 @@ void HelloWorld::update(float dt) {
     Menu_Ready = true;
     const Ring c = Centered_Button();
     for (Ring r : {c, ringAt(c, -1), ringAt(c, 1)}) Ring_BTN[r].setTouchEnabled(true);
+    Back_Row_Show();
+}
+
+bool HelloWorld::Is_Front(Ring r) const {
+    const Ring c = Centered_Button();
+    return r == c || r == ringAt(c, -1) || r == ringAt(c, 1);
+}
+
+// The entries at the back are not drawn: they would look like buttons that take no tap.
+void HelloWorld::Back_Row_Show() {
+    const bool menuShown = !Title_Sprite.get() || Title_Sprite->isVisible();
+    for (int r = 0; r < Ring_Count; ++r) {
+        const auto ring = static_cast<Ring>(r);
+        Ring_BTN[ring].setVisible(menuShown && Is_Front(ring));
+    }
+}
+
+void HelloWorld::Menu_Turn_Left() {
+    Ring_Tap(ringAt(Centered_Button(), -1));
+}
+
+void HelloWorld::Menu_Turn_Right() {
+    Ring_Tap(ringAt(Centered_Button(), 1));
+}
+
+bool HelloWorld::Is_Overlay_Open() const {
+    const auto shown = [](const pine::Node* n) { return n && n->isVisible(); };
+    return shown(GetHelpLayer()) || shown(GetKardLayer()) || shown(GetSetLayer()) || Is_About_Shown();
+}
+
+bool HelloWorld::onKeyPressed(pine::Key key) {
+    if (Is_Overlay_Open()) return false;
+    switch (key) {
+        case pine::Key::Left:
+            Menu_Turn_Left();
+            return true;
+        case pine::Key::Right:
+            Menu_Turn_Right();
+            return true;
+        case pine::Key::Return:
+        case pine::Key::KeypadEnter:
+            Ring_Tap(Centered_Button());
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Escape closes the open overlay as its Back button does; the menu itself has nowhere to go back to.
+void HelloWorld::onBackKey() {
+    if (auto* g = GetHelpLayer(); g && g->isVisible()) {
+        g->Menu_Back();
+    } else if (auto* k = GetKardLayer(); k && k->isVisible()) {
+        k->Menu_Back();
+    } else if (auto* st = GetSetLayer(); st && st->isVisible()) {
+        st->Menu_Back();
+    } else if (Is_About_Shown()) {
+        Menu_Back();
+    }
 }
 
 void HelloWorld::Menu_Buttons_Show(bool shown) {
+    if (pine::Node* dim = Dim_Layer.get()) dim->setVisible(!shown);
     Exit_BTN.setVisible(shown);
-    for (const ImageButton& b : Ring_BTN) b.setVisible(shown);
+    Turn_Left.setVisible(shown);
+    Turn_Right.setVisible(shown);
     if (auto* t = Title_Sprite.get()) t->setVisible(shown);
+    Back_Row_Show();
 }
 
 void HelloWorld::Centered_Action(Ring b) {
@@ -265,6 +352,8 @@ void HelloWorld::Centered_Action(Ring b) {
             us->setPosition(400, 240);
             pine::Sprite* usRaw = Root_Node->add(std::move(us), 4);
             Us_Sprite = pine::Handle<pine::Sprite>(usRaw->handle());
+            // The version as --version says it, right after the page's "VERSION".
+            FigureText::add(*usRaw, Version(), {210, 212}, 0.8f);
             const pine::NodeHandle self = handle();
             ImageButton::add(*usRaw, "Back.png", {33, 297}, 0, [self](pine::MenuItem&) {
                 if (auto* hello = static_cast<HelloWorld*>(self.get())) hello->Menu_Back();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "QuietStderr.h"
+#include "X11Guard.h"
 #include "pine/Assets.h"
 #include "pine/Audio.h"
 #include "pine/FpsOverlay.h"
@@ -52,6 +53,8 @@ struct App::Sdl {
     SDL_Texture* stream = nullptr;
     std::unique_ptr<Renderer> pine;
     bool fullscreen = false;
+    // Fullscreen sized by hand: X11 without a window manager.
+    bool bareFullscreen = false;
     bool minimized = false;
     bool focused = true;
     // A frame drawn since the last present (or the window asked to be drawn again), and what of
@@ -132,6 +135,7 @@ App::~App() {
     if (sdl_->frame) SDL_FreeSurface(sdl_->frame);
     if (sdl_->offscreen) SDL_FreeSurface(sdl_->offscreen);
     if (sdl_->window) SDL_DestroyWindow(sdl_->window);
+    X11Guard::uninstall();
     IMG_Quit();
     SDL_Quit();
     if (!tempSaveDir_.empty()) {
@@ -298,6 +302,14 @@ void App::rememberWindow() {
     WindowPlacement p;
     SDL_GetWindowPosition(sdl_->window, &p.rect.x, &p.rect.y);
     SDL_GetWindowSize(sdl_->window, &p.rect.w, &p.rect.h);
+    // SDL reports where the inside of the window is, but a window manager places the outside
+    // (title bar and frame) where a new window asks to be: keep the outside, or the window
+    // creeps by its frame at every start.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(sdl_->window, &top, &left, nullptr, nullptr) == 0) {
+        p.rect.x -= left;
+        p.rect.y -= top;
+    }
     sdl_->placement = p;
 }
 
@@ -309,6 +321,23 @@ void App::saveWindow() {
     p.fullscreen = sdl_->fullscreen;
     if (!p.save(sdl_->placementFile))
         logWarning("cannot save the window's place in " + sdl_->placementFile.string());
+}
+
+// Under X11 a window destroyed by another program must end the game as a close does, with
+// its progress and window place saved, not through Xlib's exit.
+void App::guardWindow() {
+    rememberWindow();
+    const bool x11 = X11Guard::installFor(sdl_->window, [this] {
+        // The display is gone: only what needs no call to it.
+        Store::shared().checkpoint();
+        if (sdl_->placement && !sdl_->placementFile.empty()) {
+            WindowPlacement p = *sdl_->placement;
+            p.fullscreen = sdl_->fullscreen;
+            p.save(sdl_->placementFile);
+        }
+    });
+    if (!x11) return;
+    sdl_->bareFullscreen = !X11Guard::windowManagerRuns();
 }
 
 void App::setFocused(bool focused) {
@@ -359,7 +388,8 @@ bool App::initVideo() {
         int x = 0, y = 0, ww = w, wh = h;
         placeWindow(x, y, ww, wh);
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (sdl_->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const bool fullscreen = sdl_->fullscreen;
+        sdl_->fullscreen = false;
         sdl_->window = SDL_CreateWindow(options_.title.c_str(), x, y, ww, wh, flags);
         if (!sdl_->window) return false;
         if (invisibleDriver(SDL_GetCurrentVideoDriver())) {
@@ -367,6 +397,7 @@ bool App::initVideo() {
             return false;
         }
         setIcon();
+        guardWindow();
         // A GPU renderer first; SDL's software one only shows what we compose. OpenGL drawn by
         // the CPU (Mesa's llvmpipe, the usual "GPU" of a virtual machine) costs far more than our
         // own compositing, so it counts as no GPU. SDL's software renderer then shows our frames
@@ -384,6 +415,10 @@ bool App::initVideo() {
         if (!sdl_->renderer) sdl_->renderer = SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_SOFTWARE);
         // The game always sees the same window; the real one is letterboxed around it.
         if (sdl_->renderer) SDL_RenderSetLogicalSize(sdl_->renderer, w, h);
+        // The renderer may have made the window anew.
+        X11Guard::setWindowOf(sdl_->window);
+        // Opened windowed, then made fullscreen the way this desktop allows.
+        if (fullscreen) setFullscreen(true);
     }
     if (!sdl_->renderer) return false;
     SDL_RendererInfo info{};
@@ -555,6 +590,7 @@ int App::run(const StartFn& start) {
 
 bool App::pollReplayWindow() {
     SDL_Event e;
+    if (X11Guard::windowGone()) return false;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED)
@@ -615,9 +651,36 @@ int App::runReplay() {
 }
 
 void App::toggleFullscreen() {
+    setFullscreen(!sdl_->fullscreen);
+}
+
+void App::setFullscreen(bool on) {
     rememberWindow();
-    sdl_->fullscreen = !sdl_->fullscreen;
-    SDL_SetWindowFullscreen(sdl_->window, sdl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    sdl_->fullscreen = on;
+    if (!sdl_->bareFullscreen) {
+        SDL_SetWindowFullscreen(sdl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    // No window manager to ask: a borderless window over the whole screen, and back to the
+    // windowed place and size.
+    if (on) {
+        SDL_Rect screen{};
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(sdl_->window));
+        if (SDL_GetDisplayBounds(display, &screen) != 0) return;
+        SDL_SetWindowBordered(sdl_->window, SDL_FALSE);
+        SDL_SetWindowSize(sdl_->window, screen.w, screen.h);
+        SDL_SetWindowPosition(sdl_->window, screen.x, screen.y);
+    } else {
+        const WindowPlacement p = sdl_->placement.value_or(WindowPlacement{
+            {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(options_.window.width),
+             static_cast<int>(options_.window.height)},
+            false});
+        SDL_SetWindowSize(sdl_->window, p.rect.w, p.rect.h);
+        SDL_SetWindowPosition(sdl_->window, p.rect.x, p.rect.y);
+        SDL_SetWindowBordered(sdl_->window, SDL_TRUE);
+    }
+    // A size set by hand is not always reported back as an event: compose at it now.
+    if (sdl_->stream && !makeSoftFrame()) logError("cannot make the frame for the new window size");
 }
 
 void App::handleEvents(bool& quit) {
@@ -712,6 +775,7 @@ int App::runInteractive() {
     FramePacer pacer;
     while (!quit && !stage.isEndRequested()) {
         handleEvents(quit);
+        if (X11Guard::windowGone()) break;
         if (stage.isLoopPaused()) {
             SDL_WaitEventTimeout(nullptr, 100);
             last = SDL_GetPerformanceCounter();

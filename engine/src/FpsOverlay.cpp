@@ -46,10 +46,10 @@ std::string FpsOverlay::text(const FrameTimes& times) {
 
 void FpsOverlay::draw(Renderer& renderer, const FrameTimes& times) {
     const std::string line = text(times);
-    const Size window = renderer.windowSize();
     const float width = static_cast<float>(line.size()) * 4.0f * kCell + kCell * 3.0f;
     const float height = 5.0f * kCell + kCell * 4.0f;
-    const float top = window.height;
+    // At the bottom-left: at the top it would cover the battle's gold counter.
+    const float top = height;
     const Vec2 back[4] = {{0, top - height}, {width, top - height}, {width, top}, {0, top}};
     renderer.drawSolid(back, {0, 0, 0, 170});
     float x = kCell * 2.0f;

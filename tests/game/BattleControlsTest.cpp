@@ -11,6 +11,7 @@
 #include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
+#include "battle/RefusedTap.h"
 #include "common/AllGlobals.h"
 #include "pine/Assets.h"
 #include "pine/Audio.h"
@@ -138,10 +139,11 @@ TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWha
         EXPECT_EQ(fight.Build.Battery_FG[l.button]->isVisible(), l.greyed) << l.button;
         EXPECT_EQ(fight.Build.Battery_BTN[l.button].isTouchEnabled(), !l.greyed) << l.button;
     }
-    // A greyed button takes no tap: the tap falls through and only closes the menu.
+    // A greyed button builds nothing: the tap says why, then closes the menu as a tap beside it.
     tapCell(6, 2);
     tap(at(fight, fight.Build.Battery_BTN[1]));
     EXPECT_FALSE(fight.Is_Battery_Creat);
+    EXPECT_NE(fight.UI_Layer->childByTag(RefusedTap::kReasonTag), nullptr);
     EXPECT_EQ(fight.World.Batteries().size(), 1u);
     EXPECT_EQ(fight.State.Gold(), 100);
     // Exactly the price: built, nothing left, every button greyed.
@@ -249,9 +251,10 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     tapCell(6, 2);
     EXPECT_TRUE(fight.Build.LevelUp_FG->isVisible());
     EXPECT_FALSE(fight.Build.LevelUp_BTN.isTouchEnabled());
-    tap(at(fight, fight.Build.LevelUp_BTN));  // falls through: closes the ring
+    tap(at(fight, fight.Build.LevelUp_BTN));  // says why, then closes the ring
     EXPECT_EQ(built->Battery_Level, 2);
     EXPECT_FALSE(fight.Is_Operation);
+    EXPECT_NE(fight.UI_Layer->childByTag(RefusedTap::kReasonTag), nullptr);
     tapCell(6, 2);
     set_gold(fight, 600);
     EXPECT_FALSE(fight.Build.LevelUp_FG->isVisible());
@@ -414,8 +417,7 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     EXPECT_FALSE(fight.isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar.Menu_BTN.isTouchEnabled());
-    pine::Stage::shared().backKey();  // paused: nothing
-    fight.Menu_BackGame();
+    pine::Stage::shared().backKey();  // Escape closes it as its close button does
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
     EXPECT_FALSE(fight.Clock.Is_Paused());
     EXPECT_TRUE(fight.isUpdateScheduled());
@@ -425,10 +427,10 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
 
     // Paused by the button first: the menu's close leaves it paused; the button resumes.
     fight.Menu_KeyPause();
-    pine::Stage::shared().backKey();  // paused: the Back key opens nothing
+    pine::Stage::shared().backKey();  // the Back key opens the menu over the pause too
+    EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
+    pine::Stage::shared().backKey();
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
-    fight.Menu_Menu();
-    fight.Menu_BackGame();
     EXPECT_TRUE(fight.Clock.Is_Paused());
     EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
     EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
@@ -440,6 +442,93 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     pine::Stage::shared().backKey();
     EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Clock.Is_Paused());
+}
+
+TEST_F(Controls, EscapeClosesTheBattlesOverlaysOneAtATimeAndTheFieldShowsThePause) {
+    C_Fight& fight = ready();
+    for (int n = 0; n < 600 && !fight.Is_Begin; ++n) frames(1);
+    struct Case {
+        const char* name;
+        void (C_Fight::*open)();  // over the battle menu; null: the menu alone
+        pine::Node* (*layer)();
+    };
+    const Case cases[] = {
+        {"battle menu", nullptr, nullptr},
+        {"settings", &C_Fight::Menu_Set, [] { return static_cast<pine::Node*>(C_Fight::GetSetLayer()); }},
+        {"help", &C_Fight::Menu_Help, [] { return static_cast<pine::Node*>(C_Fight::GetHelpLayer()); }},
+    };
+    for (const Case& c : cases) {
+        pine::Stage::shared().backKey();  // the menu
+        ASSERT_TRUE(fight.Menu.Menu_DiTu->isVisible()) << c.name;
+        if (c.open) {
+            (fight.*c.open)();
+            ASSERT_TRUE(c.layer()->isVisible()) << c.name;
+            EXPECT_TRUE(fight.Top_Bar.Is_Field_Dimmed()) << c.name;
+            pine::Stage::shared().backKey();  // the overlay goes, the menu comes back
+            EXPECT_FALSE(c.layer()->isVisible()) << c.name;
+            EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible()) << c.name;
+        }
+        // Behind the menu the field is dimmed; the menu is the sign.
+        EXPECT_TRUE(fight.Top_Bar.Is_Field_Dimmed()) << c.name;
+        EXPECT_FALSE(fight.Top_Bar.Is_Pause_Sign_Shown()) << c.name;
+        pine::Stage::shared().backKey();
+        EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible()) << c.name;
+        EXPECT_FALSE(fight.Clock.Is_Paused()) << c.name;
+        EXPECT_FALSE(fight.Top_Bar.Is_Field_Dimmed()) << c.name;
+    }
+    // A pause the player made shows on the field, whichever way it was made.
+    struct Pause {
+        const char* name;
+        std::function<void()> pause, resume;
+    };
+    const Pause pauses[] = {
+        {"the button", [&] { press(fight.Top_Bar.Pause_BTN, 1); },
+         [&] { press(fight.Top_Bar.Pause_BTN, 1); }},
+        {"Space", [] { pine::Stage::shared().keyPressed(pine::Key::Space); },
+         [] { pine::Stage::shared().keyPressed(pine::Key::Space); }},
+        {"the focus lost",
+         [] {
+             pine::Stage::shared().focusChanged(false);
+             frames(2);
+             pine::Stage::shared().focusChanged(true);
+         },
+         [] { pine::Stage::shared().keyPressed(pine::Key::Space); }},
+    };
+    for (const Pause& p : pauses) {
+        p.pause();
+        EXPECT_TRUE(fight.Clock.Is_Paused()) << p.name;
+        EXPECT_TRUE(fight.Top_Bar.Is_Pause_Sign_Shown()) << p.name;
+        p.resume();
+        EXPECT_FALSE(fight.Clock.Is_Paused()) << p.name;
+        EXPECT_FALSE(fight.Top_Bar.Is_Field_Dimmed()) << p.name;
+    }
+}
+
+TEST_F(Controls, ARefusedTapSaysWhyBesideTheControl) {
+    C_Fight& fight = ready();
+    for (int n = 0; n < 600 && !fight.Is_Begin; ++n) frames(1);
+    ALL_MiMiKard_Num = 0;
+    fight.Kards.MiMi_BTN.setTouchEnabled(false);
+    auto reason = [&] { return fight.UI_Layer->childByTag(RefusedTap::kReasonTag); };
+    auto windowOf = [](const ImageButton& b) { return b.item->parent()->toWorldSpace(b.item->position()); };
+    auto touch = [](pine::Vec2 w) {
+        pine::Stage::shared().touchBegan(w);
+        pine::Stage::shared().step();
+        pine::Stage::shared().touchEnded(w);
+    };
+    touch(windowOf(fight.Kards.MiMi_BTN));  // no meteor card left
+    ASSERT_NE(reason(), nullptr);
+    frames(120);
+    EXPECT_EQ(reason(), nullptr);  // said, and gone
+
+    // Too little gold for the build button: nothing built, the reason said.
+    set_gold(fight, 0);
+    tapCell(6, 2);
+    ASSERT_TRUE(fight.Is_Battery_Creat);
+    const std::size_t turrets = fight.World.Batteries().size();
+    touch(windowOf(fight.Build.Battery_BTN[0]));
+    EXPECT_NE(reason(), nullptr);
+    EXPECT_EQ(fight.World.Batteries().size(), turrets);
 }
 
 TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {

@@ -161,8 +161,7 @@ TEST_F(Hotkeys, SpaceClosesTheBattleMenuIntoARunningBattle) {
 
     // Paused by the button, then the menu: Space still ends in a running battle.
     run("key P\nkey Escape\n");
-    EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());  // paused: the Back key opens nothing
-    fight.Menu_Menu();
+    EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());  // the Back key opens the menu over the pause
     run("key P\n");
     EXPECT_FALSE(fight.Menu.Menu_DiTu->isVisible());
     EXPECT_FALSE(fight.Clock.Is_Paused());

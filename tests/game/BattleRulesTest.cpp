@@ -334,11 +334,12 @@ TEST_F(Rules, TheLastKillWinsOnceAndWritesTheProgress) {
     EXPECT_TRUE(fight.End.Vic_Next_BTN.isVisible());
     EXPECT_TRUE(fight.End.Vic_GuanQia_BTN.isVisible());
     EXPECT_FLOAT_EQ(fight.End.Vic_GuanQia_BTN.item->position().x, 270.0f);
-    // Waves "1 / 1" and the level number 3.
+    // Waves "1 / 1" and the level number 3, in one column.
     const auto digits = at_z(*fight.End.Vic_Sprite.get(), 1);
-    EXPECT_TRUE(digits.count({195.0f, 105.0f}));
-    EXPECT_TRUE(digits.count({250.0f, 105.0f}));
-    EXPECT_TRUE(digits.count({273.0f, 150.0f}));
+    EXPECT_TRUE(digits.count({221.0f, 105.0f}));
+    EXPECT_TRUE(digits.count({245.0f, 105.0f}));  // the slash
+    EXPECT_TRUE(digits.count({269.0f, 105.0f}));
+    EXPECT_TRUE(digits.count({221.0f, 150.0f}));
 
     // A second call (the new-turret window's) and a late defeat make no second window.
     fight.Victory();
@@ -424,9 +425,9 @@ TEST_F(Rules, DefeatByLivesShowsTheWavesDoneAndSavesNothing) {
     for (int wave = 0; wave < 4; ++wave) other.State.Next_Wave();
     other.Defeated();
     const auto digits = at_z(*other.End.Vic_Sprite.get(), 1);
-    EXPECT_TRUE(digits.count({195.0f, 105.0f}));
-    EXPECT_TRUE(digits.count({240.0f, 105.0f}));
-    EXPECT_TRUE(digits.count({258.0f, 105.0f}));
+    EXPECT_TRUE(digits.count({221.0f, 105.0f}));
+    EXPECT_TRUE(digits.count({269.0f, 105.0f}));
+    EXPECT_TRUE(digits.count({287.0f, 105.0f}));
 }
 
 TEST_F(Rules, DefeatWhenTheBossTimeRunsOut) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "battle/C_Fight.h"
 #include "common/AllGlobals.h"
@@ -88,7 +89,7 @@ TEST_F(Gallery, HowToPagesOneToThreeWithTheArrowsAtTheEnds) {
     EXPECT_EQ(help->YeShu(GalleryLayer::Section_Work), 2);
 }
 
-TEST_F(Gallery, MonsterPageHasNoArrowsAndReadsOneOfOne) {
+TEST_F(Gallery, MonsterPagesTurnOneKindAtATimeAndHideAKindNotMetYet) {
     tapTab(GalleryLayer::Section_Monster);
     EXPECT_EQ(help->JieShuo(), GalleryLayer::Section_Monster);
     EXPECT_EQ(help->Tile()->position(), pine::Vec2(230, 280));
@@ -96,13 +97,18 @@ TEST_F(Gallery, MonsterPageHasNoArrowsAndReadsOneOfOne) {
     EXPECT_FALSE(help->Page_Node(GalleryLayer::Section_Work)->isVisible());
     EXPECT_FALSE(help->Total_Node(GalleryLayer::Section_Work)->isVisible());
     EXPECT_FALSE(help->Left_Button().isVisible());
-    EXPECT_FALSE(help->Right_Button().isVisible());
+    EXPECT_TRUE(help->Right_Button().isVisible());
     EXPECT_EQ(counterOf(*help), "|Help_Num/1.png");
     help->Menu_Right();
-    help->Menu_Left();
     frames(15);
-    EXPECT_EQ(help->YeShu(GalleryLayer::Section_Monster), 1);
-    EXPECT_EQ(help->Page_Node(GalleryLayer::Section_Monster)->position(), pine::Vec2(210, 183));
+    EXPECT_EQ(help->YeShu(GalleryLayer::Section_Monster), 2);
+    EXPECT_EQ(counterOf(*help), "|Help_Num/2.png");
+    EXPECT_EQ(help->Page_Node(GalleryLayer::Section_Monster)->position(), pine::Vec2(210 - 420, 183));
+    // No level won: every kind is a silhouette, its figures unknown.
+    for (int k = 1; k <= GalleryLayer::kPages[GalleryLayer::Section_Monster]; ++k)
+        EXPECT_EQ(help->Figures_Shown(GalleryLayer::Section_Monster, k),
+                  std::vector<std::string>{"not met yet"})
+            << k;
 }
 
 TEST_F(Gallery, TurretPagesCountInTwoDigitsAndEachSectionKeepsItsPage) {

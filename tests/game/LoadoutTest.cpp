@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "FrontEndFixture.h"
 #include "GameEntry.h"
 #include "battle/C_Fight.h"
@@ -178,47 +180,55 @@ TEST_F(Loadout, FirstVisitLessonWalksThroughChoosingRemovingAndExpanding) {
     frames(1);
     EXPECT_TRUE(running<C_BatteryChouse>());
     tapSlot(1);
+    // Taken out, and in again: the lesson never leaves the loadout empty.
     EXPECT_EQ(b->Tutorial_Step(), 3);
+    EXPECT_EQ(responding(*b), 0b01u);
+    EXPECT_EQ(slotsResponding(*b), 0u);
+    tapKind(1);
+    frames(30);
+    EXPECT_EQ(b->Tutorial_Step(), 4);
     EXPECT_EQ(responding(*b), 0u);
     EXPECT_EQ(slotsResponding(*b), 0b100u);
     tapSlot(3);
     EXPECT_TRUE(b->Is_Offer_Open());
-    EXPECT_EQ(b->Tutorial_Step(), 4);
+    EXPECT_EQ(b->Tutorial_Step(), 5);
+    tap(600, 300);  // beside the offer: refused, the offer stays for the lesson's next tap
+    EXPECT_TRUE(b->Is_Offer_Open());
     tapExpand(*b);
     EXPECT_FALSE(b->Is_Tutorial());
     EXPECT_EQ(b->Open_Slots(), 3);
-    EXPECT_EQ(responding(*b), 0b11u);
-    EXPECT_EQ(slotsResponding(*b), 0b1000u);
-    tapKind(2);
-    frames(30);
+    EXPECT_EQ(responding(*b), 0b10u);
+    EXPECT_EQ(slotsResponding(*b), 0b1001u);
+    // The lesson's loadout is one the battle takes.
     tap(400, 40);
     frames(1);
     EXPECT_TRUE(running<C_Fight>());
-    EXPECT_EQ(ALL_BatteryChouse_ID[0], 2);
+    EXPECT_EQ(ALL_BatteryChouse_ID, (ALL_Array<int, ALL_Groove_Count>{1, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(Loadout, LessonWithoutACardOrALockedSlotThreeSkipsTheExpansionSteps) {
     struct Case {
         int slots, cards;
-        unsigned slotsAfter;  // responding once the lesson is over: the first closed slot
+        unsigned slotsAfter;  // responding once the lesson is over: slot 1 and the first closed one
     };
-    for (const Case c : {Case{2, 0, 0b100u}, Case{3, 1, 0b1000u}, Case{3, 0, 0b1000u}}) {
+    for (const Case c : {Case{2, 0, 0b101u}, Case{3, 1, 0b1001u}, Case{3, 0, 0b1001u}}) {
         pine::Stage::shared().reset();
         C_BatteryChouse* b = open(2, c.slots, c.cards, false);
         tapKind(1);
         frames(30);
         ASSERT_TRUE(b->Is_Tutorial()) << c.slots << " " << c.cards;
         tapSlot(1);
-        EXPECT_FALSE(b->Is_Tutorial()) << c.slots << " " << c.cards;
-        EXPECT_EQ(b->Tutorial_Step(), 4);
-        EXPECT_NE(b->Hint_Node(), nullptr);  // "Ready? FIGHT!"
-        EXPECT_EQ(responding(*b), 0b11u);
-        EXPECT_EQ(slotsResponding(*b), c.slotsAfter);
-        tapKind(2);
+        ASSERT_TRUE(b->Is_Tutorial()) << c.slots << " " << c.cards;
+        tapKind(1);
         frames(30);
+        EXPECT_FALSE(b->Is_Tutorial()) << c.slots << " " << c.cards;
+        EXPECT_NE(b->Hint_Node(), nullptr);  // "Ready? FIGHT!"
+        EXPECT_EQ(responding(*b), 0b10u);
+        EXPECT_EQ(slotsResponding(*b), c.slotsAfter);
         tap(400, 40);
         frames(1);
         EXPECT_TRUE(running<C_Fight>());
+        EXPECT_EQ(ALL_BatteryChouse_ID[0], 1);
     }
 }
 
@@ -241,4 +251,46 @@ TEST_F(Loadout, ConfirmWithNothingChosenSaysWhyForAWhile) {
     tap(400, 40);  // held back by the lesson, but something is chosen: no tip
     EXPECT_EQ(b->Empty_Tip(), nullptr);
     EXPECT_TRUE(running<C_BatteryChouse>());
+}
+
+TEST_F(Loadout, TheLastLoadoutTakenIntoBattleIsOfferedAgainAsFarAsItIsStillAllowed) {
+    open(3, 3, 0);
+    tapKind(3);
+    tapKind(1);
+    frames(30);
+    tap(400, 40);
+    frames(1);
+    ASSERT_TRUE(running<C_Fight>());
+    struct Case {
+        int kinds, slots;
+        std::vector<int> offered;
+    };
+    // Everything still owned; one slot fewer (a store from elsewhere); kind 3 no longer owned.
+    for (const Case& c : {Case{3, 3, {3, 1}}, Case{3, 1, {3}}, Case{2, 3, {1}}}) {
+        pine::Stage::shared().reset();
+        C_BatteryChouse* b = open(c.kinds, c.slots, 0);
+        std::vector<int> shown;
+        for (int s = 1; s <= b->Chosen_Count(); ++s) {
+            shown.push_back(b->Slot_Kind(s));
+            ASSERT_NE(b->Slot_Sprite(s), nullptr);
+            EXPECT_EQ(b->Slot_Sprite(s)->position(), slotAt(s));
+        }
+        EXPECT_EQ(shown, c.offered) << c.kinds << " kinds, " << c.slots << " slots";
+    }
+    // Offered, not forced: slot 1 gives its kind back, and FIGHT takes what is left.
+    tapSlot(1);
+    EXPECT_EQ(responding(*C_BatteryChouse::GetThis()), 0b11u);
+}
+
+TEST_F(Loadout, EscapeClosesTheExpansionOfferBeforeItLeaves) {
+    C_BatteryChouse* b = open(2, 2, 1);
+    tapSlot(3);
+    ASSERT_TRUE(b->Is_Offer_Open());
+    pine::Stage::shared().backKey();
+    frames(1);
+    EXPECT_FALSE(b->Is_Offer_Open());
+    EXPECT_TRUE(running<C_BatteryChouse>());
+    pine::Stage::shared().backKey();
+    frames(1);
+    EXPECT_TRUE(running<C_GuanQia_Chose>());
 }

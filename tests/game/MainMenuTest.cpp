@@ -2,6 +2,8 @@
 
 #include "MenuTest.h"
 
+#include <set>
+
 #include "common/AllGlobals.h"
 #include "common/DesignScale.h"
 #include "pine/Stage.h"
@@ -19,7 +21,90 @@ struct MainMenu : MenuTest {
     }
 };
 
+// The carousel turned by a key, waiting out the turn.
+void turn(pine::Key key) {
+    pine::Stage::shared().keyPressed(key);
+    MenuTest::frames(40);
+}
+
 }  // namespace
+
+TEST_F(MainMenu, KeysTurnTheCarouselToEveryEntryAndOnlyTheFrontThreeAreDrawn) {
+    for (pine::Key key : {pine::Key::Right, pine::Key::Left}) {
+        std::set<HelloWorld::Ring> seen;
+        for (int i = 0; i < HelloWorld::Ring_Count; ++i) {
+            turn(key);
+            seen.insert(hello->Centered_Button());
+            for (int r = 0; r < HelloWorld::Ring_Count; ++r) {
+                const auto ring = static_cast<HelloWorld::Ring>(r);
+                EXPECT_EQ(hello->Ring_Button(ring).isVisible(), hello->Is_Front(ring)) << r;
+                EXPECT_EQ(hello->Ring_Button(ring).isTouchEnabled(), hello->Is_Front(ring)) << r;
+            }
+        }
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>(HelloWorld::Ring_Count));
+        EXPECT_EQ(hello->Centered_Button(), HelloWorld::Ring_MaoXian);
+    }
+    // The arrows turn it too: the right one brings the right neighbour (help) to the front.
+    tap(600 + 125, 270);
+    frames(40);
+    EXPECT_EQ(hello->Centered_Button(), HelloWorld::Ring_Help);
+    tap(200 - 125, 270);
+    frames(40);
+    EXPECT_EQ(hello->Centered_Button(), HelloWorld::Ring_MaoXian);
+    pine::Stage::shared().keyPressed(pine::Key::Return);
+    frames(1);
+    EXPECT_TRUE(running<C_ZhangJie_Chose>());
+}
+
+TEST_F(MainMenu, EscapeClosesEveryOverlayAndGivesTheMenuBack) {
+    struct Case {
+        HelloWorld::Ring entry;
+        int rightTurns;
+        const char* name;
+    };
+    const Case cases[] = {{HelloWorld::Ring_Help, 1, "help"},
+                          {HelloWorld::Ring_Kard, 2, "cards"},
+                          {HelloWorld::Ring_Set, 3, "settings"},
+                          {HelloWorld::Ring_Us, 4, "about"}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.rightTurns; ++i) turn(pine::Key::Right);
+        ASSERT_EQ(hello->Centered_Button(), c.entry) << c.name;
+        pine::Stage::shared().keyPressed(pine::Key::Return);
+        frames(1);
+        EXPECT_TRUE(hello->Is_Overlay_Open()) << c.name;
+        EXPECT_TRUE(hello->Is_Dimmed()) << c.name;
+        // The keys belong to the overlay now: the carousel does not turn under it.
+        turn(pine::Key::Right);
+        EXPECT_EQ(hello->Centered_Button(), c.entry) << c.name;
+        pine::Stage::shared().backKey();
+        frames(1);
+        EXPECT_FALSE(hello->Is_Overlay_Open()) << c.name;
+        EXPECT_FALSE(hello->Is_Dimmed()) << c.name;
+        EXPECT_TRUE(hello->Is_Title_Shown()) << c.name;
+        EXPECT_FALSE(hello->Is_Backdrop_Shown()) << c.name;
+        EXPECT_TRUE(hello->Ring_Button(c.entry).isVisible()) << c.name;
+        EXPECT_TRUE(running<HelloWorld>()) << c.name;
+        for (int i = 0; i < c.rightTurns; ++i) turn(pine::Key::Left);
+    }
+    // Without an overlay Escape leaves the menu as it is.
+    pine::Stage::shared().backKey();
+    frames(1);
+    EXPECT_TRUE(running<HelloWorld>());
+}
+
+TEST_F(MainMenu, AboutShowsTheVersionTheProgramPrints) {
+    HelloWorld::Set_Version("12.3.4");
+    for (int i = 0; i < 2; ++i) turn(pine::Key::Left);
+    ASSERT_EQ(hello->Centered_Button(), HelloWorld::Ring_Us);
+    pine::Stage::shared().keyPressed(pine::Key::Return);
+    ASSERT_TRUE(hello->Is_About_Shown());
+    // Its Back button, then one picture per character, in a row.
+    const auto& parts = hello->About_Page()->children();
+    ASSERT_EQ(parts.size(), 1u + 6u);
+    for (std::size_t i = 2; i < parts.size(); ++i)
+        EXPECT_GT(parts[i]->position().x, parts[i - 1]->position().x) << i;
+    HelloWorld::Set_Version("0");
+}
 
 TEST_F(MainMenu, SecondTapDuringTheTurnIsIgnoredThenTheCentredButtonActs) {
     EXPECT_EQ(hello->Centered_Button(), HelloWorld::Ring_MaoXian);

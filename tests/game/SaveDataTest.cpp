@@ -194,7 +194,8 @@ TEST_F(SaveDataTest, ReloadReadsEveryKeyIntoItsGlobal) {
     EXPECT_EQ(ALL_BOSS_DaoJuClear[9], stored["ALL_BOSS_DaoJuClear_09"] != 0);
     EXPECT_EQ(ALL_Monster_Open[20], stored["ALL_Monster_Open_20"] != 0);
     EXPECT_EQ(ALL_BattTopKard_Num, stored["ALL_BattTopKard_Num"]);
-    // The switches are never read back, and the loadout starts empty.
+    // A progress reload leaves the switches alone (they are read once at start), and the loadout
+    // starts empty.
     EXPECT_TRUE(ALL_Music);
     for (int slot : ALL_BatteryChouse_ID) EXPECT_EQ(slot, 0);
 }

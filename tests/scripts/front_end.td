@@ -44,13 +44,13 @@ tap 90 502.5       # kind 1 (design 60, 335)
 wait 0.5
 tap 90 165         # slot 1 takes it out again
 wait 0.2
+tap 90 502.5       # and kind 1 in again
+wait 0.5
 tap 345 165        # slot 3, the first closed one: the expansion offer
 wait 0.2
 shot front_end_loadout_offer.png
 tap 345 246        # the expand button (design 230, 164)
 wait 0.2
-tap 90 502.5       # kind 1
-wait 0.5
 tap 217.5 502.5    # kind 2
 wait 0.5
 dump front_end_loadout_chosen.json

@@ -95,17 +95,18 @@ frames 5
 wait 0.5
 expect scene == C_BatteryChouse
 expect screen.NewUser_True == true
-# The loadout's lesson: choose, take out, open a slot with the gift's card, choose two kinds.
+# The loadout's lesson: choose, take out, choose again, open a slot with the gift's card, add a
+# second kind.
 tap 90 502.5
 wait 0.5
 tap 90 165
 wait 0.2
+tap 90 502.5
+wait 0.5
 tap 345 165
 wait 0.2
 tap 345 255
 wait 0.2
-tap 90 502.5
-wait 0.5
 tap 217.5 502.5
 wait 0.5
 wait 3
@@ -169,6 +170,11 @@ expect battle.NewUser_Step == 34
 expect battle.NewUser_Prop == false
 expect store.ALL_PropKard_NewUser == true
 expect store.ALL_MiMiKard_Num == 0
-wait 5
+# Everything the lesson asked was done: its own monsters cost the hero no life (10 lives are
+# three stars). A player plays on (`autoplay here` without a time wins the level with three
+# stars; a whole level is too slow for the sanitizer build's run of this script).
+expect battle.Hero_Life == 10
+autoplay here 2
+expect scene == C_Fight
 expect_complete
 quit

@@ -23,15 +23,15 @@ shot loadout_no_card_empty.png
 tap 90 502.5       # kind 1 (design 60, 335)
 wait 0.5
 expect screen.NewUser_Step == 2
-tap 90 165         # slot 1 takes it out: without a card the lesson ends here
+tap 90 165         # slot 1 takes it out
+wait 0.5
+tap 90 502.5       # and in again: without a card the lesson ends here
 wait 0.5
 expect screen.NewUser_True == false
-expect screen.NewUser_Step == 4
+expect screen.NewUser_Step == 5
 expect screen.KuoJian_Show_True == false
-shot loadout_no_card_ready.png
-tap 90 502.5
-wait 0.5
 expect screen.Groove_BatteryID.0 == 1
+shot loadout_no_card_ready.png
 tap 600 60
 frames 2
 wait 1

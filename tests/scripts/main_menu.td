@@ -21,7 +21,7 @@ expect menu.Overlay == About
 shot main_menu_about.png
 tap 349.5 580.5    # Back (design 233, 387)
 wait 0.2
-expect menu.Ring.0.visible == true
+expect menu.Ring.5.visible == true   # about, in front again
 dump main_menu_about_closed.json
 expect_complete
 quit

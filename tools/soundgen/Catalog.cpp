@@ -25,6 +25,7 @@ const std::vector<SoundSpec>& allSounds() {
     static const std::vector<SoundSpec> kSounds{
         {"Sound_BTN", SoundKind::Effect, mono<buttonClick>},
         {"Sound_HuaDong", SoundKind::Effect, mono<slideTap>},
+        {"Sound_Refused", SoundKind::Effect, mono<refusedTap>},
         {"Sound_AddBattery", SoundKind::Effect, mono<turretBuilt>},
         {"Sound_LevelUp_Battery", SoundKind::Effect, mono<turretUpgraded>},
         {"Sound_SellBattery", SoundKind::Effect, mono<turretSold>},

@@ -66,6 +66,21 @@ Samples buttonClick() {
     });
 }
 
+Samples refusedTap() {
+    Oscillator low;
+    Oscillator buzz;
+    OnePole soft(2400.0);
+    return render(0.22, [&](double t) {
+        // Two short low notes, the second lower: a soft "nuh-uh", darker than the button click.
+        const bool second = t >= 0.1;
+        const double local = second ? t - 0.1 : t;
+        const double hz = second ? 196.0 : 247.0;
+        const double env = ramp(local, 0.006) * decay(local, 0.035);
+        const double tone = 0.7 * low.triangle(hz) + 0.3 * soft.lowpass(buzz.pulse(hz, 0.3));
+        return 1.3 * tone * env;
+    });
+}
+
 Samples slideTap() {
     Rng rng(seedOf("slide"));
     Biquad band;

@@ -9,6 +9,7 @@ namespace soundgen {
 // Effects.cpp: interface, building and battle effects, each under 0.6 s.
 Samples buttonClick();
 Samples slideTap();
+Samples refusedTap();
 Samples turretBuilt();
 Samples turretUpgraded();
 Samples turretSold();

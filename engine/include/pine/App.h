@@ -81,6 +81,7 @@ class App {
     // Shows the drawn frame in the window.
     void present();
     void setIcon();
+    void guardWindow();
     void placeWindow(int& x, int& y, int& w, int& h);
     void rememberWindow();
     void saveWindow();
@@ -98,6 +99,7 @@ class App {
     bool pollReplayWindow();
     void handleEvents(bool& quit);
     void toggleFullscreen();
+    void setFullscreen(bool on);
 
     AppOptions options_;
     FrameTimes frameTimes_;

@@ -49,6 +49,12 @@ enum class Key : std::int32_t {
     X,
     Y,
     Z,
+    // SDL's scancode-based codes of the arrow and keypad keys.
+    Right = 0x4000004F,
+    Left = 0x40000050,
+    Down = 0x40000051,
+    Up = 0x40000052,
+    KeypadEnter = 0x40000058,
 };
 
 // The digit 0..9 of a number-row key, or -1.

@@ -133,9 +133,10 @@ void levelCard(Canvas& c, const Item& it) {
     // Level plate at the top right (the cleared ribbon goes top left, stars and lock at the right).
     const std::string label = hidden ? "SECRET " + std::to_string(lv - 12)
                                      : (ch == 4 ? "CHALLENGE " : "LEVEL ") + std::to_string(lv);
-    const double px = 118, pw = w - px - 14;
-    drawButtonShape(c, px, 10, pw, 44, hidden ? c.c("violet") : ch == 4 ? c.c("red") : c.c("orange"), 16);
-    c.text(label, px + pw / 2, 30, c.buttonText(26, pw - 16));
+    // Inside the frame's inner edge (8 units in), raised edge and outline included.
+    const double px = 118, pw = w - px - 24, py = 18, ph = 38;
+    drawButtonShape(c, px, py, pw, ph, hidden ? c.c("violet") : ch == 4 ? c.c("red") : c.c("orange"), 14);
+    c.text(label, px + pw / 2, py + ph / 2 - 2, c.buttonText(23, pw - 16));
 }
 
 void monsterCard(Canvas& c, const Item& it) {

@@ -117,38 +117,26 @@ void titleLogo(Canvas& c, const Item&) {
 }
 
 void aboutPage(Canvas& c, const Item&) {
-    // Words and figures only: the menu's backdrop behind it is the frame.
-    const double w = c.w(), h = c.h();
-    c.text("ABOUT", w / 2, 40, {Font::Display, 32, c.c("text_dark"), c.c("white"), 0, Align::Center, 0});
-    TextStyle st{Font::Body, 14, c.c("text_dark"), c.c("white"), 0, Align::Center, w - 60};
-    const char* text[] = {"Pocket Towers",
-                          "A tower defense game made from scratch:",
-                          "every picture, sound and level",
-                          "is drawn and built by our own tools.",
-                          "Build turrets, beat the waves,",
-                          "collect every monster card!"};
-    double y = 78;
+    // Words only: the menu's backdrop behind it is the frame. The game writes its version after
+    // "VERSION" (the figures start 10 units right of the middle, 88 from the top).
+    const double w = c.w();
+    c.text("ABOUT", w / 2, 30, {Font::Display, 30, c.c("text_dark"), c.c("white"), 0, Align::Center, 0});
+    c.text("Pocket Towers", w / 2, 62,
+           {Font::Display, 22, c.c("text_dark"), c.c("white"), 0, Align::Center, 0});
+    c.text("VERSION", w / 2 + 2, 88, {Font::Display, 16, c.c("text_dark"), c.c("white"), 0, Align::Right, 0});
+    TextStyle st{Font::Body, 12.5, c.c("text_dark"), c.c("white"), 0, Align::Center, w - 40};
+    const char* text[] = {"Every picture, sound, map and level of the game",
+                          "is made by the game's own tools.",
+                          "",
+                          "Made with these libraries, with thanks:",
+                          "SDL2, SDL2_image, SDL2_mixer, tinyxml2, zlib (zlib licence),",
+                          "libpng (libpng licence), SQLite (public domain).",
+                          "",
+                          "Code: MIT licence. Pictures and sounds: CC BY 4.0."};
+    double y = 118;
     for (const char* l : text) {
-        c.text(l, w / 2, y, st);
-        y += 24;
-    }
-    // The hero and three monsters along the bottom.
-    c.save();
-    c.translate(40, h - 106);
-    c.scale(1.05, 1.05);
-    drawHero(c, 3);
-    c.restore();
-    const int ids[3] = {1, 9, 16};
-    for (int i = 0; i < 3; ++i) {
-        double mw, mh;
-        monsterBox(ids[i], mw, mh);
-        const double s = 62.0 / mh;
-        c.save();
-        c.translate(170 + i * 72.0, h - 28 - mh * s * 0.9);
-        c.scale(-s, s);
-        c.translate(-mw, 0);
-        drawMonster(c, ids[i], 1, mw, mh);
-        c.restore();
+        if (*l) c.text(l, w / 2, y, st);
+        y += *l ? 20 : 10;
     }
 }
 
@@ -197,6 +185,20 @@ void helpPage(Canvas& c, const Item& it) {
            {Font::Display, 28, c.c("text_dark"), c.c("white"), 0, Align::Left, w - 100});
     TextStyle st{Font::Body, 14, c.c("text_dark"), c.c("white"), 0, Align::Center, w - 24};
     for (int i = 0; i < 4; ++i) c.text(p.lines[i], w / 2, 104 + i * 28.0, st);
+}
+
+// The plain panel a gallery page of figures sits on; the game lays the pictures and figures on it.
+void galleryPage(Canvas& c, const Item&) {
+    const double w = c.w(), h = c.h();
+    c.roundRect(2, 2, w - 4, h - 4, 14);
+    c.body(c.c("panel_tan"), line::kSmall + 1, false);
+    // Faint rules under the rows of the figures' table (16 units apart from the bottom).
+    for (int row = 1; row <= 6; ++row) {
+        const double y = h - 4 - row * 16.0;
+        c.rect(12, y, w - 24, 1);
+        c.fill(c.c("panel_tan").darker(0.12));
+        c.newPath();
+    }
 }
 
 void monsterPage(Canvas& c, const Item&) {
@@ -252,6 +254,7 @@ void addTextRecipes(Recipes& r) {
     r.add("about_page", aboutPage);
     r.add("help_page", helpPage);
     r.add("monster_page", monsterPage);
+    r.add("gallery_page", galleryPage);
 }
 
 }  // namespace artgen
