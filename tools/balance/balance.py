@@ -297,7 +297,7 @@ on it and the other above it. **Noise**: the seed alone moves a level's measured
 {n["seed"]:.3f} (median over levels and players; 90 % of them by at most {n["seed90"]:.3f}), the spread
 between the limits of the three seeds; the search finds a limit to within {n["step"]:.3f} of margin
 (median). The curve is checked against the larger, {n["tolerance"]:.3f}.
-{"Within each chapter the margin of the player nearer losing falls (no step up by more than the noise), and no adventure chapter starts easier than the one before ends." if not faults else "Margin rising by more than the noise: " + "; ".join(faults) + "."}
+{"Within each chapter the margin of the player nearer losing falls (no step up by more than the noise), and no adventure chapter starts easier than the one before ends." if not faults else "Margin rising by more than the noise: " + "; ".join(faults) + " (a boss level's clock left moves in steps as the strength changes: docs/levels.md)." if all(f.startswith("5-") for f in faults) else "Margin rising by more than the noise: " + "; ".join(faults) + "."}
 
 **Gold left**: the most gold a player had unspent at the end, over the seeds; **allowed** is 1.5
 times the level's largest upgrade bill (the loadout's dearest upgrade). {("Above it (bold): " + ", ".join(rich) + ".") if rich else "No adventure or challenge level ends above it."}

@@ -252,10 +252,13 @@ def real_check(tuning, game, assets, jobs, hints=None):
                 out.setdefault(cfg, {})[k] = fig
         return out
 
+    def clock_left(p):
+        return p["boss_time"] / max(p["boss_limit"], 1.0) if p["won"] else 0.0
+
     def harder_ok(k, p):
         """True when the level may be made harder: won, and for a boss more clock left than aimed at."""
         if plan[k].mode == BOSS:
-            return p["won"] and p["boss_time"] / max(p["boss_limit"], 1.0) > tune.boss_target(plan[k])
+            return clock_left(p) > tune.boss_target(plan[k])
         return p["won"]
 
     # Factors on the model's strength: each search starts at the limit the last search found (the
@@ -271,11 +274,14 @@ def real_check(tuning, game, assets, jobs, hints=None):
     factor = {cfg: {k: start(k, cfg[0]) for k in plan} for cfg in configs}
     lo = {cfg: {} for cfg in configs}
     hi = {cfg: {} for cfg in configs}
+    left = {cfg: {} for cfg in configs}  # a boss level's clock left at each factor tried
     for round_ in range(1, REAL_ROUNDS + 1):
         results = play({cfg: dict(factor[cfg]) for cfg in configs})
         for cfg in configs:
             f, l_, h_ = factor[cfg], lo[cfg], hi[cfg]
             for k, p in results[cfg].items():
+                if plan[k].mode == BOSS:
+                    left[cfg][(k, f[k])] = clock_left(p)
                 if harder_ok(k, p):
                     l_[k] = f[k]
                     f[k] = math.sqrt(l_[k] * h_[k]) if k in h_ else f[k] * 1.6
@@ -294,8 +300,15 @@ def real_check(tuning, game, assets, jobs, hints=None):
         # How finely the search found it: the next strength tried above the lowest limit.
         binding = next(cfg for cfg in configs if lo[cfg][k] == lowest)
         tuning[k]["limit_step"] = round(hi[binding][k] / lowest - 1.0, 4) if k in hi[binding] else None
-        # A normal level at the tuner's margin of the lower limit; a boss level at the lower factor.
+        # A normal level at the tuner's margin of the lower limit; a boss level at the lower factor,
+        # or the next one tried above it when that leaves the clock nearer the aim (the clock left
+        # moves in steps, and may jump past the aim between two factors).
         final[k] = lowest if lv.mode == BOSS else lowest * tuning[k]["margin"]
+        if lv.mode == BOSS and k in hi[binding]:
+            aim = tune.boss_target(lv)
+            at_lo, at_hi = left[binding].get((k, lowest)), left[binding].get((k, hi[binding][k]))
+            if at_lo is not None and at_hi is not None and at_hi > 0 and abs(at_hi - aim) < abs(at_lo - aim):
+                final[k] = hi[binding][k]
         for p, name in (("auto", "real_limit"), ("plain", "plain_limit")):
             tuning[k][name] = round(min(found[p]) * tuning[k]["strength"], 4) if lv.mode != BOSS else None
             tuning[k]["limits_" + p] = ([round(x * tuning[k]["strength"], 4) for x in found[p]]
