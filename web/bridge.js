@@ -3,6 +3,7 @@
 //   await pocketTowers.run("tap 600 300\nwait 1")   // resolves with the step reached
 //   JSON.parse(pocketTowers.dump())
 //   pocketTowers.file("/rec.replay")                 // Uint8Array, or null
+//   pocketTowers.heapBytes()                         // the WebAssembly memory's size now
 "use strict";
 
 (function () {
@@ -38,7 +39,7 @@
   window.pocketTowersBridge = {
     ready(r) {
       runtime = r;
-      window.pocketTowers = Object.freeze({ run, dump, file });
+      window.pocketTowers = Object.freeze({ run, dump, file, heapBytes: () => runtime.heapBytes() });
       if (window.pocketTowersPage) window.pocketTowersPage.started();
       window.dispatchEvent(new Event("pockettowersready"));
     },

@@ -20,7 +20,8 @@ EM_JS(void, pt_js_publish, (), {
     window.pocketTowersBridge.ready({
         UTF8ToString: UTF8ToString, stringToUTF8: stringToUTF8, lengthBytesUTF8: lengthBytesUTF8,
         FS: typeof FS == "undefined" ? null : FS,
-        run: _pt_run, dump: _pt_dump, alloc: _pt_alloc, free: _pt_free
+        run: _pt_run, dump: _pt_dump, alloc: _pt_alloc, free: _pt_free,
+        heapBytes: function() { return HEAP8.length; }
     });
 });
 EM_JS(void, pt_js_settle, (int ticket, const char* error, double step), {

@@ -3,6 +3,7 @@
 //   pocketTowers.run(text [, {realtime: true}]) -> Promise, resolved when the commands are done
 //   pocketTowers.dump()                         -> the dump as a JSON string
 //   pocketTowers.file(path)                     -> a file of the game's memory (Uint8Array) or null
+//   pocketTowers.heapBytes()                    -> the WebAssembly memory's size
 // A browser cannot block inside a frame, so a script runs over the following animation frames:
 // commands that take no step run at once, `frames`, `wait` and `wait_until` a step at a time,
 // as many steps a frame as about 12 ms allow (or, realtime, as many as the game's clock would

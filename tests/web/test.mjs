@@ -1,0 +1,230 @@
+// The web build in headless chromium, against the local server, as a player meets it.
+//   node --test tests/web/test.mjs     (tests/web/run.sh sets the folders up)
+// TD_WEB_SITE: the site (build/web/site); TD_DESKTOP: the desktop game, for its screenshot and
+// to replay the browser's recording.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import {
+  GAME_H,
+  GAME_W,
+  click,
+  comparePng,
+  desktop,
+  dump,
+  launch,
+  root,
+  settle,
+  startServer,
+  tempDir,
+  touch,
+  waitDump,
+  waitReady,
+  watchProblems,
+} from "./lib.mjs";
+
+const site = process.env.TD_WEB_SITE || path.join(root, "build/web/site");
+const desktopGame = process.env.TD_DESKTOP || path.join(root, "build/test/towerdefense");
+const work = tempDir("pt-web-test-");
+const profile = path.join(work, "profile");
+const RECORDING = "/browser.replay";
+
+let server;
+let browser;
+let page; // the first player's page, kept from test to test
+
+before(async () => {
+  server = await startServer(site);
+  browser = await launch(profile);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+  if (!process.env.TD_WEB_KEEP) fs.rmSync(work, { recursive: true, force: true });
+});
+
+// The path of a new player, by taps at window points (the lesson's own cells and buttons).
+async function newPlayerPath(p, tap) {
+  await settle(p, 10);
+  await tap(p, 600, 360); // adventure
+  await waitDump(p, "the chapter select", (d) => d.scene === "C_ZhangJie_Chose");
+  await settle(p, 35);
+  await tap(p, 600, 360); // chapter 1
+  await waitDump(p, "the level select", (d) => d.scene === "C_GuanQia_Chose");
+  await settle(p, 35);
+  await tap(p, 600, 360); // level 1 goes straight to its battle
+  await waitDump(p, "the first lesson", (d) => d.battle?.NewUser_Step === 1, 30000);
+  await tap(p, 330, 315); // the one cell the lesson lets us build on
+  await waitDump(p, "the build menu", (d) => d.battle?.Is_Battery_Creat === true);
+  await settle(p, 20);
+  await tap(p, 330, 405); // its first turret
+  const d = await waitDump(p, "the turret built", (d) => d.battle?.Battery_List.length === 1);
+  assert.equal(d.battle.NewUser_Step, 3, "the lesson moves on to the turret's ring");
+  return d;
+}
+
+test("the page loads with no error and shows the main menu as the desktop draws it", async () => {
+  page = await browser.newPage();
+  const problems = watchProblems(page);
+  await page.goto(server.url + "?record=" + RECORDING);
+  await waitReady(page);
+  assert.equal((await dump(page)).scene, "HelloWorld");
+  // The cover is gone and the canvas is the window, 5:3.
+  const layout = await page.evaluate(() => {
+    const b = document.getElementById("canvas").getBoundingClientRect();
+    return { w: b.width, h: b.height, cover: getComputedStyle(document.getElementById("cover")).pointerEvents };
+  });
+  assert.deepEqual(layout, { w: GAME_W, h: GAME_H, cover: "none" });
+  await settle(page, 2);
+  const shot = await page.screenshot({ clip: { x: 0, y: 0, width: GAME_W, height: GAME_H } });
+  const out = path.join(work, "desktop");
+  desktop(desktopGame, ["--save-dir", path.join(out, "save"), "--out", out], "frames 2\nshot menu.png\n");
+  const reference = fs.readFileSync(path.join(out, "menu.png"));
+  fs.writeFileSync(path.join(work, "browser-menu.png"), shot);
+  // WebGL filters the pictures where the desktop's compositor resamples them: edges differ a
+  // little, nothing else may.
+  const diff = await comparePng(page, shot, reference, 40);
+  assert.ok(diff.share >= 0.99 && diff.mean <= 3, "the menu differs from the desktop's: " + JSON.stringify(diff));
+  assert.deepEqual(problems, []);
+});
+
+test("a new player reaches the building lesson with the mouse; the recording replays on the desktop", async () => {
+  const problems = watchProblems(page);
+  await newPlayerPath(page, click);
+  assert.deepEqual(problems, []);
+  const recorded = await page.evaluate((file) => {
+    const bytes = window.pocketTowers.file(file);
+    return bytes ? new TextDecoder().decode(bytes) : null;
+  }, RECORDING);
+  assert.ok(recorded, "the browser wrote no recording");
+  assert.match(recorded, /^build .*web/m, "the recording names the web build");
+  const file = path.join(work, "browser.replay");
+  fs.writeFileSync(file, recorded);
+  const said = desktop(desktopGame, ["--replay", file]);
+  assert.match(said, /hashes and the end match|hashes match/, said);
+});
+
+test("a new player reaches the building lesson by touch", async () => {
+  const context = await browser.createBrowserContext(); // storage of its own: a new player
+  try {
+    const p = await context.newPage();
+    await p.setViewport({ width: GAME_W, height: GAME_H, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+    const problems = watchProblems(p);
+    await p.goto(server.url);
+    await waitReady(p);
+    await newPlayerPath(p, touch);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("saved progress is kept across a reload and a browser restart", async () => {
+  await page.evaluate(() => window.pocketTowers.run("progress ALL_GuanQia_1 2\nprogress ALL_Monster_Open_3 1"));
+  const kept = (d) => d.store.ALL_GuanQia_1 === 2 && d.store.ALL_Monster_Open_3 === 1;
+  assert.ok(kept(await dump(page)), "the store did not take the values");
+  // At once: a save the game has made is on disk before it says so.
+  await page.reload();
+  await waitReady(page);
+  assert.ok(kept(await dump(page)), "a reload lost the progress: " + JSON.stringify((await dump(page)).store));
+  await browser.close();
+  browser = await launch(profile);
+  page = await browser.newPage();
+  await page.goto(server.url);
+  await waitReady(page);
+  assert.ok(kept(await dump(page)), "a browser restart lost the progress");
+});
+
+const noStorage = [
+  {
+    name: "storage blocked",
+    prepare: (p) =>
+      p.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, "indexedDB", {
+          get() {
+            throw new DOMException("The user denied permission to access the database.", "SecurityError");
+          },
+        });
+      }),
+  },
+  {
+    name: "no quota",
+    prepare: async (p) => {
+      const cdp = await p.createCDPSession();
+      await cdp.send("Storage.overrideQuotaForOrigin", { origin: new URL(server.url).origin, quotaSize: 0 });
+    },
+  },
+];
+
+for (const c of noStorage) {
+  test("with " + c.name + " the game says once that progress cannot be kept, and a battle plays", async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const p = await context.newPage();
+      const dialogs = [];
+      p.on("dialog", (d) => {
+        dialogs.push(d.message());
+        d.dismiss();
+      });
+      await c.prepare(p);
+      await p.goto(server.url);
+      await waitReady(p);
+      await p.evaluate(() => window.pocketTowers.run("progress ALL_GuanQia_1 1\nframes 30"));
+      const notice = await p.evaluate(() => {
+        const n = document.getElementById("notice");
+        return n.style.display === "block" ? n.textContent : "";
+      });
+      const said = [notice, ...dialogs].filter((s) => /progress|save/i.test(s));
+      assert.equal(said.length, 1, "said " + JSON.stringify({ notice, dialogs }));
+      await p.evaluate(() => window.pocketTowers.run("reach 2 1 2\nautoplay 2 1 2"));
+      const d = await dump(p);
+      assert.equal(d.battle?.Is_Over, true, "the battle did not reach its end");
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test("without WebGL the page says what is missing or the game still draws", async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const p = await context.newPage();
+    await p.evaluateOnNewDocument(() => {
+      const plain = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : plain.call(this, kind, ...rest);
+      };
+    });
+    await p.goto(server.url);
+    const outcome = await p.waitForFunction(
+      () => (window.pocketTowers ? "game" : document.getElementById("cover").classList.contains("failed") ? "message" : ""),
+      { timeout: 60000, polling: 50 }
+    );
+    if ((await outcome.jsonValue()) === "message") {
+      const text = await p.$eval("#problem", (e) => e.textContent);
+      assert.match(text, /WebGL/);
+    } else {
+      assert.equal((await dump(p)).scene, "HelloWorld");
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test("a file that does not arrive is named, with a reload to try", async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const p = await context.newPage();
+    await p.setRequestInterception(true);
+    p.on("request", (r) => (/\.data$/.test(r.url()) ? r.respond({ status: 404, body: "" }) : r.continue()));
+    await p.goto(server.url);
+    await p.waitForFunction(() => document.getElementById("cover").classList.contains("failed"), { timeout: 30000 });
+    const text = await p.$eval("#problem", (e) => e.textContent);
+    assert.match(text, /\.data/);
+    assert.match(text, /reload/i);
+  } finally {
+    await context.close();
+  }
+});
