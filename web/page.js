@@ -249,6 +249,7 @@
     started() {
       if (failed) return;
       started = true;
+      window.pocketTowersPage.startedAt = performance.now(); // since the page was opened
       cover.classList.add("gone");
       if (canFullscreen) fullButton.style.display = "block";
       canvas.focus();
