@@ -1,0 +1,74 @@
+# The browser build (configured through emcmake): the libraries come from tools/web/deps.sh, built
+# from Debian's sources into TD_WEB_DEPS, under the same target names the desktop build finds.
+# The pictures and sounds are made by a desktop build's tools (TD_ASSETS_FROM).
+
+set(TD_WEB_DEPS ${CMAKE_SOURCE_DIR}/build/web/deps/prefix CACHE PATH "Libraries built for WebAssembly")
+if(NOT TD_ASSETS_FROM)
+  message(FATAL_ERROR "the web build packs a desktop build's assets: give -DTD_ASSETS_FROM=DIR")
+endif()
+
+function(td_web_library target)
+  add_library(${target} INTERFACE IMPORTED)
+  set(files)
+  foreach(lib ${ARGN})
+    if(NOT EXISTS ${TD_WEB_DEPS}/lib/${lib})
+      message(FATAL_ERROR "${TD_WEB_DEPS}/lib/${lib} is missing: run tools/web/deps.sh")
+    endif()
+    list(APPEND files ${TD_WEB_DEPS}/lib/${lib})
+  endforeach()
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES
+                                             "${TD_WEB_DEPS}/include;${TD_WEB_DEPS}/include/SDL2"
+                                             INTERFACE_LINK_LIBRARIES "${files}")
+endfunction()
+
+# Static archives: the ones that use another come first.
+td_web_library(PkgConfig::SDL2 libSDL2_mixer.a libSDL2_image.a libSDL2.a)
+td_web_library(PNG::PNG libpng16.a)
+td_web_library(ZLIB::ZLIB libz.a)
+td_web_library(SQLite::SQLite3 libsqlite3.a)
+td_web_library(PkgConfig::TINYXML2 libtinyxml2.a)
+# No threads in the browser build: its jobs run on the main thread.
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+set(TD_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+set(TD_WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
+set(TD_WEB_PRE ${CMAKE_SOURCE_DIR}/engine/src/web/WebStorage.pre.js)
+
+# The game's files, packed once per change of the assets: one data file beside the script.
+set(TD_WEB_DATA ${TD_WEB_SITE}/towerdefense.data)
+set(TD_WEB_DATA_JS ${CMAKE_BINARY_DIR}/towerdefense.data.js)
+file(GLOB_RECURSE TD_WEB_ASSET_FILES CONFIGURE_DEPENDS ${TD_ASSETS_FROM}/*)
+find_program(TD_FILE_PACKAGER NAMES file_packager file_packager.py PATHS /usr/share/emscripten/tools
+             REQUIRED)
+add_custom_command(OUTPUT ${TD_WEB_DATA} ${TD_WEB_DATA_JS}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${TD_WEB_SITE}
+                   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs python3 ${TD_FILE_PACKAGER}
+                           ${TD_WEB_DATA} --preload ${TD_ASSETS_FROM}@/assets --exclude '*.gitkeep'
+                           --js-output=${TD_WEB_DATA_JS} --no-node --lz4 > /dev/null
+                   DEPENDS ${TD_WEB_ASSET_FILES}
+                   COMMENT "Packing the assets for the browser")
+add_custom_target(web_data DEPENDS ${TD_WEB_DATA} ${TD_WEB_DATA_JS})
+
+# The site: index.html from the page's shell, the game's script and wasm, its data, the page's
+# own scripts. Jobs run on the main thread; memory grows as a battle needs it.
+function(td_web_site target)
+  add_dependencies(${target} web_data)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+                                             RUNTIME_OUTPUT_DIRECTORY ${TD_WEB_SITE})
+  set(flags -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sSTACK_SIZE=1MB -sFORCE_FILESYSTEM=1
+      -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+      "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','FS','addRunDependency','removeRunDependency']"
+      --pre-js ${TD_WEB_PRE} --pre-js ${TD_WEB_DATA_JS})
+  if(EXISTS ${TD_WEB_SHELL})
+    list(APPEND flags --shell-file ${TD_WEB_SHELL})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TD_WEB_SHELL})
+  endif()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TD_WEB_PRE} ${TD_WEB_DATA_JS})
+  target_link_options(${target} PRIVATE ${flags})
+  file(GLOB page_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.js)
+  foreach(script ${page_scripts})
+    get_filename_component(name ${script} NAME)
+    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different ${script}
+                                                           ${TD_WEB_SITE}/${name})
+  endforeach()
+endfunction()

@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# Builds the libraries the game links, for WebAssembly, from Debian's own source packages, into
+# build/web/deps/prefix. Each library is built once (a stamp each); later runs only check stamps.
+# Emscripten's ports download from the internet, so they are never used.
+#   tools/web/deps.sh [JOBS]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+deps=$root/build/web/deps
+src=$deps/src
+prefix=$deps/prefix
+stamps=$deps/stamps
+jobs=${1:-$(nproc)}
+mkdir -p "$src" "$prefix/include" "$prefix/lib" "$stamps" "$deps/build"
+
+# Source package name for each library, in build order (later ones use the earlier ones).
+libs=(zlib libpng1.6 sqlite3 tinyxml2 libsdl2 libsdl2-image libsdl2-mixer)
+
+missing=()
+for lib in "${libs[@]}"; do
+    [ -f "$stamps/$lib" ] || missing+=("$lib")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+# apt-get source needs deb-src lines: the machine's own deb entries, copied as deb-src.
+ensure_deb_src() {
+    if apt-get source --print-uris zlib >/dev/null 2>&1; then return 0; fi
+    local list=/etc/apt/sources.list.d/pocket-towers-src.sources
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "deps: apt has no deb-src entries; as root, run tools/web/deps.sh once" >&2
+        exit 1
+    fi
+    echo "deps: adding deb-src entries copied from this machine's apt sources into $list" >&2
+    local tmp
+    tmp=$(mktemp)
+    shopt -s nullglob
+    local f
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ "$f" = "$list" ] && continue
+        # deb822 stanzas: each one that lists deb, again as deb-src.
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+             /(^|\n)Types:[^\n]*(^|[ \t])deb([ \t]|\n|$)/ {
+                 sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f" >>"$tmp"
+    done
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$f" ] || continue
+        # One-line form: deb [opts] URI suite components.
+        sed -n 's/^[[:space:]]*deb[[:space:]]\+\(.*\)$/Types: deb-src\nURIs-line: \1\n/p' "$f" |
+            awk 'BEGIN { RS = ""; ORS = "\n\n" }
+                 { split($0, l, "\n"); sub(/^URIs-line: /, "", l[2]);
+                   n = split(l[2], w, /[ \t]+/); o = 1; opts = "";
+                   if (w[1] ~ /^\[/) { while (w[o] !~ /\]$/) { opts = opts " " w[o]; o++ }
+                                       opts = opts " " w[o]; o++ }
+                   if (opts != "") next   # options: left to the deb822 form
+                   comps = ""; for (i = o + 2; i <= n; i++) comps = comps " " w[i];
+                   print "Types: deb-src\nURIs: " w[o] "\nSuites: " w[o + 1] "\nComponents:" comps }' >>"$tmp"
+    done
+    if [ ! -s "$tmp" ]; then
+        rm -f "$tmp"
+        echo "deps: no deb entries found in this machine's apt sources" >&2
+        exit 1
+    fi
+    install -m 644 "$tmp" "$list"
+    rm -f "$tmp"
+    echo "deps: apt-get update (once, for the source lists)" >&2
+    apt-get update -qq
+}
+
+fetch() {
+    local lib=$1
+    local dir=$src/$lib
+    if [ -f "$dir/.unpacked" ]; then return 0; fi
+    rm -rf "$dir"
+    mkdir -p "$dir/dl"
+    (cd "$dir/dl" && apt-get source -qq --download-only "$lib" >/dev/null 2>&1 ||
+        apt-get source -q --download-only "$lib")
+    # The upstream tarball is all the build needs; Debian's own packaging is not used.
+    local orig
+    orig=$(ls "$dir"/dl/*.orig.tar.* | grep -v '\.asc$' | head -1)
+    mkdir -p "$dir/tree"
+    tar -xf "$orig" -C "$dir/tree" --strip-components=1
+    touch "$dir/.unpacked"
+}
+
+ensure_deb_src
+for lib in "${missing[@]}"; do fetch "$lib"; done
+
+# Debian's emscripten runs its JS tools with node and needs Debian's node modules (acorn), which a
+# node from elsewhere does not look for.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
+cflags="-O2"
+
+cmake_lib() {
+    local lib=$1
+    shift
+    local b=$deps/build/$lib
+    rm -rf "$b"
+    emcmake cmake -S "$src/$lib/tree" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+        -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cflags" "$@" >"$b.log" 2>&1 ||
+        { tail -40 "$b.log"; return 1; }
+    cmake --build "$b" -j "$jobs" >>"$b.log" 2>&1 || { tail -40 "$b.log"; return 1; }
+    cmake --install "$b" >>"$b.log" 2>&1
+}
+
+build_zlib() {
+    local t=$src/zlib/tree b=$deps/build/zlib
+    rm -rf "$b"
+    cp -r "$t" "$b"
+    (cd "$b" && CFLAGS="$cflags" emconfigure ./configure --static --prefix="$prefix" >"$b.log" 2>&1 &&
+        emmake make -j "$jobs" libz.a >>"$b.log" 2>&1 && emmake make install >>"$b.log" 2>&1) ||
+        { tail -40 "$b.log"; return 1; }
+}
+
+build_libpng1.6() {
+    cmake_lib libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+        -DPNG_BUILD_ZLIB=OFF -DZLIB_ROOT="$prefix" -DZLIB_INCLUDE_DIR="$prefix/include" \
+        -DZLIB_LIBRARY="$prefix/lib/libz.a" -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=OFF \
+        -DPNG_HARDWARE_OPTIMIZATIONS=OFF
+}
+
+build_sqlite3() {
+    # Debian ships the full source tree: its amalgamation is made with host tools, then the one
+    # C file is compiled for the browser. No threads there, no extension loading.
+    local t=$src/sqlite3/tree b=$deps/build/sqlite3
+    rm -rf "$b"
+    mkdir -p "$b"
+    (cd "$b" && "$t/configure" --disable-tcl --disable-readline >"$b.log" 2>&1 &&
+        make -j "$jobs" sqlite3.c >>"$b.log" 2>&1 &&
+        emcc $cflags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
+            -c sqlite3.c -o sqlite3.o >>"$b.log" 2>&1 &&
+        emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$prefix/include/") ||
+        { tail -40 "$b.log"; return 1; }
+    write_pc sqlite3 "$(sed -n 's/^#define SQLITE_VERSION *"\(.*\)"/\1/p' "$b/sqlite3.h")" -lsqlite3
+}
+
+build_tinyxml2() {
+    local t=$src/tinyxml2/tree b=$deps/build/tinyxml2
+    rm -rf "$b"
+    mkdir -p "$b"
+    (em++ $cflags -c "$t/tinyxml2.cpp" -o "$b/tinyxml2.o" &&
+        emar rcs "$prefix/lib/libtinyxml2.a" "$b/tinyxml2.o" && cp "$t/tinyxml2.h" "$prefix/include/") >"$b.log" 2>&1 ||
+        { tail -40 "$b.log"; return 1; }
+    write_pc tinyxml2 "$(sed -n 's/.*TIXML2_MAJOR_VERSION = \([0-9]*\).*/\1/p' "$t/tinyxml2.h").0" -ltinyxml2
+}
+
+build_libsdl2() {
+    # Only what the game uses: video (WebGL and surfaces), events, audio, timers. No threads.
+    cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+        -DSDL_PTHREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF \
+        -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_FILESYSTEM=ON -DSDL_ATOMIC=ON \
+        -DSDL_CPUINFO=ON -DSDL_VIDEO=ON -DSDL_RENDER=ON -DSDL_AUDIO=ON -DSDL_EVENTS=ON -DSDL_TIMERS=ON \
+        -DSDL_LOADSO=OFF -DSDL_ASSEMBLY=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=ON
+}
+
+build_libsdl2-image() {
+    # PNG only, through the libpng built above (the engine reads PNGs with it too).
+    cmake_lib libsdl2-image -DBUILD_SHARED_LIBS=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
+        -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
+        -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
+        -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
+        -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
+        -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
+        -DSDL2IMAGE_XV=OFF -DPNG_PNG_INCLUDE_DIR="$prefix/include" -DPNG_LIBRARY="$prefix/lib/libpng16.a" \
+        -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+        -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+}
+
+build_libsdl2-mixer() {
+    # The sounds are Ogg Vorbis: the mixer's own stb_vorbis decodes them, nothing else is needed.
+    cmake_lib libsdl2-mixer -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+        -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+        -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF \
+        -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OGG=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+}
+
+write_pc() {
+    local name=$1 version=$2 libs=$3
+    mkdir -p "$prefix/lib/pkgconfig"
+    cat >"$prefix/lib/pkgconfig/$name.pc" <<EOF
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: $name
+Description: $name for WebAssembly
+Version: $version
+Libs: -L\${libdir} $libs
+Cflags: -I\${includedir}
+EOF
+}
+
+for lib in "${missing[@]}"; do
+    start=$(date +%s)
+    echo "deps: building $lib for WebAssembly ($jobs jobs)" >&2
+    "build_$lib"
+    touch "$stamps/$lib"
+    echo "deps: $lib built in $(($(date +%s) - start)) s" >&2
+done
