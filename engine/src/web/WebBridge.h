@@ -10,10 +10,9 @@
 // run). Meanwhile the loop runs no steps of its own; it still draws and presents every frame.
 
 #include <cstdint>
-#include <deque>
-#include <optional>
 #include <string>
-#include <vector>
+
+#include "pine/ScriptRunner.h"
 
 namespace pine {
 
@@ -38,29 +37,8 @@ class WebBridge {
     std::string dump() const;
 
   private:
-    struct Line {
-        int number = 0;
-        std::vector<std::string> words;
-    };
-    struct Run {
-        int ticket = 0;
-        bool realtime = false;
-        std::vector<Line> lines;
-        std::size_t next = 0;  // the line to start next
-        long stepsLeft = 0;    // of the current `frames` or `wait`
-        // The current `wait_until`: its check, the steps it may still take, its seconds as written.
-        std::vector<std::string> until;
-        long untilLeft = 0;
-        std::string untilSeconds;
-        int current = 0;  // the line under way, for messages
-    };
-    // Advances the front run by one command or one step; false once the run has ended.
-    bool advance(Run& run, std::optional<std::string>& error);
-    void settle(const Run& run, const std::optional<std::string>& error);
-    void publish();
-
     App& app_;
-    std::deque<Run> runs_;
+    ScriptRunner runner_;
     std::uint64_t frames_ = 0;
 };
 
