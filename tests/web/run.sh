@@ -9,6 +9,9 @@ site=${1:-build/web/site}
 game=${2:-build/test/towerdefense}
 [ -f "$site/index.html" ] || { echo "web tests: no site in $site (build the web target first)" >&2; exit 2; }
 [ -x "$game" ] || { echo "web tests: no desktop game at $game" >&2; exit 2; }
+for tool in node npm; do
+    command -v "$tool" >/dev/null || { echo "web tests: no $tool (Debian: apt-get install nodejs npm)" >&2; exit 2; }
+done
 node_dir=${TD_WEB_NODE:-build/web/node}
 mkdir -p "$node_dir"
 if ! cmp -s tests/web/package-lock.json "$node_dir/package-lock.json" || [ ! -d "$node_dir/node_modules/puppeteer-core" ]; then
