@@ -38,29 +38,34 @@ set(TD_WEB_PRE ${CMAKE_SOURCE_DIR}/engine/src/web/WebStorage.pre.js)
 set(TD_WEB_DATA ${TD_WEB_SITE}/towerdefense.data)
 set(TD_WEB_DATA_JS ${CMAKE_BINARY_DIR}/towerdefense.data.js)
 file(GLOB_RECURSE TD_WEB_ASSET_FILES CONFIGURE_DEPENDS ${TD_ASSETS_FROM}/*)
-find_program(TD_FILE_PACKAGER NAMES file_packager file_packager.py PATHS /usr/share/emscripten/tools
-             REQUIRED)
+find_program(TD_FILE_PACKAGER NAMES file_packager.py PATHS ${EMSCRIPTEN_ROOT_PATH}/tools /usr/share/emscripten/tools
+             REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 add_custom_command(OUTPUT ${TD_WEB_DATA} ${TD_WEB_DATA_JS}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${TD_WEB_SITE}
                    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs python3 ${TD_FILE_PACKAGER}
                            ${TD_WEB_DATA} --preload ${TD_ASSETS_FROM}@/assets --exclude '*.gitkeep'
-                           --js-output=${TD_WEB_DATA_JS} --no-node --lz4 > /dev/null
+                           --js-output=${TD_WEB_DATA_JS} --no-node > /dev/null
                    DEPENDS ${TD_WEB_ASSET_FILES}
                    COMMENT "Packing the assets for the browser")
 add_custom_target(web_data DEPENDS ${TD_WEB_DATA} ${TD_WEB_DATA_JS})
 
 # The site: index.html from the page's shell, the game's script and wasm, its data, the page's
 # own scripts. Jobs run on the main thread; memory grows as a battle needs it.
+file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
 function(td_web_site target)
   add_dependencies(${target} web_data)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html"
                                              RUNTIME_OUTPUT_DIRECTORY ${TD_WEB_SITE})
-  set(flags -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sSTACK_SIZE=1MB -sFORCE_FILESYSTEM=1
-      -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+  set(flags -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sFORCE_FILESYSTEM=1
+      -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+      "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+      # SDL's audio and timers call these from its own JavaScript (in a file: "$" and the build tools).
+      -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
       "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','FS','addRunDependency','removeRunDependency']"
-      --pre-js ${TD_WEB_PRE} --pre-js ${TD_WEB_DATA_JS})
+      "SHELL:--pre-js ${TD_WEB_PRE}" "SHELL:--pre-js ${TD_WEB_DATA_JS}")
   if(EXISTS ${TD_WEB_SHELL})
-    list(APPEND flags --shell-file ${TD_WEB_SHELL})
+    list(APPEND flags "SHELL:--shell-file ${TD_WEB_SHELL}")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TD_WEB_SHELL})
   endif()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TD_WEB_PRE} ${TD_WEB_DATA_JS})

@@ -150,12 +150,53 @@ build_tinyxml2() {
 }
 
 build_libsdl2() {
-    # Only what the game uses: video (WebGL and surfaces), events, audio, timers. No threads.
-    cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-        -DSDL_PTHREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF \
-        -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_FILESYSTEM=ON -DSDL_ATOMIC=ON \
-        -DSDL_CPUINFO=ON -DSDL_VIDEO=ON -DSDL_RENDER=ON -DSDL_AUDIO=ON -DSDL_EVENTS=ON -DSDL_TIMERS=ON \
-        -DSDL_LOADSO=OFF -DSDL_ASSEMBLY=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=ON
+    # With SDL's own configuration for Emscripten (include/SDL_config_emscripten.h) and a fixed
+    # list of sources: SDL's configure runs a few hundred checks one after another, minutes on
+    # Emscripten, to find what that header already says. No threads (SDL_THREADS_DISABLED).
+    local t=$src/libsdl2/tree b=$deps/build/libsdl2
+    rm -rf "$b"
+    mkdir -p "$b/obj"
+    local dirs="src src/atomic src/audio src/audio/disk src/audio/dummy src/audio/emscripten src/cpuinfo
+        src/dynapi src/events src/file src/filesystem/emscripten src/haptic src/haptic/dummy src/joystick
+        src/joystick/emscripten src/loadso/dlopen src/locale src/locale/emscripten src/misc
+        src/misc/emscripten src/power src/power/emscripten src/render src/render/software
+        src/render/opengles2 src/sensor src/sensor/dummy src/stdlib src/thread src/thread/generic
+        src/timer src/timer/unix src/video src/video/emscripten src/video/yuv2rgb"
+    {
+        echo "rule cc"
+        echo "  command = emcc $cflags -I$t/include -c \$in -o \$out"
+        echo "rule ar"
+        echo "  command = emar rcs \$out \$in"
+        local objs="" d f o
+        for d in $dirs; do
+            for f in "$t/$d"/*.c; do
+                o=obj/$(echo "${f#"$t"/}" | tr / _).o
+                echo "build $o: cc $f"
+                objs="$objs $o"
+            done
+        done
+        echo "build libSDL2.a: ar$objs"
+    } >"$b/build.ninja"
+    (ninja -C "$b" -j "$jobs" >"$b.log" 2>&1) || { tail -40 "$b.log"; return 1; }
+    mkdir -p "$prefix/include/SDL2"
+    cp "$t"/include/*.h "$prefix/include/SDL2/"
+    cp "$b/libSDL2.a" "$prefix/lib/"
+    local version
+    version=$(sed -n 's/^#define SDL_\(MAJOR_VERSION\|MINOR_VERSION\|PATCHLEVEL\) *\([0-9]*\).*/\2/p' \
+        "$t/include/SDL_version.h" | paste -sd.)
+    write_pc sdl2 "$version" -lSDL2 -I\${includedir}/SDL2
+    # What SDL_image's and SDL_mixer's CMake look for.
+    mkdir -p "$prefix/lib/cmake/SDL2"
+    cat >"$prefix/lib/cmake/SDL2/SDL2Config.cmake" <<EOF
+add_library(SDL2::SDL2-static STATIC IMPORTED)
+set_target_properties(SDL2::SDL2-static PROPERTIES IMPORTED_LOCATION "$prefix/lib/libSDL2.a"
+                      INTERFACE_INCLUDE_DIRECTORIES "$prefix/include;$prefix/include/SDL2")
+set(SDL2_FOUND TRUE)
+EOF
+    cat >"$prefix/lib/cmake/SDL2/SDL2ConfigVersion.cmake" <<EOF
+set(PACKAGE_VERSION "$version")
+set(PACKAGE_VERSION_COMPATIBLE TRUE)
+EOF
 }
 
 build_libsdl2-image() {
@@ -180,7 +221,7 @@ build_libsdl2-mixer() {
 }
 
 write_pc() {
-    local name=$1 version=$2 libs=$3
+    local name=$1 version=$2 libs=$3 extra=${4:-}
     mkdir -p "$prefix/lib/pkgconfig"
     cat >"$prefix/lib/pkgconfig/$name.pc" <<EOF
 prefix=$prefix
@@ -190,7 +231,7 @@ Name: $name
 Description: $name for WebAssembly
 Version: $version
 Libs: -L\${libdir} $libs
-Cflags: -I\${includedir}
+Cflags: -I\${includedir} $extra
 EOF
 }
 
