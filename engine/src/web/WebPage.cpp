@@ -6,10 +6,11 @@ namespace pine {
 
 namespace {
 
+// clang-format off (JavaScript inside)
 // Ahead of SDL's listeners (capturing at the window), which would stop F-keys and Ctrl-keys.
 EM_JS(void, td_pass_browser_keys, (), {
     var browsers = function(e) {
-        return e.ctrlKey || e.metaKey || e.altKey || e.key == = "F5" || e.key == = "F11" || e.key == = "F12";
+        return e.ctrlKey || e.metaKey || e.altKey || e.key == "F5" || e.key == "F11" || e.key == "F12";
     };
     var pass = function(e) {
         if (browsers(e)) e.stopPropagation();
@@ -28,6 +29,7 @@ EM_JS(void, td_notice, (const char* title, const char* text), {
         setTimeout(
             function() { alert(t + "\n\n" + x); }, 0);
 });
+// clang-format on
 
 }  // namespace
 

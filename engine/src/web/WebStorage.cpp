@@ -12,6 +12,7 @@ namespace pine {
 
 namespace {
 
+// clang-format off (JavaScript inside)
 // 1 this tab keeps progress, 0 no storage here, 2 another tab of the game keeps it.
 EM_JS(int, td_storage_state, (), {
     var s = Module["pocketTowersStore"];
@@ -35,7 +36,7 @@ EM_JS(int, td_storage_restore, (const char* path), {
     var file = UTF8ToString(path);
     try {
         var text = localStorage.getItem("pocket-towers:" + file);
-        if (text == = null) return 0;
+        if (text == null) return 0;
         var raw = atob(text);
         var bytes = new Uint8Array(raw.length);
         for (var i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
@@ -59,14 +60,15 @@ EM_JS(char*, td_storage_keep, (const char* path), {
         localStorage.setItem("pocket-towers:" + file, btoa(parts.join("")));
         return 0;
     } catch (e) {
-        why = (e&& e.name == = "QuotaExceededError") ? "the browser's storage is full"
-                                                     : String((e && e.name) || e);
+        why = (e && e.name == "QuotaExceededError") ? "the browser's storage is full"
+                                                    : String((e && e.name) || e);
     }
     var n = lengthBytesUTF8(why) + 1;
     var p = _malloc(n);
     stringToUTF8(why, p, n);
     return p;
 });
+// clang-format on
 
 std::string taken(char* text) {
     std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
@@ -76,18 +78,11 @@ std::string taken(char* text) {
 }  // namespace
 
 std::filesystem::path WebStorage::open(const std::filesystem::path& file, std::string& notice) {
-    switch (td_storage_state()) {
-        case 0:
-            notice = "Progress cannot be kept in this browser (its storage is " + taken(td_storage_why()) +
-                     "). You can play, but progress is lost when the page closes.";
-            return {};
-        case 2:
-            notice =
-                "Pocket Towers is already open in another tab or window, which keeps your progress. "
-                "You can play here, but progress made here is not kept.";
-            return {};
-        default:
-            break;
+    const int state = td_storage_state();
+    if (state == 0) {
+        notice = "Progress cannot be kept in this browser (its storage is " + taken(td_storage_why()) +
+                 "). You can play, but progress is lost when the page closes.";
+        return {};
     }
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
@@ -95,6 +90,13 @@ std::filesystem::path WebStorage::open(const std::filesystem::path& file, std::s
         // Left as it is in the browser: a later fix of the page may still read it.
         notice = "The progress kept in this browser cannot be read. You can play, but progress is not kept.";
         return {};
+    }
+    if (state == 2) {
+        // The kept progress is shown; what this tab saves stays in its own memory.
+        notice =
+            "Pocket Towers is already open in another tab or window, which keeps your progress. "
+            "You can play here, but progress made here is not kept.";
+        return file;
     }
     Store::setKeeper([](const std::filesystem::path& f, std::string& why) { return keep(f, why); });
     return file;
