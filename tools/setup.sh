@@ -11,6 +11,9 @@ TD_PACKAGES=(
     desktop-file-utils appstream
 )
 
+# The browser build: Debian's emscripten (its JavaScript tools need Debian's node modules).
+TD_WEB_PACKAGES=(emscripten node-acorn python3)
+
 td_missing_packages() {
     local missing=()
     local p

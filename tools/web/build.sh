@@ -18,9 +18,10 @@ if [ ! -f "$native/build.ninja" ]; then
 fi
 cmake --build "$native" -j "$jobs" --target assets
 
-if [ ! -f build/web/build.ninja ]; then
+assets=$(cd "$native" && pwd)/assets
+if [ ! -f build/web/build.ninja ] || ! grep -qx "TD_ASSETS_FROM:PATH=$assets" build/web/CMakeCache.txt; then
     emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTD_BUILD_TESTS=OFF \
-        -DTD_BUILD_BENCH=OFF -DTD_ASSETS_FROM="$PWD/$native/assets" >/dev/null
+        -DTD_BUILD_BENCH=OFF -DTD_ASSETS_FROM="$assets" >/dev/null
 fi
 cmake --build build/web -j "$jobs"
 echo "web: the site is in build/web/site" >&2
