@@ -32,7 +32,7 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 
 set(TD_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(TD_WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
-set(TD_WEB_PRE ${CMAKE_SOURCE_DIR}/engine/src/web/WebStorage.pre.js)
+set(TD_WEB_PRE ${CMAKE_SOURCE_DIR}/engine/src/web/WebStorage.pre.js ${CMAKE_SOURCE_DIR}/engine/src/web/WebRenderer.pre.js)
 
 # The game's files, packed once per change of the assets: one data file beside the script.
 set(TD_WEB_DATA ${TD_WEB_SITE}/towerdefense.data)
@@ -63,7 +63,10 @@ function(td_web_site target)
       # SDL's audio and timers call these from its own JavaScript (in a file: "$" and the build tools).
       -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json
       "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','FS','addRunDependency','removeRunDependency']"
-      "SHELL:--pre-js ${TD_WEB_PRE}" "SHELL:--pre-js ${TD_WEB_DATA_JS}")
+      "SHELL:--pre-js ${TD_WEB_DATA_JS}")
+  foreach(pre ${TD_WEB_PRE})
+    list(APPEND flags "SHELL:--pre-js ${pre}")
+  endforeach()
   if(EXISTS ${TD_WEB_SHELL})
     list(APPEND flags "SHELL:--shell-file ${TD_WEB_SHELL}")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TD_WEB_SHELL})

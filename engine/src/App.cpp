@@ -679,7 +679,11 @@ int App::runInteractive() {
     // Lives on this stack, which the browser's frames keep.
     WebBridge bridge(*this);
     WebMainLoop::run([this, &clock, &bridge] {
-        return runFrame(clock, [&bridge](int due) { return bridge.frame(due); }) != Frame::Ended;
+        if (runFrame(clock, [&bridge](int due) { return bridge.frame(due); }) != Frame::Ended) return true;
+        // A page cannot close itself: the last frame stays, and the page says how to play again.
+        Store::shared().checkpoint();
+        WebPage::notice(options_.title, "Thanks for playing! Reload the page to play again.");
+        return false;
     });
     return 0;
 #else
