@@ -357,6 +357,12 @@ bool App::initVideo() {
         // own compositing, so it counts as no GPU. SDL's software renderer then shows our frames
         // through the plain window surface, not through yet another software OpenGL context.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#ifdef __EMSCRIPTEN__
+        // The same rule in the browser, decided before any WebGL context exists: a canvas that
+        // has had one cannot show the software renderer's frames.
+        if (!envSet("SDL_RENDER_DRIVER") && !WebPage::hasGpuWebGl())
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+#endif
         sdl_->renderer =
             SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         // A renderer the player chose (SDL_RENDER_DRIVER) is kept whatever it is.

@@ -6,7 +6,8 @@ namespace pine {
 
 namespace {
 
-// clang-format off (JavaScript inside)
+// JavaScript inside: left as written.
+// clang-format off
 // Ahead of SDL's listeners (capturing at the window), which would stop F-keys and Ctrl-keys.
 EM_JS(void, td_pass_browser_keys, (), {
     var browsers = function(e) {
@@ -18,6 +19,22 @@ EM_JS(void, td_pass_browser_keys, (), {
     window.addEventListener("keydown", pass, true);
     window.addEventListener("keyup", pass, true);
     window.addEventListener("keypress", pass, true);
+});
+
+// On a canvas of its own: a canvas that has had a WebGL context cannot be drawn in 2-D.
+EM_JS(int, td_gpu_webgl, (), {
+    try {
+        var gl = document.createElement("canvas").getContext("webgl");
+        if (!gl) return 0;
+        var info = gl.getExtension("WEBGL_debug_renderer_info");
+        var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+        var lose = gl.getExtension("WEBGL_lose_context");
+        if (lose) lose.loseContext();
+        var soft = ["SwiftShader", "llvmpipe", "softpipe", "Software"].some(function(s) { return name.indexOf(s) >= 0; });
+        return soft ? 0 : 1;
+    } catch (e) {
+        return 0;
+    }
 });
 
 EM_JS(void, td_notice, (const char* title, const char* text), {
@@ -35,6 +52,10 @@ EM_JS(void, td_notice, (const char* title, const char* text), {
 
 void WebPage::passBrowserKeys() {
     td_pass_browser_keys();
+}
+
+bool WebPage::hasGpuWebGl() {
+    return td_gpu_webgl() != 0;
 }
 
 void WebPage::notice(const std::string& title, const std::string& text) {

@@ -10,6 +10,10 @@ class WebPage {
     // The browser keeps its own keys (reload, close, fullscreen, developer tools): the game's
     // key handling never sees them, so nothing stops their default.
     static void passBrowserKeys();
+    // True when the browser draws WebGL on a GPU: not at all without WebGL, nor where its WebGL is
+    // itself drawn by the CPU (SwiftShader, llvmpipe), which costs more than the game's own
+    // compositing, as OpenGL drawn in software does on the desktop.
+    static bool hasGpuWebGl();
     // A message over the game that does not stop it (the page's own box, else the browser's).
     static void notice(const std::string& title, const std::string& text);
 };

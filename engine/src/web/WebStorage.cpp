@@ -12,7 +12,8 @@ namespace pine {
 
 namespace {
 
-// clang-format off (JavaScript inside)
+// JavaScript inside: left as written.
+// clang-format off
 // 1 this tab keeps progress, 0 no storage here, 2 another tab of the game keeps it.
 EM_JS(int, td_storage_state, (), {
     var s = Module["pocketTowersStore"];
