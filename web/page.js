@@ -210,7 +210,12 @@
     arguments: args,
     webgl,
     print: (text) => console.log(text),
-    printErr: (text) => console.error(text),
+    // The game's log lines say their level: only errors are errors.
+    printErr: (text) => {
+      if (/^\[info\]/.test(text)) console.info(text);
+      else if (/^\[warn/.test(text)) console.warn(text);
+      else console.error(text);
+    },
     setStatus: (text) => {
       // The data package reports "Downloading data... (loaded/total)".
       const m = /\((\d+)\/(\d+)\)/.exec(text || "");

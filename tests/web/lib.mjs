@@ -94,8 +94,21 @@ export function watchProblems(page) {
   return problems;
 }
 
+// Until the game's first screen is drawn; a timeout says what the page showed instead.
 export async function waitReady(page, timeout = 60000) {
-  await page.waitForFunction(() => !!window.pocketTowers, { timeout, polling: 50 });
+  try {
+    await page.waitForFunction(() => !!window.pocketTowers, { timeout, polling: 50 });
+  } catch (e) {
+    const seen = await page
+      .evaluate(() => ({
+        cover: document.getElementById("cover")?.className,
+        status: document.getElementById("status")?.textContent,
+        problem: document.getElementById("problem")?.textContent,
+        visibility: document.visibilityState,
+      }))
+      .catch((why) => String(why));
+    throw new Error("the game did not start within " + timeout / 1000 + " s: " + JSON.stringify(seen));
+  }
 }
 
 export async function dump(page) {
@@ -162,11 +175,13 @@ export function desktop(binary, args, script) {
   return r.stdout;
 }
 
-// Two PNGs compared in the browser's own decoder: the share of pixels whose channels all lie
-// within `tolerance`, and the mean difference per channel.
-export async function comparePng(page, aPng, bPng, tolerance) {
+// Two PNGs of one size compared in the browser's own decoder, in blocks of `block` x `block`
+// pixels: the share of blocks whose mean colour lies within `tolerance` in every channel, and the
+// mean difference per channel over all pixels. Blocks forgive a picture filtered a little
+// differently at its edges, not a missing or moved one.
+export async function comparePng(page, aPng, bPng, block, tolerance) {
   return page.evaluate(
-    async (a, b, tolerance) => {
+    async (a, b, block, tolerance) => {
       const pixels = async (base64) => {
         const blob = await (await fetch("data:image/png;base64," + base64)).blob();
         const bitmap = await createImageBitmap(blob, { colorSpaceConversion: "none", premultiplyAlpha: "none" });
@@ -177,22 +192,30 @@ export async function comparePng(page, aPng, bPng, tolerance) {
       };
       const [p, q] = await Promise.all([pixels(a), pixels(b)]);
       if (p.w !== q.w || p.h !== q.h) return { sizes: [p.w, p.h, q.w, q.h] };
-      let within = 0;
       let sum = 0;
-      for (let i = 0; i < p.data.length; i += 4) {
-        let worst = 0;
-        for (let k = 0; k < 3; ++k) {
-          const d = Math.abs(p.data[i + k] - q.data[i + k]);
-          sum += d;
-          if (d > worst) worst = d;
+      let blocks = 0;
+      let within = 0;
+      for (let by = 0; by + block <= p.h; by += block) {
+        for (let bx = 0; bx + block <= p.w; bx += block) {
+          const d = [0, 0, 0];
+          for (let y = by; y < by + block; ++y) {
+            for (let x = bx; x < bx + block; ++x) {
+              const i = 4 * (y * p.w + x);
+              for (let k = 0; k < 3; ++k) {
+                d[k] += p.data[i + k] - q.data[i + k];
+                sum += Math.abs(p.data[i + k] - q.data[i + k]);
+              }
+            }
+          }
+          ++blocks;
+          if (d.every((v) => Math.abs(v) / (block * block) <= tolerance)) ++within;
         }
-        if (worst <= tolerance) ++within;
       }
-      const n = p.data.length / 4;
-      return { share: within / n, mean: sum / (3 * n) };
+      return { share: within / blocks, mean: sum / (3 * p.w * p.h) };
     },
     aPng.toString("base64"),
     bPng.toString("base64"),
+    block,
     tolerance
   );
 }

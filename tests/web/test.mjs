@@ -78,15 +78,17 @@ test("the page loads with no error and shows the main menu as the desktop draws 
   });
   assert.deepEqual(layout, { w: GAME_W, h: GAME_H, cover: "none" });
   await settle(page, 2);
+  await page.$eval("#full", (b) => (b.style.visibility = "hidden")); // the page's, not the game's
   const shot = await page.screenshot({ clip: { x: 0, y: 0, width: GAME_W, height: GAME_H } });
+  await page.$eval("#full", (b) => (b.style.visibility = ""));
   const out = path.join(work, "desktop");
   desktop(desktopGame, ["--save-dir", path.join(out, "save"), "--out", out], "frames 2\nshot menu.png\n");
   const reference = fs.readFileSync(path.join(out, "menu.png"));
   fs.writeFileSync(path.join(work, "browser-menu.png"), shot);
   // WebGL filters the pictures where the desktop's compositor resamples them: edges differ a
-  // little, nothing else may.
-  const diff = await comparePng(page, shot, reference, 40);
-  assert.ok(diff.share >= 0.99 && diff.mean <= 3, "the menu differs from the desktop's: " + JSON.stringify(diff));
+  // little, nothing else may (a missing button is some 2 % of the blocks).
+  const diff = await comparePng(page, shot, reference, 4, 16);
+  assert.ok(diff.share >= 0.995 && diff.mean <= 2, "the menu differs from the desktop's: " + JSON.stringify(diff));
   assert.deepEqual(problems, []);
 });
 
@@ -123,7 +125,7 @@ test("a new player reaches the building lesson by touch", async () => {
 
 test("saved progress is kept across a reload and a browser restart", async () => {
   await page.evaluate(() => window.pocketTowers.run("progress ALL_GuanQia_1 2\nprogress ALL_Monster_Open_3 1"));
-  const kept = (d) => d.store.ALL_GuanQia_1 === 2 && d.store.ALL_Monster_Open_3 === 1;
+  const kept = (d) => d.store.ALL_GuanQia_1 === 2 && d.store.ALL_Monster_Open_3 === true;
   assert.ok(kept(await dump(page)), "the store did not take the values");
   // At once: a save the game has made is on disk before it says so.
   await page.reload();
@@ -137,24 +139,54 @@ test("saved progress is kept across a reload and a browser restart", async () =>
   assert.ok(kept(await dump(page)), "a browser restart lost the progress");
 });
 
+test("a second tab says the game is open elsewhere and leaves the first one's progress alone", async () => {
+  const second = await browser.newPage();
+  try {
+    await second.goto(server.url);
+    await waitReady(second);
+    await second.evaluate(() => window.pocketTowers.run("progress ALL_GuanQia_1 0\nframes 2"));
+    const notice = await second.$eval("#notice", (n) => (n.style.display === "block" ? n.textContent : ""));
+    assert.match(notice, /another tab|elsewhere/i);
+  } finally {
+    await second.close();
+  }
+  await page.reload();
+  await waitReady(page);
+  assert.equal((await dump(page)).store.ALL_GuanQia_1, 2, "the second tab's change reached the first's store");
+});
+
+// What a browser does when the player refuses sites' storage, and when it is full.
 const noStorage = [
   {
     name: "storage blocked",
     prepare: (p) =>
       p.evaluateOnNewDocument(() => {
-        Object.defineProperty(window, "indexedDB", {
-          get() {
-            throw new DOMException("The user denied permission to access the database.", "SecurityError");
-          },
-        });
+        for (const name of ["localStorage", "indexedDB"]) {
+          Object.defineProperty(window, name, {
+            get() {
+              throw new DOMException("Access is denied for this document.", "SecurityError");
+            },
+          });
+        }
       }),
   },
   {
-    name: "no quota",
-    prepare: async (p) => {
-      const cdp = await p.createCDPSession();
-      await cdp.send("Storage.overrideQuotaForOrigin", { origin: new URL(server.url).origin, quotaSize: 0 });
-    },
+    name: "storage full",
+    prepare: (p) =>
+      p.evaluateOnNewDocument(() => {
+        // Filled with someone else's data down to the last byte.
+        let n = 0;
+        for (let size = 1 << 20; size >= 1; size >>= 1) {
+          const block = "x".repeat(size);
+          for (;;) {
+            try {
+              localStorage.setItem("other-" + n++, block);
+            } catch {
+              break;
+            }
+          }
+        }
+      }),
   },
 ];
 
