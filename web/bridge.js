@@ -4,6 +4,7 @@
 //   JSON.parse(pocketTowers.dump())
 //   pocketTowers.file("/rec.replay")                 // Uint8Array, or null
 //   pocketTowers.heapBytes()                         // the WebAssembly memory's size now
+//   pocketTowers.endRecording()                      // a ?record= file gets its end line
 "use strict";
 
 (function () {
@@ -39,7 +40,13 @@
   window.pocketTowersBridge = {
     ready(r) {
       runtime = r;
-      window.pocketTowers = Object.freeze({ run, dump, file, heapBytes: () => runtime.heapBytes() });
+      window.pocketTowers = Object.freeze({
+        run,
+        dump,
+        file,
+        heapBytes: () => runtime.heapBytes(),
+        endRecording: () => runtime.endRecording(),
+      });
       if (window.pocketTowersPage) window.pocketTowersPage.started();
       window.dispatchEvent(new Event("pockettowersready"));
     },

@@ -71,6 +71,9 @@ class App {
     std::function<std::string()> replaySummary;
     // The state hash a recording writes and a replay checks (StateHash::ofStage of the dump).
     std::uint64_t stateHash() const;
+    // Ends a --record file now with its end line, as the end of the run would; nothing after is
+    // recorded. A page in the browser never ends otherwise.
+    void finishRecording() { stopRecording(); }
 
   private:
     bool findAssets();

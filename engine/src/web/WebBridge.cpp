@@ -17,7 +17,7 @@ EM_JS(void, pt_js_publish, (), {
     window.pocketTowersBridge.ready({
         UTF8ToString: UTF8ToString, stringToUTF8: stringToUTF8, lengthBytesUTF8: lengthBytesUTF8,
         FS: typeof FS == "undefined" ? null : FS,
-        run: _pt_run, dump: _pt_dump, alloc: _pt_alloc, free: _pt_free,
+        run: _pt_run, dump: _pt_dump, alloc: _pt_alloc, free: _pt_free, endRecording: _pt_end_recording,
         heapBytes: function() { return HEAP8.length; }
     });
 });
@@ -60,6 +60,10 @@ void WebBridge::submit(int ticket, const std::string& text, bool realtime) {
     });
 }
 
+void WebBridge::endRecording() {
+    app_.finishRecording();
+}
+
 bool WebBridge::frame(int due) {
     if (++frames_ == 2) pt_js_publish();
     if (!runner_.busy()) return false;
@@ -83,6 +87,10 @@ EMSCRIPTEN_KEEPALIVE void pt_free(void* at) {
 
 EMSCRIPTEN_KEEPALIVE void pt_run(int ticket, const char* text, int realtime) {
     if (pine::WebBridge* bridge = pine::WebBridge::current()) bridge->submit(ticket, text, realtime != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void pt_end_recording() {
+    if (pine::WebBridge* bridge = pine::WebBridge::current()) bridge->endRecording();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pt_dump() {

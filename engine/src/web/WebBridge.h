@@ -4,6 +4,7 @@
 //   pocketTowers.dump()                         -> the dump as a JSON string
 //   pocketTowers.file(path)                     -> a file of the game's memory (Uint8Array) or null
 //   pocketTowers.heapBytes()                    -> the WebAssembly memory's size
+//   pocketTowers.endRecording()                 -> ends a ?record= file with its end line
 // A browser cannot block inside a frame, so a script runs over the following animation frames:
 // commands that take no step run at once, `frames`, `wait` and `wait_until` a step at a time,
 // as many steps a frame as about 12 ms allow (or, realtime, as many as the game's clock would
@@ -35,6 +36,7 @@ class WebBridge {
     // Queues a script; the page's promise for `ticket` is settled when it ends.
     void submit(int ticket, const std::string& text, bool realtime);
     std::string dump() const;
+    void endRecording();
 
   private:
     App& app_;
