@@ -97,6 +97,7 @@ test("a new player reaches the building lesson with the mouse; the recording rep
   await newPlayerPath(page, click);
   assert.deepEqual(problems, []);
   const recorded = await page.evaluate((file) => {
+    window.pocketTowers.endRecording();
     const bytes = window.pocketTowers.file(file);
     return bytes ? new TextDecoder().decode(bytes) : null;
   }, RECORDING);
@@ -105,7 +106,8 @@ test("a new player reaches the building lesson with the mouse; the recording rep
   const file = path.join(work, "browser.replay");
   fs.writeFileSync(file, recorded);
   const said = desktop(desktopGame, ["--replay", file]);
-  assert.match(said, /hashes and the end match|hashes match/, said);
+  const hashes = /(\d+) hashes and the end match/.exec(said);
+  assert.ok(hashes && Number(hashes[1]) >= 5, said);
 });
 
 test("a new player reaches the building lesson by touch", async () => {
