@@ -34,18 +34,17 @@ set(TD_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(TD_WEB_SHELL ${CMAKE_SOURCE_DIR}/web/shell.html)
 set(TD_WEB_PRE ${CMAKE_SOURCE_DIR}/engine/src/web/WebStorage.pre.js ${CMAKE_SOURCE_DIR}/engine/src/web/WebRenderer.pre.js)
 
-# The game's files, packed once per change of the assets: one data file beside the script.
-set(TD_WEB_DATA ${TD_WEB_SITE}/towerdefense.data)
-set(TD_WEB_DATA_JS ${CMAKE_BINARY_DIR}/towerdefense.data.js)
+# The game's files in two parts, packed again when the assets change: what the first screen needs
+# (its loader linked into the script, loaded before the game starts), the rest fetched after.
+set(TD_WEB_FIRST_LIST ${CMAKE_SOURCE_DIR}/tools/web/first-screen.txt)
+set(TD_WEB_DATA ${TD_WEB_SITE}/first.data ${TD_WEB_SITE}/rest.data ${TD_WEB_SITE}/rest.js)
+set(TD_WEB_DATA_JS ${CMAKE_BINARY_DIR}/pack/first.js)
 file(GLOB_RECURSE TD_WEB_ASSET_FILES CONFIGURE_DEPENDS ${TD_ASSETS_FROM}/*)
-find_program(TD_FILE_PACKAGER NAMES file_packager.py PATHS ${EMSCRIPTEN_ROOT_PATH}/tools /usr/share/emscripten/tools
-             REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 add_custom_command(OUTPUT ${TD_WEB_DATA} ${TD_WEB_DATA_JS}
-                   COMMAND ${CMAKE_COMMAND} -E make_directory ${TD_WEB_SITE}
-                   COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs python3 ${TD_FILE_PACKAGER}
-                           ${TD_WEB_DATA} --preload ${TD_ASSETS_FROM}@/assets --exclude '*.gitkeep'
-                           --js-output=${TD_WEB_DATA_JS} --no-node > /dev/null
-                   DEPENDS ${TD_WEB_ASSET_FILES}
+                   COMMAND ${CMAKE_COMMAND} -E env EMSCRIPTEN_ROOT=${EMSCRIPTEN_ROOT_PATH}
+                           python3 ${CMAKE_SOURCE_DIR}/tools/web/pack.py ${TD_ASSETS_FROM} ${TD_WEB_FIRST_LIST}
+                           ${TD_WEB_SITE} ${TD_WEB_DATA_JS}
+                   DEPENDS ${TD_WEB_ASSET_FILES} ${TD_WEB_FIRST_LIST} ${CMAKE_SOURCE_DIR}/tools/web/pack.py
                    COMMENT "Packing the assets for the browser")
 add_custom_target(web_data DEPENDS ${TD_WEB_DATA} ${TD_WEB_DATA_JS})
 

@@ -709,7 +709,16 @@ int App::runInteractive() {
 
 App::Frame App::runFrame(LoopClock& clock, const std::function<bool(int due)>& scripted) {
     Stage& stage = Stage::shared();
-    handleEvents(clock.quit);
+#ifdef __EMSCRIPTEN__
+    // The first screen shows as soon as its own files are in; taps, keys and scripts wait in
+    // their queues until the rest of the game's files are too.
+    static bool restAsked = false;
+    if (!std::exchange(restAsked, true)) WebPage::loadRest();
+    const bool ready = WebPage::restReady();
+#else
+    constexpr bool ready = true;
+#endif
+    if (ready) handleEvents(clock.quit);
     if (clock.quit || stage.isEndRequested()) return Frame::Ended;
     if (stage.isLoopPaused()) {
         clock.last = SDL_GetPerformanceCounter();
@@ -724,7 +733,7 @@ App::Frame App::runFrame(LoopClock& clock, const std::function<bool(int due)>& s
     int due = 0;
     for (double left = clock.pending; left >= kStepSeconds && due < kMaxStepsPerFrame; left -= kStepSeconds)
         ++due;
-    if (scripted && scripted(due)) {
+    if (ready && scripted && scripted(due)) {
         clock.pending = 0.0;
     } else {
         int steps = 0;
@@ -738,6 +747,10 @@ App::Frame App::runFrame(LoopClock& clock, const std::function<bool(int due)>& s
     frameTimes_.stepDone();
     drawFrame();
     present();
+#ifdef __EMSCRIPTEN__
+    static bool shown = false;
+    if (!std::exchange(shown, true)) WebPage::firstFrameShown();
+#endif
     frameTimes_.drawDone();
     frameTimes_.endFrame();
     frameTimes_.keepLast(600);

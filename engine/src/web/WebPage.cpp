@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <filesystem>
+
 namespace pine {
 
 namespace {
@@ -37,6 +39,18 @@ EM_JS(int, td_gpu_webgl, (), {
     }
 });
 
+EM_JS(void, td_load_rest, (), {
+    var script = document.createElement("script");
+    script.src = "rest.js";
+    script.onerror = function() { throw new Error("rest.js cannot be loaded"); };
+    document.body.appendChild(script);
+});
+
+EM_JS(void, td_first_frame, (), {
+    Module["pocketTowersFirstFrame"] = performance.now();
+    if (window.pocketTowersPage && window.pocketTowersPage.firstFrame) window.pocketTowersPage.firstFrame();
+});
+
 EM_JS(void, td_notice, (const char* title, const char* text), {
     var t = UTF8ToString(title);
     var x = UTF8ToString(text);
@@ -56,6 +70,23 @@ void WebPage::passBrowserKeys() {
 
 bool WebPage::hasGpuWebGl() {
     return td_gpu_webgl() != 0;
+}
+
+void WebPage::loadRest() {
+    td_load_rest();
+}
+
+bool WebPage::restReady() {
+    static bool ready = false;
+    if (!ready) {
+        std::error_code ec;
+        ready = std::filesystem::exists("/web/rest-ready", ec);
+    }
+    return ready;
+}
+
+void WebPage::firstFrameShown() {
+    td_first_frame();
 }
 
 void WebPage::notice(const std::string& title, const std::string& text) {
