@@ -248,16 +248,27 @@
   };
   window.Module = Module;
 
-  // The game calls these through the page (its web platform layer).
+  function uncover() {
+    if (failed || started) return;
+    started = true;
+    cover.classList.add("gone");
+    if (canFullscreen) fullButton.style.display = "block";
+    canvas.focus();
+  }
+
+  // The game calls these through the page (its web platform layer). The times are milliseconds
+  // since the page was opened.
   window.pocketTowersPage = {
-    // The first frame is on the canvas: the cover goes.
+    // The first frame is on the canvas: the cover goes (the rest of the game's files may still
+    // be on their way).
+    firstFrame() {
+      window.pocketTowersPage.firstFrameAt = performance.now();
+      uncover();
+    },
+    // window.pocketTowers is there.
     started() {
-      if (failed) return;
-      started = true;
-      window.pocketTowersPage.startedAt = performance.now(); // since the page was opened
-      cover.classList.add("gone");
-      if (canFullscreen) fullButton.style.display = "block";
-      canvas.focus();
+      window.pocketTowersPage.startedAt = performance.now();
+      uncover();
     },
     notice,
     fail,

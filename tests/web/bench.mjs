@@ -77,7 +77,7 @@ try {
     const page = await context.newPage();
     await page.goto(server.url);
     await waitReady(page);
-    opens.push(await page.evaluate(() => window.pocketTowersPage.startedAt));
+    opens.push(await page.evaluate(() => [window.pocketTowersPage.firstFrameAt, window.pocketTowersPage.startedAt]));
     await context.close();
   }
   const desktopOpens = [];
@@ -90,31 +90,61 @@ try {
   line();
   line("| | ms |");
   line("|---|---:|");
-  line("| browser: page opened to the menu drawn (local server) | " + ms(median(opens)) + " |");
+  const firstFrame = median(opens.map((o) => o[0]));
+  line("| browser: page opened to the first menu frame (local server) | " + ms(firstFrame) + " |");
+  line("| browser: page opened to the rest of the files in, pocketTowers ready | " + ms(median(opens.map((o) => o[1]))) + " |");
   line("| desktop headless: process start to the menu drawn and written | " + ms(median(desktopOpens)) + " |");
-  line("| ratio browser / desktop | " + (median(opens) / median(desktopOpens)).toFixed(2) + " |");
+  line("| first frame, browser / desktop | " + (firstFrame / median(desktopOpens)).toFixed(2) + " |");
   line();
 
-  line("### Battle frames: step + draw of each frame (ms), 600 frames");
-  line();
-  line("| battle | browser median | browser p99 | desktop median | desktop p99 | p99 ratio |");
-  line("|---|---:|---:|---:|---:|---:|");
+  // Each renderer in the browser: the game's own `frametimes` (step + draw, frames back to back),
+  // then the browser's frame intervals while the battle plays on at the game's pace.
+  const renderers = ["software", "opengles2"];
+  const rows = [];
   let heap = 0;
   for (const b of battles) {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.goto(server.url);
-    await waitReady(page);
-    await page.evaluate((s) => window.pocketTowers.run(s), script(b, "/frames.csv"));
-    const csv = await page.evaluate(() => new TextDecoder().decode(window.pocketTowers.file("/frames.csv")));
-    heap = Math.max(heap, await page.evaluate(() => window.pocketTowers.heapBytes()));
-    await context.close();
-    const web = frameStats(csv);
     const out = path.join(work, "d-" + b.reach.replace(/ /g, "-"));
     desktop(desktopGame, ["--save-dir", path.join(out, "save"), "--out", out], script(b, "frames.csv"));
     const here = frameStats(fs.readFileSync(path.join(out, "frames.csv"), "utf8"));
-    line("| " + b.name + " | " + [web.median, web.p99, here.median, here.p99].map(ms).join(" | ") + " | " +
-      (web.p99 / here.p99).toFixed(2) + " |");
+    rows.push({ battle: b.name, where: "desktop headless (compositor)", work: here });
+    for (const renderer of renderers) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.goto(server.url + "?renderer=" + renderer);
+      await waitReady(page);
+      await page.evaluate((s) => window.pocketTowers.run(s), script(b, "/frames.csv"));
+      const csv = await page.evaluate(() => new TextDecoder().decode(window.pocketTowers.file("/frames.csv")));
+      const intervals = await page.evaluate(async () => {
+        const stamps = [];
+        let on = true;
+        const tick = (t) => {
+          stamps.push(t);
+          if (on) requestAnimationFrame(tick);
+        };
+        requestAnimationFrame(tick);
+        await window.pocketTowers.run("wait 5", { realtime: true });
+        on = false;
+        return stamps.slice(1).map((t, i) => t - stamps[i]);
+      });
+      heap = Math.max(heap, await page.evaluate(() => window.pocketTowers.heapBytes()));
+      await context.close();
+      const sorted = [...intervals].sort((x, y) => x - y);
+      rows.push({
+        battle: b.name,
+        where: "browser, " + (renderer === "software" ? "the game's compositor" : "WebGL"),
+        work: frameStats(csv),
+        interval: { median: quantile(sorted, 0.5), p99: quantile(sorted, 0.99) },
+      });
+    }
+  }
+  line("### Battle frames (ms): step + draw of each frame (600 frames back to back), and the browser's frame interval at the game's pace (5 s)");
+  line();
+  line("| battle | where | median | p99 | p99 / desktop p99 | interval median | interval p99 |");
+  line("|---|---|---:|---:|---:|---:|---:|");
+  for (const r of rows) {
+    const desk = rows.find((x) => x.battle === r.battle && x.where.startsWith("desktop"));
+    line("| " + r.battle + " | " + r.where + " | " + ms(r.work.median) + " | " + ms(r.work.p99) + " | " +
+      (r.work.p99 / desk.work.p99).toFixed(2) + " | " + ms(r.interval?.median) + " | " + ms(r.interval?.p99) + " |");
   }
   line();
   // The desktop's peak memory for the same heavy battle, as the kernel counts it.
