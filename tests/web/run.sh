@@ -19,5 +19,6 @@ if ! cmp -s tests/web/package-lock.json "$node_dir/package-lock.json" || [ ! -d 
     # The browser is the system's: puppeteer-core downloads none.
     npm ci --prefix "$node_dir" --no-audit --no-fund --loglevel=error >&2
 fi
-export TD_WEB_NODE=$PWD/$node_dir TD_WEB_SITE=$PWD/$site TD_DESKTOP=$PWD/$game
+TD_WEB_NODE=$(realpath "$node_dir") TD_WEB_SITE=$(realpath "$site") TD_DESKTOP=$(realpath "$game")
+export TD_WEB_NODE TD_WEB_SITE TD_DESKTOP
 exec node --test --test-reporter=spec --test-concurrency=1 tests/web/test.mjs
