@@ -12,8 +12,10 @@
   const statusLine = document.getElementById("status");
   const fullButton = document.getElementById("full");
   const noticeBox = document.getElementById("notice");
+  const restLine = document.getElementById("rest");
   let failed = false;
-  let started = false;
+  let started = false; // the first frame is on the canvas
+  let ready = false; // every file is in: the game takes input, window.pocketTowers is there
 
   // ---- the canvas: as large as fits, 5:3, centred; the rest of the window stays dark
   function fit() {
@@ -112,7 +114,15 @@
     return n >= 1048576 ? (n / 1048576).toFixed(1) + " MB" : Math.max(1, Math.round(n / 1024)) + " KB";
   }
   function showProgress() {
-    if (failed || started) return;
+    if (failed) return;
+    if (started) {
+      // The menu is up; the rest of the game's files still arrive (taps wait for them).
+      if (!ready && dataStatus && dataStatus.total > 0) {
+        restLine.style.display = "block";
+        restLine.textContent = "Loading the game\u2026 " + Math.floor((100 * dataStatus.loaded) / dataStatus.total) + " %";
+      }
+      return;
+    }
     let loaded = 0;
     let total = 0;
     let known = true;
@@ -251,6 +261,7 @@
   function uncover() {
     if (failed || started) return;
     started = true;
+    dataStatus = null; // what comes now is the rest of the files
     cover.classList.add("gone");
     if (canFullscreen) fullButton.style.display = "block";
     canvas.focus();
@@ -268,6 +279,8 @@
     // window.pocketTowers is there.
     started() {
       window.pocketTowersPage.startedAt = performance.now();
+      ready = true;
+      restLine.style.display = "none";
       uncover();
     },
     notice,
@@ -286,7 +299,7 @@
         loadFailed(t.src || t.href, "it could not be fetched");
         return;
       }
-      if (started || failed) return;
+      if (ready || failed) return;
       const message = String((event.error && event.error.message) || event.message || "");
       const url = /(https?:\/\/\S+)/.exec(message) || /NetworkError for: (\S+)/.exec(message);
       if (url) loadFailed(url[1], message.replace(url[0], "").replace(/^Uncaught Error:?\s*/, "").replace(/[\s:]+$/, "") || "it could not be fetched");
@@ -294,7 +307,7 @@
     true
   );
   window.addEventListener("unhandledrejection", (event) => {
-    if (started || failed) return;
+    if (ready || failed) return;
     const message = String((event.reason && event.reason.message) || event.reason || "");
     const url = /(https?:\/\/\S+)/.exec(message);
     if (url) loadFailed(url[1], "it could not be fetched");

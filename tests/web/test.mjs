@@ -247,18 +247,22 @@ test("without WebGL the page says what is missing or the game still draws", asyn
   }
 });
 
-test("a file that does not arrive is named, with a reload to try", async () => {
-  const context = await browser.createBrowserContext();
-  try {
-    const p = await context.newPage();
-    await p.setRequestInterception(true);
-    p.on("request", (r) => (/\.data$/.test(r.url()) ? r.respond({ status: 404, body: "" }) : r.continue()));
-    await p.goto(server.url);
-    await p.waitForFunction(() => document.getElementById("cover").classList.contains("failed"), { timeout: 30000 });
-    const text = await p.$eval("#problem", (e) => e.textContent);
-    assert.match(text, /\.data/);
-    assert.match(text, /reload/i);
-  } finally {
-    await context.close();
-  }
-});
+// The first screen's files come before the game starts, the rest after its first frame: either
+// missing is named.
+for (const missing of ["first.data", "rest.data", "index.wasm"]) {
+  test("a file that does not arrive (" + missing + ") is named, with a reload to try", async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const p = await context.newPage();
+      await p.setRequestInterception(true);
+      p.on("request", (r) => (r.url().endsWith("/" + missing) ? r.respond({ status: 404, body: "" }) : r.continue()));
+      await p.goto(server.url);
+      await p.waitForFunction(() => document.getElementById("cover").classList.contains("failed"), { timeout: 30000 });
+      const text = await p.$eval("#problem", (e) => e.textContent);
+      assert.ok(text.includes(missing), text);
+      assert.match(text, /reload/i);
+    } finally {
+      await context.close();
+    }
+  });
+}

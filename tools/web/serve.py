@@ -3,9 +3,9 @@
 
     tools/web/serve.py [--port 8000] [--dir build/web/site] [--quiet]
 
-Sends the MIME types the browser insists on (application/wasm for streaming compilation), the
-cross-origin isolation headers (threads need them; harmless without), no caching (a rebuilt
-site is always what a reload gets) and gzip to browsers that take it. Ctrl+C stops it.
+Sends the MIME types the browser insists on (application/wasm for streaming compilation), no
+caching (a rebuilt site is always what a reload gets) and gzip to browsers that take it. The
+build uses no threads, so it needs no cross-origin isolation headers. Ctrl+C stops it.
 """
 
 import argparse
@@ -68,9 +68,6 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return TYPES.get(os.path.splitext(path)[1].lower(), "application/octet-stream")
 
     def end_headers(self):
-        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
-        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
-        self.send_header("Cross-Origin-Resource-Policy", "same-origin")
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
