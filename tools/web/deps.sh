@@ -108,31 +108,62 @@ cmake_lib() {
     cmake --install "$b" >>"$b.log" 2>&1
 }
 
-build_zlib() {
-    local t=$src/zlib/tree b=$deps/build/zlib
+# Compiles C files into one static archive through a ninja file of our own: no configure step,
+# whose checks run one after another and cost more than the compiling on Emscripten.
+#   archive BUILD_DIR LIBRARY "FLAGS" FILE...
+archive() {
+    local b=$1 lib=$2 flags=$3
+    shift 3
     rm -rf "$b"
-    cp -r "$t" "$b"
-    (cd "$b" && CFLAGS="$cflags" emconfigure ./configure --static --prefix="$prefix" >"$b.log" 2>&1 &&
-        emmake make -j "$jobs" libz.a >>"$b.log" 2>&1 && emmake make install >>"$b.log" 2>&1) ||
-        { tail -40 "$b.log"; return 1; }
+    mkdir -p "$b/obj"
+    {
+        echo "rule cc"
+        echo "  command = emcc $cflags $flags -c \$in -o \$out"
+        echo "rule ar"
+        echo "  command = emar rcs \$out \$in"
+        local objs="" f o
+        for f in "$@"; do
+            o=obj/$(echo "$f" | tr / _).o
+            echo "build $o: cc $f"
+            objs="$objs $o"
+        done
+        echo "build $lib: ar$objs"
+    } >"$b/build.ninja"
+    (ninja -C "$b" -j "$jobs" >"$b.log" 2>&1) || { tail -40 "$b.log"; return 1; }
+    cp "$b/$lib" "$prefix/lib/"
+}
+
+build_zlib() {
+    local t=$src/zlib/tree
+    archive "$deps/build/zlib" libz.a "-DHAVE_UNISTD_H -DHAVE_STDARG_H" \
+        $(for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
+            trees uncompr zutil; do echo "$t/$f.c"; done)
+    cp "$t/zlib.h" "$t/zconf.h" "$prefix/include/"
+    write_pc zlib "$(sed -n 's/^#define ZLIB_VERSION "\(.*\)"/\1/p' "$t/zlib.h")" -lz
 }
 
 build_libpng1.6() {
-    cmake_lib libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-        -DPNG_BUILD_ZLIB=OFF -DZLIB_ROOT="$prefix" -DZLIB_INCLUDE_DIR="$prefix/include" \
-        -DZLIB_LIBRARY="$prefix/lib/libz.a" -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=OFF \
-        -DPNG_HARDWARE_OPTIMIZATIONS=OFF
+    # libpng's own configuration for a plain build (scripts/pnglibconf.h.prebuilt).
+    local t=$src/libpng1.6/tree b=$deps/build/libpng1.6
+    mkdir -p "$b.conf"
+    cp "$t/scripts/pnglibconf.h.prebuilt" "$b.conf/pnglibconf.h"
+    archive "$b" libpng16.a "-I$b.conf -I$prefix/include -DPNG_ARM_NEON_OPT=0 -DPNG_INTEL_SSE_OPT=0" \
+        $(for f in png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset pngtrans pngwio \
+            pngwrite pngwtran pngwutil; do echo "$t/$f.c"; done)
+    cp "$t/png.h" "$t/pngconf.h" "$b.conf/pnglibconf.h" "$prefix/include/"
+    write_pc libpng16 "$(sed -n 's/^#define PNG_LIBPNG_VER_STRING "\(.*\)"/\1/p' "$t/png.h")" -lpng16
 }
 
 build_sqlite3() {
     # Debian ships the full source tree: its amalgamation is made with host tools, then the one
-    # C file is compiled for the browser. No threads there, no extension loading.
+    # C file is compiled for the browser, for size (a few saves a session: its speed is no matter).
+    # No threads there, no extension loading.
     local t=$src/sqlite3/tree b=$deps/build/sqlite3
     rm -rf "$b"
     mkdir -p "$b"
     (cd "$b" && "$t/configure" --disable-tcl --disable-readline >"$b.log" 2>&1 &&
         make -j "$jobs" sqlite3.c >>"$b.log" 2>&1 &&
-        emcc $cflags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
+        emcc -Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
             -c sqlite3.c -o sqlite3.o >>"$b.log" 2>&1 &&
         emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$prefix/include/") ||
         { tail -40 "$b.log"; return 1; }
@@ -154,33 +185,19 @@ build_libsdl2() {
     # list of sources: SDL's configure runs a few hundred checks one after another, minutes on
     # Emscripten, to find what that header already says. No threads (SDL_THREADS_DISABLED).
     local t=$src/libsdl2/tree b=$deps/build/libsdl2
-    rm -rf "$b"
-    mkdir -p "$b/obj"
     local dirs="src src/atomic src/audio src/audio/disk src/audio/dummy src/audio/emscripten src/cpuinfo
         src/dynapi src/events src/file src/filesystem/emscripten src/haptic src/haptic/dummy src/joystick
         src/joystick/emscripten src/loadso/dlopen src/locale src/locale/emscripten src/misc
         src/misc/emscripten src/power src/power/emscripten src/render src/render/software
         src/render/opengles2 src/sensor src/sensor/dummy src/stdlib src/thread src/thread/generic
         src/timer src/timer/unix src/video src/video/emscripten src/video/yuv2rgb"
-    {
-        echo "rule cc"
-        echo "  command = emcc $cflags -I$t/include -c \$in -o \$out"
-        echo "rule ar"
-        echo "  command = emar rcs \$out \$in"
-        local objs="" d f o
-        for d in $dirs; do
-            for f in "$t/$d"/*.c; do
-                o=obj/$(echo "${f#"$t"/}" | tr / _).o
-                echo "build $o: cc $f"
-                objs="$objs $o"
-            done
-        done
-        echo "build libSDL2.a: ar$objs"
-    } >"$b/build.ninja"
-    (ninja -C "$b" -j "$jobs" >"$b.log" 2>&1) || { tail -40 "$b.log"; return 1; }
+    local files=() d f
+    for d in $dirs; do
+        for f in "$t/$d"/*.c; do files+=("$f"); done
+    done
+    archive "$b" libSDL2.a "-I$t/include" "${files[@]}"
     mkdir -p "$prefix/include/SDL2"
     cp "$t"/include/*.h "$prefix/include/SDL2/"
-    cp "$b/libSDL2.a" "$prefix/lib/"
     local version
     version=$(sed -n 's/^#define SDL_\(MAJOR_VERSION\|MINOR_VERSION\|PATCHLEVEL\) *\([0-9]*\).*/\2/p' \
         "$t/include/SDL_version.h" | paste -sd.)
