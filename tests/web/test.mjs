@@ -14,6 +14,7 @@ import {
   desktop,
   dump,
   launch,
+  pagePoint,
   root,
   settle,
   startServer,
@@ -118,8 +119,46 @@ test("a new player reaches the building lesson by touch", async () => {
     const problems = watchProblems(p);
     await p.goto(server.url);
     await waitReady(p);
+    // Two fingers at once on the menu's meadow, apart and then pinching: nothing opens, nothing
+    // breaks.
+    const cdp = await p.createCDPSession();
+    const fingers = [await pagePoint(p, 150, 150), await pagePoint(p, 850, 120)];
+    await cdp.send("Input.dispatchTouchEvent", {
+      type: "touchStart",
+      touchPoints: fingers.map((f, i) => ({ x: f.x, y: f.y, id: i + 1 })),
+    });
+    await cdp.send("Input.dispatchTouchEvent", {
+      type: "touchMove",
+      touchPoints: fingers.map((f, i) => ({ x: f.x + 40, y: f.y + 20, id: i + 1 })),
+    });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await cdp.detach();
+    await settle(p, 30);
+    assert.equal((await dump(p)).scene, "HelloWorld", "two fingers opened a screen");
     await newPlayerPath(p, touch);
     assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a battle behind another tab is paused when the player comes back", async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const p = await context.newPage();
+    await p.goto(server.url);
+    await waitReady(p);
+    await p.evaluate(() => window.pocketTowers.run("seed 1\nreach 2 1 2\nautoplay 2 1 2 10"));
+    assert.equal((await dump(p)).battle.Is_Pause, false);
+    // A hidden page gets no frames: the game hears of it when it is shown again.
+    const other = await context.newPage();
+    await other.bringToFront();
+    await new Promise((r) => setTimeout(r, 300));
+    await other.close();
+    await p.bringToFront();
+    await waitDump(p, "the battle paused by the hidden tab", (d) => d.battle?.Is_Pause === true);
+    await settle(p, 30);
+    assert.equal((await dump(p)).battle.Is_Pause, true, "the battle went on by itself");
   } finally {
     await context.close();
   }
