@@ -16,10 +16,11 @@ const runs = Number(process.env.RUNS || 5);
 const work = tempDir("pt-web-bench-");
 
 // Typical: chapter 2 level 1 with its waves running (as frame_bench); heavy: chapter 3's last
-// level two minutes in, the field full. Each: reach it, let the autoplayer build, then 10 s timed.
+// level near three minutes in, the field full (14 turrets, waves of monsters, two dozen shots).
+// Each: reach it, let the autoplayer build, then 10 s timed.
 const battles = [
   { name: "typical (2-1, from 40 s)", reach: "2 2 1", until: 40 },
-  { name: "heavy (3-15, from 120 s)", reach: "2 3 15", until: 120 },
+  { name: "heavy (3-15, from 170 s)", reach: "2 3 15", until: 170 },
 ];
 const script = (b, csv) =>
   ["seed 1", "reach " + b.reach, "autoplay " + b.reach + " " + b.until, "frametimes " + csv, "wait 10", "frametimes off"].join("\n");
