@@ -74,10 +74,15 @@ test("the page loads with no error and shows the main menu as the desktop draws 
   assert.equal((await dump(page)).scene, "HelloWorld");
   // The cover is gone and the canvas is the window, 5:3.
   const layout = await page.evaluate(() => {
-    const b = document.getElementById("canvas").getBoundingClientRect();
-    return { w: b.width, h: b.height, cover: getComputedStyle(document.getElementById("cover")).pointerEvents };
+    const c = document.getElementById("canvas");
+    const b = c.getBoundingClientRect();
+    return {
+      shown: [b.width, b.height],
+      pixels: [c.width, c.height],
+      cover: getComputedStyle(document.getElementById("cover")).pointerEvents,
+    };
   });
-  assert.deepEqual(layout, { w: GAME_W, h: GAME_H, cover: "none" });
+  assert.deepEqual(layout, { shown: [GAME_W, GAME_H], pixels: [GAME_W, GAME_H], cover: "none" });
   await settle(page, 2);
   await page.$eval("#full", (b) => (b.style.visibility = "hidden")); // the page's, not the game's
   const shot = await page.screenshot({ clip: { x: 0, y: 0, width: GAME_W, height: GAME_H } });
@@ -91,6 +96,31 @@ test("the page loads with no error and shows the main menu as the desktop draws 
   const diff = await comparePng(page, shot, reference, 4, 16);
   assert.ok(diff.share >= 0.995 && diff.mean <= 2, "the menu differs from the desktop's: " + JSON.stringify(diff));
   assert.deepEqual(problems, []);
+});
+
+test("the canvas stays 5:3 and centred as the window turns and resizes", async () => {
+  const cases = [
+    { w: 800, h: 1000, canvas: [0, 260, 800, 480] }, // a phone held upright
+    { w: 1000, h: 500, canvas: [83, 0, 833, 500] }, // turned, wider than 5:3
+    { w: 1200, h: 720, canvas: [0, 0, 1200, 720] },
+  ];
+  try {
+    for (const c of cases) {
+      await page.setViewport({ width: c.w, height: c.h, deviceScaleFactor: 1 });
+      await page.waitForFunction(
+        (w) => document.getElementById("canvas").getBoundingClientRect().width === w,
+        { timeout: 5000 },
+        c.canvas[2]
+      );
+      const r = await page.evaluate(() => {
+        const b = document.getElementById("canvas").getBoundingClientRect();
+        return [b.left, b.top, b.width, b.height];
+      });
+      assert.deepEqual(r, c.canvas, c.w + " x " + c.h);
+    }
+  } finally {
+    await page.setViewport({ width: GAME_W, height: GAME_H, deviceScaleFactor: 1 });
+  }
 });
 
 test("a new player reaches the building lesson with the mouse; the recording replays on the desktop", async () => {
