@@ -84,7 +84,8 @@ try {
   const desktopOpens = [];
   for (let i = 0; i < runs; ++i) {
     const t = process.hrtime.bigint();
-    desktop(desktopGame, ["--save-dir", path.join(work, "d-open-" + i)], "frames 1\nshot first.png\n");
+    const out = path.join(work, "d-open-" + i);
+    desktop(desktopGame, ["--save-dir", path.join(out, "save"), "--out", out], "frames 1\nshot first.png\n");
     desktopOpens.push(Number(process.hrtime.bigint() - t) / 1e6);
   }
   line("### Opening to the first menu frame (median of " + runs + ")");
