@@ -254,6 +254,7 @@ void App::placeWindow(int& x, int& y, int& w, int& h) {
             }
         }
     }
+#ifndef __EMSCRIPTEN__  // in the browser the page fits the canvas: it keeps the game's size
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         // Room for the title bar and frame the window manager adds.
@@ -267,6 +268,7 @@ void App::placeWindow(int& x, int& y, int& w, int& h) {
             x = y = SDL_WINDOWPOS_CENTERED;
         }
     }
+#endif
 }
 
 // The windowed place and size, whenever the window moves or resizes outside fullscreen.
@@ -734,7 +736,8 @@ App::Frame App::runFrame(LoopClock& clock, const std::function<bool(int due)>& s
     for (double left = clock.pending; left >= kStepSeconds && due < kMaxStepsPerFrame; left -= kStepSeconds)
         ++due;
     if (ready && scripted && scripted(due)) {
-        clock.pending = 0.0;
+        // A script ran this frame's steps: what is not yet due stays for the next frame.
+        clock.pending = due == kMaxStepsPerFrame ? 0.0 : std::max(0.0, clock.pending - due * kStepSeconds);
     } else {
         int steps = 0;
         while (steps < due && !stage.isEndRequested()) {
