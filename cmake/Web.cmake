@@ -72,10 +72,15 @@ function(td_web_site target)
   endif()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TD_WEB_PRE} ${TD_WEB_DATA_JS})
   target_link_options(${target} PRIVATE ${flags})
+  # The page's own scripts beside it, copied again whenever they change.
   file(GLOB page_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.js)
+  set(copies)
   foreach(script ${page_scripts})
     get_filename_component(name ${script} NAME)
-    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different ${script}
-                                                           ${TD_WEB_SITE}/${name})
+    add_custom_command(OUTPUT ${TD_WEB_SITE}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${script} ${TD_WEB_SITE}/${name}
+                       DEPENDS ${script})
+    list(APPEND copies ${TD_WEB_SITE}/${name})
   endforeach()
+  add_custom_target(web_page_scripts ALL DEPENDS ${copies})
+  add_dependencies(${target} web_page_scripts)
 endfunction()
