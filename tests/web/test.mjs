@@ -84,18 +84,53 @@ test("the page loads with no error and shows the main menu as the desktop draws 
   });
   assert.deepEqual(layout, { shown: [GAME_W, GAME_H], pixels: [GAME_W, GAME_H], cover: "none" });
   await settle(page, 2);
-  await page.$eval("#full", (b) => (b.style.visibility = "hidden")); // the page's, not the game's
-  const shot = await page.screenshot({ clip: { x: 0, y: 0, width: GAME_W, height: GAME_H } });
-  await page.$eval("#full", (b) => (b.style.visibility = ""));
-  const out = path.join(work, "desktop");
-  desktop(desktopGame, ["--save-dir", path.join(out, "save"), "--out", out], "frames 2\nshot menu.png\n");
-  const reference = fs.readFileSync(path.join(out, "menu.png"));
+  const shot = await menuShot(page);
   fs.writeFileSync(path.join(work, "browser-menu.png"), shot);
-  // WebGL filters the pictures where the desktop's compositor resamples them: edges differ a
-  // little, nothing else may (a missing button is some 2 % of the blocks).
-  const diff = await comparePng(page, shot, reference, 4, 16);
-  assert.ok(diff.share >= 0.995 && diff.mean <= 2, "the menu differs from the desktop's: " + JSON.stringify(diff));
+  await sameAsDesktop(page, shot);
   assert.deepEqual(problems, []);
+});
+
+// The desktop's headless shot of the menu, made once.
+let desktopMenu;
+async function sameAsDesktop(p, shot) {
+  if (!desktopMenu) {
+    const out = path.join(work, "desktop");
+    desktop(desktopGame, ["--save-dir", path.join(out, "save"), "--out", out], "frames 2\nshot menu.png\n");
+    desktopMenu = fs.readFileSync(path.join(out, "menu.png"));
+  }
+  // WebGL filters the pictures where the desktop's compositor resamples them: edges differ a
+  // little, nothing else may (a missing button is some 2 % of the blocks). The compositor in
+  // the browser gives the very same pixels.
+  const diff = await comparePng(p, shot, desktopMenu, 4, 16);
+  assert.ok(diff.share >= 0.995 && diff.mean <= 2, "the menu differs from the desktop's: " + JSON.stringify(diff));
+}
+
+async function menuShot(p) {
+  await p.$eval("#full", (b) => (b.style.visibility = "hidden")); // the page's, not the game's
+  const shot = await p.screenshot({ clip: { x: 0, y: 0, width: GAME_W, height: GAME_H } });
+  await p.$eval("#full", (b) => (b.style.visibility = ""));
+  return shot;
+}
+
+// Known: SDL's GPU renderer draws the centred menu button smaller than the compositor does (the
+// same on a desktop with a GPU); reported, kept running so the day it matches shows.
+test("drawn with WebGL, the menu is the desktop's too", {
+  todo: "the GPU renderer draws the centred menu button smaller than the compositor",
+}, async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const p = await context.newPage();
+    const problems = watchProblems(p);
+    await p.goto(server.url + "?renderer=opengles2");
+    await waitReady(p);
+    await settle(p, 2);
+    const shot = await menuShot(p);
+    fs.writeFileSync(path.join(work, "browser-menu-webgl.png"), shot);
+    await sameAsDesktop(p, shot);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
 });
 
 test("the canvas stays 5:3 and centred as the window turns and resizes", async () => {
