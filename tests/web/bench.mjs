@@ -48,7 +48,7 @@ const report = [];
 const line = (s = "") => report.push(s);
 
 // ---- the download
-line("### Download (" + path.relative(root, site) + ")");
+line("### Download (" + (site.startsWith(root + path.sep) ? path.relative(root, site) : site) + ")");
 line();
 line("| file | raw | gzip -6 (serve.py) | brotli |");
 line("|---|---:|---:|---:|");
@@ -103,7 +103,6 @@ try {
   // then the browser's frame intervals while the battle plays on at the game's pace.
   const renderers = ["software", "opengles2"];
   const rows = [];
-  let heap = 0;
   for (const b of battles) {
     const out = path.join(work, "d-" + b.reach.replace(/ /g, "-"));
     desktop(desktopGame, ["--save-dir", path.join(out, "save"), "--out", out], script(b, "frames.csv"));
@@ -128,7 +127,7 @@ try {
         on = false;
         return stamps.slice(1).map((t, i) => t - stamps[i]);
       });
-      heap = Math.max(heap, await page.evaluate(() => window.pocketTowers.heapBytes()));
+      const heapBytes = await page.evaluate(() => window.pocketTowers.heapBytes());
       await context.close();
       const sorted = [...intervals].sort((x, y) => x - y);
       rows.push({
@@ -136,6 +135,7 @@ try {
         where: "browser, " + (renderer === "software" ? "the game's compositor" : "WebGL"),
         work: frameStats(csv),
         interval: { median: quantile(sorted, 0.5), p99: quantile(sorted, 0.99) },
+        heapBytes,
       });
     }
   }
@@ -159,7 +159,8 @@ try {
   line();
   line("| | MB |");
   line("|---|---:|");
-  line("| browser: the wasm heap | " + (heap / 1048576).toFixed(1) + " |");
+  for (const r of rows.filter((x) => x.battle === heavy.name && x.heapBytes))
+    line("| " + r.where + ": the wasm heap | " + (r.heapBytes / 1048576).toFixed(1) + " |");
   line("| desktop: peak resident set | " + (Number.isFinite(rss) ? (rss / 1048576).toFixed(1) : "(no /usr/bin/time)") + " |");
 } finally {
   await browser.close();
