@@ -112,8 +112,8 @@ async function menuShot(p) {
   return shot;
 }
 
-// Known: SDL's GPU renderer draws the centred menu button smaller than the compositor does (the
-// same on a desktop with a GPU); reported, kept running so the day it matches shows.
+// Known: SDL's GPU renderer draws the centred menu button smaller than the compositor does
+// (likely on a desktop with a GPU too); kept running so the day it matches shows.
 test("drawn with WebGL, the menu is the desktop's too", {
   todo: "the GPU renderer draws the centred menu button smaller than the compositor",
 }, async () => {
