@@ -39,14 +39,31 @@ export function tempDir(prefix) {
 // serve.py on a free port; resolves with { url, stop }.
 export function startServer(siteDir) {
   return new Promise((resolve, reject) => {
+    // A group of its own: python3 may be a launcher (pyenv's) whose child is the server, and
+    // stopping the group stops both.
     const server = spawn("python3", [path.join(root, "tools/web/serve.py"), "--port", "0", "--dir", siteDir, "--quiet"], {
       stdio: ["ignore", "pipe", "inherit"],
+      detached: true,
     });
+    const stop = () => {
+      try {
+        process.kill(-server.pid, "SIGTERM");
+      } catch {
+        // already gone
+      }
+    };
+    // Its own group takes no Ctrl+C: the server goes with this process however it ends.
+    process.on("exit", stop);
+    for (const signal of ["SIGINT", "SIGTERM"])
+      process.once(signal, () => {
+        stop();
+        process.exit(128 + (signal === "SIGINT" ? 2 : 15));
+      });
     let out = "";
     server.stdout.on("data", (chunk) => {
       out += chunk;
       const m = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
-      if (m) resolve({ url: m[1], stop: () => server.kill("SIGTERM") });
+      if (m) resolve({ url: m[1], stop });
     });
     server.on("exit", (code) => reject(new Error("serve.py ended (" + code + "): " + out)));
   });
