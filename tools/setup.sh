@@ -17,6 +17,9 @@ TD_PACKAGES=(
 # 14), its format and tidy tools, and lintian for the packages.
 TD_TEST_PACKAGES=(clang libclang-rt-14-dev clang-format clang-tidy lintian)
 
+# The browser build: Debian's emscripten (its JavaScript tools need Debian's node modules).
+TD_WEB_PACKAGES=(emscripten node-acorn python3)
+
 td_missing_packages() {
     local missing=()
     local p

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # clang-tidy (the checks in .clang-tidy) over engine/ and Classes/, using a build folder's
-# compile_commands.json. Exits 1 on any finding, 2 when clang-tidy is missing or does not run
-# through (a crash, a file it cannot read): an unchecked file is not a clean one.
+# compile_commands.json; engine/src/web is built for the browser only, so not here. Exits 1 on
+# any finding, 2 when clang-tidy is missing or does not run through (a crash, a file it cannot
+# read): an unchecked file is not a clean one.
 #   tools/tidy.sh BUILD_DIR [JOBS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,11 +13,11 @@ command -v clang-tidy >/dev/null || { echo "tidy: no clang-tidy (Debian package 
 out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
-files=$(find engine/src Classes -name '*.cpp' | wc -l)
+files=$(find engine/src Classes -name '*.cpp' -not -path 'engine/src/web/*' | wc -l)
 # xargs: 123 when a run exits 1..125 (clang-tidy's findings with WarningsAsErrors, or its own
 # failure), 124..127 when one is killed or cannot start.
 rc=0
-find engine/src Classes -name '*.cpp' -print0 |
+find engine/src Classes -name '*.cpp' -not -path 'engine/src/web/*' -print0 |
     xargs -0 -P "$jobs" -n 4 clang-tidy -p "$build" --quiet >"$out" 2>"$err" || rc=$?
 if grep -qE '(warning|error):' "$out"; then
     grep -E -A3 '(warning|error):' "$out" >&2
@@ -29,4 +30,4 @@ if [ "$rc" -ne 0 ]; then
     echo "tidy: clang-tidy failed (xargs exit $rc) without a finding; nothing is known clean" >&2
     exit 2
 fi
-echo "tidy: clean ($files files)"
+echo "tidy: clean ($files files; engine/src/web is the browser's only)"

@@ -37,6 +37,13 @@
 #include "pine/TextureCache.h"
 #include "pine/WindowPlacement.h"
 
+#ifdef __EMSCRIPTEN__
+#include "web/WebBridge.h"
+#include "web/WebMainLoop.h"
+#include "web/WebPage.h"
+#include "web/WebStorage.h"
+#endif
+
 namespace pine {
 
 namespace {
@@ -249,6 +256,10 @@ bool App::findAssets() {
 
 // Without a display SDL would fall back to an invisible window that nobody can close.
 bool App::checkDisplay() {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas.
+    return true;
+#endif
     const char* wanted = std::getenv("SDL_VIDEODRIVER");
     const bool chosen = wanted && *wanted && !invisibleDriver(wanted);
     if (!chosen && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
@@ -279,6 +290,7 @@ void App::placeWindow(int& x, int& y, int& w, int& h) {
             }
         }
     }
+#ifndef __EMSCRIPTEN__  // in the browser the page fits the canvas: it keeps the game's size
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         // Room for the title bar and frame the window manager adds.
@@ -292,6 +304,7 @@ void App::placeWindow(int& x, int& y, int& w, int& h) {
             x = y = SDL_WINDOWPOS_CENTERED;
         }
     }
+#endif
 }
 
 // The windowed place and size, whenever the window moves or resizes outside fullscreen.
@@ -387,7 +400,13 @@ bool App::initVideo() {
         sdl_->fullscreen = options_.fullscreen;
         int x = 0, y = 0, ww = w, wh = h;
         placeWindow(x, y, ww, wh);
+#ifdef __EMSCRIPTEN__
+        // The canvas keeps the game's size; the page scales and letterboxes it.
+        Uint32 flags = 0;
+        sdl_->fullscreen = false;
+#else
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
         const bool fullscreen = sdl_->fullscreen;
         sdl_->fullscreen = false;
         sdl_->window = SDL_CreateWindow(options_.title.c_str(), x, y, ww, wh, flags);
@@ -403,8 +422,15 @@ bool App::initVideo() {
         // own compositing, so it counts as no GPU. SDL's software renderer then shows our frames
         // through the plain window surface, not through yet another software OpenGL context.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#ifdef __EMSCRIPTEN__
+        // The same rule in the browser, decided before any WebGL context exists: a canvas that
+        // has had one cannot show the software renderer's frames.
+        const bool tryGpu = envSet("SDL_RENDER_DRIVER") || WebPage::hasGpuWebGl();
+#else
+        const bool tryGpu = envSet("SDL_RENDER_DRIVER") || mayHaveGpu();
+#endif
         // A renderer the player chose (SDL_RENDER_DRIVER) is kept whatever it is.
-        if (envSet("SDL_RENDER_DRIVER") || mayHaveGpu())
+        if (tryGpu)
             sdl_->renderer =
                 SDL_CreateRenderer(sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (sdl_->renderer && !envSet("SDL_RENDER_DRIVER") && isSoftwareGl(sdl_->renderer)) {
@@ -492,7 +518,7 @@ int App::run(const StartFn& start) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     } else if (!checkDisplay()) {
         return 1;
-    } else if (!envSet("SDL_VIDEODRIVER")) {
+    } else if (!envSet("SDL_VIDEODRIVER") && SDL_strcmp(SDL_GetPlatform(), "Emscripten") != 0) {
         // Only the display that is there: probing the other one prints library noise.
         if (!envSet("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         if (!envSet("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
@@ -502,6 +528,9 @@ int App::run(const StartFn& start) {
     // SDL reads the window class from the environment only; the user's own setting wins.
     setenv("SDL_VIDEO_X11_WMCLASS", options_.windowClass.c_str(), 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.appId.c_str(), 0);
+#ifdef __EMSCRIPTEN__
+    WebPage::passBrowserKeys();
+#endif
     const Uint32 subsystems = options_.headless ? SDL_INIT_TIMER : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     int started = 0;
     {
@@ -547,8 +576,15 @@ int App::run(const StartFn& start) {
         else
             notices->waiting.emplace_back(title, text);
     });
+#ifdef __EMSCRIPTEN__
+    // The page's size is the page's: no window place to keep.
+    std::string webNotice;
+    Store::openShared(WebStorage::open(saveDir / options_.storeFile, webNotice));
+    if (!webNotice.empty()) notices->waiting.emplace_back("Progress", webNotice);
+#else
     Store::openShared(saveDir / options_.storeFile);
     if (!options_.headless) sdl_->placementFile = saveDir / options_.windowFile;
+#endif
 
     if (!initVideo()) {
         logError(std::string("cannot open the display: ") + SDL_GetError());
@@ -697,6 +733,11 @@ void App::handleEvents(bool& quit) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     setFocused(false);
+#ifdef __EMSCRIPTEN__
+                } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    // A hidden tab: its page may be frozen or closed without another word.
+                    setFocused(false);
+#endif
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     setFocused(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
@@ -767,42 +808,83 @@ void App::handleEvents(bool& quit) {
 }
 
 int App::runInteractive() {
-    Stage& stage = Stage::shared();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    double pending = 0.0;
-    bool quit = false;
+    LoopClock clock;
+    clock.last = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    // Lives on this stack, which the browser's frames keep.
+    WebBridge bridge(*this);
+    WebMainLoop::run([this, &clock, &bridge] {
+        if (runFrame(clock, [&bridge](int due) { return bridge.frame(due); }) != Frame::Ended) return true;
+        // A page cannot close itself: the last frame stays, and the page says how to play again.
+        Store::shared().checkpoint();
+        WebPage::notice(options_.title, "Thanks for playing! Reload the page to play again.");
+        return false;
+    });
+    return 0;
+#else
     FramePacer pacer;
-    while (!quit && !stage.isEndRequested()) {
-        handleEvents(quit);
-        if (X11Guard::windowGone()) break;
-        if (stage.isLoopPaused()) {
+    for (;;) {
+        const Frame frame = runFrame(clock, nullptr);
+        if (frame == Frame::Ended) return 0;
+        if (frame == Frame::Paused) {
             SDL_WaitEventTimeout(nullptr, 100);
-            last = SDL_GetPerformanceCounter();
-            pending = 0.0;
             continue;
         }
-        frameTimes_.beginFrame();
-        const Uint64 now = SDL_GetPerformanceCounter();
-        pending += static_cast<double>(now - last) / frequency;
-        last = now;
-        int steps = 0;
-        while (pending >= kStepSeconds && steps < kMaxStepsPerFrame && !stage.isEndRequested()) {
-            stage.step();
-            pending -= kStepSeconds;
-            ++steps;
-        }
-        if (steps == kMaxStepsPerFrame) pending = 0.0;
-        frameTimes_.stepDone();
-        drawFrame();
-        present();
-        frameTimes_.drawDone();
-        frameTimes_.endFrame();
-        frameTimes_.keepLast(600);
         // Where present does not wait for the display, still screens would spin: sleep instead.
         pacer.wait();
     }
-    return 0;
+#endif
+}
+
+App::Frame App::runFrame(LoopClock& clock, const std::function<bool(int due)>& scripted) {
+    Stage& stage = Stage::shared();
+#ifdef __EMSCRIPTEN__
+    // The first screen shows as soon as its own files are in; taps, keys and scripts wait in
+    // their queues until the rest of the game's files are too.
+    static bool restAsked = false;
+    if (!std::exchange(restAsked, true)) WebPage::loadRest();
+    const bool ready = WebPage::restReady();
+#else
+    constexpr bool ready = true;
+#endif
+    if (ready) handleEvents(clock.quit);
+    if (clock.quit || stage.isEndRequested() || X11Guard::windowGone()) return Frame::Ended;
+    if (stage.isLoopPaused()) {
+        clock.last = SDL_GetPerformanceCounter();
+        clock.pending = 0.0;
+        return Frame::Paused;
+    }
+    frameTimes_.beginFrame();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 now = SDL_GetPerformanceCounter();
+    clock.pending += static_cast<double>(now - clock.last) / frequency;
+    clock.last = now;
+    int due = 0;
+    for (double left = clock.pending; left >= kStepSeconds && due < kMaxStepsPerFrame; left -= kStepSeconds)
+        ++due;
+    if (ready && scripted && scripted(due)) {
+        // A script ran this frame's steps: what is not yet due stays for the next frame.
+        clock.pending = due == kMaxStepsPerFrame ? 0.0 : std::max(0.0, clock.pending - due * kStepSeconds);
+    } else {
+        int steps = 0;
+        while (steps < due && !stage.isEndRequested()) {
+            stage.step();
+            clock.pending -= kStepSeconds;
+            ++steps;
+        }
+        if (steps == kMaxStepsPerFrame) clock.pending = 0.0;
+    }
+    frameTimes_.stepDone();
+    drawFrame();
+    present();
+#ifdef __EMSCRIPTEN__
+    static bool shown = false;
+    if (!std::exchange(shown, true)) WebPage::firstFrameShown();
+#endif
+    frameTimes_.drawDone();
+    frameTimes_.endFrame();
+    frameTimes_.keepLast(600);
+    return Frame::Drawn;
 }
 
 void App::drawFrame() {

@@ -113,7 +113,11 @@ AppOptions::Outcome AppOptions::parse(int argc, char** argv, AppOptions& out, st
                 out.usage(argc > 0 ? std::filesystem::path(argv[0]).filename().string() : out.programName);
             return Outcome::Help;
         } else if (arg == "--version") {
+#ifdef __EMSCRIPTEN__
+            message = out.title + " " + out.version + " (web)\n";
+#else
             message = out.title + " " + out.version + "\n";
+#endif
             return Outcome::Version;
         } else {
             return fail("unknown option " + arg + " (--help lists them)");

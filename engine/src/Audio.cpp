@@ -123,7 +123,12 @@ bool Audio::init(bool enableDevice) {
         s.initialised = true;
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser build's mixer decodes Ogg only: the game's sounds are all Ogg.
+    constexpr int kWanted = MIX_INIT_OGG;
+#else
     constexpr int kWanted = MIX_INIT_OGG | MIX_INIT_MP3;
+#endif
     int got = Mix_Init(kWanted);
     s.mixInit = true;
     if ((got & kWanted) != kWanted)

@@ -6,6 +6,10 @@
 
 #include "pine/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include "web/WebPage.h"
+#endif
+
 namespace pine {
 
 namespace {
@@ -50,6 +54,12 @@ void showMessageBox(const std::string& title, const std::string& message) {
         logInfo("[message box] " + title + ": " + message);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // A browser's own box would stop the page; the page shows it over the game instead.
+    logInfo("[message box] " + title + ": " + message);
+    WebPage::notice(title, message);
+    return;
+#endif
     // Over the focused window, else the game's first one, so the box is modal to the game and
     // drawn by the same video driver (without a window SDL may try a helper program instead).
     SDL_Window* parent = SDL_GetKeyboardFocus();

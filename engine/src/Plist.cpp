@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "pine/Assets.h"
+#include "pine/CharConv.h"
 
 namespace pine {
 
@@ -26,7 +27,7 @@ std::optional<T> parseNumber(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     T value{};
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    const auto [ptr, ec] = fromChars(text.data(), end, value);
     if (ec != std::errc{} || ptr != end || text.empty()) return std::nullopt;
     if constexpr (std::is_floating_point_v<T>) {
         if (!std::isfinite(value)) return std::nullopt;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "pine/AppOptions.h"
+#include "pine/CharConv.h"
 #include "pine/ParseNumber.h"
 #include "pine/StateHash.h"
 
@@ -45,7 +46,7 @@ const KindName& kindName(Kind kind) {
 // The shortest text that reads back as the same float.
 std::string number(float value) {
     std::array<char, 32> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto [end, ec] = shortestChars(buffer.data(), buffer.data() + buffer.size(), value);
     return ec == std::errc{} ? std::string(buffer.data(), end) : "0";
 }
 

@@ -360,6 +360,10 @@ ResampleCache::~ResampleCache() {
 }
 
 void ResampleCache::warmTurns(const Key& key, BitmapPtr source) {
+#ifdef __EMSCRIPTEN__
+    // No thread to prepare them on in the browser: each turn is made when first drawn.
+    return;
+#endif
     if (key.turn < 0 || key.turn >= kTurnSteps || !source) return;
     Key family = key;
     family.turn = 0;

@@ -189,6 +189,11 @@ NoticeHandlerSlot& noticeSlot() {
     return slot;
 }
 
+Store::Keeper& keeperSlot() {
+    static Store::Keeper slot;
+    return slot;
+}
+
 std::unique_ptr<Store>& sharedSlot() {
     static std::unique_ptr<Store> slot;
     return slot;
@@ -277,6 +282,10 @@ std::filesystem::path Store::lastGoodFile() const {
 
 void Store::setNoticeHandler(NoticeHandler handler) {
     noticeSlot() = std::move(handler);
+}
+
+void Store::setKeeper(Keeper keeper) {
+    keeperSlot() = std::move(keeper);
 }
 
 void Store::notice(const std::string& text) {
@@ -450,11 +459,18 @@ Store::OpenResult Store::openDatabase(std::string& why) {
     if (!readOnly) {
         // WAL with full sync: a commit is on disk when flush returns, and a kill at any point
         // leaves either the old or the new values.
+#ifdef __EMSCRIPTEN__
+        // The browser keeps a copy of the one file after each commit: no journal may hold values.
+        Statement mode = prepare(db_, "PRAGMA journal_mode=DELETE", rc);
+        constexpr const char* kJournal = "delete";
+#else
         Statement mode = prepare(db_, "PRAGMA journal_mode=WAL", rc);
+        constexpr const char* kJournal = "wal";
+#endif
         if (rc != SQLITE_OK) return fail(rc);
         rc = sqlite3_step(mode.get());
         if (rc != SQLITE_ROW) return fail(rc);
-        if (!equalsNoCase(columnText(mode.get(), 0), "wal"))
+        if (!equalsNoCase(columnText(mode.get(), 0), kJournal))
             logOnce(LogLevel::Warning, "store-no-wal", "save file cannot use WAL; using a rollback journal");
         mode.reset();
         rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
@@ -620,6 +636,20 @@ bool Store::flush() {
     }
     insert.reset();
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("commit");
+    if (const Keeper& keep = keeperSlot()) {
+        std::string why;
+        if (!keep(file_, why)) {
+            // Committed here but not kept: pending still, written again by the next flush.
+            logOnce(LogLevel::Error, "store-keep:" + why, "keeping progress failed: " + why);
+            if (!toldFlushFailure_) {
+                toldFlushFailure_ = true;
+                notice("Progress cannot be saved any more (" + why +
+                       "). The game goes on with your progress, but what you do from now on will not be "
+                       "kept.");
+            }
+            return false;
+        }
+    }
     pending_.clear();
     // Saving works again: a later failure is told again.
     if (toldFlushFailure_) logInfo("saving progress works again");

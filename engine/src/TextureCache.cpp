@@ -51,7 +51,11 @@ TextureCache::Decoded TextureCache::decodeFile(const std::string& file, bool sur
 }
 
 unsigned TextureCache::decodeThreads() {
+#ifdef __EMSCRIPTEN__
+    return 0;
+#else
     return WorkerPool::usableCores();
+#endif
 }
 
 void TextureCache::realize(Texture& texture, SDL_Surface* surface, BitmapPtr bitmap) {
@@ -295,7 +299,23 @@ void TextureCache::workerLoop() {
     }
 }
 
+void TextureCache::decodeHere(Job& job) {
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(queue_, [&](const JobPtr& queued) { return queued.get() == &job; });
+    }
+    Decoded d = decodeFile(job.file, job.surface, job.pixels);
+    job.failed = !d.surface && !d.bitmap;
+    job.out = std::move(d);
+    job.finished = true;
+}
+
 void TextureCache::waitFor(const std::vector<Job*>& jobs) {
+    if (decodeThreads() == 0) {
+        for (Job* job : jobs)
+            if (!job->finished) decodeHere(*job);
+        return;
+    }
     std::unique_lock lock(mutex_);
     finished_.wait(lock,
                    [&] { return std::all_of(jobs.begin(), jobs.end(), [](Job* j) { return j->finished; }); });
@@ -373,6 +393,14 @@ void TextureCache::deliver(Request& r) {
 }
 
 void TextureCache::pump() {
+    // Without decoding threads the queue moves here, the largest picture first, one a call.
+    if (decodeThreads() == 0 && !queue_.empty()) {
+        const auto heaviest =
+            std::max_element(queue_.begin(), queue_.end(),
+                             [](const JobPtr& x, const JobPtr& y) { return x->weight < y->weight; });
+        const JobPtr job = *heaviest;
+        decodeHere(*job);
+    }
     // Pictures decoded ahead become whole as soon as they are in: nothing waits at their first
     // drawing, and their decoded memory is owned by the texture.
     if (!ahead_.empty()) realizeFinishedAhead();

@@ -25,6 +25,10 @@ class InsideRun {
 }  // namespace
 
 unsigned WorkerPool::usableCores() {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: every job runs on the main thread.
+    return 1;
+#endif
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     cpu_set_t set;
     CPU_ZERO(&set);

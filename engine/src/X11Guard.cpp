@@ -139,17 +139,27 @@ bool X11Guard::windowManagerRuns() {
 namespace pine {
 
 bool X11Guard::installFor(SDL_Window* window, std::function<void()> lastWords) {
+#if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     install(info.info.x11.display, info.info.x11.window, std::move(lastWords));
     return true;
+#else
+    (void)window;
+    (void)lastWords;
+    return false;
+#endif
 }
 
 void X11Guard::setWindowOf(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) setWindow(info.info.x11.window);
+#else
+    (void)window;
+#endif
 }
 
 }  // namespace pine

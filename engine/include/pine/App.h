@@ -71,6 +71,9 @@ class App {
     std::function<std::string()> replaySummary;
     // The state hash a recording writes and a replay checks (StateHash::ofStage of the dump).
     std::uint64_t stateHash() const;
+    // Ends a --record file now with its end line, as the end of the run would; nothing after is
+    // recorded. A page in the browser never ends otherwise.
+    void finishRecording() { stopRecording(); }
 
   private:
     bool findAssets();
@@ -86,6 +89,16 @@ class App {
     void rememberWindow();
     void saveWindow();
     int runInteractive();
+    // The window's loop clock: the time of the last frame and the time not yet stepped.
+    struct LoopClock {
+        std::uint64_t last = 0;
+        double pending = 0.0;
+        bool quit = false;
+    };
+    enum class Frame { Drawn, Paused, Ended };
+    // One frame of the window: events, the steps due by the clock, drawing. `scripted`, when
+    // given, is asked first with the steps due: true when it ran this frame's steps itself.
+    Frame runFrame(LoopClock& clock, const std::function<bool(int due)>& scripted);
     // --record: the file begun, the Stage and the driver wired to it. False when it cannot be
     // written (said on standard error).
     bool startRecording();

@@ -71,8 +71,15 @@ struct AppOptions {
     // before anything starts.
     static Outcome parse(int argc, char** argv, AppOptions& out, std::string& message);
     std::string usage(const std::string& program) const;
-    // The version and the commit, as a replay names its build.
-    std::string build() const { return version + " " + (commit.empty() ? "unknown" : commit); }
+    // The version and the commit (and "web" in the browser), as a replay names its build.
+    std::string build() const {
+#ifdef __EMSCRIPTEN__
+        constexpr const char* kPlatform = " web";
+#else
+        constexpr const char* kPlatform = "";
+#endif
+        return version + " " + (commit.empty() ? "unknown" : commit) + kPlatform;
+    }
 };
 
 // "WxH" with plain digits and sizes inside the limits above; false otherwise.

@@ -8,12 +8,14 @@
 #include <system_error>
 #include <type_traits>
 
+#include "pine/CharConv.h"
+
 namespace pine {
 
 template <class T>
 bool parseWhole(std::string_view text, T& out) {
     const char* last = text.data() + text.size();
-    const auto [end, ec] = std::from_chars(text.data(), last, out);
+    const auto [end, ec] = fromChars(text.data(), last, out);
     if (text.empty() || ec != std::errc{} || end != last) return false;
     if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
     return true;

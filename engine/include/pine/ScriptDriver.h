@@ -68,6 +68,9 @@ class ScriptDriver {
 
     // Runs the script; returns the exit code (0, or 1 after an error).
     int run(std::istream& in, const std::string& sourceName);
+    // Runs one command (a line's words, not empty); an error message, or nothing. The web page
+    // runs its scripts this way, a line at a time between the browser's frames.
+    std::optional<std::string> command(const std::vector<std::string>& words) { return execute(words); }
     // The state as JSON (what `dump` writes).
     std::string dump() const;
 

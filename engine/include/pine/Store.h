@@ -65,6 +65,11 @@ class Store {
     // Who tells the player (a message box); without one, notices are only logged.
     using NoticeHandler = std::function<void(const std::string& title, const std::string& text)>;
     static void setNoticeHandler(NoticeHandler handler);
+    // Where the store file is only a working copy (a browser keeps the real one), the keeper
+    // takes the file after each commit; until it has, the values count as not saved (they stay
+    // pending). False says why in `why`; the first failure is told to the player.
+    using Keeper = std::function<bool(const std::filesystem::path& file, std::string& why)>;
+    static void setKeeper(Keeper keeper);
     const std::filesystem::path& file() const { return file_; }
 
     // The process-wide store used by the game; opened by the App before the first scene. Before

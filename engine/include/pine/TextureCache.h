@@ -47,7 +47,8 @@ class TextureCache {
     // Waits for the pictures still decoding ahead of their first drawing (asked for with
     // loadAsync) and makes their textures.
     void finishAhead();
-    // Threads used for decoding: the cores the process may use, at most 4.
+    // Threads used for decoding: the cores the process may use, at most 4; none in the browser,
+    // where decodes run on the main thread (waited for, or one a pump()).
     static unsigned decodeThreads();
 
     // Pixels per design unit of pictures whose atlas does not say otherwise. Default 1.
@@ -124,6 +125,8 @@ class TextureCache {
     void decodeAhead(const TexturePtr& texture);
     // Makes the textures of the pictures decoded ahead whose decode has finished.
     void realizeFinishedAhead();
+    // Decodes a queued job on this thread (where there are no decoding threads).
+    void decodeHere(Job& job);
     // Blocks until every job is finished.
     void waitFor(const std::vector<Job*>& jobs);
     void deliver(Request& request);
