@@ -224,7 +224,8 @@ void C_Top_Bar::Pause_Shade_Update() {
     const bool menuOpen = (window && window->isVisible()) || Fight.Menu.DiTu_Sprite.get();
     const bool playerPause = Is_KeyPause && Fight.Clock.Is_Paused();
     Pause_Shade->setVisible(!Fight.State.Is_Over() && (menuOpen || playerPause));
-    if (pine::Sprite* sign = Pause_Sign.get()) sign->setVisible(!Fight.State.Is_Over() && playerPause && !menuOpen);
+    if (pine::Sprite* sign = Pause_Sign.get())
+        sign->setVisible(!Fight.State.Is_Over() && playerPause && !menuOpen);
 }
 
 bool C_Top_Bar::Is_Field_Dimmed() const {

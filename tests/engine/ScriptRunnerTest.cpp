@@ -89,7 +89,7 @@ TEST_F(Runner, OutcomesNameTheLineAndTheNextScriptStillRuns) {
     };
     const Case cases[] = {
         {"frames 2\nfly 1 2\nframes 5\n", "t:2: unknown command fly", 2},
-        {"\n\nframes x\n", "t:3: frames wants a count of 0 or more", 0},
+        {"\n\nframes x\n", "t:3: frames x is not a count (at most 216000 steps (an hour of play))", 0},
         {"frames 1\nwait soon\n", "t:2: wait wants seconds, 0 or more", 1},
         {"wait_until 0.05 frame >= 100\n", "t:1: wait_until: after 0.05 s, expect frame >= 100: it is 3", 3},
         {"wait_until 1 frame >= 4\nexpect frame == 4\n", "", 4},

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::set<std::string> kStillIncludingTheBattle{"BattleHotkeys", "C_Battle_Menu", "C_End_Window",
-                                                     "C_NewUser", "C_Top_Bar"};
+                                                     "C_NewUser",     "C_Top_Bar",     "RefusedTap"};
 
 const std::set<std::string> kTheWorld{"C_Battle_World", "C_Battery", "C_Bullet",     "C_GetGold",
                                       "C_Monster",      "C_Prop",    "C_Hit_Record", "C_Buff"};

@@ -313,8 +313,8 @@ TEST_F(RealArt, TheGallerysFiguresAreTheTablesTheBattleUses) {
     for (int level = 1; level <= 3; ++level) {
         const auto at = static_cast<std::ptrdiff_t>((level - 1) * 5);
         const Column column(gatling.begin() + at, gatling.begin() + at + 5);
-        const int price =
-            level == 1 ? ALL_LS_Battery_XML.Get_Battery_Price(1) : ALL_LS_Battery_XML.Get_Battery_LevelUp_Gold(1, level - 1);
+        const int price = level == 1 ? ALL_LS_Battery_XML.Get_Battery_Price(1)
+                                     : ALL_LS_Battery_XML.Get_Battery_LevelUp_Gold(1, level - 1);
         EXPECT_EQ(column[1], std::to_string(ALL_LS_Battery_XML.Get_Battery_ATK(1, level))) << level;
         EXPECT_EQ(column[3], std::to_string(static_cast<int>(ALL_LS_Battery_XML.Get_Battery_R(1, level))))
             << level;
