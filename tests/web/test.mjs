@@ -162,6 +162,8 @@ test("a new player reaches the building lesson with the mouse; the recording rep
   const problems = watchProblems(page);
   await newPlayerPath(page, click);
   assert.deepEqual(problems, []);
+  // The first lesson starts at once: two more seconds of it, so the recording holds a few hashes.
+  await settle(page, 120);
   const recorded = await page.evaluate((file) => {
     window.pocketTowers.endRecording();
     const bytes = window.pocketTowers.file(file);
