@@ -327,9 +327,11 @@ std::string C_XML_SceneLoad::Level_Fault(int level, bool boss) const {
     return {};
 }
 
-std::string C_XML_SceneLoad::Level_Fault_Of(int moShi, int zhangJieNum, int level) {
-    if (!Scene_File(moShi, zhangJieNum))
-        return "no level file for mode " + std::to_string(moShi) + ", chapter " + std::to_string(zhangJieNum);
+bool C_XML_SceneLoad::Has_File(int moShi, int zhangJieNum) {
+    return Scene_File(moShi, zhangJieNum) != nullptr;
+}
+
+C_XML_SceneLoad C_XML_SceneLoad::Load_Of(int moShi, int zhangJieNum) {
     const int savedMoShi = ALL_MoShi;
     const int savedChapter = ALL_ZhangJie_Num;
     ALL_MoShi = moShi;
@@ -338,7 +340,7 @@ std::string C_XML_SceneLoad::Level_Fault_Of(int moShi, int zhangJieNum, int leve
     scene.Scene_XML_Load();
     ALL_MoShi = savedMoShi;
     ALL_ZhangJie_Num = savedChapter;
-    return scene.Level_Fault(level, moShi == 3);
+    return scene;
 }
 
 const _Scene_GuanQia_Struct& C_XML_SceneLoad::GuanQia(int level) const {

@@ -89,9 +89,11 @@ class C_XML_SceneLoad {
     // when it can. A level the file lacks, one without waves (a boss level plays wave 1 alone)
     // or one whose monsters have no road never starts: such a battle would never end.
     std::string Level_Fault(int level, bool boss) const;
-    // The same for a level of a mode and chapter as the selection screens set them, read from
-    // its file (the content of this loader is not touched).
-    static std::string Level_Fault_Of(int moShi, int zhangJieNum, int level);
+    // Whether a mode and chapter, as the selection screens set them, have a level file at all.
+    static bool Has_File(int moShi, int zhangJieNum);
+    // That file, read as the battle reads it, into a loader of its own (the globals the battle
+    // reads it by are left as they were).
+    static C_XML_SceneLoad Load_Of(int moShi, int zhangJieNum);
 
     // A level the file does not define reads zeros, false, unset points and empty maps.
     int Get_BackGround(int level) const;

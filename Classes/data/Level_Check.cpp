@@ -1,25 +1,12 @@
 #include "data/Level_Check.h"
 
 #include <set>
+#include <string>
 
-#include "common/AllGlobals.h"
 #include "data/C_XML_MonsterLoad.h"
 #include "data/C_XML_SceneLoad.h"
 
 namespace {
-
-// The level file of a mode and chapter, read as the battle reads it.
-C_XML_SceneLoad Level_File(int moShi, int zhangJieNum) {
-    const int savedMoShi = ALL_MoShi;
-    const int savedChapter = ALL_ZhangJie_Num;
-    ALL_MoShi = moShi;
-    ALL_ZhangJie_Num = zhangJieNum;
-    C_XML_SceneLoad scene;
-    scene.Scene_XML_Load();
-    ALL_MoShi = savedMoShi;
-    ALL_ZhangJie_Num = savedChapter;
-    return scene;
-}
 
 // A kind the monster table lacks walks at speed 0: its wave would never end.
 std::string Kind_Fault(const C_XML_SceneLoad& scene, const C_XML_MonsterLoad& kinds, int level, bool boss) {
@@ -41,17 +28,19 @@ std::string Kind_Fault(const C_XML_SceneLoad& scene, const C_XML_MonsterLoad& ki
 }  // namespace
 
 std::string Level_Check::Fault(int moShi, int zhangJieNum, int level) {
-    // First without the file's message box for a chapter that has none.
-    if (std::string fault = C_XML_SceneLoad::Level_Fault_Of(moShi, zhangJieNum, level); !fault.empty())
-        return fault;
+    // Before reading: a chapter without a file would show the file's message box.
+    if (!C_XML_SceneLoad::Has_File(moShi, zhangJieNum))
+        return "no level file for mode " + std::to_string(moShi) + ", chapter " + std::to_string(zhangJieNum);
+    const C_XML_SceneLoad scene = C_XML_SceneLoad::Load_Of(moShi, zhangJieNum);
+    if (std::string fault = scene.Level_Fault(level, moShi == 3); !fault.empty()) return fault;
     C_XML_MonsterLoad kinds;
     kinds.Monster_XML_Load();
-    return Kind_Fault(Level_File(moShi, zhangJieNum), kinds, level, moShi == 3);
+    return Kind_Fault(scene, kinds, level, moShi == 3);
 }
 
 std::map<int, std::string> Level_Check::Faults(int moShi, int zhangJieNum, int levels) {
     std::map<int, std::string> faults;
-    const C_XML_SceneLoad scene = Level_File(moShi, zhangJieNum);
+    const C_XML_SceneLoad scene = C_XML_SceneLoad::Load_Of(moShi, zhangJieNum);
     C_XML_MonsterLoad kinds;
     kinds.Monster_XML_Load();
     for (int n = 1; n <= levels; ++n) {
