@@ -2,78 +2,81 @@
 
 #include <cstddef>
 
-#include "battle/C_Fight.h"
+#include "battle/C_Battle_Menu.h"
+#include "battle/C_Battle_State.h"
+#include "battle/C_Build_Menu.h"
+#include "battle/C_Top_Bar.h"
 
 namespace {
 
 constexpr const char* kPauseWhenAway = "BattleHotkeys.PauseWhenAway";
 
-bool Menu_Window_Shown(const C_Fight& fight) {
-    const pine::Sprite* window = fight.Menu.Menu_DiTu.get();
+}  // namespace
+
+bool BattleHotkeys::Menu_Window_Shown() const {
+    const pine::Sprite* window = In.Menu.Menu_DiTu.get();
     return window && window->isVisibleInTree();
 }
 
-void Pause_Or_Resume(C_Fight& fight) {
-    if (Menu_Window_Shown(fight)) {
+void BattleHotkeys::Pause_Or_Resume() {
+    if (Menu_Window_Shown()) {
         // The window's close button, then the pause button if the battle was paused by it.
-        if (fight.Menu.Menu_DiTu_BTN[4].press() && fight.Is_KeyPause) fight.Top_Bar.Pause_BTN.press();
+        if (In.Menu.Menu_DiTu_BTN[4].press() && In.Top.Is_KeyPause) In.Top.Pause_BTN.press();
         return;
     }
-    fight.Top_Bar.Pause_BTN.press();
+    In.Top.Pause_BTN.press();
 }
 
-}  // namespace
-
-bool BattleHotkeys::Key_Pressed(C_Fight& fight, pine::Key key) {
+bool BattleHotkeys::Key_Pressed(pine::Key key) {
     using pine::Key;
     switch (key) {
         case Key::Space:
         case Key::P:
-            Pause_Or_Resume(fight);
+            Pause_Or_Resume();
             return true;
         case Key::F:
         case Key::Tab:
-            fight.Top_Bar.JiaSu_BTN.press();
+            In.Top.JiaSu_BTN.press();
             return true;
         case Key::U:
-            if (fight.Is_Operation) fight.Build.LevelUp_BTN.press();
+            if (In.Build.Is_Operation) In.Build.LevelUp_BTN.press();
             return true;
         case Key::S:
-            if (fight.Is_Operation) fight.Build.Sell_BTN.press();
+            if (In.Build.Is_Operation) In.Build.Sell_BTN.press();
             return true;
         default:
             break;
     }
     const int digit = pine::keyDigit(key);
     if (digit < 1) return false;
-    if (fight.Is_Battery_Creat) fight.Build.Battery_BTN[static_cast<std::size_t>(digit - 1)].press();
+    if (In.Build.Is_Battery_Creat) In.Build.Battery_BTN[static_cast<std::size_t>(digit - 1)].press();
     return true;
 }
 
-void BattleHotkeys::Focus_Lost(C_Fight& fight) {
-    if (fight.Is_KeyPause || fight.Top_Bar.Pause_BTN.press()) return;
-    const pine::Handle<C_Fight> self(fight.handle());
-    fight.schedule(
+void BattleHotkeys::Focus_Lost() {
+    if (In.Top.Is_KeyPause || In.Top.Pause_BTN.press() || In.State.Is_Over()) return;
+    // Until Battle_Over at the latest. On the battle layer: it goes with the battle.
+    In.Battle.schedule(
         kPauseWhenAway,
-        [self](float) {
-            C_Fight* f = self.get();
-            if (!f) return;
-            // Paused meanwhile (or ending): nothing left to do.
-            if (f->State.Is_Over() || f->Is_KeyPause || f->Top_Bar.Pause_BTN.press())
-                f->unschedule(kPauseWhenAway);
+        [this](float) {
+            // Paused meanwhile: nothing left to do.
+            if (In.Top.Is_KeyPause || In.Top.Pause_BTN.press()) In.Battle.unschedule(kPauseWhenAway);
         },
         0);
 }
 
-void BattleHotkeys::Focus_Gained(C_Fight& fight) {
-    fight.unschedule(kPauseWhenAway);
+void BattleHotkeys::Focus_Gained() {
+    In.Battle.unschedule(kPauseWhenAway);
 }
 
-void BattleHotkeys::Legend_Add(C_Fight& fight) {
-    pine::Sprite* window = fight.Menu.Menu_DiTu.get();
-    if (!window) return;
+void BattleHotkeys::Battle_Over() {
+    In.Battle.unschedule(kPauseWhenAway);
+}
+
+void BattleHotkeys::Legend_Add(pine::Sprite* menuWindow) {
+    if (!menuWindow) return;
     auto legend = pine::Sprite::fromFrame("Key_Legend.png");
     // Right of the 270 x 330 window, in the free band before the screen's edge.
     legend->setPosition(395, 165);
-    window->add(std::move(legend), 1);
+    menuWindow->add(std::move(legend), 1);
 }

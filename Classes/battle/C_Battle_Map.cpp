@@ -11,7 +11,7 @@
 #include "battle/C_MB_Target.h"
 #include "battle/C_Map_Table.h"
 #include "battle/C_Monster.h"
-#include "battle/C_NewUser.h"
+#include "battle/C_NewUser_State.h"
 #include "battle/C_Prop.h"
 #include "common/AllGlobals.h"
 #include "common/GameSound.h"

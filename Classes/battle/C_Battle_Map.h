@@ -35,7 +35,7 @@ using _Map_ShuZu = std::array<std::array<_Map_ShuZu_Struct, Map_Rows>, Map_Colum
 class C_Battle_State;
 class C_Battle_World;
 class C_MB_Target;
-class C_NewUser;
+class C_NewUser_State;
 
 class C_Battle_Map {
   public:
@@ -47,7 +47,7 @@ class C_Battle_Map {
         C_Battle_World& World;
         C_MB_Target& Target;
         C_Battle_State& State;
-        const C_NewUser& Lesson;
+        const C_NewUser_State& Lesson;
         const std::array<int, Battery_Kinds + 1>& Price;
         const _Scene_Path& Path_1;
         const _Scene_Path& Path_2;

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "battle/C_Battery.h"
+#include "battle/C_Battle_Events.h"
 #include "battle/C_Battle_Map.h"
 #include "battle/C_Battle_State.h"
 #include "battle/C_Battle_World.h"
 #include "battle/C_Beam_Sounds.h"
 #include "battle/C_Bullet.h"
-#include "battle/C_NewUser.h"
+#include "battle/C_NewUser_State.h"
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
@@ -175,7 +176,7 @@ void C_Build_Menu::Menu_Battery(int number) {
     if (!cell.Empty_True || !cell.Map_True) return;
     In.Map.ADD_Battery(kind, at, 1, false);
     // Any build button moves the lesson on: a third loadout slot must not leave it waiting.
-    if (In.Lesson.NewUser_True) In.Lesson.Set();
+    if (In.Lesson.NewUser_True) In.Events.Lesson_Step_Done();
 }
 
 void C_Build_Menu::Operation_Init() {
@@ -276,9 +277,9 @@ void C_Build_Menu::Menu_LevelUp() {
     In.Map.Battery_MB_Set(*battery);
     // Shown after the upgrade: the badges compare the gold with the new level's price.
     In.State.Spend(price);
-    if (In.Lesson.NewUser_True && In.Lesson.NewUser_Step == C_NewUser::Step_Upgraded) {
+    if (In.Lesson.NewUser_True && In.Lesson.NewUser_Step == C_NewUser_State::Step_Upgraded) {
         Sell_BTN.setTouchEnabled(true);
-        In.Lesson.Set();
+        In.Events.Lesson_Step_Done();
     }
 }
 
@@ -314,7 +315,7 @@ void C_Build_Menu::Menu_ShengJi() {
     battery->Battery_Level = 2;
     battery->Level_Up(In.World);
     if (const pine::Sprite* head = battery->Battery_Sprite.get()) Level_Up_Editor(head->position());
-    if (In.Lesson.NewUser_Prop) In.Lesson.Set();
+    if (In.Lesson.NewUser_Prop) In.Events.Lesson_Step_Done();
     In.Map.Battery_MB_Set(*battery);
 }
 
@@ -358,7 +359,7 @@ void C_Build_Menu::Menu_BanQian() {
         cell.Prop_True = false;
         cell.Battery_ID = cell.Battery_Num = cell.Prop_ID = cell.Prop_Num = 0;
     }
-    if (In.Lesson.NewUser_Prop) In.Lesson.Set();
+    if (In.Lesson.NewUser_Prop) In.Events.Lesson_Step_Done();
 }
 
 void C_Build_Menu::Battery_BanQian(int column, int row) {
@@ -415,5 +416,27 @@ void C_Build_Menu::Battery_Gold_True() {
         const bool short_of_gold = In.State.Gold() < In.Price[static_cast<std::size_t>(kind)];
         Battery_BTN[j].setTouchEnabled(!short_of_gold);
         if (pine::Sprite* cover = Battery_FG[j].get()) cover->setVisible(short_of_gold);
+    }
+}
+
+void C_Build_Menu::Creat_Close() {
+    if (pine::Sprite* frame = Creat_Kuang.get()) frame->setVisible(false);
+    if (pine::Node* menu = In.Build_Node.get()) menu->setVisible(false);
+    Is_Battery_Creat = false;
+}
+
+void C_Build_Menu::Gold_Shown(int gold) {
+    Battery_Gold_True();
+    if (Is_Operation) {
+        const C_Battery* ringed = In.World.Find_Battery(Operation_Num);
+        if (ringed && gold >= ringed->LevelUp_Gold) {
+            if (pine::Sprite* cover = LevelUp_FG.get()) cover->setVisible(false);
+            LevelUp_BTN.setTouchEnabled(true);
+        }
+    }
+    for (const auto& battery : In.World.Batteries()) {
+        if (!battery->Is_Live || battery->Battery_Level > 2) continue;
+        if (pine::Sprite* badge = battery->LevelUp_Sprite.get())
+            badge->setVisible(gold >= battery->LevelUp_Gold);
     }
 }

@@ -10,27 +10,30 @@
 #include "common/ImageButton.h"
 #include "pine/Sprite.h"
 
+class C_Battle_Events;
 class C_Battle_Map;
 class C_Battle_State;
 class C_Battle_World;
 class C_Beam_Sounds;
-class C_NewUser;
+class C_NewUser_State;
 
 class C_Build_Menu {
   public:
     // What building reaches: the world, the score, the ground (its cells, building, a new
     // turret's target), the beam sounds (a sold or moved beam), the lesson, the prices, the field
-    // layer, the build menu's node and the battle layer (a sold turret's blasts stop there).
+    // layer, the build menu's node and the battle layer (a sold turret's blasts stop there); and
+    // the battle, told when a build or an upgrade was the lesson's step.
     struct Inputs {
         C_Battle_World& World;
         C_Battle_State& State;
         C_Battle_Map& Map;
         C_Beam_Sounds& Beams;
-        C_NewUser& Lesson;
+        C_NewUser_State& Lesson;
         const std::array<int, Battery_Kinds + 1>& Price;
         const pine::Handle<pine::Node>& Field;
         const pine::Handle<pine::Node>& Build_Node;
         pine::Node& Battle;
+        C_Battle_Events& Events;
     };
     explicit C_Build_Menu(const Inputs& inputs) : In(inputs) {}
     C_Build_Menu(const C_Build_Menu&) = delete;
@@ -47,6 +50,11 @@ class C_Build_Menu {
     void Menu_Battery(int number);
     // Build buttons grey and untouchable while gold is short of their price.
     void Battery_Gold_True();
+    // The build menu closes without building (a tap beside it, the battle menu, the end).
+    void Creat_Close();
+    // The gold changed: the build buttons, the open ring's upgrade and the turrets' upgrade
+    // badges follow it.
+    void Gold_Shown(int gold);
 
     // --- the turret ring -----------------------------------------------------------------------
     void Operation_Init();

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "battle/C_Battery.h"
-#include "battle/C_Fight.h"
+#include "battle/C_Battle_Events.h"
+#include "battle/C_Battle_State.h"
 #include "battle/C_NewUser.h"
+#include "battle/C_NewUser_State.h"
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
@@ -55,53 +57,6 @@ constexpr float Digit_Step = 18.0f;
 ImageButton Vic_Button(pine::Sprite& window, const char* frame, pine::Vec2 at, int z,
                        pine::MenuItem::Callback callback) {
     return ImageButton::add(window, frame, at, z, std::move(callback));
-}
-
-// The window both endings share: dark screen, title, mode labels and the level number.
-pine::Sprite* End_Window(C_Fight& fight, const char* title) {
-    pine::Node* layer = fight.Game_Layer.get();
-    if (!layer) return nullptr;
-    auto window = pine::Sprite::fromFrame("Vic_DiTu.png");
-    window->setPosition(400.0f, 210.0f);
-    // The battle under it is stopped for good.
-    window->setClock(pine::Clock::plain());
-    pine::Sprite* w = layer->add(std::move(window), Vic_Z);
-    fight.End.Vic_Sprite = pine::Handle<pine::Sprite>(w->handle());
-
-    auto dark = std::make_unique<pine::ColorLayer>(pine::Color4{0, 0, 0, 122}, pine::Size{800.0f, 480.0f});
-    dark->setPosition(-193.0f, -81.5f);
-    w->add(std::move(dark), -1);
-
-    auto add = [w](const char* frame, pine::Vec2 at) {
-        auto picture = pine::Sprite::fromFrame(frame);
-        picture->setPosition(at);
-        return pine::Handle<pine::Sprite>(w->add(std::move(picture), 1)->handle());
-    };
-    add(title, {207.0f, 225.0f});
-    const bool boss = ALL_MoShi == 3;
-    // Two rows in two columns: the words end at one edge, the figures start at one edge.
-    fight.End.Row_Label[0] = add(boss             ? "Str_Boss.png"
-                                 : ALL_MoShi == 1 ? "Str_TiaoZhan.png"
-                                                  : "Str_MaoXian.png",
-                                 {Label_X, Level_Row_Y});
-    fight.End.Row_Label[1] = add(boss ? "Str_Boss_Vic.png" : "Str_2.png", {Label_X, Count_Row_Y});
-    fight.End.Figures_Show(0, ALL_GuanQia_Num, -1, false);
-    return w;
-}
-
-// Pauses for good: the top bar and the battlefield take no more touches.
-void End_Lock(C_Fight& fight) {
-    // An open ring or build menu would take taps beside the window and hide it.
-    if (fight.Build.Is_Operation) fight.Build.Operation_Close();
-    if (fight.Build.Is_Battery_Creat) {
-        if (pine::Node* menu = fight.Battery_Creat_Node.get()) menu->setVisible(false);
-        if (pine::Sprite* frame = fight.Build.Creat_Kuang.get()) frame->setVisible(false);
-        fight.Build.Is_Battery_Creat = false;
-    }
-    if (!fight.Clock.Is_Paused()) fight.Menu_Pause();
-    fight.Top_Bar.Pause_BTN.setTouchEnabled(false);
-    fight.Top_Bar.Menu_BTN.setTouchEnabled(false);
-    fight.setTouchEnabled(false);
 }
 
 constexpr int Reward_Z = 18;
@@ -186,17 +141,48 @@ bool C_End_Window::Next_Open() {
     }
 }
 
+pine::Sprite* C_End_Window::End_Window(const char* title) {
+    pine::Node* layer = In.Field.get();
+    if (!layer) return nullptr;
+    auto window = pine::Sprite::fromFrame("Vic_DiTu.png");
+    window->setPosition(400.0f, 210.0f);
+    // The battle under it is stopped for good.
+    window->setClock(pine::Clock::plain());
+    pine::Sprite* w = layer->add(std::move(window), Vic_Z);
+    Vic_Sprite = pine::Handle<pine::Sprite>(w->handle());
+
+    auto dark = std::make_unique<pine::ColorLayer>(pine::Color4{0, 0, 0, 122}, pine::Size{800.0f, 480.0f});
+    dark->setPosition(-193.0f, -81.5f);
+    w->add(std::move(dark), -1);
+
+    auto add = [w](const char* frame, pine::Vec2 at) {
+        auto picture = pine::Sprite::fromFrame(frame);
+        picture->setPosition(at);
+        return pine::Handle<pine::Sprite>(w->add(std::move(picture), 1)->handle());
+    };
+    add(title, {207.0f, 225.0f});
+    const bool boss = ALL_MoShi == 3;
+    // Two rows in two columns: the words end at one edge, the figures start at one edge.
+    Row_Label[0] = add(boss             ? "Str_Boss.png"
+                       : ALL_MoShi == 1 ? "Str_TiaoZhan.png"
+                                        : "Str_MaoXian.png",
+                       {Label_X, Level_Row_Y});
+    Row_Label[1] = add(boss ? "Str_Boss_Vic.png" : "Str_2.png", {Label_X, Count_Row_Y});
+    Figures_Show(0, ALL_GuanQia_Num, -1, false);
+    return w;
+}
+
 void C_End_Window::Victory() {
     if (Vic_Sprite) return;  // one end window per battle
     GameSound::play("Music/Sound_Victory.mp3");
-    End_Lock(Fight);
+    In.Events.Battle_Over();
 
     const bool boss = ALL_MoShi == 3;
     const auto limit = static_cast<float>(ALL_LS_Hiddens_XML.Get_OpenNums(5, ALL_GuanQia_Num, 4));
-    Vic_Stars = Victory_Stars(ALL_MoShi, Fight.State.Hero_Life(), Fight.Boss_Time, limit);
+    Vic_Stars = Victory_Stars(ALL_MoShi, In.State.Hero_Life(), In.Boss_Time, limit);
     Victory_Save(Vic_Stars);
 
-    pine::Sprite* w = End_Window(Fight, "Str_Vic.png");
+    pine::Sprite* w = End_Window("Str_Vic.png");
     if (!w) return;
 
     const std::string stars =
@@ -222,7 +208,7 @@ void C_End_Window::Victory() {
 
     // After the first lesson the hand shows the way on; level select waits.
     const bool hint =
-        ALL_MoShi == 2 && ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && Fight.NewUser_Gift_Done;
+        ALL_MoShi == 2 && ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && In.Lesson.NewUser_Gift_Done;
     if (hint) Vic_GuanQia_BTN.setTouchEnabled(false);
     w->runAction(pine::sequence(pine::delay(Vic_Button_Delay), pine::callFunc([this, hint](pine::Node& node) {
                                     Vic_Next_BTN.setVisible(true);
@@ -232,19 +218,19 @@ void C_End_Window::Victory() {
                                 })));
 
     if (boss) {
-        const int left = Fight.Boss_Time > 0.0f ? static_cast<int>(Fight.Boss_Time) : 0;
+        const int left = In.Boss_Time > 0.0f ? static_cast<int>(In.Boss_Time) : 0;
         Figures_Show(1, left, -1, true);
     } else {
-        Figures_Show(1, Fight.State.The_BoCi(), Fight.State.All_BoCi(), false);
+        Figures_Show(1, In.State.The_BoCi(), In.State.All_BoCi(), false);
     }
 }
 
 void C_End_Window::Defeated() {
     if (Vic_Sprite) return;
     GameSound::play("Music/Sound_Defetead.mp3");
-    End_Lock(Fight);
+    In.Events.Battle_Over();
 
-    pine::Sprite* w = End_Window(Fight, "Str_Def.png");
+    pine::Sprite* w = End_Window("Str_Def.png");
     if (!w) return;
     Vic_Agin_BTN =
         Vic_Button(*w, "TryAgin.png", {145.0f, 50.0f}, 1, [this](pine::MenuItem&) { Menu_Agin(); });
@@ -252,11 +238,11 @@ void C_End_Window::Defeated() {
                                  [this](pine::MenuItem&) { Vic_GuanQiaChouse(); });
 
     // The wave under way was not completed.
-    const int done = Fight.State.The_BoCi() > 0 ? Fight.State.The_BoCi() - 1 : 0;
+    const int done = In.State.The_BoCi() > 0 ? In.State.The_BoCi() - 1 : 0;
     if (ALL_MoShi == 3)
         Figures_Show(1, done, -1, true);
     else
-        Figures_Show(1, done, Fight.State.All_BoCi(), false);
+        Figures_Show(1, done, In.State.All_BoCi(), false);
 }
 
 void C_End_Window::Figures_Show(int row, int number, int of, bool seconds) {
@@ -332,7 +318,7 @@ void C_End_Window::Menu_Agin() {
     GameSound::play(GameSound::kButton);
     if (pine::Sprite* w = Vic_Sprite.get()) w->removeFromParent();
     Vic_Sprite.reset();
-    pine::Stage::shared().replaceScene(C_Fight::scene());
+    In.Events.Battle_Again();
 }
 
 void C_End_Window::Vic_GuanQiaChouse() {
@@ -367,8 +353,8 @@ bool C_End_Window::Battery_Open() {
 
 void C_End_Window::Battery_Open_Show(int kind) {
     Is_Battery_Open = true;
-    if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
-    pine::Node* layer = Fight.Game_Layer.get();
+    In.Events.Hold_Battle();
+    pine::Node* layer = In.Field.get();
     if (!layer) return;
     auto portrait = pine::Sprite::fromFrame("Battery_" + std::to_string(kind) + ".png");
     portrait->setPosition(400.0f, 210.0f);

@@ -8,11 +8,23 @@
 #include "common/ImageButton.h"
 #include "pine/Sprite.h"
 
-class C_Fight;
+class C_Battle_Events;
+class C_Battle_State;
+class C_NewUser_State;
 
 class C_End_Window {
   public:
-    explicit C_End_Window(C_Fight& fight) : Fight(fight) {}
+    // What the endings read: the score (lives, waves), the lesson (whether its gift was given),
+    // the field layer the windows stand on, the boss time left; and the battle, told that an end
+    // window is up (it stops for good), held under the new-turret window, and asked for a retry.
+    struct Inputs {
+        const C_Battle_State& State;
+        const C_NewUser_State& Lesson;
+        const pine::Handle<pine::Node>& Field;
+        const float& Boss_Time;
+        C_Battle_Events& Events;
+    };
+    explicit C_End_Window(const Inputs& inputs) : In(inputs) {}
     C_End_Window(const C_End_Window&) = delete;
     C_End_Window& operator=(const C_End_Window&) = delete;
 
@@ -65,5 +77,8 @@ class C_End_Window {
     pine::Handle<pine::Sprite> Battery_Open_Sprite;
 
   private:
-    C_Fight& Fight;
+    // The window both endings share: dark screen, title, mode labels and the level number.
+    pine::Sprite* End_Window(const char* title);
+
+    Inputs In;
 };

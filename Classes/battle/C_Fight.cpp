@@ -166,11 +166,11 @@ void C_Fight::MyInit() {
     if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && ALL_GuanQia_1 == 0) {
         NewUser_True = true;
         NewUser_Gift = true;
-        NewUser_Step = C_NewUser::Step_First;
+        NewUser_Step = C_NewUser_State::Step_First;
         NewUser_Prop = false;
     } else if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2 && !ALL_PropKard_NewUser) {
         NewUser_True = true;
-        NewUser_Step = C_NewUser::Step_First;
+        NewUser_Step = C_NewUser_State::Step_First;
         NewUser_Prop = true;
         for (int* stock :
              {&ALL_ChaiQianKard_Num, &ALL_BattTopKard_Num, &ALL_XiuFuKard_Num, &ALL_MiMiKard_Num})
@@ -196,7 +196,15 @@ void C_Fight::MyInit() {
     Map.BackGround_ADD();
     Map.Map_Show();
     Top_Bar.Top_Bar_Init();
-    Top_Bar.BTN_Init();
+    Menu.Window_Init();
+    BattleHotkeys::Legend_Add(Menu.Menu_DiTu.get());
+    // The card buttons first: they are on the bar too.
+    Kards.Kard_BTN_Init();
+    Top_Bar.BTN_Init([this] { Menu.Menu_Menu(); });
+    Build.Battery_BTN_Init();
+    Build.Battery_Gold_True();
+    Build.Operation_Init();
+    Menu.Overlays_Init();
     Kards.MiMiWuQiKard_Show(ALL_MiMiKard_Num);
     if (ALL_MoShi != 3) Kards.XiuFuKard_Show(ALL_XiuFuKard_Num);
 
@@ -424,19 +432,20 @@ void C_Fight::onBackKey() {
 }
 
 bool C_Fight::onKeyPressed(pine::Key key) {
-    return BattleHotkeys::Key_Pressed(*this, key);
+    return Hotkeys.Key_Pressed(key);
 }
 
 void C_Fight::onFocusChanged(bool focused) {
     if (focused)
-        BattleHotkeys::Focus_Gained(*this);
+        Hotkeys.Focus_Gained();
     else
-        BattleHotkeys::Focus_Lost(*this);
+        Hotkeys.Focus_Lost();
 }
 
 // --- end of a battle ---------------------------------------------------------------------
 
 void C_Fight::Gold_Shown(int gold) {
+    Build.Gold_Shown(gold);
     Top_Bar.Gold_Show(gold);
 }
 
@@ -450,6 +459,7 @@ void C_Fight::Wave_Shown(int wave) {
 
 // A level that unlocks a turret kind shows it first; the tap that dismisses it brings the victory.
 void C_Fight::Battle_Won() {
+    Hotkeys.Battle_Over();
     if (End.Battery_Open()) return;
     if (!Clock.Is_Paused()) Menu_Pause();
     setTouchEnabled(false);
@@ -457,9 +467,24 @@ void C_Fight::Battle_Won() {
 }
 
 void C_Fight::Battle_Lost() {
+    Hotkeys.Battle_Over();
     if (!Clock.Is_Paused()) Menu_Pause();
     setTouchEnabled(false);
     After_Plain(0.5, [this] { End.Defeated(); });
+}
+
+void C_Fight::Battle_Over() {
+    // An open ring or build menu would take taps beside the window and hide it.
+    if (Build.Is_Operation) Build.Operation_Close();
+    if (Build.Is_Battery_Creat) Build.Creat_Close();
+    Hold_Battle();
+    Top_Bar.Pause_BTN.setTouchEnabled(false);
+    Top_Bar.Menu_BTN.setTouchEnabled(false);
+    setTouchEnabled(false);
+}
+
+void C_Fight::Battle_Again() {
+    pine::Stage::shared().replaceScene(scene());
 }
 
 // --- the lessons -------------------------------------------------------------------------
@@ -492,7 +517,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
         Lesson.Touch(column, row);
         return true;
     }
-    RefusedTap::Check(*this, touch.location);
+    Refused.Check(touch.location);
 
     if (!Is_Operation && !Is_Battery_Creat && !Is_BanQian && !Is_Kard_Get && !Is_Battery_Open) {
         if (!Inside(column, row)) return true;
@@ -531,9 +556,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
         return true;
     }
     if (Is_Battery_Creat) {
-        if (pine::Sprite* frame = Build.Creat_Kuang.get()) frame->setVisible(false);
-        if (pine::Node* menu = Battery_Creat_Node.get()) menu->setVisible(false);
-        Is_Battery_Creat = false;
+        Build.Creat_Close();
         return true;
     }
     // Relocation has no cancel: only a free buildable cell ends it.

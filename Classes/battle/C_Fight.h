@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/BattleHotkeys.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Battery_Fire.h"
 #include "battle/C_Battle_Clock.h"
@@ -44,9 +45,11 @@
 #include "battle/C_Kard_Bar.h"
 #include "battle/C_MB_Target.h"
 #include "battle/C_NewUser.h"
+#include "battle/C_NewUser_State.h"
 #include "battle/C_Prop_Reward.h"
 #include "battle/C_Top_Bar.h"
 #include "battle/C_Wave.h"
+#include "battle/RefusedTap.h"
 #include "data/C_XML_SceneLoad.h"
 #include "pine/JsonWriter.h"
 #include "pine/Layer.h"
@@ -113,7 +116,7 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     // Removes a finished lesson picture from its parent.
     void NewUser_HuiDiao(pine::Node& node);
     // The card lesson keeps the secret weapon locked until its own step unlocks it.
-    bool MiMi_Lesson_Lock() const { return Lesson.Locks_Secret_Weapon(); }
+    bool MiMi_Lesson_Lock() const { return Lesson_State.Locks_Secret_Weapon(); }
 
     // --- references by serial (null once erased) --------------------------------------
     C_Monster* Find_Monster(int serial) const { return World.Find_Monster(serial); }
@@ -212,25 +215,32 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     // The rules' dice, seeded from the game's generator when the battle starts.
     C_Battle_Random Random;
 
+    // Where the lessons stand; the step machine is Lesson.
+    C_NewUser_State Lesson_State;
+
     // Entities and the forced target; then the parts, which may look at both.
     C_Battle_World World;
     C_MB_Target Target;
-    C_Battle_Map Map{
-        {World, Target, State, Lesson, Battery_Price, Path_1, Path_2, *this, Game_Layer, Scale_H, Win_Size}};
-    C_Wave Wave{{World, Target, State, Fly, Lesson, Game_Layer, Monster_Layer, Path_1, Path_2, Hero_Point,
-                 Out_Time, Is_Wave_Wait, *this}};
+    C_Battle_Map Map{{World, Target, State, Lesson_State, Battery_Price, Path_1, Path_2, *this, Game_Layer,
+                      Scale_H, Win_Size}};
+    C_Wave Wave{{World, Target, State, Fly, Lesson_State, Game_Layer, Monster_Layer, Path_1, Path_2,
+                 Hero_Point, Out_Time, Is_Wave_Wait, *this}};
     C_Beam_Sounds Beams{World};
     C_Battery_Fire Fire{World, Fly, Beams, *this};
     C_Bullet_Fly Fly{World, Beams, Target, Clock, Random, Game_Layer, Top_Bar};
     C_Prop_Reward Props{
         {World, Target, State, Random, Map, Wave, Fly, Top_Bar, Boss_Time, Game_Layer, *this}};
-    C_Top_Bar Top_Bar{*this};
-    C_Build_Menu Build{
-        {World, State, Map, Beams, Lesson, Battery_Price, Game_Layer, Battery_Creat_Node, *this}};
-    C_Battle_Menu Menu{*this};
-    C_End_Window End{*this};
-    C_Kard_Bar Kards{{World, State, Clock, Lesson, Top_Bar, Game_Layer, *this, *this}};
-    C_NewUser Lesson{*this};
+    C_Top_Bar Top_Bar{{State, Clock, *this, Offset_Len, UI_Layer, Game_Layer, Boss_Time, *this}};
+    C_Build_Menu Build{{World, State, Map, Beams, Lesson_State, Battery_Price, Game_Layer, Battery_Creat_Node,
+                        *this, *this}};
+    C_Battle_Menu Menu{
+        {World, State, Clock, Lesson_State, Top_Bar, Kards, Build, UI_Layer, *this, Is_Begin, *this}};
+    C_End_Window End{{State, Lesson_State, Game_Layer, Boss_Time, *this}};
+    C_Kard_Bar Kards{{World, State, Clock, Lesson_State, Top_Bar, Game_Layer, *this, *this}};
+    C_NewUser Lesson{{Lesson_State, Clock, Map, Build, Kards, Top_Bar, *this, UI_Layer, Scale_W, Scale_H,
+                      Offset_X_True, Offset_Len, *this}};
+    BattleHotkeys Hotkeys{{Top_Bar, Menu, Build, State, *this}};
+    RefusedTap Refused{{State, Clock, Kards, Build, Battery_Price, World, UI_Layer}};
 
     // Under their old names.
     int& Battery_Count = World.Battery_Count;
@@ -264,16 +274,16 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     bool Path1_Show = false;
     bool Path2_Show = false;
 
-    // The lessons' state, in C_NewUser.
-    bool& NewUser_True = Lesson.NewUser_True;
-    bool& NewUser_Prop = Lesson.NewUser_Prop;
-    bool& NewUser_Boost = Lesson.NewUser_Boost;
-    bool& NewUser_Wait = Lesson.NewUser_Wait;
-    bool& NewUser_Ready = Lesson.NewUser_Ready;
-    int& NewUser_Step = Lesson.NewUser_Step;
-    bool& NewUser_Gift = Lesson.NewUser_Gift;
-    bool& NewUser_Gift_Done = Lesson.NewUser_Gift_Done;
-    bool& NewUser_Gift_Show = Lesson.NewUser_Gift_Show;
+    // The lessons' state, in C_NewUser_State.
+    bool& NewUser_True = Lesson_State.NewUser_True;
+    bool& NewUser_Prop = Lesson_State.NewUser_Prop;
+    bool& NewUser_Boost = Lesson_State.NewUser_Boost;
+    bool& NewUser_Wait = Lesson_State.NewUser_Wait;
+    bool& NewUser_Ready = Lesson_State.NewUser_Ready;
+    int& NewUser_Step = Lesson_State.NewUser_Step;
+    bool& NewUser_Gift = Lesson_State.NewUser_Gift;
+    bool& NewUser_Gift_Done = Lesson_State.NewUser_Gift_Done;
+    bool& NewUser_Gift_Show = Lesson_State.NewUser_Gift_Show;
     pine::Handle<pine::Node>& NewUser_Node = Lesson.NewUser_Node;
 
     // Level geometry.
@@ -298,9 +308,17 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     void Battle_Won() override;
     void Battle_Lost() override;
     // What the parts tell the battle.
+    void Pause_Battle() override { Menu_Pause(); }
+    void Resume_Battle() override { Menu_UnPause(); }
     void Hold_Battle() override;
     void Release_Battle() override;
     void Wave_Wanted() override { Game_Begin(); }
+    void Lesson_Step_Done() override { Lesson.Set(); }
+    void Lesson_Gift_Due() override { Lesson.Gift(); }
+    // Closes the ring and the build menu, holds the battle, locks the bar's pause and menu and
+    // the field's taps.
+    void Battle_Over() override;
+    void Battle_Again() override;
 
     void Root_Init();
     static void Hero_Point_Count(const _Scene_Path& path, pine::Vec2& point, bool& found);

@@ -7,7 +7,7 @@
 #include "battle/C_Battle_State.h"
 #include "battle/C_Battle_World.h"
 #include "battle/C_Monster.h"
-#include "battle/C_NewUser.h"
+#include "battle/C_NewUser_State.h"
 #include "battle/C_Top_Bar.h"
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
@@ -80,7 +80,7 @@ void C_Kard_Bar::Menu_XiuFu() {
     C_SaveData::Save_Now(ALL_XiuFuKard_Num);
     XiuFuKard_Show(ALL_XiuFuKard_Num);
     In.State.Restore_Lives();
-    if (In.Lesson.NewUser_Prop) In.Lesson.Set();
+    if (In.Lesson.NewUser_Prop) In.Events.Lesson_Step_Done();
 }
 
 // Unlocked while paused (a lesson may pause): the cards and the speed-up wait for the resume.
@@ -129,9 +129,9 @@ void C_Kard_Bar::Menu_MiMi() {
         MiMi_Node = pine::Handle<pine::Node>(game->add(std::move(node), kCardZ)->handle());
     }
 
-    if (In.Lesson.NewUser_Prop && In.Lesson.NewUser_Step == C_NewUser::Step_Secret_Weapon) {
-        In.Lesson.NewUser_Step = C_NewUser::Step_Done;
-        In.Lesson.Set();
+    if (In.Lesson.NewUser_Prop && In.Lesson.NewUser_Step == C_NewUser_State::Step_Secret_Weapon) {
+        In.Lesson.NewUser_Step = C_NewUser_State::Step_Done;
+        In.Events.Lesson_Step_Done();
     }
 }
 

@@ -10,7 +10,7 @@ class C_Battle_Clock;
 class C_Battle_Events;
 class C_Battle_State;
 class C_Battle_World;
-class C_NewUser;
+class C_NewUser_State;
 class C_Top_Bar;
 
 class C_Kard_Bar {
@@ -23,7 +23,7 @@ class C_Kard_Bar {
         C_Battle_World& World;
         C_Battle_State& State;
         const C_Battle_Clock& Clock;
-        C_NewUser& Lesson;
+        C_NewUser_State& Lesson;
         C_Top_Bar& Top;
         const pine::Handle<pine::Node>& Field;
         pine::Node& Battle;

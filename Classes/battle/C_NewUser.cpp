@@ -4,7 +4,13 @@
 #include <array>
 #include <optional>
 
-#include "battle/C_Fight.h"
+#include "battle/C_Battle_Clock.h"
+#include "battle/C_Battle_Events.h"
+#include "battle/C_Battle_Map.h"
+#include "battle/C_Build_Menu.h"
+#include "battle/C_Kard_Bar.h"
+#include "battle/C_NewUser_State.h"
+#include "battle/C_Top_Bar.h"
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
 #include "common/GameSound.h"
@@ -117,16 +123,18 @@ const Lesson_Step* Find_Step(int step) {
 
 // The card buttons follow their stock: an empty one stays grey and untouchable. A ring button
 // the lesson locks is greyed too, so that it does not look like the one to press.
-void Set_Holders(C_Fight& fight, unsigned holders, bool on) {
-    if (holders & H_MiMi) fight.Kards.MiMi_BTN.setTouchEnabled(on && ALL_MiMiKard_Num > 0);
-    if (holders & H_XiuFu) fight.Kards.XiuFu_BTN.setTouchEnabled(on && ALL_XiuFuKard_Num > 0);
-    if (holders & H_Pause) fight.Top_Bar.Pause_BTN.setTouchEnabled(on);
-    if (holders & H_JiaSu) fight.Top_Bar.JiaSu_BTN.setTouchEnabled(on);
-    if (holders & H_Menu) fight.Top_Bar.Menu_BTN.setTouchEnabled(on);
-    const std::array<std::pair<Holder, const ImageButton*>, 4> ring{{{H_LevelUp, &fight.Build.LevelUp_BTN},
-                                                                     {H_Sell, &fight.Build.Sell_BTN},
-                                                                     {H_ShengJi, &fight.Build.ShengJi_BTN},
-                                                                     {H_BanQian, &fight.Build.BanQian_BTN}}};
+}  // namespace
+
+void C_NewUser::Set_Holders(unsigned holders, bool on) {
+    if (holders & H_MiMi) In.Kards.MiMi_BTN.setTouchEnabled(on && ALL_MiMiKard_Num > 0);
+    if (holders & H_XiuFu) In.Kards.XiuFu_BTN.setTouchEnabled(on && ALL_XiuFuKard_Num > 0);
+    if (holders & H_Pause) In.Top.Pause_BTN.setTouchEnabled(on);
+    if (holders & H_JiaSu) In.Top.JiaSu_BTN.setTouchEnabled(on);
+    if (holders & H_Menu) In.Top.Menu_BTN.setTouchEnabled(on);
+    const std::array<std::pair<Holder, const ImageButton*>, 4> ring{{{H_LevelUp, &In.Build.LevelUp_BTN},
+                                                                     {H_Sell, &In.Build.Sell_BTN},
+                                                                     {H_ShengJi, &In.Build.ShengJi_BTN},
+                                                                     {H_BanQian, &In.Build.BanQian_BTN}}};
     for (const auto& [holder, button] : ring) {
         if (!(holders & holder)) continue;
         button->setTouchEnabled(on);
@@ -134,19 +142,19 @@ void Set_Holders(C_Fight& fight, unsigned holders, bool on) {
     }
 }
 
-// A new, empty overlay over the whole battle, placed like the battle's root.
-pine::Node& Overlay_Rebuild(C_Fight& fight) {
-    if (pine::Node* old = fight.NewUser_Node.get()) old->removeFromParent();
+pine::Node& C_NewUser::Overlay_Rebuild() {
+    if (pine::Node* old = NewUser_Node.get()) old->removeFromParent();
     auto node = std::make_unique<pine::Node>();
     // Its hands and captions move while the lesson holds the battle paused.
     node->setClock(pine::Clock::plain());
-    node->setScale(fight.Scale_W, fight.Scale_H);
-    node->setPosition(fight.Offset_X_True ? pine::Vec2{fight.Offset_Len, 0}
-                                          : pine::Vec2{0, fight.Offset_Len});
-    pine::Node* overlay = fight.add(std::move(node), Overlay_Z);
-    fight.NewUser_Node = pine::Handle<pine::Node>(overlay->handle());
+    node->setScale(In.Scale_W, In.Scale_H);
+    node->setPosition(In.Offset_X_True ? pine::Vec2{In.Offset_Len, 0} : pine::Vec2{0, In.Offset_Len});
+    pine::Node* overlay = In.Battle.add(std::move(node), Overlay_Z);
+    NewUser_Node = pine::Handle<pine::Node>(overlay->handle());
     return *overlay;
 }
+
+namespace {
 
 void Add_Picture(pine::Node& overlay, const char* file, pine::Vec2 at, Caption_Style style) {
     auto picture = pine::Sprite::fromFile(file);
@@ -158,19 +166,27 @@ void Add_Picture(pine::Node& overlay, const char* file, pine::Vec2 at, Caption_S
     overlay.add(std::move(picture), 0);
 }
 
-void Overlay_Remove(C_Fight& fight) {
-    if (pine::Node* overlay = fight.NewUser_Node.get()) fight.NewUser_HuiDiao(*overlay);
-    fight.NewUser_Node.reset();
-}
-
 std::unique_ptr<pine::Sprite> Cell_Frame(int column, int row) {
     auto frame = pine::Sprite::fromFile("Help_Num/ChouseKuang.png");
-    frame->setPosition(C_Fight::Cell_Centre(column, row));
+    frame->setPosition(C_Battle_Map::Cell_Centre(column, row));
     return frame;
 }
 
-// What a step does besides its pictures and holders; runs before them.
-void Step_Action(C_Fight& fight, int step, pine::Node& overlay) {
+}  // namespace
+
+void C_NewUser::Overlay_Remove() {
+    if (pine::Node* overlay = NewUser_Node.get()) overlay->removeFromParent();
+    NewUser_Node.reset();
+}
+
+void C_NewUser::After_Plain(double seconds, std::function<void()> then) {
+    pine::Node* host = In.UI.get();
+    if (!host) host = &In.Battle;
+    host->runAction(pine::sequence(pine::delay(seconds),
+                                   pine::callFunc([then = std::move(then)](pine::Node&) { then(); })));
+}
+
+void C_NewUser::Step_Action(int step, pine::Node& overlay) {
     switch (step) {
         case 0:
             overlay.add(Cell_Frame(C_NewUser::Cell_Column, C_NewUser::Cell_Row), 0);
@@ -180,7 +196,7 @@ void Step_Action(C_Fight& fight, int step, pine::Node& overlay) {
             overlay.add(Cell_Frame(C_NewUser::Target_Column, C_NewUser::Target_Row), 0);
             break;
         case 1:
-            fight.Build.Battery_Creat(C_NewUser::Cell_Column, C_NewUser::Cell_Row);
+            In.Build.Battery_Creat(C_NewUser::Cell_Column, C_NewUser::Cell_Row);
             break;
         case 5: {
             auto coins = pine::Sprite::fromFile("NewUser/GetGold.png");
@@ -188,32 +204,32 @@ void Step_Action(C_Fight& fight, int step, pine::Node& overlay) {
             coins->runAction(
                 pine::repeat(pine::sequence(pine::scaleTo(0.5, 0.8f), pine::scaleTo(0.5, 1.0f)), 3));
             overlay.add(std::move(coins), 0);
-            fight.NewUser_True = false;
+            In.Lesson.NewUser_True = false;
             // On the battle itself, so that no later overlay can take the launch with it.
-            fight.runAction(pine::sequence(pine::delay(Launch_Delay), pine::callFunc([&fight](pine::Node&) {
-                                               Overlay_Remove(fight);
-                                               fight.Game_Begin();
-                                           })));
+            In.Battle.runAction(pine::sequence(pine::delay(Launch_Delay), pine::callFunc([this](pine::Node&) {
+                                                   Overlay_Remove();
+                                                   In.Events.Wave_Wanted();
+                                               })));
             break;
         }
         case 25:
-            fight.NewUser_True = false;
-            fight.Game_Begin();
+            In.Lesson.NewUser_True = false;
+            In.Events.Wave_Wanted();
             break;
         case 30:
-            if (!fight.Clock.Is_Paused()) fight.Menu_Pause();
+            In.Events.Hold_Battle();
             // A repair card spent earlier in this battle must not leave the step without its button.
             if (ALL_XiuFuKard_Num < 1) {
                 ALL_XiuFuKard_Num = 1;
-                fight.Kards.XiuFuKard_Number.show(ALL_XiuFuKard_Num);
-                fight.Kards.XiuFu_BTN.setColor(kWhite);
+                In.Kards.XiuFuKard_Number.show(ALL_XiuFuKard_Num);
+                In.Kards.XiuFu_BTN.setColor(kWhite);
             }
             break;
         case 31:
-            if (fight.Clock.Is_Paused() && !fight.Is_KeyPause) fight.Menu_UnPause();
+            if (In.Clock.Is_Paused() && !In.Top.Is_KeyPause) In.Events.Resume_Battle();
             break;
         case 34:
-            fight.NewUser_Prop = false;
+            In.Lesson.NewUser_Prop = false;
             ALL_PropKard_NewUser = true;
             C_SaveData::Save_Now(ALL_PropKard_NewUser);
             break;
@@ -222,27 +238,25 @@ void Step_Action(C_Fight& fight, int step, pine::Node& overlay) {
     }
 }
 
-}  // namespace
-
 void C_NewUser::Set() {
-    C_Fight& fight = Fight;
-    pine::Node& overlay = Overlay_Rebuild(fight);
-    const Lesson_Step* step = Find_Step(fight.NewUser_Step);
+    C_NewUser_State& lesson = In.Lesson;
+    pine::Node& overlay = Overlay_Rebuild();
+    const Lesson_Step* step = Find_Step(lesson.NewUser_Step);
     if (!step) return;
-    Step_Action(fight, step->step, overlay);
+    Step_Action(step->step, overlay);
     // The build menu has no single button to point at once the loadout has more than one kind.
-    const bool hand = step->hand && !(step->step == 1 && fight.NewUser_Prop);
+    const bool hand = step->hand && !(step->step == 1 && lesson.NewUser_Prop);
     if (hand) overlay.add(Hand(*step->hand), 1);
     if (step->caption) Add_Picture(overlay, step->caption, step->caption_at, step->style);
-    Set_Holders(fight, step->disable, false);
-    Set_Holders(fight, step->enable, true);
-    fight.NewUser_Step = step->step == 2 && fight.NewUser_Prop ? 20 : step->next;
+    Set_Holders(step->disable, false);
+    Set_Holders(step->enable, true);
+    lesson.NewUser_Step = step->step == 2 && lesson.NewUser_Prop ? 20 : step->next;
 }
 
 bool C_NewUser::Touch(int column, int row) {
-    C_Fight& fight = Fight;
+    C_NewUser_State& lesson = In.Lesson;
     const bool onCell = column == Cell_Column && row == Cell_Row;
-    switch (fight.NewUser_Step) {
+    switch (lesson.NewUser_Step) {
         case 1:
             if (!onCell) return false;
             GameSound::play(GameSound::kSlide);
@@ -253,23 +267,23 @@ bool C_NewUser::Touch(int column, int row) {
         case 22:
             if (!onCell) return false;
             GameSound::play(GameSound::kSlide);
-            fight.Build.Chouse_X = column;
-            fight.Build.Chouse_Y = row;
-            fight.Build.Battery_Operation_Show(column, row);
-            Set_Holders(fight, H_Sell, false);
-            if (fight.NewUser_Step == 3) fight.NewUser_Step = 4;
+            In.Build.Chouse_X = column;
+            In.Build.Chouse_Y = row;
+            In.Build.Battery_Operation_Show(column, row);
+            Set_Holders(H_Sell, false);
+            if (lesson.NewUser_Step == 3) lesson.NewUser_Step = 4;
             Set();
             return true;
         case 24: {
-            if (!fight.NewUser_Prop || column != Target_Column || row != Target_Row) return false;
+            if (!lesson.NewUser_Prop || column != Target_Column || row != Target_Row) return false;
             const _Map_ShuZu_Struct& cell =
-                fight.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+                In.Map.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
             if (!cell.Map_True || !cell.Empty_True) return false;
             GameSound::play(GameSound::kSlide);
-            fight.Build.Battery_BanQian(column, row);
-            fight.Build.Chouse_X = column;
-            fight.Build.Chouse_Y = row;
-            fight.NewUser_Step = 25;
+            In.Build.Battery_BanQian(column, row);
+            In.Build.Chouse_X = column;
+            In.Build.Chouse_Y = row;
+            lesson.NewUser_Step = 25;
             Set();
             return true;
         }
@@ -279,11 +293,11 @@ bool C_NewUser::Touch(int column, int row) {
 }
 
 void C_NewUser::Gift() {
-    C_Fight& fight = Fight;
-    if (fight.NewUser_Gift_Show) return;
-    fight.NewUser_Gift_Show = true;
-    if (!fight.Clock.Is_Paused()) fight.Menu_Pause();
-    fight.setTouchEnabled(false);
+    C_NewUser_State& lesson = In.Lesson;
+    if (lesson.NewUser_Gift_Show) return;
+    lesson.NewUser_Gift_Show = true;
+    In.Events.Hold_Battle();
+    In.Battle.setTouchEnabled(false);
 
     for (int* stock : {&ALL_ChaiQianKard_Num, &ALL_KuoJianKard_Num, &ALL_XiuFuKard_Num, &ALL_MiMiKard_Num,
                        &ALL_BattTopKard_Num}) {
@@ -291,17 +305,17 @@ void C_NewUser::Gift() {
         C_SaveData::Save_Value(*stock);
     }
     C_SaveData::Flush();
-    fight.Kards.MiMiKard_Number.show(ALL_MiMiKard_Num);
-    if (ALL_MoShi != 3) fight.Kards.XiuFuKard_Number.show(ALL_XiuFuKard_Num);
+    In.Kards.MiMiKard_Number.show(ALL_MiMiKard_Num);
+    if (ALL_MoShi != 3) In.Kards.XiuFuKard_Number.show(ALL_XiuFuKard_Num);
 
-    pine::Node& overlay = Overlay_Rebuild(fight);
+    pine::Node& overlay = Overlay_Rebuild();
     Add_Picture(overlay, "NewUser/Try_Prop.png", {400, 210}, Caption_Style::Blinking);
-    fight.After_Plain(Gift_Seconds, [&fight] {
-        if (fight.Clock.Is_Paused() && !fight.Is_KeyPause) fight.Menu_UnPause();
-        Overlay_Remove(fight);
-        fight.NewUser_Gift = false;
-        fight.NewUser_Gift_Done = true;
-        fight.NewUser_Gift_Show = false;
+    After_Plain(Gift_Seconds, [this, &lesson] {
+        if (In.Clock.Is_Paused() && !In.Top.Is_KeyPause) In.Events.Resume_Battle();
+        Overlay_Remove();
+        lesson.NewUser_Gift = false;
+        lesson.NewUser_Gift_Done = true;
+        lesson.NewUser_Gift_Show = false;
     });
 }
 

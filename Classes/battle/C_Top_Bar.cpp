@@ -1,31 +1,21 @@
 #include "battle/C_Top_Bar.h"
 
-#include "pine/ColorLayer.h"
-
 #include <string>
+#include <utility>
 
-#include "battle/BattleHotkeys.h"
-#include "battle/C_Battery.h"
-#include "battle/C_Fight.h"
-#include "battle/C_Monster.h"
+#include "battle/C_Battle_Clock.h"
+#include "battle/C_Battle_Events.h"
+#include "battle/C_Battle_State.h"
 #include "common/AllGlobals.h"
 #include "common/GameSound.h"
 #include "pine/Actions.h"
+#include "pine/ColorLayer.h"
 #include "pine/ProgressBar.h"
-#include "screens/C_Set_Layer.h"
-#include "screens/GalleryLayer.h"
 
 namespace {
 
 constexpr float JiaSu_X = 570.0f;
 constexpr float JiaSu_Shift = 60.0f;
-
-template <class Action>
-pine::MenuItem::Callback On(const pine::Handle<C_Fight>& self, Action action) {
-    return [self, action](pine::MenuItem&) {
-        if (C_Fight* fight = self.get()) (fight->*action)();
-    };
-}
 
 }  // namespace
 
@@ -36,21 +26,21 @@ void C_Top_Bar::Window_Show() {
         s->setPosition(at);
         s->setRotation(rotation);
         s->setScale(sx, sy);
-        Fight.add(std::move(s), 1);
+        In.Battle.add(std::move(s), 1);
     };
     if (ALL_w <= ALL_h) {
-        bar({0, 0}, {0, 480 * ALL_w + Fight.Offset_Len}, 0, ALL_w, 1);
-        bar({0, 1}, {0, Fight.Offset_Len}, 0, ALL_w, 1);
+        bar({0, 0}, {0, 480 * ALL_w + In.Offset_Len}, 0, ALL_w, 1);
+        bar({0, 1}, {0, In.Offset_Len}, 0, ALL_w, 1);
     } else {
-        bar({0, 0}, {Fight.Offset_Len, 0}, -90, ALL_h, ALL_h);
-        bar({0, 1}, {Fight.Offset_Len + 800 * ALL_h, 0}, -90, ALL_h, ALL_h);
+        bar({0, 0}, {In.Offset_Len, 0}, -90, ALL_h, ALL_h);
+        bar({0, 1}, {In.Offset_Len + 800 * ALL_h, 0}, -90, ALL_h, ALL_h);
     }
 }
 
 // The bar picture and its fixed pictures; the buttons and the battle-menu window come with the
 // in-battle menus.
 void C_Top_Bar::Top_Bar_Init() {
-    pine::Node* ui = Fight.UI_Layer.get();
+    pine::Node* ui = In.UI.get();
     if (!ui) return;
     auto bar = pine::Sprite::fromFrame("UI.png");
     bar->setPosition(400, 447);
@@ -77,31 +67,10 @@ void C_Top_Bar::Menu_Init() {
         JiaSu_X2 = place("UI_X2.png", {600, 35}, 0, false);
     }
     Continue_Sprite = place("UIBTN_continue.png", {690, 35}, 2, false);
-    if (pine::Node* ui = Fight.UI_Layer.get()) {
-        auto window = pine::Sprite::fromFrame("Menu_DiTu.png");
-        window->setPosition(400, 240);
-        window->setVisible(false);
-        Fight.Menu.Menu_DiTu = pine::Handle<pine::Sprite>(ui->add(std::move(window), 3)->handle());
-    }
-    Fight.Menu.Menu_Menu_Init();
-    BattleHotkeys::Legend_Add(Fight);
 }
 
 void C_Top_Bar::Gold_Show(int gold) {
-    Fight.Build.Battery_Gold_True();
     Gold_Number.show(gold);
-    if (Fight.Build.Is_Operation) {
-        const C_Battery* ringed = Fight.Find_Battery(Fight.Build.Operation_Num);
-        if (ringed && gold >= ringed->LevelUp_Gold) {
-            if (pine::Sprite* cover = Fight.Build.LevelUp_FG.get()) cover->setVisible(false);
-            Fight.Build.LevelUp_BTN.setTouchEnabled(true);
-        }
-    }
-    for (const auto& battery : Fight.World.Batteries()) {
-        if (!battery->Is_Live || battery->Battery_Level > 2) continue;
-        if (pine::Sprite* badge = battery->LevelUp_Sprite.get())
-            badge->setVisible(gold >= battery->LevelUp_Gold);
-    }
 }
 
 void C_Top_Bar::The_BoCi_Show(int wave) {
@@ -112,13 +81,13 @@ void C_Top_Bar::all_BoCi_Show(int count) {
     if (ALL_MoShi == 3) return;
     All_BoCi_Number.show(count);
     // Before the first wave the counter reads 0 / N rather than a blank before the slash.
-    if (!BoCi_Number.head()) The_BoCi_Show(Fight.State.The_BoCi());
+    if (!BoCi_Number.head()) The_BoCi_Show(In.State.The_BoCi());
 }
 
 void C_Top_Bar::BOSS_Time_Show(float dt) {
-    pine::Node* game = Fight.Game_Layer.get();
-    if (Fight.Boss_Time > 0) {
-        Fight.Boss_Time -= dt;
+    pine::Node* game = In.Field.get();
+    if (In.Boss_Time > 0) {
+        In.Boss_Time -= dt;
         if (pine::Sprite* old = Boss_Time_Sprite.get()) old->removeFromParent();
         Boss_Time_Sprite.reset();
         if (game) {
@@ -126,7 +95,7 @@ void C_Top_Bar::BOSS_Time_Show(float dt) {
             clock->setPosition(100, 31.5f);
             pine::Sprite* face = game->add(std::move(clock), 19);
             Boss_Time_Sprite = pine::Handle<pine::Sprite>(face->handle());
-            const std::string text = std::to_string(static_cast<int>(Fight.Boss_Time));
+            const std::string text = std::to_string(static_cast<int>(In.Boss_Time));
             float x = 60;
             for (char c : text) {
                 if (c < '0' || c > '9') continue;
@@ -140,18 +109,16 @@ void C_Top_Bar::BOSS_Time_Show(float dt) {
             face->add(std::move(s), 1);
         }
     }
-    if (Fight.Boss_Time <= 0) Fight.State.Lose();
+    if (In.Boss_Time <= 0) In.State.Lose();
 }
 
 // Every holder starts touch-disabled: the wave launch enables them.
-void C_Top_Bar::BTN_Init() {
+void C_Top_Bar::BTN_Init(std::function<void()> menu) {
     pine::Sprite* top = UI_Sprite.get();
     if (!top) return;
-    const pine::Handle<C_Fight> self(Fight.handle());
-    Fight.Kards.Kard_BTN_Init();
     if (ALL_MoShi != 3) {
-        JiaSu_BTN =
-            ImageButton::add(*top, "UIBTN_JiaSu.png", {JiaSu_X, 35}, 1, On(self, &C_Fight::Menu_JiaSu));
+        JiaSu_BTN = ImageButton::add(*top, "UIBTN_JiaSu.png", {JiaSu_X, 35}, 1,
+                                     [this](pine::MenuItem&) { Menu_JiaSu(); });
         JiaSu_BTN.setTouchEnabled(false);
     }
     if (ALL_MoShi == 3) {
@@ -163,32 +130,21 @@ void C_Top_Bar::BTN_Init() {
         bar->add(std::move(frame), -1);
         Boss_LifeBar = pine::Handle<pine::ProgressBar>(top->add(std::move(bar), 1)->handle());
     }
-    Pause_BTN = ImageButton::add(*top, "UIBTN_Pause.png", {690, 35}, 1, On(self, &C_Fight::Menu_KeyPause));
+    Pause_BTN =
+        ImageButton::add(*top, "UIBTN_Pause.png", {690, 35}, 1, [this](pine::MenuItem&) { Menu_KeyPause(); });
     Pause_BTN.setTouchEnabled(false);
-    Menu_BTN = ImageButton::add(*top, "UIBTN_Menu.png", {760, 35}, 1, On(self, &C_Fight::Menu_Menu));
+    Menu_BTN = ImageButton::add(*top, "UIBTN_Menu.png", {760, 35}, 1,
+                                [menu = std::move(menu)](pine::MenuItem&) { menu(); });
     Menu_BTN.setTouchEnabled(false);
-
-    Fight.Build.Battery_BTN_Init();
-    Fight.Build.Battery_Gold_True();
-    Fight.Build.Operation_Init();
-
-    if (C_Set_Layer* set = Fight.GetSetLayer())
-        set->On_Battle_Back = [self] {
-            if (C_Fight* fight = self.get()) fight->Menu.Menu_Overlay_Back();
-        };
-    if (GalleryLayer* help = Fight.GetHelpLayer())
-        help->On_Battle_Back = [self] {
-            if (C_Fight* fight = self.get()) fight->Menu.Menu_Overlay_Back();
-        };
 }
 
 void C_Top_Bar::Menu_JiaSu() {
     GameSound::play(GameSound::kButton);
-    Fight.Clock.Set_Speed_Up(!Fight.Clock.Is_Speed_Up());
-    if (pine::Sprite* s = JiaSu_X1.get()) s->setVisible(!Fight.Clock.Is_Speed_Up());
-    if (pine::Sprite* s = JiaSu_X2.get()) s->setVisible(Fight.Clock.Is_Speed_Up());
+    In.Clock.Set_Speed_Up(!In.Clock.Is_Speed_Up());
+    if (pine::Sprite* s = JiaSu_X1.get()) s->setVisible(!In.Clock.Is_Speed_Up());
+    if (pine::Sprite* s = JiaSu_X2.get()) s->setVisible(In.Clock.Is_Speed_Up());
     if (pine::MenuItem* knob = JiaSu_BTN.item.get())
-        knob->setPosition(JiaSu_X + (Fight.Clock.Is_Speed_Up() ? JiaSu_Shift : 0), 35);
+        knob->setPosition(JiaSu_X + (In.Clock.Is_Speed_Up() ? JiaSu_Shift : 0), 35);
 }
 
 // One button for both ways: it stays enabled while paused.
@@ -196,18 +152,18 @@ void C_Top_Bar::Menu_KeyPause() {
     GameSound::play(GameSound::kButton);
     if (Is_KeyPause) {
         Is_KeyPause = false;
-        if (Fight.Clock.Is_Paused()) Fight.Menu_UnPause();
+        if (In.Clock.Is_Paused()) In.Events.Resume_Battle();
         Pause_Shade_Update();
         return;
     }
     Is_KeyPause = true;
-    if (!Fight.Clock.Is_Paused()) Fight.Menu_Pause();
+    if (!In.Clock.Is_Paused()) In.Events.Pause_Battle();
     Menu_BTN.setTouchEnabled(true);
     Pause_Shade_Update();
 }
 
 void C_Top_Bar::Pause_Shade_Update() {
-    pine::Node* game = Fight.Game_Layer.get();
+    pine::Node* game = In.Field.get();
     if (!game) return;
     if (!Pause_Shade.get()) {
         auto shade = std::make_unique<pine::ColorLayer>(pine::Color4{20, 24, 40, 120}, pine::Size{800, 480});
@@ -220,12 +176,16 @@ void C_Top_Bar::Pause_Shade_Update() {
         sign->setVisible(false);
         Pause_Sign = pine::Handle<pine::Sprite>(game->add(std::move(sign), 41)->handle());
     }
-    const pine::Sprite* window = Fight.Menu.Menu_DiTu.get();
-    const bool menuOpen = (window && window->isVisible()) || Fight.Menu.DiTu_Sprite.get();
-    const bool playerPause = Is_KeyPause && Fight.Clock.Is_Paused();
-    Pause_Shade->setVisible(!Fight.State.Is_Over() && (menuOpen || playerPause));
+    const bool menuOpen = Menu_Open;
+    const bool playerPause = Is_KeyPause && In.Clock.Is_Paused();
+    Pause_Shade->setVisible(!In.State.Is_Over() && (menuOpen || playerPause));
     if (pine::Sprite* sign = Pause_Sign.get())
-        sign->setVisible(!Fight.State.Is_Over() && playerPause && !menuOpen);
+        sign->setVisible(!In.State.Is_Over() && playerPause && !menuOpen);
+}
+
+void C_Top_Bar::Menu_Shown(bool open) {
+    Menu_Open = open;
+    Pause_Shade_Update();
 }
 
 bool C_Top_Bar::Is_Field_Dimmed() const {

@@ -2,18 +2,36 @@
 // The top bar: its picture, the gold and wave counters, the speed-up, pause and battle-menu
 // buttons, the boss's life bar and clock, and the letterbox bars beside the battlefield.
 
+#include <functional>
+
 #include "common/DigitNumber.h"
 #include "common/ImageButton.h"
 #include "pine/Sprite.h"
 
-class C_Fight;
+class C_Battle_Clock;
+class C_Battle_Events;
+class C_Battle_State;
 namespace pine {
 class ProgressBar;
 }
 
 class C_Top_Bar {
   public:
-    explicit C_Top_Bar(C_Fight& fight) : Fight(fight) {}
+    // What the bar reaches: the score (the counters, the boss clock's defeat), the battle's clock
+    // (speed-up, whether paused), the battle layer (the letterbox bars) and its margin, the bar
+    // layer and the field layer (the boss clock, the pause shade), the boss time left; and the
+    // battle, told of the player's pause and resume.
+    struct Inputs {
+        C_Battle_State& State;
+        C_Battle_Clock& Clock;
+        pine::Node& Battle;
+        const float& Offset_Len;
+        const pine::Handle<pine::Node>& UI;
+        const pine::Handle<pine::Node>& Field;
+        float& Boss_Time;
+        C_Battle_Events& Events;
+    };
+    explicit C_Top_Bar(const Inputs& inputs) : In(inputs) {}
     C_Top_Bar(const C_Top_Bar&) = delete;
     C_Top_Bar& operator=(const C_Top_Bar&) = delete;
 
@@ -21,15 +39,13 @@ class C_Top_Bar {
     void Window_Show();
     // The bar picture with its counters, then Menu_Init.
     void Top_Bar_Init();
-    // The top bar's fixed pictures (wave counter back, speed marks, the paused mark) and the
-    // hidden battle-menu window.
+    // The top bar's fixed pictures (wave counter back, speed marks, the paused mark).
     void Menu_Init();
-    // The bar's buttons, then the card buttons, the build menu and the turret ring; every holder
-    // starts touch-disabled (the wave launch enables them).
-    void BTN_Init();
+    // The bar's buttons (after the card buttons: they are on the bar too); `menu` opens the
+    // battle menu. Every holder starts touch-disabled (the wave launch enables them).
+    void BTN_Init(std::function<void()> menu);
 
-    // Gold on the bar; the build buttons, the open ring's upgrade and the turrets' upgrade
-    // badges follow it.
+    // Gold on the bar.
     void Gold_Show(int gold);
     void The_BoCi_Show(int wave);
     void all_BoCi_Show(int count);
@@ -41,8 +57,10 @@ class C_Top_Bar {
     // One button for both ways: it stays enabled while paused.
     void Menu_KeyPause();
     // The field dims under the battle menu and its overlays, and when the player paused (button,
-    // Space, focus lost) it also says so in its middle; nothing once the battle is ending.
+    // Space, focus lost) it also says so in its middle; nothing once the battle is ending. The
+    // battle menu says when it opens and closes.
     void Pause_Shade_Update();
+    void Menu_Shown(bool open);
     bool Is_Field_Dimmed() const;
     bool Is_Pause_Sign_Shown() const;
 
@@ -63,5 +81,6 @@ class C_Top_Bar {
     pine::Handle<pine::Sprite> Pause_Sign;  // "PAUSED", over the shade
 
   private:
-    C_Fight& Fight;
+    Inputs In;
+    bool Menu_Open = false;  // the battle menu or one of its overlays
 };

@@ -12,7 +12,7 @@
 #include "battle/C_GetGold.h"
 #include "battle/C_MB_Target.h"
 #include "battle/C_Monster.h"
-#include "battle/C_NewUser.h"
+#include "battle/C_NewUser_State.h"
 #include "common/AllGlobals.h"
 #include "common/DigitNumber.h"
 #include "common/GameSound.h"
@@ -118,7 +118,7 @@ void C_Wave::Monster_MoveOut() {
         } else if (In.Lesson.NewUser_Gift) {
             // The building lesson gives its cards first; it clears the flag and this check
             // comes round again.
-            In.Lesson.Gift();
+            In.Events.Lesson_Gift_Due();
         } else {
             In.State.Win();
         }
@@ -136,10 +136,10 @@ void C_Wave::Monster_MoveOut() {
     }
     // Only once the repair step is over: the secret-weapon step must not release the pause the
     // repair step holds.
-    if (In.Lesson.NewUser_Wait && In.Lesson.NewUser_Step == C_NewUser::Step_Wait_Second_Wave &&
+    if (In.Lesson.NewUser_Wait && In.Lesson.NewUser_Step == C_NewUser_State::Step_Wait_Second_Wave &&
         ALL_GuanQia_Num == 2 && In.State.The_BoCi() == 2 && last.Is_Move) {
         In.Lesson.NewUser_Wait = false;
-        In.Lesson.Set();
+        In.Events.Lesson_Step_Done();
     }
 
     auto release = [this](C_Monster& monster) {
@@ -223,8 +223,8 @@ void C_Wave::Hero_DH(int life) {
     if (life == 4 && In.Lesson.NewUser_Prop && In.Lesson.NewUser_Ready) {
         In.Lesson.NewUser_Wait = true;
         In.Lesson.NewUser_Ready = false;
-        In.Lesson.NewUser_Step = C_NewUser::Step_Repair;
-        In.Lesson.Set();
+        In.Lesson.NewUser_Step = C_NewUser_State::Step_Repair;
+        In.Events.Lesson_Step_Done();
     }
     if (life > 0) Hero_LifeCount(life);
 }

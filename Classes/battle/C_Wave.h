@@ -12,7 +12,7 @@ class C_Battle_World;
 class C_Bullet_Fly;
 class C_MB_Target;
 class C_Monster;
-class C_NewUser;
+class C_NewUser_State;
 
 class C_Wave {
   public:
@@ -25,7 +25,7 @@ class C_Wave {
         C_MB_Target& Target;
         C_Battle_State& State;
         C_Bullet_Fly& Fly;
-        C_NewUser& Lesson;
+        C_NewUser_State& Lesson;
         const pine::Handle<pine::Node>& Field;
         const pine::Handle<pine::Node>& Monster_Layer;
         const _Scene_Path& Path_1;

@@ -5,7 +5,11 @@
 #include <string>
 
 #include "battle/C_Battery.h"
-#include "battle/C_Fight.h"
+#include "battle/C_Battle_Clock.h"
+#include "battle/C_Battle_State.h"
+#include "battle/C_Battle_World.h"
+#include "battle/C_Build_Menu.h"
+#include "battle/C_Kard_Bar.h"
 #include "common/AllGlobals.h"
 #include "common/GameSound.h"
 #include "data/C_XML_BatteryLoad.h"
@@ -22,9 +26,11 @@ bool Refused_At(const ImageButton& button, pine::Vec2 window) {
     return item && item->isVisibleInTree() && !button.isTouchEnabled() && item->hitTest(window);
 }
 
-void Say(C_Fight& fight, const ImageButton& button, const char* reason) {
+}  // namespace
+
+void RefusedTap::Say(const ImageButton& button, const char* reason) const {
     GameSound::play(GameSound::kRefused);
-    pine::Node* ui = fight.UI_Layer.get();
+    pine::Node* ui = In.UI.get();
     const pine::MenuItem* item = button.item.get();
     if (!ui || !item) return;
     ui->removeChildByTag(kReasonTag);
@@ -38,33 +44,31 @@ void Say(C_Fight& fight, const ImageButton& button, const char* reason) {
     ui->add(std::move(tip), kReasonZ, kReasonTag);
 }
 
-}  // namespace
-
-bool RefusedTap::Check(C_Fight& fight, pine::Vec2 window) {
-    if (fight.State.Is_Over() || fight.Clock.Is_Paused()) return false;
-    if (Refused_At(fight.Kards.MiMi_BTN, window) && ALL_MiMiKard_Num <= 0) {
-        Say(fight, fight.Kards.MiMi_BTN, "NewUser/Why_No_Card.png");
+bool RefusedTap::Check(pine::Vec2 window) const {
+    if (In.State.Is_Over() || In.Clock.Is_Paused()) return false;
+    if (Refused_At(In.Kards.MiMi_BTN, window) && ALL_MiMiKard_Num <= 0) {
+        Say(In.Kards.MiMi_BTN, "NewUser/Why_No_Card.png");
         return true;
     }
-    if (ALL_MoShi != 3 && Refused_At(fight.Kards.XiuFu_BTN, window) && ALL_XiuFuKard_Num <= 0) {
-        Say(fight, fight.Kards.XiuFu_BTN, "NewUser/Why_No_Card.png");
+    if (ALL_MoShi != 3 && Refused_At(In.Kards.XiuFu_BTN, window) && ALL_XiuFuKard_Num <= 0) {
+        Say(In.Kards.XiuFu_BTN, "NewUser/Why_No_Card.png");
         return true;
     }
-    if (fight.Build.Is_Battery_Creat) {
-        for (std::size_t j = 0; j < fight.Build.Battery_BTN.size(); ++j) {
-            const int kind = fight.Build.Battery_BTN_ID[j];
-            if (kind < 1 || kind > Battery_Kinds || !Refused_At(fight.Build.Battery_BTN[j], window)) continue;
-            if (fight.State.Gold() >= fight.Battery_Price[static_cast<std::size_t>(kind)]) continue;
-            Say(fight, fight.Build.Battery_BTN[j], "NewUser/Why_No_Gold.png");
+    if (In.Build.Is_Battery_Creat) {
+        for (std::size_t j = 0; j < In.Build.Battery_BTN.size(); ++j) {
+            const int kind = In.Build.Battery_BTN_ID[j];
+            if (kind < 1 || kind > Battery_Kinds || !Refused_At(In.Build.Battery_BTN[j], window)) continue;
+            if (In.State.Gold() >= In.Price[static_cast<std::size_t>(kind)]) continue;
+            Say(In.Build.Battery_BTN[j], "NewUser/Why_No_Gold.png");
             return true;
         }
     }
-    if (fight.Build.Is_Operation && Refused_At(fight.Build.LevelUp_BTN, window)) {
-        const C_Battery* turret = fight.Find_Battery(fight.Build.Operation_Num);
+    if (In.Build.Is_Operation && Refused_At(In.Build.LevelUp_BTN, window)) {
+        const C_Battery* turret = In.World.Find_Battery(In.Build.Operation_Num);
         if (turret && turret->Battery_Level < 3 &&
-            fight.State.Gold() <
+            In.State.Gold() <
                 ALL_LS_Battery_XML.Get_Battery_LevelUp_Gold(turret->Battery_ID, turret->Battery_Level)) {
-            Say(fight, fight.Build.LevelUp_BTN, "NewUser/Why_No_Gold.png");
+            Say(In.Build.LevelUp_BTN, "NewUser/Why_No_Gold.png");
             return true;
         }
     }

@@ -1,9 +1,8 @@
 // The battle's files include one another without a circle: a file pair (X.h and X.cpp) is one
 // unit, and no unit reaches itself again through the units it includes. The world and its
 // entities count as one unit: the world holds them, and they look each other up through it. The
-// battle scene
-// (C_Fight) builds its parts, so a part that included C_Fight.h would close a circle; the parts
-// below still do, and none may join them. Each one that is given its own inputs leaves the list.
+// battle scene (C_Fight) builds its parts, so no part includes C_Fight.h: each is given what it
+// uses and tells the battle through C_Battle_Events.
 
 #include <gtest/gtest.h>
 
@@ -18,9 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::set<std::string> kStillIncludingTheBattle{"BattleHotkeys", "C_Battle_Menu", "C_End_Window",
-                                                     "C_NewUser",     "C_Top_Bar",     "RefusedTap"};
 
 const std::set<std::string> kTheWorld{"C_Battle_World", "C_Battery", "C_Bullet",     "C_GetGold",
                                       "C_Monster",      "C_Prop",    "C_Hit_Record", "C_Buff"};
@@ -50,7 +46,7 @@ std::map<std::string, std::set<std::string>> Battle_Includes() {
 
 }  // namespace
 
-TEST(BattleIncludes, NoPartJoinsTheOnesStillIncludingTheBattleAndNoOtherCircle) {
+TEST(BattleIncludes, NoPartIncludesTheBattleAndNoOtherCircle) {
     auto units = Battle_Includes();
     ASSERT_GT(units.size(), 10u);
     ASSERT_TRUE(units.count("C_Fight"));
@@ -58,10 +54,8 @@ TEST(BattleIncludes, NoPartJoinsTheOnesStillIncludingTheBattleAndNoOtherCircle) 
     std::set<std::string> including;
     for (const auto& [unit, includes] : units)
         if (unit != "C_Fight" && includes.count("C_Fight")) including.insert(unit);
-    EXPECT_EQ(including, kStillIncludingTheBattle);
+    EXPECT_EQ(including, std::set<std::string>{});
 
-    // Those known edges aside, the graph has no circle.
-    for (const std::string& unit : kStillIncludingTheBattle) units[unit].erase("C_Fight");
     std::map<std::string, int> state;  // 1 on the path, 2 done
     std::string circle;
     const std::function<bool(const std::string&)> visit = [&](const std::string& unit) {
