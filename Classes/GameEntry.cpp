@@ -65,7 +65,7 @@ void dumpMenu(pine::JsonWriter& json) {
 }
 
 void dumpBattle(pine::JsonWriter& json) {
-    C_Fight* fight = C_Fight::GetFightThis();
+    const C_Fight* fight = C_Fight::GetFightThis();
     if (!fight || !fight->isRunning()) {
         json.null();
         return;
@@ -168,15 +168,15 @@ std::optional<std::string> progressCommand(const std::vector<std::string>& args)
 
 // The key figures a recording ends with: the battle on screen, or none.
 std::string replaySummary() {
-    C_Fight* fight = C_Fight::GetFightThis();
+    const C_Fight* fight = C_Fight::GetFightThis();
     if (!fight || !fight->isRunning()) return "battle=none";
-    const bool won = static_cast<bool>(fight->End.Vic_Sprite) && !fight->State.Is_Defeated();
+    const bool won = static_cast<bool>(fight->End().Vic_Sprite) && !fight->State().Is_Defeated();
     return "battle=" + std::to_string(ALL_MoShi) + "-" + std::to_string(ALL_ZhangJie_Num) + "-" +
-           std::to_string(ALL_GuanQia_Num) + " wave=" + std::to_string(fight->State.The_BoCi()) + "/" +
-           std::to_string(fight->State.All_BoCi()) +
-           " hero_life=" + std::to_string(fight->State.Hero_Life()) +
-           " gold=" + std::to_string(fight->State.Gold()) +
-           " stars=" + std::to_string(won ? fight->End.Vic_Stars : 0) + " won=" + (won ? "1" : "0");
+           std::to_string(ALL_GuanQia_Num) + " wave=" + std::to_string(fight->State().The_BoCi()) + "/" +
+           std::to_string(fight->State().All_BoCi()) +
+           " hero_life=" + std::to_string(fight->State().Hero_Life()) +
+           " gold=" + std::to_string(fight->State().Gold()) +
+           " stars=" + std::to_string(won ? fight->End().Vic_Stars : 0) + " won=" + (won ? "1" : "0");
 }
 
 }  // namespace

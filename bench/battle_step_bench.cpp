@@ -115,24 +115,25 @@ C_Fight& Battle_Ready() {
     pine::TextureCache::shared().setDeterministic(true);
     pine::Stage::shared().runWithScene(C_Fight::scene());
     C_Fight& fight = *C_Fight::GetFightThis();
-    while (!fight.Is_Begin) pine::Stage::shared().step();
+    while (!fight.Is_Begin()) pine::Stage::shared().step();
     auto released = [&] {
-        if (fight.World.Monsters().empty()) return false;
-        for (const auto& m : fight.World.Monsters())
+        if (fight.World().Monsters().empty()) return false;
+        for (const auto& m : fight.World().Monsters())
             if (!m->Is_Move) return false;
         return true;
     };
     // Within the hour the level allows; a level the limits refused has no monster at all.
     for (int i = 0; i < 60 * 3600 && !released(); ++i) pine::Stage::shared().step();
     const float speed = ALL_LS_Monster_XML.Get_Monster_Speed(kMonsterKind);
-    for (const auto& m : fight.World.Monsters()) {
+    for (const auto& m : fight.World().Monsters()) {
         m->Monster_Speed = speed;
         m->Monster_JianSu(1);
     }
     int built = 0;
     for (int r : {2, 3, 4, 0, 6}) {
         for (int c = 1; c <= 11 && built < kTurrets; ++c, ++built)
-            fight.ADD_Battery(built % Battery_Kinds + 1, C_Fight::Cell_Centre(c, r), built % 3 + 1, true);
+            fight.Map().ADD_Battery(built % Battery_Kinds + 1, C_Battle_Map::Cell_Centre(c, r), built % 3 + 1,
+                                    true);
     }
     // Into the steady state: turrets have picked targets, bullets and beams are out.
     for (int i = 0; i < 120; ++i) pine::Stage::shared().step();
@@ -141,7 +142,7 @@ C_Fight& Battle_Ready() {
 
 int walking(const C_Fight& fight) {
     int n = 0;
-    for (const auto& m : fight.World.Monsters()) n += m->Is_Move ? 1 : 0;
+    for (const auto& m : fight.World().Monsters()) n += m->Is_Move ? 1 : 0;
     return n;
 }
 
@@ -180,11 +181,11 @@ void Battle_Run(benchmark::State& state, bool drawn) {
             stepUs.push_back(us(t0, t1));
             drawUs.push_back(us(t1, t2));
         }
-        bullets += static_cast<double>(fight.World.Bullets().size());
+        bullets += static_cast<double>(fight.World().Bullets().size());
     }
     const int walked = walking(fight);
     state.counters["walking"] = walked;
-    state.counters["turrets"] = static_cast<double>(fight.World.Batteries().size());
+    state.counters["turrets"] = static_cast<double>(fight.World().Batteries().size());
     state.counters["bullets"] = bullets / static_cast<double>(state.iterations());
     if (drawn) {
         state.counters["step_us"] = median(stepUs);

@@ -198,16 +198,17 @@ C_Fight& Typical_Battle() {
     ALL_TheScene = 5;
     pine::Stage::shared().runWithScene(C_Fight::scene());
     C_Fight& fight = *C_Fight::GetFightThis();
-    stepUntil([&] { return fight.Is_Begin; });
+    stepUntil([&] { return fight.Is_Begin(); });
     int built = 0;
     for (int r = 0; r < Map_Rows && built < 12; ++r)
         for (int c = 0; c < Map_Columns && built < 12; ++c) {
-            const auto& cell = fight.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+            const auto& cell =
+                fight.Map().Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
             if (!cell.Map_True || !cell.Empty_True || cell.Prop_True || cell.Battery_True) continue;
-            fight.ADD_Battery(built % 9 + 1, C_Fight::Cell_Centre(c, r), built % 3 + 1, true);
+            fight.Map().ADD_Battery(built % 9 + 1, C_Battle_Map::Cell_Centre(c, r), built % 3 + 1, true);
             ++built;
         }
-    stepUntil([&] { return !fight.World.Monsters().empty(); });
+    stepUntil([&] { return !fight.World().Monsters().empty(); });
     for (int i = 0; i < 120; ++i) pine::Stage::shared().step();
     return fight;
 }
@@ -220,22 +221,23 @@ C_Fight& Heavy_Battle() {
     ALL_TheScene = 5;
     pine::Stage::shared().runWithScene(C_Fight::scene());
     C_Fight& fight = *C_Fight::GetFightThis();
-    stepUntil([&] { return fight.Is_Begin; });
+    stepUntil([&] { return fight.Is_Begin(); });
     stepUntil([&] {
-        if (fight.World.Monsters().empty()) return false;
-        for (const auto& m : fight.World.Monsters())
+        if (fight.World().Monsters().empty()) return false;
+        for (const auto& m : fight.World().Monsters())
             if (!m->Is_Move) return false;
         return true;
     });
     const float speed = ALL_LS_Monster_XML.Get_Monster_Speed(1);
-    for (const auto& m : fight.World.Monsters()) {
+    for (const auto& m : fight.World().Monsters()) {
         m->Monster_Speed = speed;
         m->Monster_JianSu(1);
     }
     int built = 0;
     for (int r : {2, 3, 4, 0, 6})
         for (int c = 1; c <= 11 && built < 50; ++c, ++built)
-            fight.ADD_Battery(built % Battery_Kinds + 1, C_Fight::Cell_Centre(c, r), built % 3 + 1, true);
+            fight.Map().ADD_Battery(built % Battery_Kinds + 1, C_Battle_Map::Cell_Centre(c, r), built % 3 + 1,
+                                    true);
     for (int i = 0; i < 120; ++i) pine::Stage::shared().step();
     return fight;
 }
@@ -308,8 +310,8 @@ void BM_FrameHeavy(benchmark::State& state) {
     Software_Target target;
     C_Fight& fight = Heavy_Battle();
     runFrames(state, target);
-    state.counters["monsters"] = static_cast<double>(fight.World.Monsters().size());
-    state.counters["bullets"] = static_cast<double>(fight.World.Bullets().size());
+    state.counters["monsters"] = static_cast<double>(fight.World().Monsters().size());
+    state.counters["bullets"] = static_cast<double>(fight.World().Bullets().size());
 }
 
 // One frame's quads of the battle, as the renderer saw them.

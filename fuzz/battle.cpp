@@ -68,17 +68,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stage.step();
     if (C_Fight* fight = C_Fight::GetFightThis()) {
         // The battle's dice from the input: a crash found replays from the saved file alone.
-        fight->Random.Seed(pine::StateHash::fnv(pine::StateHash::kStart, text));
+        fight->Random().Seed(pine::StateHash::fnv(pine::StateHash::kStart, text));
         // Turrets on the first free cells, and one far off the grid.
         int placed = 0;
         for (int c = 0; c < Map_Columns && placed < 4; ++c)
             for (int r = 0; r < Map_Rows && placed < 4; ++r) {
-                const auto& cell = fight->Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+                const auto& cell =
+                    fight->Map().Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
                 if (!cell.Map_True || !cell.Empty_True || cell.Prop_True || cell.Battery_True) continue;
-                fight->ADD_Battery(1 + placed * 3, C_Fight::Cell_Centre(c, r), 1 + placed % 3, true);
+                fight->Map().ADD_Battery(1 + placed * 3, C_Battle_Map::Cell_Centre(c, r), 1 + placed % 3,
+                                         true);
                 ++placed;
             }
-        fight->ADD_Battery(2, {3.0e9f, 3.0e9f}, 1, true);
+        fight->Map().ADD_Battery(2, {3.0e9f, 3.0e9f}, 1, true);
     }
     // Once out, a monster walks unless an effect holds it: one that stands two seconds without
     // being held would stand for ever, and its wave would never end.
@@ -86,10 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int step = 1; step <= 12 * 60 && !stage.isEndRequested(); ++step) {
         stage.step();
         const C_Fight* fight = C_Fight::GetFightThis();
-        if (!fight || fight->State.Is_Over() || step % 120 != 0) continue;
-        FUZZ_CHECK(fight->State.All_BoCi() >= 1);
+        if (!fight || fight->State().Is_Over() || step % 120 != 0) continue;
+        FUZZ_CHECK(fight->State().All_BoCi() >= 1);
         std::map<int, pine::Vec2> now;
-        for (const auto& monster : fight->World.Monsters()) {
+        for (const auto& monster : fight->World().Monsters()) {
             // Without speed it never arrives, and the monsters behind it are never let out.
             FUZZ_CHECK(monster->Monster_Speed > 0.0f);
             const pine::Sprite* picture = monster->Monster_Sprite.get();

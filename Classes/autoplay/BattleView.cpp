@@ -47,38 +47,38 @@ std::vector<pine::Vec2> Road_Of(const _Scene_Path& path) {
 }  // namespace
 
 pine::Vec2 BattleView::windowPoint(const C_Fight& fight, pine::Vec2 design) {
-    const pine::Node* game = fight.Game_Layer.get();
+    const pine::Node* game = fight.Game_Layer().get();
     return game ? game->toWorldSpace(design) : design;
 }
 
 BattleView BattleView::read(const C_Fight& fight) {
     BattleView v;
-    v.inBattle = fight.isRunning() && fight.Game_Layer.get() != nullptr;
+    v.inBattle = fight.isRunning() && fight.Game_Layer().get() != nullptr;
     if (!v.inBattle) return v;
-    v.started = fight.Is_Begin;
-    v.paused = fight.Clock.Is_Paused();
-    v.over = fight.State.Is_Over();
-    v.defeated = fight.State.Is_Defeated();
+    v.started = fight.Is_Begin();
+    v.paused = fight.Clock().Is_Paused();
+    v.over = fight.State().Is_Over();
+    v.defeated = fight.State().Is_Defeated();
     v.mode = ALL_MoShi;
-    v.gold = fight.State.Gold();
-    v.lives = fight.State.Hero_Life();
-    v.wave = fight.State.The_BoCi();
-    v.waves = fight.State.All_BoCi();
-    v.bossTime = fight.Boss_Time;
-    v.speedUpOn = fight.Clock.Is_Speed_Up();
-    v.windowShown = fight.Is_Kard_Get || fight.Is_Battery_Open;
-    v.lesson = fight.NewUser_True;
+    v.gold = fight.State().Gold();
+    v.lives = fight.State().Hero_Life();
+    v.wave = fight.State().The_BoCi();
+    v.waves = fight.State().All_BoCi();
+    v.bossTime = fight.Top_Bar().Boss_Time;
+    v.speedUpOn = fight.Clock().Is_Speed_Up();
+    v.windowShown = fight.Props().Is_Kard_Get || fight.End().Is_Battery_Open;
+    v.lesson = fight.Lesson_State().NewUser_True;
 
     for (int c = 0; c < Map_Columns; ++c)
         for (int r = 0; r < Map_Rows; ++r) {
             const _Map_ShuZu_Struct& cell =
-                fight.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+                fight.Map().Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
             const pine::Vec2 centre = C_Battle_Map::Cell_Centre(c, r);
             const Cell seen{c, r, centre, windowPoint(fight, centre)};
             if (cell.Map_True && cell.Empty_True && !cell.Prop_True && !cell.Battery_True)
                 v.freeCells.push_back(seen);
         }
-    for (const auto& battery : fight.World.Batteries()) {
+    for (const auto& battery : fight.World().Batteries()) {
         if (battery->Is_Sold || !battery->Is_Live) continue;
         const pine::Vec2 head = battery->Head_Point();
         int c = -1, r = -1;
@@ -89,24 +89,24 @@ BattleView BattleView::read(const C_Fight& fight) {
                              battery->Battery_Level,
                              Shown(battery->LevelUp_Sprite)});
     }
-    const pine::Node* game = fight.Game_Layer.get();
-    for (const auto& monster : fight.World.Monsters()) {
+    const pine::Node* game = fight.Game_Layer().get();
+    for (const auto& monster : fight.World().Monsters()) {
         const pine::Sprite* s = monster->Monster_Sprite.get();
         if (!monster->Is_Active() || !s || !s->isVisibleInTree()) continue;
         const float share =
             monster->Monster_LifeMax > 0 ? monster->Monster_Life / monster->Monster_LifeMax : 1.0f;
         v.monsters.push_back({game->toNodeSpace(Window_Of(*s)), share, monster->Is_BOSS});
     }
-    for (const _Scene_Path* path : {&fight.Path_1, &fight.Path_2})
+    for (const _Scene_Path* path : {&fight.Path_1(), &fight.Path_2()})
         if (auto road = Road_Of(*path); !road.empty()) v.roads.push_back(std::move(road));
 
-    const C_Build_Menu& build = fight.Build;
+    const C_Build_Menu& build = fight.Build();
     for (const int kind : build.Battery_BTN_ID)
         if (kind > 0 && kind <= Battery_Kinds) v.loadout.push_back(kind);
     v.kinds.resize(static_cast<std::size_t>(Battery_Kinds) + 1);
     for (int k = 1; k <= Battery_Kinds; ++k) {
         Kind& kind = v.kinds[static_cast<std::size_t>(k)];
-        kind.price = fight.Battery_Price[static_cast<std::size_t>(k)];
+        kind.price = fight.Battery_Price()[static_cast<std::size_t>(k)];
         kind.fireType = static_cast<int>(ALL_LS_Battery_XML.Get_Battery_Fire(k, 1));
         kind.effect = ALL_LS_Battery_XML.Get_Battery_BUFF(k, 1) > 0;
         for (int l = 1; l <= 3; ++l) {
@@ -122,25 +122,25 @@ BattleView BattleView::read(const C_Fight& fight) {
             kind.upgradePrice[i] = ALL_LS_Battery_XML.Get_Battery_LevelUp_Gold(k, l);
         }
     }
-    const pine::Node* menu = fight.Battery_Creat_Node.get();
-    v.buildMenuOpen = fight.Is_Battery_Creat && menu && menu->isVisibleInTree();
+    const pine::Node* menu = fight.Battery_Creat_Node().get();
+    v.buildMenuOpen = fight.Build().Is_Battery_Creat && menu && menu->isVisibleInTree();
     if (v.buildMenuOpen) {
         const bool ready = menu->scale() >= 0.999f;
         for (std::size_t j = 0; j < build.Battery_BTN_ID.size(); ++j) {
             const int kind = build.Battery_BTN_ID[j];
             if (kind <= 0 || kind > Battery_Kinds) break;
-            v.buildMenu.push_back({kind, fight.Battery_Price[static_cast<std::size_t>(kind)],
+            v.buildMenu.push_back({kind, fight.Battery_Price()[static_cast<std::size_t>(kind)],
                                    Button_Of(build.Battery_BTN[j], build.Battery_FG[j], ready)});
         }
     }
-    v.ringOpen = fight.Is_Operation;
+    v.ringOpen = fight.Build().Is_Operation;
     if (v.ringOpen) {
         v.upgrade = Button_Of(build.LevelUp_BTN, build.LevelUp_FG, true);
         v.sell = Button_Of(build.Sell_BTN, {}, true);
-        if (const C_Battery* open = fight.Find_Battery(build.Operation_Num))
+        if (const C_Battery* open = fight.World().Find_Battery(build.Operation_Num))
             v.upgradePrice = open->LevelUp_Gold;
     }
-    v.speedUp = Button_Of(fight.Top_Bar.JiaSu_BTN, {}, true);
+    v.speedUp = Button_Of(fight.Top_Bar().JiaSu_BTN, {}, true);
     // The middle of the field's bottom row: the road's fence corners, never a button.
     v.fieldAt = windowPoint(fight, {400.0f, 20.0f});
     return v;

@@ -81,7 +81,7 @@ C_Set_Layer* C_Fight::GetSetLayer() {
 }
 
 C_Fight::C_Fight() {
-    setClock(Clock.Shared());
+    setClock(Clock_.Shared());
     setBackKeyEnabled(true);
     setKeyEnabled(true);
     Load_Init();
@@ -93,11 +93,11 @@ C_Fight::~C_Fight() = default;
 // --- loading -----------------------------------------------------------------------------
 
 void C_Fight::Load_Init() {
-    Win_Size = pine::Stage::shared().windowSize();
-    const DesignFit fit = DesignScale::uniformFit(ALL_w, ALL_h, Win_Size);
-    Scale_W = Scale_H = fit.scale;
-    Offset_X_True = fit.marginOnX;
-    Offset_Len = fit.margin;
+    Win_Size_ = pine::Stage::shared().windowSize();
+    const DesignFit fit = DesignScale::uniformFit(ALL_w, ALL_h, Win_Size_);
+    Scale_W_ = Scale_H_ = fit.scale;
+    Offset_X_True_ = fit.marginOnX;
+    Offset_Len_ = fit.margin;
 
     auto bar = pine::ProgressBar::fromFile("Back/Load_Bar.png");
     bar->setPercentage(0);
@@ -109,17 +109,17 @@ void C_Fight::Load_Init() {
     auto title = pine::Sprite::fromFile("Back/Loading.png");
     title->setPosition(242.5f, 100);
     bar->add(std::move(title), 1);
-    Load_Bar = pine::Handle<pine::ProgressBar>(add(std::move(bar))->handle());
+    Load_Bar_ = pine::Handle<pine::ProgressBar>(add(std::move(bar))->handle());
 
-    Load_All = ALL_MoShi == 2 ? 11 : 15;
-    Load_Num = 0;
+    Load_All_ = ALL_MoShi == 2 ? 11 : 15;
+    Load_Num_ = 0;
 }
 
 void C_Fight::Load_Start() {
     // Only once the battle is on the stage: the screen it replaces has left by then, so emptying
     // the caches cannot pull pictures from under it.
-    if (Load_Started) return;
-    Load_Started = true;
+    if (Load_Started_) return;
+    Load_Started_ = true;
     pine::FrameCache::shared().clear();
     pine::TextureCache::shared().clear();
     // Failures complete too, so a missing picture never holds the battle back.
@@ -132,26 +132,27 @@ void C_Fight::Load_Start() {
 }
 
 void C_Fight::Load_HuiDiao() {
-    Load_Num += 1;
+    Load_Num_ += 1;
     // Whole percents, as the bar has always counted.
-    const int percent = Load_Num * 100 / Load_All;
-    if (pine::ProgressBar* bar = Load_Bar.get()) bar->setPercentage(static_cast<float>(percent));
-    if (Load_Num == Load_All) {
-        if (pine::ProgressBar* bar = Load_Bar.get()) bar->removeFromParent();
-        Load_Bar.reset();
+    const int percent = Load_Num_ * 100 / Load_All_;
+    if (pine::ProgressBar* bar = Load_Bar_.get()) bar->setPercentage(static_cast<float>(percent));
+    if (Load_Num_ == Load_All_) {
+        if (pine::ProgressBar* bar = Load_Bar_.get()) bar->removeFromParent();
+        Load_Bar_.reset();
         FightScene_Init();
     }
 }
 
 void C_Fight::FightScene_Init() {
     MyInit();
-    State.Show();
-    if (NewUser_True && ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2) NewUser_Boost = true;
+    State_.Show();
+    if (Lesson_State_.NewUser_True && ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2)
+        Lesson_State_.NewUser_Boost = true;
     // The building lesson starts at once: a countdown to a wave that waits for the lesson would
     // only stand in its way.
-    if (NewUser_True && !NewUser_Prop) {
+    if (Lesson_State_.NewUser_True && !Lesson_State_.NewUser_Prop) {
         setTouchEnabled(true);
-        NewUser_Set();
+        Lesson_.Set();
         return;
     }
     DaoJiShi_Show();
@@ -159,26 +160,26 @@ void C_Fight::FightScene_Init() {
 
 void C_Fight::MyInit() {
     // Lessons: the first level until it is won once, the second until the prop-card lesson ran.
-    NewUser_Gift = false;
-    NewUser_Gift_Done = false;
-    NewUser_Gift_Show = false;
-    NewUser_Node.reset();
+    Lesson_State_.NewUser_Gift = false;
+    Lesson_State_.NewUser_Gift_Done = false;
+    Lesson_State_.NewUser_Gift_Show = false;
+    Lesson_.NewUser_Node.reset();
     if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && ALL_GuanQia_1 == 0) {
-        NewUser_True = true;
-        NewUser_Gift = true;
-        NewUser_Step = C_NewUser_State::Step_First;
-        NewUser_Prop = false;
+        Lesson_State_.NewUser_True = true;
+        Lesson_State_.NewUser_Gift = true;
+        Lesson_State_.NewUser_Step = C_NewUser_State::Step_First;
+        Lesson_State_.NewUser_Prop = false;
     } else if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2 && !ALL_PropKard_NewUser) {
-        NewUser_True = true;
-        NewUser_Step = C_NewUser_State::Step_First;
-        NewUser_Prop = true;
+        Lesson_State_.NewUser_True = true;
+        Lesson_State_.NewUser_Step = C_NewUser_State::Step_First;
+        Lesson_State_.NewUser_Prop = true;
         for (int* stock :
              {&ALL_ChaiQianKard_Num, &ALL_BattTopKard_Num, &ALL_XiuFuKard_Num, &ALL_MiMiKard_Num})
             *stock = std::max(*stock, 1);
     } else {
-        NewUser_Step = -1;
-        NewUser_True = false;
-        NewUser_Prop = false;
+        Lesson_State_.NewUser_Step = -1;
+        Lesson_State_.NewUser_True = false;
+        Lesson_State_.NewUser_Prop = false;
     }
 
     ALL_LS_Battery_XML.Battery_XML_Load();
@@ -191,73 +192,73 @@ void C_Fight::MyInit() {
         pine::FrameCache::shared().addAtlas(name + ".plist");
 
     MyInit_2();
-    Top_Bar.Window_Show();
+    Top_Bar_.Window_Show();
     Root_Init();
-    Map.BackGround_ADD();
-    Map.Map_Show();
-    Top_Bar.Top_Bar_Init();
-    Menu.Window_Init();
-    BattleHotkeys::Legend_Add(Menu.Menu_DiTu.get());
+    Map_.BackGround_ADD();
+    Map_.Map_Show();
+    Top_Bar_.Top_Bar_Init();
+    Menu_.Window_Init();
+    BattleHotkeys::Legend_Add(Menu_.Menu_DiTu.get());
     // The card buttons first: they are on the bar too.
-    Kards.Kard_BTN_Init();
-    Top_Bar.BTN_Init([this] { Menu.Menu_Menu(); });
-    Build.Battery_BTN_Init();
-    Build.Battery_Gold_True();
-    Build.Operation_Init();
-    Menu.Overlays_Init();
-    Kards.MiMiWuQiKard_Show(ALL_MiMiKard_Num);
-    if (ALL_MoShi != 3) Kards.XiuFuKard_Show(ALL_XiuFuKard_Num);
+    Kards_.Kard_BTN_Init();
+    Top_Bar_.BTN_Init([this] { Menu_.Menu_Menu(); });
+    Build_.Battery_BTN_Init();
+    Build_.Battery_Gold_True();
+    Build_.Operation_Init();
+    Menu_.Overlays_Init();
+    Kards_.MiMiWuQiKard_Show(ALL_MiMiKard_Num);
+    if (ALL_MoShi != 3) Kards_.XiuFuKard_Show(ALL_XiuFuKard_Num);
 
-    Kards.MiMi_BTN.setTouchEnabled(false);
+    Kards_.MiMi_BTN.setTouchEnabled(false);
     if (ALL_MoShi != 3) {
-        Kards.XiuFu_BTN.setTouchEnabled(false);
-        Top_Bar.all_BoCi_Show(State.All_BoCi());
+        Kards_.XiuFu_BTN.setTouchEnabled(false);
+        Top_Bar_.all_BoCi_Show(State_.All_BoCi());
     }
 }
 
 void C_Fight::MyInit_2() {
-    Out_Time = 1.0f;
-    Clock.Reset();
-    Random.Seed(static_cast<std::uint64_t>(lrand48()));
-    Is_Begin = Is_Wave_Wait = false;
-    Path1_Show = Path2_Show = false;
-    NewUser_Boost = NewUser_Wait = false;
-    NewUser_Ready = true;
-    Is_Battery_Creat = Is_Operation = Is_BanQian = false;
-    Is_Kard_Get = Is_Battery_Open = false;
-    Kard_Get_ID = 0;
-    Beams.Reset();
-    Target = C_MB_Target{};
-    Wave.Hero_Sprite.reset();
-    Wave.Hero_LifeShow.reset();
-    Top_Bar.Boss_Time_Sprite.reset();
+    Out_Time_ = 1.0f;
+    Clock_.Reset();
+    Random_.Seed(static_cast<std::uint64_t>(lrand48()));
+    Is_Begin_ = Is_Wave_Wait_ = false;
+    Path1_Show_ = Path2_Show_ = false;
+    Lesson_State_.NewUser_Boost = Lesson_State_.NewUser_Wait = false;
+    Lesson_State_.NewUser_Ready = true;
+    Build_.Is_Battery_Creat = Build_.Is_Operation = Build_.Is_BanQian = false;
+    Props_.Is_Kard_Get = End_.Is_Battery_Open = false;
+    Props_.Kard_Get_ID = 0;
+    Beams_.Reset();
+    Target_ = C_MB_Target{};
+    Wave_.Hero_Sprite.reset();
+    Wave_.Hero_LifeShow.reset();
+    Top_Bar_.Boss_Time_Sprite.reset();
     // Boss levels are one long wave.
-    State.Start(ALL_LS_Scene_XML.Get_InitGold(ALL_GuanQia_Num),
-                ALL_MoShi == 3 ? 1 : ALL_LS_Scene_XML.Get_AllWave(ALL_GuanQia_Num));
-    Battery_Count = Prop_Count = Monster_Count = 1;
-    Bullet_Count = 0;
-    Battery_Price = ALL_LS_Battery_XML.Get_Build_Prices();
-    Build.Battery_BTN_ID.fill(-1);
-    Build.Operation_Num = 0;
-    Is_KeyPause = false;
-    Build.Chouse_X = Build.Chouse_Y = -1;
+    State_.Start(ALL_LS_Scene_XML.Get_InitGold(ALL_GuanQia_Num),
+                 ALL_MoShi == 3 ? 1 : ALL_LS_Scene_XML.Get_AllWave(ALL_GuanQia_Num));
+    World_.Battery_Count = World_.Prop_Count = World_.Monster_Count = 1;
+    World_.Bullet_Count = 0;
+    Battery_Price_ = ALL_LS_Battery_XML.Get_Build_Prices();
+    Build_.Battery_BTN_ID.fill(-1);
+    Build_.Operation_Num = 0;
+    Top_Bar_.Is_KeyPause = false;
+    Build_.Chouse_X = Build_.Chouse_Y = -1;
 
     for (int c = 0; c < Map_Columns; ++c) {
         for (int r = 0; r < Map_Rows; ++r) {
-            Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = _Map_ShuZu_Struct{};
-            Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].X = c;
-            Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].Y = r;
+            Map_.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = _Map_ShuZu_Struct{};
+            Map_.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].X = c;
+            Map_.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].Y = r;
         }
     }
 
-    Path_1.fill(_Scene_Point_Struct{});
-    Path_2.fill(_Scene_Point_Struct{});
-    ALL_LS_Scene_XML.Get_Path_1(ALL_GuanQia_Num, Path_1);
-    ALL_LS_Scene_XML.Get_Path_2(ALL_GuanQia_Num, Path_2);
-    Hero_Point_Count(Path_1, Hero_Point, Hero_Point_True);
+    Path_1_.fill(_Scene_Point_Struct{});
+    Path_2_.fill(_Scene_Point_Struct{});
+    ALL_LS_Scene_XML.Get_Path_1(ALL_GuanQia_Num, Path_1_);
+    ALL_LS_Scene_XML.Get_Path_2(ALL_GuanQia_Num, Path_2_);
+    Hero_Point_Count(Path_1_, Hero_Point_, Hero_Point_True_);
 
     if (ALL_MoShi == 3)
-        Boss_Time = static_cast<float>(ALL_LS_Hiddens_XML.Get_OpenNums(5, ALL_GuanQia_Num, 4));
+        Top_Bar_.Boss_Time = static_cast<float>(ALL_LS_Hiddens_XML.Get_OpenNums(5, ALL_GuanQia_Num, 4));
 }
 
 // The goal is the last point before the first unset one; a path that fills all 50 points has
@@ -276,31 +277,31 @@ void C_Fight::Hero_Point_Count(const _Scene_Path& path, pine::Vec2& point, bool&
 
 void C_Fight::Root_Init() {
     auto root = std::make_unique<pine::Node>();
-    root->setScale(Scale_W, Scale_H);
-    if (Offset_X_True)
-        root->setPosition(Offset_Len, 0);
+    root->setScale(Scale_W_, Scale_H_);
+    if (Offset_X_True_)
+        root->setPosition(Offset_Len_, 0);
     else
-        root->setPosition(0, Offset_Len);
+        root->setPosition(0, Offset_Len_);
     pine::Node* rootNode = add(std::move(root), 0);
-    Root_Node = pine::Handle<pine::Node>(rootNode->handle());
+    Root_Node_ = pine::Handle<pine::Node>(rootNode->handle());
     pine::Node* game = rootNode->add(std::make_unique<pine::Node>(), 1);
-    Game_Layer = pine::Handle<pine::Node>(game->handle());
+    Game_Layer_ = pine::Handle<pine::Node>(game->handle());
     pine::Node* ui = rootNode->add(std::make_unique<pine::Node>(), 2);
     // The bar, its battle menu and overlays work while the battle is paused.
     ui->setClock(pine::Clock::plain());
-    UI_Layer = pine::Handle<pine::Node>(ui->handle());
+    UI_Layer_ = pine::Handle<pine::Node>(ui->handle());
     auto creat = std::make_unique<pine::Node>();
     creat->setVisible(false);
     // The build menu opens and closes while paused too.
     creat->setClock(pine::Clock::plain());
-    Battery_Creat_Node = pine::Handle<pine::Node>(game->add(std::move(creat), 14)->handle());
-    Monster_Layer = pine::Handle<pine::Node>(game->add(std::make_unique<pine::Node>(), 11)->handle());
+    Battery_Creat_Node_ = pine::Handle<pine::Node>(game->add(std::move(creat), 14)->handle());
+    Monster_Layer_ = pine::Handle<pine::Node>(game->add(std::make_unique<pine::Node>(), 11)->handle());
 }
 
 // --- countdown and waves -----------------------------------------------------------------
 
 void C_Fight::DaoJiShi_Show() {
-    pine::Node* game = Game_Layer.get();
+    pine::Node* game = Game_Layer_.get();
     if (!game) return;
     auto back = pine::Sprite::fromFile("Help_Num/DaoJiShi_DiTu.png");
     back->setPosition(400, 240);
@@ -333,9 +334,9 @@ void C_Fight::DaoJiShi_Show() {
                                        pine::delay(1),
                                        pine::spawn(pine::scaleTo(0.5, 0), pine::rotateBy(0.5, 1080)),
                                        pine::callFunc([this](pine::Node& node) {
-                                           if (NewUser_True || NewUser_Prop) {
+                                           if (Lesson_State_.NewUser_True || Lesson_State_.NewUser_Prop) {
                                                DaoJiShi_Time_HuiDiao(node);
-                                               NewUser_Set();
+                                               Lesson_.Set();
                                            } else {
                                                Game_Begin();
                                                DaoJiShi_Time_HuiDiao(node);
@@ -349,57 +350,58 @@ void C_Fight::DaoJiShi_Sound_HuiDiao() {
 
 void C_Fight::DaoJiShi_Time_HuiDiao(pine::Node& node) {
     node.removeFromParent();
-    if (NewUser_True || NewUser_Prop) setTouchEnabled(true);
+    if (Lesson_State_.NewUser_True || Lesson_State_.NewUser_Prop) setTouchEnabled(true);
 }
 
 void C_Fight::Game_Begin() {
-    if (Is_Wave_Wait) return;
-    Is_Wave_Wait = true;
-    Top_Bar.Pause_BTN.setTouchEnabled(true);
-    Top_Bar.Menu_BTN.setTouchEnabled(true);
-    State.Next_Wave();
-    if (!(Path1_Show && Path2_Show)) {
+    if (Is_Wave_Wait_) return;
+    Is_Wave_Wait_ = true;
+    Top_Bar_.Pause_BTN.setTouchEnabled(true);
+    Top_Bar_.Menu_BTN.setTouchEnabled(true);
+    State_.Next_Wave();
+    if (!(Path1_Show_ && Path2_Show_)) {
         std::map<int, _Scene_Monster_Struct> groups;
-        ALL_LS_Scene_XML.Get_Monster(ALL_GuanQia_Num, groups, State.The_BoCi());
+        ALL_LS_Scene_XML.Get_Monster(ALL_GuanQia_Num, groups, State_.The_BoCi());
         for (const auto& [index, group] : groups) {
-            if (group.MonsterPath == 1 && !Path1_Show) {
-                Path1_Show = true;
-                Map.Path_Show(C_Battle_Map::Path_Direction(Path_1), 1);
-            } else if (group.MonsterPath != 1 && !Path2_Show) {
-                Path2_Show = true;
-                Map.Path_Show(C_Battle_Map::Path_Direction(Path_2), 2);
+            if (group.MonsterPath == 1 && !Path1_Show_) {
+                Path1_Show_ = true;
+                Map_.Path_Show(C_Battle_Map::Path_Direction(Path_1_), 1);
+            } else if (group.MonsterPath != 1 && !Path2_Show_) {
+                Path2_Show_ = true;
+                Map_.Path_Show(C_Battle_Map::Path_Direction(Path_2_), 2);
             }
         }
     }
     runAction(
         pine::sequence(pine::delay(kWaveDelay), pine::callFunc([this](pine::Node&) { Game_Begin_2(); })));
-    if (!Is_Begin) setTouchEnabled(true);
+    if (!Is_Begin_) setTouchEnabled(true);
 }
 
 void C_Fight::Game_Begin_2() {
-    Is_Wave_Wait = false;
-    State.Wave_Arrives();
-    Wave.Monster_Creat();
-    if (Is_Begin) return;
-    Is_Begin = true;
+    Is_Wave_Wait_ = false;
+    State_.Wave_Arrives();
+    Wave_.Monster_Creat();
+    if (Is_Begin_) return;
+    Is_Begin_ = true;
     // A card without stock stays greyed and untouchable; the card lesson unlocks its own.
-    Kards.MiMi_BTN.setTouchEnabled(!MiMi_Lesson_Lock() && ALL_MiMiKard_Num > 0);
-    if (!NewUser_Prop && ALL_MoShi != 3) Kards.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
-    if (ALL_MoShi != 3) Top_Bar.JiaSu_BTN.setTouchEnabled(true);
+    Kards_.MiMi_BTN.setTouchEnabled(!Lesson_State_.Locks_Secret_Weapon() && ALL_MiMiKard_Num > 0);
+    if (!Lesson_State_.NewUser_Prop && ALL_MoShi != 3)
+        Kards_.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
+    if (ALL_MoShi != 3) Top_Bar_.JiaSu_BTN.setTouchEnabled(true);
     scheduleUpdate();
 }
 
 // The frame. The passes only mark what has finished; the world's one sweep at its end erases it.
 void C_Fight::update(float dt) {
-    Out_Time += dt;
-    Wave.Monster_Update(dt);
-    Fire.Battery_Update(dt);
-    Fly.Bullet_Update(dt);
-    Props.Prop_Update(dt);
+    Out_Time_ += dt;
+    Wave_.Monster_Update(dt);
+    Fire_.Battery_Update(dt);
+    Fly_.Bullet_Update(dt);
+    Props_.Prop_Update(dt);
     GetGold_Update(dt);
-    if (ALL_MoShi == 3) Top_Bar.BOSS_Time_Show(dt);
+    if (ALL_MoShi == 3) Top_Bar_.BOSS_Time_Show(dt);
     // The one place anything is erased: the passes only mark.
-    World.Sweep();
+    World_.Sweep();
 }
 
 // --- stage and input ---------------------------------------------------------------------
@@ -427,59 +429,60 @@ void C_Fight::onExit() {
 // button: nothing before the first wave is launched, during a lesson's or a card's pause, or
 // once the battle is ending.
 void C_Fight::onBackKey() {
-    if (Menu.Back_Key()) return;
-    if ((!Clock.Is_Paused() || Top_Bar.Is_KeyPause) && Top_Bar.Menu_BTN.isTouchEnabled()) Menu.Menu_Menu();
+    if (Menu_.Back_Key()) return;
+    if ((!Clock_.Is_Paused() || Top_Bar_.Is_KeyPause) && Top_Bar_.Menu_BTN.isTouchEnabled())
+        Menu_.Menu_Menu();
 }
 
 bool C_Fight::onKeyPressed(pine::Key key) {
-    return Hotkeys.Key_Pressed(key);
+    return Hotkeys_.Key_Pressed(key);
 }
 
 void C_Fight::onFocusChanged(bool focused) {
     if (focused)
-        Hotkeys.Focus_Gained();
+        Hotkeys_.Focus_Gained();
     else
-        Hotkeys.Focus_Lost();
+        Hotkeys_.Focus_Lost();
 }
 
 // --- end of a battle ---------------------------------------------------------------------
 
 void C_Fight::Gold_Shown(int gold) {
-    Build.Gold_Shown(gold);
-    Top_Bar.Gold_Show(gold);
+    Build_.Gold_Shown(gold);
+    Top_Bar_.Gold_Show(gold);
 }
 
 void C_Fight::Lives_Shown(int lives) {
-    Wave.Hero_DH(lives);
+    Wave_.Hero_DH(lives);
 }
 
 void C_Fight::Wave_Shown(int wave) {
-    Top_Bar.The_BoCi_Show(wave);
+    Top_Bar_.The_BoCi_Show(wave);
 }
 
 // A level that unlocks a turret kind shows it first; the tap that dismisses it brings the victory.
 void C_Fight::Battle_Won() {
-    Hotkeys.Battle_Over();
-    if (End.Battery_Open()) return;
-    if (!Clock.Is_Paused()) Menu_Pause();
+    Hotkeys_.Battle_Over();
+    if (End_.Battery_Open()) return;
+    if (!Clock_.Is_Paused()) Menu_Pause();
     setTouchEnabled(false);
-    After_Plain(0.5, [this] { End.Victory(); });
+    After_Plain(0.5, [this] { End_.Victory(); });
 }
 
 void C_Fight::Battle_Lost() {
-    Hotkeys.Battle_Over();
-    if (!Clock.Is_Paused()) Menu_Pause();
+    Hotkeys_.Battle_Over();
+    if (!Clock_.Is_Paused()) Menu_Pause();
     setTouchEnabled(false);
-    After_Plain(0.5, [this] { End.Defeated(); });
+    After_Plain(0.5, [this] { End_.Defeated(); });
 }
 
 void C_Fight::Battle_Over() {
     // An open ring or build menu would take taps beside the window and hide it.
-    if (Build.Is_Operation) Build.Operation_Close();
-    if (Build.Is_Battery_Creat) Build.Creat_Close();
+    if (Build_.Is_Operation) Build_.Operation_Close();
+    if (Build_.Is_Battery_Creat) Build_.Creat_Close();
     Hold_Battle();
-    Top_Bar.Pause_BTN.setTouchEnabled(false);
-    Top_Bar.Menu_BTN.setTouchEnabled(false);
+    Top_Bar_.Pause_BTN.setTouchEnabled(false);
+    Top_Bar_.Menu_BTN.setTouchEnabled(false);
     setTouchEnabled(false);
 }
 
@@ -487,24 +490,14 @@ void C_Fight::Battle_Again() {
     pine::Stage::shared().replaceScene(scene());
 }
 
-// --- the lessons -------------------------------------------------------------------------
-
-void C_Fight::NewUser_Set() {
-    Lesson.Set();
-}
-
-void C_Fight::NewUser_HuiDiao(pine::Node& node) {
-    node.removeFromParent();
-}
-
 // --- input -------------------------------------------------------------------------------
 
 pine::Vec2 C_Fight::WindowToLuoJi(pine::Vec2 point) const {
-    if (Offset_X_True)
-        point.x -= Offset_Len;
+    if (Offset_X_True_)
+        point.x -= Offset_Len_;
     else
-        point.y -= Offset_Len;
-    return {point.x / Scale_W, point.y / Scale_H};
+        point.y -= Offset_Len_;
+    return {point.x / Scale_W_, point.y / Scale_H_};
 }
 
 bool C_Fight::onTouchBegan(const pine::Touch& touch) {
@@ -513,60 +506,61 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
     int row = -1;
     C_Battle_Map::ShuZu_Count(point, column, row);
     // The lessons decide every tap of their battles.
-    if (NewUser_True) {
-        Lesson.Touch(column, row);
+    if (Lesson_State_.NewUser_True) {
+        Lesson_.Touch(column, row);
         return true;
     }
-    Refused.Check(touch.location);
+    Refused_.Check(touch.location);
 
-    if (!Is_Operation && !Is_Battery_Creat && !Is_BanQian && !Is_Kard_Get && !Is_Battery_Open) {
+    if (!Build_.Is_Operation && !Build_.Is_Battery_Creat && !Build_.Is_BanQian && !Props_.Is_Kard_Get &&
+        !End_.Is_Battery_Open) {
         if (!Inside(column, row)) return true;
-        if (Wave.Chouse_Monster_PD(point)) {
+        if (Wave_.Chouse_Monster_PD(point)) {
             GameSound::play(GameSound::kSlide);
             return true;
         }
         const _Map_ShuZu_Struct& cell =
-            Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+            Map_.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
         if (!cell.Map_True) return true;
         if (cell.Empty_True) {
             GameSound::play(GameSound::kSlide);
-            Build.Battery_Creat(column, row);
+            Build_.Battery_Creat(column, row);
         } else if (cell.Prop_True) {
             GameSound::play(GameSound::kSlide);
-            Props.FireToProp(cell.Prop_Num);
+            Props_.FireToProp(cell.Prop_Num);
         } else if (cell.Battery_True) {
             GameSound::play(GameSound::kSlide);
-            Build.Battery_Operation_Show(column, row);
+            Build_.Battery_Operation_Show(column, row);
         }
-        Build.Chouse_X = column;
-        Build.Chouse_Y = row;
+        Build_.Chouse_X = column;
+        Build_.Chouse_Y = row;
         return true;
     }
 
-    if (Is_Battery_Open) {
-        End.Battery_Open_Dismiss();
+    if (End_.Is_Battery_Open) {
+        End_.Battery_Open_Dismiss();
         return true;
     }
-    if (Is_Kard_Get) {
-        Props.Kard_Dismiss();
+    if (Props_.Is_Kard_Get) {
+        Props_.Kard_Dismiss();
         return true;
     }
-    if (Is_Operation) {
-        Build.Operation_Close();
+    if (Build_.Is_Operation) {
+        Build_.Operation_Close();
         return true;
     }
-    if (Is_Battery_Creat) {
-        Build.Creat_Close();
+    if (Build_.Is_Battery_Creat) {
+        Build_.Creat_Close();
         return true;
     }
     // Relocation has no cancel: only a free buildable cell ends it.
     if (Inside(column, row)) {
         const _Map_ShuZu_Struct& cell =
-            Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+            Map_.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
         if (cell.Empty_True && cell.Map_True) {
-            Build.Battery_BanQian(column, row);
-            Build.Chouse_X = column;
-            Build.Chouse_Y = row;
+            Build_.Battery_BanQian(column, row);
+            Build_.Chouse_X = column;
+            Build_.Chouse_Y = row;
         }
     }
     return true;
@@ -575,45 +569,45 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
 // --- pause -------------------------------------------------------------------------------
 
 void C_Fight::Menu_Pause() {
-    if (pine::Sprite* s = Top_Bar.Continue_Sprite.get()) s->setVisible(true);
-    Clock.Pause();
-    if (!State.Is_Over()) {
-        Top_Bar.Menu_BTN.setTouchEnabled(true);
+    if (pine::Sprite* s = Top_Bar_.Continue_Sprite.get()) s->setVisible(true);
+    Clock_.Pause();
+    if (!State_.Is_Over()) {
+        Top_Bar_.Menu_BTN.setTouchEnabled(true);
     } else {
-        Top_Bar.Pause_BTN.setTouchEnabled(false);
-        Top_Bar.Menu_BTN.setTouchEnabled(false);
+        Top_Bar_.Pause_BTN.setTouchEnabled(false);
+        Top_Bar_.Menu_BTN.setTouchEnabled(false);
     }
-    Kards.MiMi_BTN.setTouchEnabled(false);
+    Kards_.MiMi_BTN.setTouchEnabled(false);
     if (ALL_MoShi != 3) {
-        Kards.XiuFu_BTN.setTouchEnabled(false);
-        Top_Bar.JiaSu_BTN.setTouchEnabled(false);
+        Kards_.XiuFu_BTN.setTouchEnabled(false);
+        Top_Bar_.JiaSu_BTN.setTouchEnabled(false);
     }
-    if (ALL_Sound) Beams.ChiXu_Pause();
+    if (ALL_Sound) Beams_.ChiXu_Pause();
 }
 
 void C_Fight::Menu_UnPause() {
-    if (pine::Sprite* s = Top_Bar.Continue_Sprite.get()) s->setVisible(false);
-    Clock.Resume();
-    if (!MiMi_Lesson_Lock()) Kards.MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
+    if (pine::Sprite* s = Top_Bar_.Continue_Sprite.get()) s->setVisible(false);
+    Clock_.Resume();
+    if (!Lesson_State_.Locks_Secret_Weapon()) Kards_.MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
     if (ALL_MoShi != 3) {
-        Kards.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
-        Top_Bar.JiaSu_BTN.setTouchEnabled(true);
+        Kards_.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
+        Top_Bar_.JiaSu_BTN.setTouchEnabled(true);
     }
-    Top_Bar.Menu_BTN.setTouchEnabled(true);
-    if (ALL_Sound) Beams.ChiXu_Resume();
+    Top_Bar_.Menu_BTN.setTouchEnabled(true);
+    if (ALL_Sound) Beams_.ChiXu_Resume();
 }
 
 void C_Fight::Hold_Battle() {
-    if (!Clock.Is_Paused()) Menu_Pause();
+    if (!Clock_.Is_Paused()) Menu_Pause();
 }
 
 void C_Fight::Release_Battle() {
-    if (Clock.Is_Paused() && !State.Is_Over()) Menu_UnPause();
+    if (Clock_.Is_Paused() && !State_.Is_Over()) Menu_UnPause();
 }
 
 void C_Fight::After_Plain(double seconds, std::function<void()> then) {
     // The bar runs at the plain pace; without it (never in a built battle) the battle itself.
-    pine::Node* host = UI_Layer.get();
+    pine::Node* host = UI_Layer_.get();
     if (!host) host = this;
     host->runAction(pine::sequence(pine::delay(seconds),
                                    pine::callFunc([then = std::move(then)](pine::Node&) { then(); })));
@@ -622,7 +616,7 @@ void C_Fight::After_Plain(double seconds, std::function<void()> then) {
 // --- pop-ups -----------------------------------------------------------------------------
 
 void C_Fight::GetGold_Update(float dt) {
-    for (const auto& popUp : World.Pop_Ups()) {
+    for (const auto& popUp : World_.Pop_Ups()) {
         if (popUp->GetGold_Time > 0) {
             popUp->GetGold_Time -= dt;
             continue;
@@ -656,71 +650,71 @@ void Dump_Path(pine::JsonWriter& json, const _Scene_Path& path) {
 
 void C_Fight::Dump(pine::JsonWriter& json) const {
     json.beginObject();
-    json.key("Gold").value(State.Gold());
-    json.key("Hero_Life").value(State.Hero_Life());
-    json.key("The_BoCi").value(State.The_BoCi());
-    json.key("All_BoCi").value(State.All_BoCi());
-    json.key("Load_Num").value(Load_Num);
-    json.key("Load_All").value(Load_All);
-    json.key("Is_Pause").value(Clock.Is_Paused());
-    json.key("Is_JiaSu").value(Clock.Is_Speed_Up());
-    json.key("Is_Begin").value(Is_Begin);
-    json.key("Is_Wave_Wait").value(Is_Wave_Wait);
-    json.key("Is_Defeated").value(State.Is_Defeated());
-    json.key("Is_Over").value(State.Is_Over());
-    json.key("Is_MiMi").value(Is_MiMi);
-    json.key("Is_ZhenDong").value(Is_ZhenDong);
-    json.key("Path1_Show").value(Path1_Show);
-    json.key("Path2_Show").value(Path2_Show);
-    json.key("NewUser_True").value(NewUser_True);
-    json.key("NewUser_Prop").value(NewUser_Prop);
-    json.key("NewUser_Step").value(NewUser_Step);
-    json.key("NewUser_Gift").value(NewUser_Gift);
-    json.key("NewUser_Gift_Done").value(NewUser_Gift_Done);
-    json.key("NewUser_Gift_Show").value(NewUser_Gift_Show);
+    json.key("Gold").value(State_.Gold());
+    json.key("Hero_Life").value(State_.Hero_Life());
+    json.key("The_BoCi").value(State_.The_BoCi());
+    json.key("All_BoCi").value(State_.All_BoCi());
+    json.key("Load_Num").value(Load_Num_);
+    json.key("Load_All").value(Load_All_);
+    json.key("Is_Pause").value(Clock_.Is_Paused());
+    json.key("Is_JiaSu").value(Clock_.Is_Speed_Up());
+    json.key("Is_Begin").value(Is_Begin_);
+    json.key("Is_Wave_Wait").value(Is_Wave_Wait_);
+    json.key("Is_Defeated").value(State_.Is_Defeated());
+    json.key("Is_Over").value(State_.Is_Over());
+    json.key("Is_MiMi").value(Kards_.Is_MiMi);
+    json.key("Is_ZhenDong").value(Kards_.Is_ZhenDong);
+    json.key("Path1_Show").value(Path1_Show_);
+    json.key("Path2_Show").value(Path2_Show_);
+    json.key("NewUser_True").value(Lesson_State_.NewUser_True);
+    json.key("NewUser_Prop").value(Lesson_State_.NewUser_Prop);
+    json.key("NewUser_Step").value(Lesson_State_.NewUser_Step);
+    json.key("NewUser_Gift").value(Lesson_State_.NewUser_Gift);
+    json.key("NewUser_Gift_Done").value(Lesson_State_.NewUser_Gift_Done);
+    json.key("NewUser_Gift_Show").value(Lesson_State_.NewUser_Gift_Show);
     // The lesson overlay's pictures, by name.
     json.key("NewUser_Node").beginArray();
-    if (pine::Node* overlay = NewUser_Node.get())
+    if (pine::Node* overlay = Lesson_.NewUser_Node.get())
         for (const auto& child : overlay->children())
             if (const auto* picture = dynamic_cast<const pine::Sprite*>(child.get());
                 picture && picture->frame())
                 json.value(picture->frame()->name);
     json.endArray();
     json.key("Update_Scheduled").value(isUpdateScheduled());
-    json.key("Out_Time").value(Out_Time);
-    json.key("Boss_Time").value(Boss_Time);
-    json.key("Battery_Count").value(Battery_Count);
-    json.key("Prop_Count").value(Prop_Count);
-    json.key("Monster_Count").value(Monster_Count);
-    json.key("Bullet_Count").value(Bullet_Count);
-    json.key("MB_Monster").value(MB_Monster);
-    json.key("MB_Prop").value(MB_Prop);
-    json.key("MB_Num").value(MB_Num);
-    json.key("MB_Prop_True").value(MB_Prop_True);
-    json.key("Is_Battery_Creat").value(Is_Battery_Creat);
-    json.key("Is_Operation").value(Is_Operation);
-    json.key("Is_BanQian").value(Is_BanQian);
-    json.key("Is_KeyPause").value(Is_KeyPause);
-    json.key("Is_Kard_Get").value(Is_Kard_Get);
-    json.key("Kard_Get_ID").value(Kard_Get_ID);
-    json.key("Is_Battery_Open").value(Is_Battery_Open);
-    json.key("Scale_W").value(Scale_W);
-    json.key("Offset_Len").value(Offset_Len);
-    json.key("Offset_X_True").value(Offset_X_True);
+    json.key("Out_Time").value(Out_Time_);
+    json.key("Boss_Time").value(Top_Bar_.Boss_Time);
+    json.key("Battery_Count").value(World_.Battery_Count);
+    json.key("Prop_Count").value(World_.Prop_Count);
+    json.key("Monster_Count").value(World_.Monster_Count);
+    json.key("Bullet_Count").value(World_.Bullet_Count);
+    json.key("MB_Monster").value(Target_.MB_Monster);
+    json.key("MB_Prop").value(Target_.MB_Prop);
+    json.key("MB_Num").value(Target_.MB_Num);
+    json.key("MB_Prop_True").value(Target_.MB_Prop_True);
+    json.key("Is_Battery_Creat").value(Build_.Is_Battery_Creat);
+    json.key("Is_Operation").value(Build_.Is_Operation);
+    json.key("Is_BanQian").value(Build_.Is_BanQian);
+    json.key("Is_KeyPause").value(Top_Bar_.Is_KeyPause);
+    json.key("Is_Kard_Get").value(Props_.Is_Kard_Get);
+    json.key("Kard_Get_ID").value(Props_.Kard_Get_ID);
+    json.key("Is_Battery_Open").value(End_.Is_Battery_Open);
+    json.key("Scale_W").value(Scale_W_);
+    json.key("Offset_Len").value(Offset_Len_);
+    json.key("Offset_X_True").value(Offset_X_True_);
     json.key("Path_1");
-    Dump_Path(json, Path_1);
+    Dump_Path(json, Path_1_);
     json.key("Path_2");
-    Dump_Path(json, Path_2);
+    Dump_Path(json, Path_2_);
     json.key("Battery_List");
-    Dump_List(json, World.Batteries());
+    Dump_List(json, World_.Batteries());
     json.key("Monster_List");
-    Dump_List(json, World.Monsters());
+    Dump_List(json, World_.Monsters());
     json.key("Bullet_List");
-    Dump_List(json, World.Bullets());
+    Dump_List(json, World_.Bullets());
     json.key("Prop_List");
-    Dump_List(json, World.Props());
+    Dump_List(json, World_.Props());
     json.key("Map_ShuZu").beginArray();
-    for (const auto& column : Map_ShuZu) {
+    for (const auto& column : Map_.Map_ShuZu) {
         json.beginArray();
         for (const _Map_ShuZu_Struct& cell : column) {
             json.beginObject();

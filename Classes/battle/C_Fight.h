@@ -15,13 +15,16 @@
 //   Menu     C_Battle_Menu   the battle menu and its help and settings overlays
 //   End      C_End_Window    the new-turret, victory and defeat windows, saved progress
 //   Kards    C_Kard_Bar      the repair and secret-weapon cards
-//   Lesson   C_NewUser       the two first-play lessons
+//   Lesson   C_NewUser       the two first-play lessons (where they stand: C_NewUser_State)
+//   Hotkeys  BattleHotkeys   the battle's keys
+//   Refused  RefusedTap      why a greyed control refuses a tap
 //
-// The parts hold a reference to the battle and live as long as it does. Entities get what they
-// need (the world) as arguments; only the driver and the tests ask for GetFightThis(). Scene nodes
-// are owned by the tree; members keep pine::Handle<T>. The names the driver, the tests and the
-// lessons use stay reachable here: the core state as members or references into the parts, the
-// handlers as forwarding calls.
+// Each part is given what it uses and lives as long as the battle; none includes this file, and
+// what they tell the battle comes through C_Battle_Events. Entities get what they need (the
+// world) as arguments; only the driver and the tests ask for GetFightThis(). Scene nodes are
+// owned by the tree; members keep pine::Handle<T>. The battle's state is private: the screens
+// and the autoplayer read it through the const accessors below, and the tests and the driver act
+// through the parts' own operations.
 
 #include <array>
 #include <functional>
@@ -71,20 +74,13 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     // Enables the Back key and the keys, starts Load_Init.
     C_Fight();
     ~C_Fight() override;
+    C_Fight(const C_Fight&) = delete;
+    C_Fight& operator=(const C_Fight&) = delete;
 
-    // --- lifecycle and loading --------------------------------------------------------
-    void Load_Init();
-    // Empties the caches and starts the picture loads; runs when the battle enters the stage.
-    void Load_Start();
+    // One battle picture arrived; the last one builds the battlefield.
     void Load_HuiDiao();
-    void FightScene_Init();
-    void MyInit();
-    void MyInit_2();
-    void DaoJiShi_Show();  // the three-second countdown
-    void DaoJiShi_Sound_HuiDiao();
-    void DaoJiShi_Time_HuiDiao(pine::Node& node);
+    // Announces the next wave (its road's hint), whose monsters come 3.1 s later.
     void Game_Begin();
-    void Game_Begin_2();
     // The frame, in game time (the battle's clock: twice the step under speed-up, none while
     // paused): monsters, turrets, bullets, props, pop-ups and the boss clock, in that order.
     void update(float dt) override;
@@ -104,201 +100,95 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     // bar's holders too; and it goes on.
     void Menu_Pause();
     void Menu_UnPause();
-    // Runs `then` after `seconds` at the step's own pace whatever the battle's clock: the
-    // endings and the lesson's waits run while the battle is paused.
-    void After_Plain(double seconds, std::function<void()> then);
     // Pop-ups whose time is up go.
     void GetGold_Update(float dt);
-
-    // --- the first-play lessons (C_NewUser) ---------------------------------------------
-    // Rebuilds the lesson overlay and performs the current step.
-    void NewUser_Set();
-    // Removes a finished lesson picture from its parent.
-    void NewUser_HuiDiao(pine::Node& node);
-    // The card lesson keeps the secret weapon locked until its own step unlocks it.
-    bool MiMi_Lesson_Lock() const { return Lesson_State.Locks_Secret_Weapon(); }
-
-    // --- references by serial (null once erased) --------------------------------------
-    C_Monster* Find_Monster(int serial) const { return World.Find_Monster(serial); }
-    C_Prop* Find_Prop(int serial) const { return World.Find_Prop(serial); }
-    C_Battery* Find_Battery(int serial) const { return World.Find_Battery(serial); }
-    C_Bullet* Find_Bullet(int serial) const { return World.Find_Bullet(serial); }
-    C_Monster* MB_Monster_Get() const { return Target.Monster(World); }
-    C_Prop* MB_Prop_Get() const { return Target.Prop(World); }
 
     // The "battle" object of the driver's dump.
     void Dump(pine::JsonWriter& json) const;
 
-    // --- the parts' operations under their old names ------------------------------------
-    static void ShuZu_Count(pine::Vec2 point, int& column, int& row) {
-        C_Battle_Map::ShuZu_Count(point, column, row);
-    }
-    static pine::Vec2 Cell_Centre(int column, int row) { return C_Battle_Map::Cell_Centre(column, row); }
-    static int Path_Direction(const _Scene_Path& path) { return C_Battle_Map::Path_Direction(path); }
-    C_Battery* ADD_Battery(int kind, pine::Vec2 position, int level, bool free) {
-        return Map.ADD_Battery(kind, position, level, free);
-    }
-    void Remove_Prop(int kind, int column, int row) { Map.Remove_Prop(kind, column, row); }
-    void ADD_Monster(int monsterId, bool boss, bool elite, int monsterPath, float monsterLife,
-                     float monsterSpeed, int deadGold, int z) {
-        Wave.ADD_Monster(monsterId, boss, elite, monsterPath, monsterLife, monsterSpeed, deadGold, z);
-    }
-    void Monster_Dead() { Wave.Monster_Dead(); }
-    void Hero_DH(int life) { Wave.Hero_DH(life); }
-    bool Chouse_Monster_PD(pine::Vec2 point) { return Wave.Chouse_Monster_PD(point); }
-    void Battery_Update(float dt) { Fire.Battery_Update(dt); }
-    void Battery_MB_Chouse(C_Battery& battery) { Fire.Battery_MB_Chouse(battery); }
-    bool Battery_Fire_PD(const C_Battery& battery, const C_Monster& monster) const {
-        return Fire.Battery_Fire_PD(battery, monster);
-    }
-    bool Battery_Fire_PD_Prop(const C_Battery& battery, const C_Prop& prop) const {
-        return Fire.Battery_Fire_PD_Prop(battery, prop);
-    }
-    void Battery_Fire(C_Battery& battery) { Fire.Battery_Fire(battery); }
-    static int ChiXu_Index(int kind) { return C_Beam_Sounds::ChiXu_Index(kind); }
-    void ADD_Bullet(C_Battery& battery, float angle) { Fly.ADD_Bullet(battery, angle); }
-    void Bullet_Update(float dt) { Fly.Bullet_Update(dt); }
-    void Bullet_Dead() { Fly.Bullet_Dead(); }
-    void Prop_Dead_Bullet_Remove(C_Prop& prop) { Fly.Prop_Dead_Bullet_Remove(prop); }
-    void Prop_Update(float dt) { Props.Prop_Update(dt); }
-    void Kard_Dismiss() { Props.Kard_Dismiss(); }
-    void Gold_Show(int gold) { Top_Bar.Gold_Show(gold); }
-    void Menu_JiaSu() { Top_Bar.Menu_JiaSu(); }
-    void Menu_KeyPause() { Top_Bar.Menu_KeyPause(); }
-    void Battery_Creat(int column, int row) { Build.Battery_Creat(column, row); }
-    void Menu_Battery(int number) { Build.Menu_Battery(number); }
-    void Battery_Operation_Show(int column, int row) { Build.Battery_Operation_Show(column, row); }
-    void Operation_Close() { Build.Operation_Close(); }
-    void Menu_LevelUp() { Build.Menu_LevelUp(); }
-    void Menu_Sell() { Build.Menu_Sell(); }
-    void Menu_ShengJi() { Build.Menu_ShengJi(); }
-    void Menu_BanQian() { Build.Menu_BanQian(); }
-    void Battery_BanQian(int column, int row) { Build.Battery_BanQian(column, row); }
-    void Menu_Menu() { Menu.Menu_Menu(); }
-    void Menu_Again() { Menu.Menu_Again(); }
-    void Menu_Help() { Menu.Menu_Help(); }
-    void Menu_Set() { Menu.Menu_Set(); }
-    void Menu_GuanQiaChouse() { Menu.Menu_GuanQiaChouse(); }
-    void Menu_BackGame() { Menu.Menu_BackGame(); }
-    void Victory() { End.Victory(); }
-    void Defeated() { End.Defeated(); }
-    static int Victory_Stars(int moShi, int heroLife, float bossTime, float bossLimit) {
-        return C_End_Window::Victory_Stars(moShi, heroLife, bossTime, bossLimit);
-    }
-    static void Victory_Save(int stars) { C_End_Window::Victory_Save(stars); }
-    static bool Next_Exists() { return C_End_Window::Next_Exists(); }
-    static bool Next_Open() { return C_End_Window::Next_Open(); }
-    static int Battery_Open_Kind(int chapter, int level) {
-        return C_End_Window::Battery_Open_Kind(chapter, level);
-    }
-    void Menu_MiMi() { Kards.Menu_MiMi(); }
-    void Menu_XiuFu() { Kards.Menu_XiuFu(); }
+    // --- the parts -----------------------------------------------------------------------
+    // Read-only for the screens and the autoplayer; the tests and the driver act through the
+    // parts' own operations, as the battle's buttons do.
+    const C_Battle_World& World() const { return World_; }
+    C_Battle_World& World() { return World_; }
+    const C_Battle_State& State() const { return State_; }
+    C_Battle_State& State() { return State_; }
+    const C_Battle_Clock& Clock() const { return Clock_; }
+    const C_Battle_Random& Random() const { return Random_; }
+    C_Battle_Random& Random() { return Random_; }  // the fuzz harness seeds it from its input
+    const C_MB_Target& Target() const { return Target_; }
+    C_MB_Target& Target() { return Target_; }
+    const C_Battle_Map& Map() const { return Map_; }
+    C_Battle_Map& Map() { return Map_; }
+    const C_Wave& Wave() const { return Wave_; }
+    C_Wave& Wave() { return Wave_; }
+    const C_Beam_Sounds& Beams() const { return Beams_; }
+    const C_Battery_Fire& Fire() const { return Fire_; }
+    C_Battery_Fire& Fire() { return Fire_; }
+    const C_Bullet_Fly& Fly() const { return Fly_; }
+    C_Bullet_Fly& Fly() { return Fly_; }
+    const C_Prop_Reward& Props() const { return Props_; }
+    C_Prop_Reward& Props() { return Props_; }
+    const C_Top_Bar& Top_Bar() const { return Top_Bar_; }
+    C_Top_Bar& Top_Bar() { return Top_Bar_; }
+    const C_Build_Menu& Build() const { return Build_; }
+    C_Build_Menu& Build() { return Build_; }
+    const C_Battle_Menu& Menu() const { return Menu_; }
+    C_Battle_Menu& Menu() { return Menu_; }
+    const C_End_Window& End() const { return End_; }
+    C_End_Window& End() { return End_; }
+    const C_Kard_Bar& Kards() const { return Kards_; }
+    C_Kard_Bar& Kards() { return Kards_; }
+    const C_NewUser& Lesson() const { return Lesson_; }
+    C_NewUser& Lesson() { return Lesson_; }
+    const C_NewUser_State& Lesson_State() const { return Lesson_State_; }
+    C_NewUser_State& Lesson_State() { return Lesson_State_; }
 
-    // ===================================================================================
-    // State. Public: the parts work on it.
-
-    // Scene nodes.
-    pine::Handle<pine::Node> Root_Node;           // on the layer, scaled to design units
-    pine::Handle<pine::Node> Game_Layer;          // battlefield, Root_Node z 1
-    pine::Handle<pine::Node> UI_Layer;            // top bar, Root_Node z 2
-    pine::Handle<pine::Node> Monster_Layer;       // Game_Layer z 11
-    pine::Handle<pine::Node> Battery_Creat_Node;  // build menu, Game_Layer z 14, hidden
-    float Scale_W = 1.0f, Scale_H = 1.0f;
-    bool Offset_X_True = false;  // bars left and right
-    float Offset_Len = 0.0f;     // letterbox margin, screen units
-    pine::Size Win_Size;
-
-    // Pause and speed-up: the battle layer runs on it.
-    C_Battle_Clock Clock;
-    // Gold, lives, waves and the ending; only its operations change them.
-    C_Battle_State State{*this};
-    // The rules' dice, seeded from the game's generator when the battle starts.
-    C_Battle_Random Random;
-
-    // Where the lessons stand; the step machine is Lesson.
-    C_NewUser_State Lesson_State;
-
-    // Entities and the forced target; then the parts, which may look at both.
-    C_Battle_World World;
-    C_MB_Target Target;
-    C_Battle_Map Map{{World, Target, State, Lesson_State, Battery_Price, Path_1, Path_2, *this, Game_Layer,
-                      Scale_H, Win_Size}};
-    C_Wave Wave{{World, Target, State, Fly, Lesson_State, Game_Layer, Monster_Layer, Path_1, Path_2,
-                 Hero_Point, Out_Time, Is_Wave_Wait, *this}};
-    C_Beam_Sounds Beams{World};
-    C_Battery_Fire Fire{World, Fly, Beams, *this};
-    C_Bullet_Fly Fly{World, Beams, Target, Clock, Random, Game_Layer, Top_Bar};
-    C_Prop_Reward Props{
-        {World, Target, State, Random, Map, Wave, Fly, Top_Bar, Boss_Time, Game_Layer, *this}};
-    C_Top_Bar Top_Bar{{State, Clock, *this, Offset_Len, UI_Layer, Game_Layer, Boss_Time, *this}};
-    C_Build_Menu Build{{World, State, Map, Beams, Lesson_State, Battery_Price, Game_Layer, Battery_Creat_Node,
-                        *this, *this}};
-    C_Battle_Menu Menu{
-        {World, State, Clock, Lesson_State, Top_Bar, Kards, Build, UI_Layer, *this, Is_Begin, *this}};
-    C_End_Window End{{State, Lesson_State, Game_Layer, Boss_Time, *this}};
-    C_Kard_Bar Kards{{World, State, Clock, Lesson_State, Top_Bar, Game_Layer, *this, *this}};
-    C_NewUser Lesson{{Lesson_State, Clock, Map, Build, Kards, Top_Bar, *this, UI_Layer, Scale_W, Scale_H,
-                      Offset_X_True, Offset_Len, *this}};
-    BattleHotkeys Hotkeys{{Top_Bar, Menu, Build, State, *this}};
-    RefusedTap Refused{{State, Clock, Kards, Build, Battery_Price, World, UI_Layer}};
-
-    // Under their old names.
-    int& Battery_Count = World.Battery_Count;
-    int& Prop_Count = World.Prop_Count;
-    int& Monster_Count = World.Monster_Count;
-    int& Bullet_Count = World.Bullet_Count;
-    int& MB_Monster = Target.MB_Monster;
-    int& MB_Prop = Target.MB_Prop;
-    int& MB_Num = Target.MB_Num;
-    bool& MB_Prop_True = Target.MB_Prop_True;
-    pine::Handle<pine::Sprite>& MB_Sprite = Target.MB_Sprite;
-    _Map_ShuZu& Map_ShuZu = Map.Map_ShuZu;
-    bool& Is_Battery_Creat = Build.Is_Battery_Creat;  // build menu open
-    bool& Is_Operation = Build.Is_Operation;          // turret ring open
-    bool& Is_BanQian = Build.Is_BanQian;              // relocation under way
-    bool& Is_KeyPause = Top_Bar.Is_KeyPause;          // paused by the button
-    bool& Is_Kard_Get = Props.Is_Kard_Get;            // a monster card's window is on screen
-    int& Kard_Get_ID = Props.Kard_Get_ID;
-    bool& Is_Battery_Open = End.Is_Battery_Open;  // the new-turret window is on screen
-    bool& Is_MiMi = Kards.Is_MiMi;                // the secret weapon is under way
-    bool& Is_ZhenDong = Kards.Is_ZhenDong;
-
-    // Economy.
-    std::array<int, Battery_Kinds + 1> Battery_Price{};  // [kind], 0 unused
-    float Out_Time = 1.0f;                               // game seconds since the last release
-    float Boss_Time = 0.0f;                              // boss mode: game seconds left
-
-    // Flags.
-    bool Is_Begin = false;
-    bool Is_Wave_Wait = false;
-    bool Path1_Show = false;
-    bool Path2_Show = false;
-
-    // The lessons' state, in C_NewUser_State.
-    bool& NewUser_True = Lesson_State.NewUser_True;
-    bool& NewUser_Prop = Lesson_State.NewUser_Prop;
-    bool& NewUser_Boost = Lesson_State.NewUser_Boost;
-    bool& NewUser_Wait = Lesson_State.NewUser_Wait;
-    bool& NewUser_Ready = Lesson_State.NewUser_Ready;
-    int& NewUser_Step = Lesson_State.NewUser_Step;
-    bool& NewUser_Gift = Lesson_State.NewUser_Gift;
-    bool& NewUser_Gift_Done = Lesson_State.NewUser_Gift_Done;
-    bool& NewUser_Gift_Show = Lesson_State.NewUser_Gift_Show;
-    pine::Handle<pine::Node>& NewUser_Node = Lesson.NewUser_Node;
-
-    // Level geometry.
-    _Scene_Path Path_1;
-    _Scene_Path Path_2;
-    pine::Vec2 Hero_Point;
-    bool Hero_Point_True = false;  // path 1 ends inside its 50 points
-
-    // Loading.
-    pine::Handle<pine::ProgressBar> Load_Bar;
-    int Load_All = 0;
-    int Load_Num = 0;
-    bool Load_Started = false;
+    // --- the battle's own state, read-only -----------------------------------------------
+    // Scene nodes: the root (on the layer, scaled to design units), the battlefield on it (z 1),
+    // the bar layer (z 2), the monsters' layer on the field (z 11) and the build menu's node
+    // (field z 14, hidden).
+    const pine::Handle<pine::Node>& Root_Node() const { return Root_Node_; }
+    const pine::Handle<pine::Node>& Game_Layer() const { return Game_Layer_; }
+    const pine::Handle<pine::Node>& UI_Layer() const { return UI_Layer_; }
+    const pine::Handle<pine::Node>& Monster_Layer() const { return Monster_Layer_; }
+    const pine::Handle<pine::Node>& Battery_Creat_Node() const { return Battery_Creat_Node_; }
+    float Scale_W() const { return Scale_W_; }
+    float Scale_H() const { return Scale_H_; }
+    bool Offset_X_True() const { return Offset_X_True_; }  // bars left and right
+    float Offset_Len() const { return Offset_Len_; }       // letterbox margin, screen units
+    // The build prices, [kind] (0 unused).
+    const std::array<int, Battery_Kinds + 1>& Battery_Price() const { return Battery_Price_; }
+    float Out_Time() const { return Out_Time_; }  // game seconds since the last release
+    bool Is_Begin() const { return Is_Begin_; }   // the first wave came
+    bool Is_Wave_Wait() const { return Is_Wave_Wait_; }
+    bool Path1_Show() const { return Path1_Show_; }
+    bool Path2_Show() const { return Path2_Show_; }
+    const _Scene_Path& Path_1() const { return Path_1_; }
+    const _Scene_Path& Path_2() const { return Path_2_; }
+    pine::Vec2 Hero_Point() const { return Hero_Point_; }
+    bool Hero_Point_True() const { return Hero_Point_True_; }  // path 1 ends inside its 50 points
+    const pine::Handle<pine::ProgressBar>& Load_Bar() const { return Load_Bar_; }
+    int Load_All() const { return Load_All_; }
+    int Load_Num() const { return Load_Num_; }
 
   private:
+    void Load_Init();
+    // Empties the caches and starts the picture loads; runs when the battle enters the stage.
+    void Load_Start();
+    void FightScene_Init();
+    void MyInit();
+    void MyInit_2();
+    void Root_Init();
+    void DaoJiShi_Show();  // the three-second countdown
+    void DaoJiShi_Sound_HuiDiao();
+    void DaoJiShi_Time_HuiDiao(pine::Node& node);
+    void Game_Begin_2();
+    // Runs `then` after `seconds` at the step's own pace whatever the battle's clock: the
+    // endings run while the battle is paused.
+    void After_Plain(double seconds, std::function<void()> then);
+    static void Hero_Point_Count(const _Scene_Path& path, pine::Vec2& point, bool& found);
+
     // What the player sees of State.
     void Gold_Shown(int gold) override;
     void Lives_Shown(int lives) override;
@@ -313,15 +203,75 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     void Hold_Battle() override;
     void Release_Battle() override;
     void Wave_Wanted() override { Game_Begin(); }
-    void Lesson_Step_Done() override { Lesson.Set(); }
-    void Lesson_Gift_Due() override { Lesson.Gift(); }
+    void Lesson_Step_Done() override { Lesson_.Set(); }
+    void Lesson_Gift_Due() override { Lesson_.Gift(); }
     // Closes the ring and the build menu, holds the battle, locks the bar's pause and menu and
     // the field's taps.
     void Battle_Over() override;
     void Battle_Again() override;
 
-    void Root_Init();
-    static void Hero_Point_Count(const _Scene_Path& path, pine::Vec2& point, bool& found);
-
+    // Scene nodes.
+    pine::Handle<pine::Node> Root_Node_;
+    pine::Handle<pine::Node> Game_Layer_;
+    pine::Handle<pine::Node> UI_Layer_;
+    pine::Handle<pine::Node> Monster_Layer_;
+    pine::Handle<pine::Node> Battery_Creat_Node_;
     pine::Handle<pine::Sprite> DaoJiShi_DiTu;
+    float Scale_W_ = 1.0f, Scale_H_ = 1.0f;
+    bool Offset_X_True_ = false;
+    float Offset_Len_ = 0.0f;
+    pine::Size Win_Size_;
+
+    std::array<int, Battery_Kinds + 1> Battery_Price_{};
+    float Out_Time_ = 1.0f;
+    bool Is_Begin_ = false;
+    bool Is_Wave_Wait_ = false;
+    bool Path1_Show_ = false;
+    bool Path2_Show_ = false;
+
+    // Level geometry.
+    _Scene_Path Path_1_;
+    _Scene_Path Path_2_;
+    pine::Vec2 Hero_Point_;
+    bool Hero_Point_True_ = false;
+
+    // Loading.
+    pine::Handle<pine::ProgressBar> Load_Bar_;
+    int Load_All_ = 0;
+    int Load_Num_ = 0;
+    bool Load_Started_ = false;
+
+    // Pause and speed-up: the battle layer runs on it.
+    C_Battle_Clock Clock_;
+    // Gold, lives, waves and the ending; only its operations change them.
+    C_Battle_State State_{*this};
+    // The rules' dice, seeded from the game's generator when the battle starts.
+    C_Battle_Random Random_;
+    // Where the lessons stand; the step machine is Lesson_.
+    C_NewUser_State Lesson_State_;
+
+    // Entities and the forced target; then the parts, which may look at both.
+    C_Battle_World World_;
+    C_MB_Target Target_;
+    // Before the parts that read its boss clock.
+    C_Top_Bar Top_Bar_{{State_, Clock_, *this, Offset_Len_, UI_Layer_, Game_Layer_, *this}};
+    C_Battle_Map Map_{{World_, Target_, State_, Lesson_State_, Battery_Price_, Path_1_, Path_2_, *this,
+                       Game_Layer_, Scale_H_, Win_Size_}};
+    C_Wave Wave_{{World_, Target_, State_, Fly_, Lesson_State_, Game_Layer_, Monster_Layer_, Path_1_, Path_2_,
+                  Hero_Point_, Out_Time_, Is_Wave_Wait_, *this}};
+    C_Beam_Sounds Beams_{World_};
+    C_Battery_Fire Fire_{World_, Fly_, Beams_, *this};
+    C_Bullet_Fly Fly_{World_, Beams_, Target_, Clock_, Random_, Game_Layer_, Top_Bar_};
+    C_Prop_Reward Props_{{World_, Target_, State_, Random_, Map_, Wave_, Fly_, Top_Bar_, Top_Bar_.Boss_Time,
+                          Game_Layer_, *this}};
+    C_Build_Menu Build_{{World_, State_, Map_, Beams_, Lesson_State_, Battery_Price_, Game_Layer_,
+                         Battery_Creat_Node_, *this, *this}};
+    C_Battle_Menu Menu_{{World_, State_, Clock_, Lesson_State_, Top_Bar_, Kards_, Build_, UI_Layer_, *this,
+                         Is_Begin_, *this}};
+    C_End_Window End_{{State_, Lesson_State_, Game_Layer_, Top_Bar_.Boss_Time, *this}};
+    C_Kard_Bar Kards_{{World_, State_, Clock_, Lesson_State_, Top_Bar_, Game_Layer_, *this, *this}};
+    C_NewUser Lesson_{{Lesson_State_, Clock_, Map_, Build_, Kards_, Top_Bar_, *this, UI_Layer_, Scale_W_,
+                       Scale_H_, Offset_X_True_, Offset_Len_, *this}};
+    BattleHotkeys Hotkeys_{{Top_Bar_, Menu_, Build_, State_, *this}};
+    RefusedTap Refused_{{State_, Clock_, Kards_, Build_, Battery_Price_, World_, UI_Layer_}};
 };

@@ -86,8 +86,8 @@ void C_Top_Bar::all_BoCi_Show(int count) {
 
 void C_Top_Bar::BOSS_Time_Show(float dt) {
     pine::Node* game = In.Field.get();
-    if (In.Boss_Time > 0) {
-        In.Boss_Time -= dt;
+    if (Boss_Time > 0) {
+        Boss_Time -= dt;
         if (pine::Sprite* old = Boss_Time_Sprite.get()) old->removeFromParent();
         Boss_Time_Sprite.reset();
         if (game) {
@@ -95,7 +95,7 @@ void C_Top_Bar::BOSS_Time_Show(float dt) {
             clock->setPosition(100, 31.5f);
             pine::Sprite* face = game->add(std::move(clock), 19);
             Boss_Time_Sprite = pine::Handle<pine::Sprite>(face->handle());
-            const std::string text = std::to_string(static_cast<int>(In.Boss_Time));
+            const std::string text = std::to_string(static_cast<int>(Boss_Time));
             float x = 60;
             for (char c : text) {
                 if (c < '0' || c > '9') continue;
@@ -109,7 +109,7 @@ void C_Top_Bar::BOSS_Time_Show(float dt) {
             face->add(std::move(s), 1);
         }
     }
-    if (In.Boss_Time <= 0) In.State.Lose();
+    if (Boss_Time <= 0) In.State.Lose();
 }
 
 // Every holder starts touch-disabled: the wave launch enables them.

@@ -19,8 +19,8 @@ class C_Top_Bar {
   public:
     // What the bar reaches: the score (the counters, the boss clock's defeat), the battle's clock
     // (speed-up, whether paused), the battle layer (the letterbox bars) and its margin, the bar
-    // layer and the field layer (the boss clock, the pause shade), the boss time left; and the
-    // battle, told of the player's pause and resume.
+    // layer and the field layer (the boss clock, the pause shade); and the battle, told of the
+    // player's pause and resume.
     struct Inputs {
         C_Battle_State& State;
         C_Battle_Clock& Clock;
@@ -28,7 +28,6 @@ class C_Top_Bar {
         const float& Offset_Len;
         const pine::Handle<pine::Node>& UI;
         const pine::Handle<pine::Node>& Field;
-        float& Boss_Time;
         C_Battle_Events& Events;
     };
     explicit C_Top_Bar(const Inputs& inputs) : In(inputs) {}
@@ -76,6 +75,7 @@ class C_Top_Bar {
     pine::Handle<pine::Sprite> JiaSu_X2;
     pine::Handle<pine::ProgressBar> Boss_LifeBar;
     pine::Handle<pine::Sprite> Boss_Time_Sprite;
+    float Boss_Time = 0.0f;                 // boss mode: game seconds left
     bool Is_KeyPause = false;               // paused by the button
     pine::Handle<pine::Node> Pause_Shade;   // over the field, under the bar
     pine::Handle<pine::Sprite> Pause_Sign;  // "PAUSED", over the shade

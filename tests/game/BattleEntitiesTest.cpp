@@ -25,8 +25,8 @@ struct Entities : BattleTest {
     Entities() : BattleTest("entities") {}
     // A released monster standing still at `at` (no move issued).
     static C_Monster& stand(C_Fight& fight, pine::Vec2 at, float life = 100.0f, bool boss = false) {
-        fight.ADD_Monster(1, boss, false, 1, 1.0f, 1.0f, 0, 1000);
-        C_Monster& monster = *fight.World.Monsters().back();
+        fight.Wave().ADD_Monster(1, boss, false, 1, 1.0f, 1.0f, 0, 1000);
+        C_Monster& monster = *fight.World().Monsters().back();
         monster.Is_Move = true;
         monster.Monster_Sprite->setVisible(true);
         monster.Monster_Sprite->setPosition(at);
@@ -36,14 +36,14 @@ struct Entities : BattleTest {
     // Feet of a half-scale monster whose body middle is at `middle`.
     static pine::Vec2 feet(pine::Vec2 middle) { return {middle.x, middle.y - 0.4f * 16.0f}; }
     static C_Battery& build(C_Fight& fight, int kind, int column = 3, int row = 3) {
-        C_Battery* battery = fight.ADD_Battery(kind, C_Fight::Cell_Centre(column, row), 1, true);
+        C_Battery* battery = fight.Map().ADD_Battery(kind, C_Battle_Map::Cell_Centre(column, row), 1, true);
         EXPECT_NE(battery, nullptr);
         return *battery;
     }
     static void clear_monsters(C_Fight& fight) {
-        for (const auto& monster : fight.World.Monsters()) monster->Remove_Monster();
-        fight.Monster_Dead();
-        fight.World.Sweep();
+        for (const auto& monster : fight.World().Monsters()) monster->Remove_Monster();
+        fight.Wave().Monster_Dead();
+        fight.World().Sweep();
     }
 };
 
@@ -51,11 +51,11 @@ struct Entities : BattleTest {
 
 TEST_F(Entities, EachMonsterFollowsOnceTheOneBeforeHasWalkedEightyUnits) {
     C_Fight& fight = begun(3);
-    ASSERT_EQ(fight.World.Monsters().size(), 3u);
+    ASSERT_EQ(fight.World().Monsters().size(), 3u);
     std::vector<int> released(3, -1);
     for (int n = 0; n < 400; ++n) {
         for (std::size_t i = 0; i < 3; ++i)
-            if (released[i] < 0 && fight.World.Monsters()[i]->Is_Move) released[i] = n;
+            if (released[i] < 0 && fight.World().Monsters()[i]->Is_Move) released[i] = n;
         frames(1);
     }
     // Speed 70: 80 units take 69 frames of 1/60 s (68.6 would not do).
@@ -63,26 +63,26 @@ TEST_F(Entities, EachMonsterFollowsOnceTheOneBeforeHasWalkedEightyUnits) {
     EXPECT_EQ(released[1] - released[0], 69);
     EXPECT_EQ(released[2] - released[1], 69);
     // All start hidden at the path start, drawn earlier above later.
-    EXPECT_EQ(fight.World.Monsters()[0]->Monster_Sprite->zOrder(), 1000);
-    EXPECT_EQ(fight.World.Monsters()[2]->Monster_Sprite->zOrder(), 998);
+    EXPECT_EQ(fight.World().Monsters()[0]->Monster_Sprite->zOrder(), 1000);
+    EXPECT_EQ(fight.World().Monsters()[2]->Monster_Sprite->zOrder(), 998);
 }
 
 TEST_F(Entities, WhenTheHeadIsKilledTheNextWaitsOnlyForOneSecondSinceTheLastRelease) {
     C_Fight& fight = begun(3);
-    stepsUntil([&] { return fight.World.Monsters()[0]->Is_Move; });
+    stepsUntil([&] { return fight.World().Monsters()[0]->Is_Move; });
     frames(10);
-    fight.World.Monsters()[0]->Monster_Life = 0.0f;
+    fight.World().Monsters()[0]->Monster_Life = 0.0f;
     frames(1);
-    ASSERT_EQ(fight.World.Monsters().size(), 2u);  // the kill is erased by the next monster pass
-    C_Monster& head = *fight.World.Monsters()[0];
+    ASSERT_EQ(fight.World().Monsters().size(), 2u);  // the kill is erased by the next monster pass
+    C_Monster& head = *fight.World().Monsters()[0];
     float before = 0.0f;
     while (!head.Is_Move) {
-        before = fight.Out_Time;
+        before = fight.Out_Time();
         frames(1);
     }
     EXPECT_LT(before, 1.0f);
     EXPECT_GE(before + kDt, 1.0f);
-    EXPECT_FALSE(fight.World.Monsters()[1]->Is_Move);
+    EXPECT_FALSE(fight.World().Monsters()[1]->Is_Move);
 }
 
 TEST_F(Entities, TheNextSegmentStartsInTheFrameTheMoveEnds) {
@@ -90,9 +90,9 @@ TEST_F(Entities, TheNextSegmentStartsInTheFrameTheMoveEnds) {
     for (const bool jiaSu : {false, true}) {
         SCOPED_TRACE(jiaSu);
         C_Fight& fight = open(4);
-        fight.Clock.Set_Speed_Up(jiaSu);
-        stepsUntil([&] { return !fight.World.Monsters().empty() && fight.World.Monsters()[0]->Is_Move; });
-        C_Monster& monster = *fight.World.Monsters()[0];
+        speed_up(fight, jiaSu);
+        stepsUntil([&] { return !fight.World().Monsters().empty() && fight.World().Monsters()[0]->Is_Move; });
+        C_Monster& monster = *fight.World().Monsters()[0];
         EXPECT_FALSE(monster.Monster_Sprite->flipX());
         const int corner = stepsUntil([&] { return monster.Path_Index == 2; });
         EXPECT_EQ(corner, jiaSu ? 60 : 120);
@@ -162,33 +162,33 @@ TEST_F(Entities, EscapesCostTheHeroALifeEachAndChangeItsPictureAtNine) {
     C_Fight& fight = open(5);
     auto digits = [&] {
         std::vector<pine::Vec2> at;
-        for (const auto& child : fight.Wave.Hero_LifeShow->children()) at.push_back(child->position());
+        for (const auto& child : fight.Wave().Hero_LifeShow->children()) at.push_back(child->position());
         return at;
     };
     EXPECT_EQ(digits(), (std::vector<pine::Vec2>{{35, 15}, {45, 15}}));  // 10
-    const pine::Sprite* first = fight.Wave.Hero_Sprite.get();
+    const pine::Sprite* first = fight.Wave().Hero_Sprite.get();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(fight.Wave.Hero_Sprite->position(), fight.Hero_Point);
+    EXPECT_EQ(fight.Wave().Hero_Sprite->position(), fight.Hero_Point());
 
-    stepsUntil([&] { return fight.State.Hero_Life() == 9; });
+    stepsUntil([&] { return fight.State().Hero_Life() == 9; });
     EXPECT_EQ(digits(), (std::vector<pine::Vec2>{{38, 15}}));
-    EXPECT_NE(fight.Wave.Hero_Sprite.get(), first);
-    EXPECT_EQ(fight.World.Monsters().size(), 1u);
-    const pine::Sprite* second = fight.Wave.Hero_Sprite.get();
+    EXPECT_NE(fight.Wave().Hero_Sprite.get(), first);
+    EXPECT_EQ(fight.World().Monsters().size(), 1u);
+    const pine::Sprite* second = fight.Wave().Hero_Sprite.get();
 
-    stepsUntil([&] { return fight.State.Hero_Life() == 8; });
-    EXPECT_EQ(fight.Wave.Hero_Sprite.get(), second);
-    EXPECT_TRUE(fight.World.Monsters().empty());
+    stepsUntil([&] { return fight.State().Hero_Life() == 8; });
+    EXPECT_EQ(fight.Wave().Hero_Sprite.get(), second);
+    EXPECT_TRUE(fight.World().Monsters().empty());
     // The only wave is beaten: the frame loop stops.
-    EXPECT_GT(stepsUntil([&] { return fight.Clock.Is_Paused(); }, 5), 0);
+    EXPECT_GT(stepsUntil([&] { return fight.Clock().Is_Paused(); }, 5), 0);
     EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
-    EXPECT_EQ(fight.State.Hero_Life(), 8);
+    EXPECT_EQ(fight.State().Hero_Life(), 8);
 }
 
 TEST_F(Entities, ABossModeMonsterWalksItsRoadRoundAndNeverEscapes) {
     C_Fight& fight = begun(1, 3, 5);
-    ASSERT_EQ(fight.World.Monsters().size(), 1u);
-    C_Monster& boss = *fight.World.Monsters()[0];
+    ASSERT_EQ(fight.World().Monsters().size(), 1u);
+    C_Monster& boss = *fight.World().Monsters()[0];
     EXPECT_EQ(boss.Monster_Sprite->zOrder(), 1001);
     int restarts = 0;
     int last = boss.Path_Index;
@@ -203,11 +203,11 @@ TEST_F(Entities, ABossModeMonsterWalksItsRoadRoundAndNeverEscapes) {
         last = boss.Path_Index;
     }
     EXPECT_GE(restarts, 3);
-    ASSERT_EQ(fight.World.Monsters().size(), 1u);
+    ASSERT_EQ(fight.World().Monsters().size(), 1u);
     EXPECT_FALSE(boss.Out_True);
     EXPECT_TRUE(boss.Is_Active());
-    EXPECT_EQ(fight.State.Hero_Life(), 10);
-    EXPECT_FALSE(fight.Wave.Hero_Sprite);  // boss mode has no hero
+    EXPECT_EQ(fight.State().Hero_Life(), 10);
+    EXPECT_FALSE(fight.Wave().Hero_Sprite);  // boss mode has no hero
 }
 
 // --- target choice and range ------------------------------------------------------------------
@@ -242,7 +242,7 @@ TEST_F(Entities, TurretsTakeTheForcedTargetElseTheWeakestElseOneWithoutTheirEffe
             m.Monster_Chouse = static_cast<int>(i) == c.forced;
             serials.push_back(m.Monster_Num);
         }
-        fight.Battery_MB_Chouse(battery);
+        fight.Fire().Battery_MB_Chouse(battery);
         EXPECT_EQ(battery.MB_Type, 1);
         EXPECT_EQ(battery.MB_Monster, serials[static_cast<std::size_t>(c.chosen)]);
     }
@@ -254,13 +254,13 @@ TEST_F(Entities, AForcedMonsterEnteringRangeIsTakenInThatFrame) {
     const C_Monster& weak = stand(fight, feet({260, 210}), 5.0f);
     C_Monster& forced = stand(fight, feet({500, 210}), 90.0f);
     forced.Monster_Chouse = true;
-    fight.Battery_Update(kDt);
+    fight.Fire().Battery_Update(kDt);
     EXPECT_EQ(battery.MB_Monster, weak.Monster_Num);
     forced.Monster_Sprite->setPosition(feet({300, 210}));
-    fight.Battery_Update(kDt);
+    fight.Fire().Battery_Update(kDt);
     EXPECT_EQ(battery.MB_Monster, forced.Monster_Num);
     // Kept while in range even though a weaker one stands nearer.
-    fight.Battery_Update(kDt);
+    fight.Fire().Battery_Update(kDt);
     EXPECT_EQ(battery.MB_Monster, forced.Monster_Num);
 }
 
@@ -280,16 +280,16 @@ TEST_F(Entities, RangeReachesTheBodyMiddlePlusHalfThePictureEdgesIncluded) {
         clear_monsters(fight);
         const float half = c.boss ? 32.0f : 16.0f;
         C_Monster& m = stand(fight, {220.0f + c.dx, 210.0f - 0.4f * half}, 100.0f, c.boss);
-        EXPECT_EQ(fight.Battery_Fire_PD(battery, m), c.inRange);
+        EXPECT_EQ(fight.Fire().Battery_Fire_PD(battery, m), c.inRange);
         m.Is_Move = false;  // waiting monsters are never in range
-        EXPECT_FALSE(fight.Battery_Fire_PD(battery, m));
+        EXPECT_FALSE(fight.Fire().Battery_Fire_PD(battery, m));
     }
     C_Prop prop;
     prop.Prop_HitW = 10.0f;
     prop.Prop_HitH = 30.0f;
     for (const auto& [dy, inRange] : std::vector<std::pair<float, bool>>{{130.0f, true}, {130.5f, false}}) {
         prop.Prop_Point = {220.0f, 210.0f + dy};
-        EXPECT_EQ(fight.Battery_Fire_PD_Prop(battery, prop), inRange) << dy;
+        EXPECT_EQ(fight.Fire().Battery_Fire_PD_Prop(battery, prop), inRange) << dy;
     }
 }
 
@@ -303,7 +303,7 @@ TEST_F(Entities, AimingTurnsTheHeadExceptKindTenAndSpinnersAndANanAngleKeepsTheL
     for (C_Battery* b : {&ordinary, &never}) {
         b->MB_Type = 1;
         b->MB_Monster = right.Monster_Num;
-        b->Battery_XuanZhuan(fight.World);
+        b->Battery_XuanZhuan(fight.World());
     }
     EXPECT_FLOAT_EQ(ordinary.Battery_Angle, 90.0f);
     EXPECT_FLOAT_EQ(ordinary.Battery_Sprite->rotation(), 90.0f);
@@ -313,7 +313,7 @@ TEST_F(Entities, AimingTurnsTheHeadExceptKindTenAndSpinnersAndANanAngleKeepsTheL
     // A head that does not turn to targets keeps its rotation; only the angle follows.
     ordinary.Is_NotRotate = true;
     right.Monster_Sprite->setPosition({220, 310});
-    ordinary.Battery_XuanZhuan(fight.World);
+    ordinary.Battery_XuanZhuan(fight.World());
     EXPECT_FLOAT_EQ(ordinary.Battery_Angle, 0.0f);
     EXPECT_FLOAT_EQ(ordinary.Battery_Sprite->rotation(), 90.0f);
 
@@ -342,11 +342,11 @@ TEST_F(Entities, AShotOfSeveralBulletsSpreadsByWholeDegrees) {
         battery.MB_Type = 1;
         battery.MB_Monster = target.Monster_Num;
         battery.Fire_Time = battery.CD_Time;
-        fight.Battery_Fire(battery);
+        fight.Fire().Battery_Fire(battery);
         EXPECT_FLOAT_EQ(battery.Fire_Time, 0.0f);
-        ASSERT_EQ(fight.World.Bullets().size(), c.angles.size());
+        ASSERT_EQ(fight.World().Bullets().size(), c.angles.size());
         for (std::size_t i = 0; i < c.angles.size(); ++i) {
-            const C_Bullet& bullet = *fight.World.Bullets()[i];
+            const C_Bullet& bullet = *fight.World().Bullets()[i];
             EXPECT_FLOAT_EQ(bullet.Bullet_Angle, c.angles[i]);
             EXPECT_FLOAT_EQ(bullet.Bullet_Sprite->rotation(), c.angles[i]);
             EXPECT_EQ(bullet.MB_Type, 0);  // straight shots ignore the target
@@ -355,8 +355,8 @@ TEST_F(Entities, AShotOfSeveralBulletsSpreadsByWholeDegrees) {
     // Not before the cool-down.
     erase_bullets(fight);
     battery.Fire_Time = battery.CD_Time - 0.01f;
-    fight.Battery_Fire(battery);
-    EXPECT_TRUE(fight.World.Bullets().empty());
+    fight.Fire().Battery_Fire(battery);
+    EXPECT_TRUE(fight.World().Bullets().empty());
 }
 
 TEST_F(Entities, AStraightBulletsStepDoublesOnceWithSpeedUpAndHalvesWithout) {
@@ -365,17 +365,17 @@ TEST_F(Entities, AStraightBulletsStepDoublesOnceWithSpeedUpAndHalvesWithout) {
     battery.Bullet_Num = 1;
     battery.MB_Type = 1;
     battery.Battery_Angle = 90.0f;
-    fight.ADD_Bullet(battery, 90.0f);
-    C_Bullet& bullet = *fight.World.Bullets().back();
+    fight.Fly().ADD_Bullet(battery, 90.0f);
+    C_Bullet& bullet = *fight.World().Bullets().back();
     EXPECT_NEAR(bullet.Speed_X, 8.0f, 1e-5f);
     EXPECT_NEAR(bullet.Speed_Y, 0.0f, 1e-5f);
     const float x0 = bullet.Position().x;  // the first step is taken at creation
     EXPECT_NEAR(x0, 228.0f, 1e-4f);
     std::vector<float> steps;
     for (const bool jiaSu : {true, true, true, false, false}) {
-        fight.Clock.Set_Speed_Up(jiaSu);
+        speed_up(fight, jiaSu);
         const float before = bullet.Position().x;
-        bullet.MoveToMB(fight.World, fight.Clock.Pace());
+        bullet.MoveToMB(fight.World(), fight.Clock().Pace());
         steps.push_back(bullet.Position().x - before);
     }
     for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i], i < 3 ? 16.0f : 8.0f, 1e-4f) << i;
@@ -390,23 +390,23 @@ TEST_F(Entities, APiercingShotDamagesEachMonsterOnceOneAFrameThenLeavesTheScreen
     battery.MB_Monster = queue[0]->Monster_Num;
     battery.Battery_Angle = 90.0f;
     battery.Fire_Time = battery.CD_Time;
-    fight.Battery_Fire(battery);
-    ASSERT_EQ(fight.World.Bullets().size(), 1u);
+    fight.Fire().Battery_Fire(battery);
+    ASSERT_EQ(fight.World().Bullets().size(), 1u);
     EXPECT_FALSE(battery.Is_Follow);
-    const int serial = fight.World.Bullets()[0]->Bullet_Num;
-    EXPECT_FALSE(fight.World.Bullets()[0]->Hit_Remove);
+    const int serial = fight.World().Bullets()[0]->Bullet_Num;
+    EXPECT_FALSE(fight.World().Bullets()[0]->Hit_Remove);
     int frame = 0;
-    while (!fight.World.Bullets().empty() && frame < 200) {
+    while (!fight.World().Bullets().empty() && frame < 200) {
         std::vector<float> before;
         for (const C_Monster* m : queue) before.push_back(m->Monster_Life);
-        fight.Bullet_Update(kDt);
-        fight.World.Sweep();  // as the frame ends
+        fight.Fly().Bullet_Update(kDt);
+        fight.World().Sweep();  // as the frame ends
         int hits = 0;
         for (std::size_t i = 0; i < queue.size(); ++i) hits += queue[i]->Monster_Life != before[i];
         EXPECT_LE(hits, 1) << frame;
         ++frame;
     }
-    EXPECT_TRUE(fight.World.Bullets().empty());
+    EXPECT_TRUE(fight.World().Bullets().empty());
     EXPECT_GT(frame, 50);  // it flew to the right edge
     for (const C_Monster* m : queue) {
         EXPECT_FLOAT_EQ(m->Monster_Life, 93.0f);
@@ -421,35 +421,35 @@ TEST_F(Entities, ABeamBurnsItsDamagePerSecondEachFrameAndGoesWithItsTarget) {
     C_Battery& battery = build(fight, 5);  // beam, 30 a second
     C_Monster& monster = stand(fight, {320, 210});
     fight.update(0.02f);
-    ASSERT_EQ(fight.World.Bullets().size(), 1u);
-    const C_Bullet& beam = *fight.World.Bullets()[0];
+    ASSERT_EQ(fight.World().Bullets().size(), 1u);
+    const C_Bullet& beam = *fight.World().Bullets()[0];
     EXPECT_TRUE(beam.Is_ChiXu);
     EXPECT_NEAR(monster.Monster_Life, 100.0f - 0.6f, 1e-4f);
-    EXPECT_TRUE(fight.Beams.ChiXu_True[0]);
+    EXPECT_TRUE(fight.Beams().ChiXu_True[0]);
     EXPECT_TRUE(monster.Editor_Sprite);
     // Stands on the head and reaches the feet raised by a tenth of the unscaled picture.
     EXPECT_EQ(beam.Position(), battery.Head_Point());
     EXPECT_NEAR(beam.Bullet_Sprite->scaleY(), std::hypot(100.0f, 3.2f) / 32.0f, 1e-4f);
 
     // A sped-up step holds twice the game time: 1/30 s of burning.
-    fight.Clock.Set_Speed_Up(true);
+    speed_up(fight, true);
     frames(1);
     EXPECT_NEAR(monster.Monster_Life, 100.0f - 0.6f - 1.0f, 1e-4f);
-    EXPECT_EQ(fight.World.Bullets().size(), 1u);
+    EXPECT_EQ(fight.World().Bullets().size(), 1u);
 
     // Upgraded: the beam of the old level makes way for one of the new.
     const int first = beam.Bullet_Num;
     battery.Battery_Level = 2;
     fight.update(0.02f);
-    ASSERT_EQ(fight.World.Bullets().size(), 1u);
-    EXPECT_NE(fight.World.Bullets()[0]->Bullet_Num, first);
+    ASSERT_EQ(fight.World().Bullets().size(), 1u);
+    EXPECT_NE(fight.World().Bullets()[0]->Bullet_Num, first);
 
     // Out of range with nothing else about: the beam goes that frame, and so does the marker.
     monster.Monster_Sprite->setPosition({700, 210});
     fight.update(0.02f);
-    EXPECT_TRUE(fight.World.Bullets().empty());
+    EXPECT_TRUE(fight.World().Bullets().empty());
     EXPECT_EQ(battery.MB_Type, 0);
-    EXPECT_FALSE(fight.Beams.ChiXu_True[0]);
+    EXPECT_FALSE(fight.Beams().ChiXu_True[0]);
     fight.update(0.02f);
     EXPECT_FALSE(monster.Editor_Sprite);
 }
@@ -470,17 +470,17 @@ TEST_F(Entities, AreaDamageLandsHalfASecondOfGameTimeAfterTheBlastAndNeverInAPau
         C_Battery& battery = build(fight, 3);  // area, 5 damage, 1 s cool-down, range 100
         C_Monster& near = stand(fight, feet({260, 210}));
         const C_Monster& far = stand(fight, feet({400, 210}));
-        fight.Clock.Set_Speed_Up(c.speedUpBefore);
+        speed_up(fight, c.speedUpBefore);
         battery.Fire_Time = battery.CD_Time;
         fight.scheduleUpdate();
         frames(1);  // the blast
         EXPECT_FLOAT_EQ(battery.Fire_Time, 0.0f);
-        EXPECT_TRUE(fight.World.Bullets().empty());  // a picture only
+        EXPECT_TRUE(fight.World().Bullets().empty());  // a picture only
         frames(6);
         fight.Menu_Pause();
         frames(120);
         EXPECT_FLOAT_EQ(near.Monster_Life, 100.0f);
-        fight.Clock.Set_Speed_Up(c.speedUpAfter);
+        speed_up(fight, c.speedUpAfter);
         fight.Menu_UnPause();
         const int rest = stepsUntil([&] { return near.Monster_Life < 100.0f; }, 60);
         EXPECT_EQ(6 + rest, c.steps);
@@ -493,7 +493,7 @@ TEST_F(Entities, AreaTurretsFireOnceASecondOfGameTimeAndASoldOneTakesItsPendingD
     C_Fight& fight = open(6);
     C_Battery& battery = build(fight, 3);
     C_Monster& near = stand(fight, feet({260, 210}));
-    fight.Clock.Set_Speed_Up(true);
+    speed_up(fight, true);
     battery.Fire_Time = battery.CD_Time;
     fight.scheduleUpdate();
     frames(16);  // the blast and its damage
@@ -530,22 +530,22 @@ TEST_F(Entities, AHomingShotWhoseTargetDiesGoesAndNothingKeepsTheDeadMonster) {
     C_Battery& battery = build(fight, 1);
     C_Monster& target = stand(fight, feet({300, 210}));
     const int serial = target.Monster_Num;
-    ASSERT_TRUE(fight.Chouse_Monster_PD({300, 210}));
-    EXPECT_EQ(fight.MB_Monster, serial);
-    EXPECT_TRUE(fight.MB_Sprite);
+    ASSERT_TRUE(fight.Wave().Chouse_Monster_PD({300, 210}));
+    EXPECT_EQ(fight.Target().MB_Monster, serial);
+    EXPECT_TRUE(fight.Target().MB_Sprite);
     battery.Fire_Time = battery.CD_Time;
     fight.update(kDt);
-    ASSERT_EQ(fight.World.Bullets().size(), 1u);
-    EXPECT_EQ(fight.World.Bullets()[0]->MB_Monster, serial);
+    ASSERT_EQ(fight.World().Bullets().size(), 1u);
+    EXPECT_EQ(fight.World().Bullets()[0]->MB_Monster, serial);
 
     target.Monster_Life = 0.0f;
     fight.update(kDt);
-    EXPECT_TRUE(fight.World.Monsters().empty());
-    EXPECT_TRUE(fight.World.Bullets().empty());
+    EXPECT_TRUE(fight.World().Monsters().empty());
+    EXPECT_TRUE(fight.World().Bullets().empty());
     EXPECT_EQ(battery.MB_Type, 0);
     EXPECT_EQ(battery.MB_Monster, 0);
-    EXPECT_EQ(fight.MB_Monster, 0);
-    EXPECT_FALSE(fight.MB_Sprite);
+    EXPECT_EQ(fight.Target().MB_Monster, 0);
+    EXPECT_FALSE(fight.Target().MB_Sprite);
 }
 
 TEST_F(Entities, AShotThatDoesNotEndAtAHitFliesOnStraightWhenItsTargetGoes) {
@@ -555,23 +555,23 @@ TEST_F(Entities, AShotThatDoesNotEndAtAHitFliesOnStraightWhenItsTargetGoes) {
     C_Monster& target = stand(fight, feet({340, 210}));
     battery.Fire_Time = battery.CD_Time;
     fight.update(kDt);
-    ASSERT_EQ(fight.World.Bullets().size(), 1u);
-    const C_Bullet& shot = *fight.World.Bullets()[0];
+    ASSERT_EQ(fight.World().Bullets().size(), 1u);
+    const C_Bullet& shot = *fight.World().Bullets()[0];
     EXPECT_EQ(shot.MB_Type, 1);
     EXPECT_FALSE(shot.Hit_Remove);
     const pine::Vec2 step{shot.Speed_X, shot.Speed_Y};
 
     target.Monster_Life = 0.0f;
     fight.update(kDt);
-    ASSERT_EQ(fight.World.Bullets().size(), 1u);
+    ASSERT_EQ(fight.World().Bullets().size(), 1u);
     EXPECT_EQ(shot.MB_Type, 0);
     EXPECT_EQ(shot.MB_Monster, 0);
     const pine::Vec2 before = shot.Position();
     fight.update(kDt);
     EXPECT_NEAR(shot.Position().x - before.x, step.x, 1e-4f);
     EXPECT_NEAR(shot.Position().y - before.y, step.y, 1e-4f);
-    stepsUntil([&] { return fight.World.Bullets().empty(); }, 300);
-    EXPECT_TRUE(fight.World.Bullets().empty());
+    stepsUntil([&] { return fight.World().Bullets().empty(); }, 300);
+    EXPECT_TRUE(fight.World().Bullets().empty());
 }
 
 TEST_F(Entities, APropThatGoesTakesItsShotsAndTurretTargetsAlong) {
@@ -582,71 +582,71 @@ TEST_F(Entities, APropThatGoesTakesItsShotsAndTurretTargetsAlong) {
     prop->Prop_Point = {300, 250};
     auto picture = std::make_unique<pine::Sprite>();
     picture->setPosition(prop->Prop_Point);
-    prop->Prop_Sprite = pine::Handle<pine::Sprite>(fight.Game_Layer->add(std::move(picture))->handle());
-    fight.World.Add_Prop(std::move(prop));
-    C_Prop& held = *fight.World.Props().back();
+    prop->Prop_Sprite = pine::Handle<pine::Sprite>(fight.Game_Layer()->add(std::move(picture))->handle());
+    fight.World().Add_Prop(std::move(prop));
+    C_Prop& held = *fight.World().Props().back();
     battery.MB_Type = 2;
     battery.MB_Prop = held.Prop_Num;
-    fight.MB_Prop = held.Prop_Num;
-    fight.ADD_Bullet(battery, 0.0f);
-    ASSERT_EQ(fight.World.Bullets().size(), 1u);
-    EXPECT_EQ(fight.World.Bullets()[0]->MB_Type, 2);
+    fight.Target().MB_Prop = held.Prop_Num;
+    fight.Fly().ADD_Bullet(battery, 0.0f);
+    ASSERT_EQ(fight.World().Bullets().size(), 1u);
+    EXPECT_EQ(fight.World().Bullets()[0]->MB_Type, 2);
 
-    fight.Prop_Dead_Bullet_Remove(held);
-    fight.Bullet_Dead();
-    fight.World.Sweep();
-    EXPECT_TRUE(fight.World.Bullets().empty());
+    fight.Fly().Prop_Dead_Bullet_Remove(held);
+    fight.Fly().Bullet_Dead();
+    fight.World().Sweep();
+    EXPECT_TRUE(fight.World().Bullets().empty());
     EXPECT_EQ(battery.MB_Type, 0);
     EXPECT_EQ(battery.MB_Prop, 0);
-    EXPECT_EQ(fight.MB_Prop, 0);
+    EXPECT_EQ(fight.Target().MB_Prop, 0);
 }
 
 TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone) {
     C_Fight& fight = begun(7);
-    ASSERT_EQ(fight.World.Batteries().size(), 8u);
+    ASSERT_EQ(fight.World().Batteries().size(), 8u);
     int kills = 0;
     bool tapped = false;
-    std::size_t monsters = fight.World.Monsters().size();
-    for (int n = 0; n < 60 * 120 && !fight.Clock.Is_Paused(); ++n) {
-        const int lives = fight.State.Hero_Life();
+    std::size_t monsters = fight.World().Monsters().size();
+    for (int n = 0; n < 60 * 120 && !fight.Clock().Is_Paused(); ++n) {
+        const int lives = fight.State().Hero_Life();
         frames(1);
-        if (fight.World.Monsters().size() < monsters)
-            kills += static_cast<int>(monsters - fight.World.Monsters().size()) -
-                     (lives - fight.State.Hero_Life());
-        monsters = fight.World.Monsters().size();
+        if (fight.World().Monsters().size() < monsters)
+            kills += static_cast<int>(monsters - fight.World().Monsters().size()) -
+                     (lives - fight.State().Hero_Life());
+        monsters = fight.World().Monsters().size();
         // Force the target now and then, on whoever walks in front.
         if (n % 90 == 0) {
-            for (const auto& m : fight.World.Monsters()) {
+            for (const auto& m : fight.World().Monsters()) {
                 if (!m->Is_Active()) continue;
                 const pine::Vec2 p = m->Monster_Sprite->position();
                 const float h = m->Monster_Sprite->contentSize().height * m->Monster_Sprite->scaleY();
-                tapped |= fight.Chouse_Monster_PD({p.x, p.y + 0.4f * h});
+                tapped |= fight.Wave().Chouse_Monster_PD({p.x, p.y + 0.4f * h});
                 break;
             }
         }
-        for (const auto& b : fight.World.Bullets()) {
+        for (const auto& b : fight.World().Bullets()) {
             EXPECT_TRUE(b->Is_Flying());
             if (b->MB_Type == 1) {
-                EXPECT_NE(fight.Find_Monster(b->MB_Monster), nullptr) << n;
+                EXPECT_NE(fight.World().Find_Monster(b->MB_Monster), nullptr) << n;
             }
         }
-        for (const auto& t : fight.World.Batteries()) {
+        for (const auto& t : fight.World().Batteries()) {
             if (t->MB_Type == 1) {
-                EXPECT_NE(fight.Find_Monster(t->MB_Monster), nullptr) << n;
+                EXPECT_NE(fight.World().Find_Monster(t->MB_Monster), nullptr) << n;
             }
         }
-        if (fight.MB_Monster != 0) {
-            const C_Monster* forced = fight.Find_Monster(fight.MB_Monster);
+        if (fight.Target().MB_Monster != 0) {
+            const C_Monster* forced = fight.World().Find_Monster(fight.Target().MB_Monster);
             ASSERT_NE(forced, nullptr) << n;
             EXPECT_TRUE(forced->Monster_Chouse);
         }
     }
     EXPECT_TRUE(tapped);
-    EXPECT_TRUE(fight.Clock.Is_Paused());
-    EXPECT_EQ(fight.State.The_BoCi(), 2);
-    EXPECT_TRUE(fight.World.Monsters().empty());
+    EXPECT_TRUE(fight.Clock().Is_Paused());
+    EXPECT_EQ(fight.State().The_BoCi(), 2);
+    EXPECT_TRUE(fight.World().Monsters().empty());
     EXPECT_GT(kills, 0);
-    EXPECT_GT(fight.Bullet_Count, 20);
+    EXPECT_GT(fight.World().Bullet_Count, 20);
 }
 
 // --- tap-to-target ----------------------------------------------------------------------------
@@ -658,25 +658,25 @@ TEST_F(Entities, ATapMarksTheEarlierOfTwoMonstersAndASecondTapCancelsIt) {
     const C_Monster& second = stand(fight, feet({304, 210}));
     battery.MB_Type = 2;
     battery.MB_Prop = 5;
-    EXPECT_FALSE(fight.Chouse_Monster_PD({300, 240}));  // above both
-    ASSERT_TRUE(fight.Chouse_Monster_PD({302, 212}));
+    EXPECT_FALSE(fight.Wave().Chouse_Monster_PD({300, 240}));  // above both
+    ASSERT_TRUE(fight.Wave().Chouse_Monster_PD({302, 212}));
     EXPECT_TRUE(first.Monster_Chouse);
     EXPECT_FALSE(second.Monster_Chouse);
-    EXPECT_EQ(fight.MB_Monster, first.Monster_Num);
-    EXPECT_EQ(fight.MB_Num, first.Monster_Num);
+    EXPECT_EQ(fight.Target().MB_Monster, first.Monster_Num);
+    EXPECT_EQ(fight.Target().MB_Num, first.Monster_Num);
     EXPECT_EQ(battery.MB_Type, 0);  // a prop target is dropped
-    ASSERT_TRUE(fight.MB_Sprite);
-    EXPECT_EQ(fight.MB_Sprite->parent(), first.Monster_Sprite.get());
-    EXPECT_FLOAT_EQ(fight.MB_Sprite->scale(), 2.0f);
-    EXPECT_EQ(fight.MB_Sprite->position(), pine::Vec2(16, 32));
+    ASSERT_TRUE(fight.Target().MB_Sprite);
+    EXPECT_EQ(fight.Target().MB_Sprite->parent(), first.Monster_Sprite.get());
+    EXPECT_FLOAT_EQ(fight.Target().MB_Sprite->scale(), 2.0f);
+    EXPECT_EQ(fight.Target().MB_Sprite->position(), pine::Vec2(16, 32));
 
-    fight.Battery_MB_Chouse(battery);
+    fight.Fire().Battery_MB_Chouse(battery);
     EXPECT_EQ(battery.MB_Monster, first.Monster_Num);
-    ASSERT_TRUE(fight.Chouse_Monster_PD({302, 212}));
+    ASSERT_TRUE(fight.Wave().Chouse_Monster_PD({302, 212}));
     EXPECT_FALSE(first.Monster_Chouse);
-    EXPECT_EQ(fight.MB_Monster, 0);
-    EXPECT_EQ(fight.MB_Num, -1);
-    EXPECT_FALSE(fight.MB_Sprite);
+    EXPECT_EQ(fight.Target().MB_Monster, 0);
+    EXPECT_EQ(fight.Target().MB_Num, -1);
+    EXPECT_FALSE(fight.Target().MB_Sprite);
     EXPECT_EQ(battery.MB_Type, 0);
 }
 

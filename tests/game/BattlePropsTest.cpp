@@ -41,23 +41,23 @@ struct Props : BattleTest {
     }
     // The tap's own frame only.
     static void tapCell(int column, int row) { BattleTest::tapCell(column, row, 1); }
-    static C_Prop& prop(C_Fight& fight, int serial) { return *fight.Find_Prop(serial); }
+    static C_Prop& prop(C_Fight& fight, int serial) { return *fight.World().Find_Prop(serial); }
 };
 
 }  // namespace
 
 TEST_F(Props, AGoldPropPaysDoubleAndFreesItsNineCells) {
     C_Fight& fight = begun(7);
-    ASSERT_EQ(fight.World.Props().size(), 3u);
+    ASSERT_EQ(fight.World().Props().size(), 3u);
     for (int c = 4; c <= 6; ++c)
         for (int r = 3; r <= 5; ++r) EXPECT_TRUE(cell(fight, c, r).Prop_True) << c << "," << r;
-    const int gold = fight.State.Gold();
+    const int gold = fight.State().Gold();
     prop(fight, 1).Prop_Life = 0;
     frames(1);
-    EXPECT_EQ(fight.State.Gold(), gold + 30);
-    ASSERT_FALSE(fight.World.Pop_Ups().empty());
+    EXPECT_EQ(fight.State().Gold(), gold + 30);
+    ASSERT_FALSE(fight.World().Pop_Ups().empty());
     // Two digits on the pop-up, above the picture's centre.
-    pine::Sprite& popUp = *fight.World.Pop_Ups().back()->GetGold_Node.get();
+    pine::Sprite& popUp = *fight.World().Pop_Ups().back()->GetGold_Node.get();
     EXPECT_EQ(popUp.children().size(), 2u);
     EXPECT_GT(popUp.position().y, 270.0f);
     for (int c = 4; c <= 6; ++c)
@@ -65,8 +65,8 @@ TEST_F(Props, AGoldPropPaysDoubleAndFreesItsNineCells) {
             EXPECT_TRUE(cell(fight, c, r).Empty_True) << c << "," << r;
             EXPECT_FALSE(cell(fight, c, r).Prop_True);
         }
-    EXPECT_EQ(fight.Find_Prop(1), nullptr);
-    EXPECT_FALSE(fight.Is_Kard_Get);  // Kard 0 never drops
+    EXPECT_EQ(fight.World().Find_Prop(1), nullptr);
+    EXPECT_FALSE(fight.Props().Is_Kard_Get);  // Kard 0 never drops
 }
 
 TEST_F(Props, ACardDropSkipsOwnedCardsAndItsWindowHoldsEveryTapUntilItFlies) {
@@ -77,34 +77,34 @@ TEST_F(Props, ACardDropSkipsOwnedCardsAndItsWindowHoldsEveryTapUntilItFlies) {
     prop(fight, 2).Prop_Life = 0;
     prop(fight, 3).Prop_Life = 0;
     frames(1);
-    ASSERT_TRUE(fight.Is_Kard_Get);
-    EXPECT_EQ(fight.Kard_Get_ID, 5);
+    ASSERT_TRUE(fight.Props().Is_Kard_Get);
+    EXPECT_EQ(fight.Props().Kard_Get_ID, 5);
     EXPECT_TRUE(ALL_Monster_Open[4]);
     EXPECT_FALSE(ALL_Monster_Open[6]);
     EXPECT_FALSE(ALL_Monster_Open[20]);
     EXPECT_EQ(ALL_Monster_OpenNum, 2);
     EXPECT_TRUE(pine::Store::shared().getBool("ALL_Monster_Open_4", false));
     EXPECT_EQ(pine::Store::shared().getInt("ALL_Monster_OpenNum", -1), 2);
-    EXPECT_TRUE(fight.Clock.Is_Paused());
-    EXPECT_FALSE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
-    ASSERT_TRUE(fight.Props.Kard_Node);
+    EXPECT_TRUE(fight.Clock().Is_Paused());
+    EXPECT_FALSE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
+    ASSERT_TRUE(fight.Props().Kard_Node);
 
     // The first tap sends the card away instead of opening the build menu; taps meanwhile do
     // nothing more.
     frames(60);
     tapCell(2, 5);
-    EXPECT_FALSE(fight.Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
     frames(30);
     tapCell(2, 5);
-    EXPECT_TRUE(fight.Is_Kard_Get);
-    EXPECT_GT(stepsUntil([&] { return !fight.Is_Kard_Get; }, 45), 0);
+    EXPECT_TRUE(fight.Props().Is_Kard_Get);
+    EXPECT_GT(stepsUntil([&] { return !fight.Props().Is_Kard_Get; }, 45), 0);
     frames(1);
-    EXPECT_FALSE(fight.Clock.Is_Paused());
-    EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Props.Kard_Node);
-    EXPECT_FALSE(fight.Is_Battery_Creat);
+    EXPECT_FALSE(fight.Clock().Is_Paused());
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Props().Kard_Node);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
     tapCell(2, 5);
-    EXPECT_TRUE(fight.Is_Battery_Creat);
+    EXPECT_TRUE(fight.Build().Is_Battery_Creat);
 }
 
 TEST_F(Props, TheTwentiethCardOpensTheChallengeAndEndsTheDrops) {
@@ -118,16 +118,16 @@ TEST_F(Props, TheTwentiethCardOpensTheChallengeAndEndsTheDrops) {
     EXPECT_TRUE(pine::Store::shared().getBool("ALL_TiaoZhan_Open", false));
     EXPECT_EQ(pine::Store::shared().getInt("ALL_ZhangJie", -1), 4);
     // The drop of that prop still runs.
-    EXPECT_EQ(fight.Kard_Get_ID, 21);
+    EXPECT_EQ(fight.Props().Kard_Get_ID, 21);
     EXPECT_TRUE(ALL_Monster_Open[20]);
     tapCell(2, 5);
     frames(70);
-    ASSERT_FALSE(fight.Is_Kard_Get);
+    ASSERT_FALSE(fight.Props().Is_Kard_Get);
 
     ALL_Monster_Open[4] = false;  // card 5 missing again: still no drop
     prop(fight, 2).Prop_Life = 0;
     frames(1);
-    EXPECT_FALSE(fight.Is_Kard_Get);
+    EXPECT_FALSE(fight.Props().Is_Kard_Get);
     EXPECT_FALSE(ALL_Monster_Open[4]);
 }
 
@@ -138,8 +138,8 @@ TEST_F(Props, RewardPropsPlaceTheirTurretsAndAddBossTime) {
         frames(1);
         const _Map_ShuZu_Struct& c = cell(fight, 10, 1);
         EXPECT_TRUE(c.Battery_True);
-        ASSERT_FALSE(fight.World.Batteries().empty());
-        const C_Battery& turret = *fight.World.Batteries().back();
+        ASSERT_FALSE(fight.World().Batteries().empty());
+        const C_Battery& turret = *fight.World().Batteries().back();
         EXPECT_EQ(turret.Battery_ID, 5);
         EXPECT_EQ(turret.Battery_Level, 2);
         EXPECT_EQ(c.Battery_Num, turret.Battery_Num);
@@ -147,12 +147,12 @@ TEST_F(Props, RewardPropsPlaceTheirTurretsAndAddBossTime) {
     pine::Stage::shared().reset();
     {
         C_Fight& fight = begun(1, 3, 5);
-        const float before = fight.Boss_Time;
-        const std::size_t popUps = fight.World.Pop_Ups().size();
+        const float before = fight.Top_Bar().Boss_Time;
+        const std::size_t popUps = fight.World().Pop_Ups().size();
         prop(fight, 1).Prop_Life = 0;
         frames(1);
-        EXPECT_NEAR(fight.Boss_Time, before + 5.0f - kDt, 1e-4);
-        EXPECT_EQ(fight.World.Pop_Ups().size(), popUps + 1);
+        EXPECT_NEAR(fight.Top_Bar().Boss_Time, before + 5.0f - kDt, 1e-4);
+        EXPECT_EQ(fight.World().Pop_Ups().size(), popUps + 1);
         EXPECT_TRUE(cell(fight, 6, 6).Empty_True);
         EXPECT_TRUE(cell(fight, 6, 5).Empty_True);  // 2 tall
     }
@@ -160,8 +160,8 @@ TEST_F(Props, RewardPropsPlaceTheirTurretsAndAddBossTime) {
 
 TEST_F(Props, ATappedPropIsTheForcedTargetOfTurretsInRangeUntilTappedAgain) {
     C_Fight& fight = begun(8);
-    C_Battery& near = *fight.ADD_Battery(1, C_Fight::Cell_Centre(5, 5), 1, true);
-    C_Battery& far = *fight.ADD_Battery(1, C_Fight::Cell_Centre(0, 6), 1, true);
+    C_Battery& near = *fight.Map().ADD_Battery(1, C_Battle_Map::Cell_Centre(5, 5), 1, true);
+    C_Battery& far = *fight.Map().ADD_Battery(1, C_Battle_Map::Cell_Centre(0, 6), 1, true);
     far.MB_Type = 2;  // left over from an earlier forced prop
     far.MB_Prop = 2;
     const int nearNum = near.Battery_Num;
@@ -170,22 +170,22 @@ TEST_F(Props, ATappedPropIsTheForcedTargetOfTurretsInRangeUntilTappedAgain) {
     tapCell(6, 5);
     const C_Prop& target = prop(fight, 1);
     EXPECT_TRUE(target.Prop_Chouse);
-    EXPECT_EQ(fight.MB_Prop, 1);
-    EXPECT_EQ(fight.MB_Num, 1);
-    EXPECT_TRUE(fight.MB_Prop_True);
-    EXPECT_TRUE(fight.MB_Sprite);
-    EXPECT_EQ(fight.Find_Battery(nearNum)->MB_Type, 2);
-    EXPECT_EQ(fight.Find_Battery(nearNum)->MB_Prop, 1);
-    EXPECT_EQ(fight.Find_Battery(farNum)->MB_Type, 0);
-    EXPECT_EQ(fight.Find_Battery(farNum)->MB_Prop, 0);
-    EXPECT_FALSE(fight.Is_Battery_Creat);
-    EXPECT_FALSE(fight.Is_Operation);
+    EXPECT_EQ(fight.Target().MB_Prop, 1);
+    EXPECT_EQ(fight.Target().MB_Num, 1);
+    EXPECT_TRUE(fight.Target().MB_Prop_True);
+    EXPECT_TRUE(fight.Target().MB_Sprite);
+    EXPECT_EQ(fight.World().Find_Battery(nearNum)->MB_Type, 2);
+    EXPECT_EQ(fight.World().Find_Battery(nearNum)->MB_Prop, 1);
+    EXPECT_EQ(fight.World().Find_Battery(farNum)->MB_Type, 0);
+    EXPECT_EQ(fight.World().Find_Battery(farNum)->MB_Prop, 0);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Operation);
 
     tapCell(6, 5);
     EXPECT_FALSE(target.Prop_Chouse);
-    EXPECT_EQ(fight.MB_Prop, 0);
-    EXPECT_FALSE(fight.MB_Sprite);
-    EXPECT_EQ(fight.Find_Battery(nearNum)->MB_Type, 0);
+    EXPECT_EQ(fight.Target().MB_Prop, 0);
+    EXPECT_FALSE(fight.Target().MB_Sprite);
+    EXPECT_EQ(fight.World().Find_Battery(nearNum)->MB_Type, 0);
 }
 
 TEST_F(Props, TheClearedRecordIsWrittenOnlyWhenEveryPropOfAnAdventureLevelIsGone) {
@@ -229,51 +229,51 @@ TEST_F(Props, TurretKindsUnlockedByAdventureLevels) {
     for (const Case c :
          {Case{1, 1, 0}, Case{1, 2, 3}, Case{1, 5, 6}, Case{1, 6, 0}, Case{2, 1, 7}, Case{2, 6, 12},
           Case{2, 7, 0}, Case{3, 1, 13}, Case{3, 6, 18}, Case{3, 15, 0}, Case{4, 1, 0}})
-        EXPECT_EQ(C_Fight::Battery_Open_Kind(c.chapter, c.level), c.kind) << c.chapter << "-" << c.level;
+        EXPECT_EQ(C_End_Window::Battery_Open_Kind(c.chapter, c.level), c.kind) << c.chapter << "-" << c.level;
 }
 
 TEST_F(Props, ANewTurretWindowComesBeforeTheVictoryAndItsTapBringsIt) {
     ALL_BatteryOpen_Num = 2;
     C_Fight& fight = begun(2);
-    fight.World.Monsters()[0]->Is_Move = true;
-    fight.World.Monsters()[0]->Monster_Life = 0;
-    ASSERT_GT(stepsUntil([&] { return fight.Is_Battery_Open; }, 10), 0);
+    fight.World().Monsters()[0]->Is_Move = true;
+    fight.World().Monsters()[0]->Monster_Life = 0;
+    ASSERT_GT(stepsUntil([&] { return fight.End().Is_Battery_Open; }, 10), 0);
     EXPECT_EQ(ALL_BatteryOpen_Num, 3);
     EXPECT_EQ(pine::Store::shared().getInt("ALL_BatteryOpen_Num", -1), 3);
-    EXPECT_TRUE(fight.End.Battery_Open_Sprite);
-    EXPECT_TRUE(fight.Clock.Is_Paused());
+    EXPECT_TRUE(fight.End().Battery_Open_Sprite);
+    EXPECT_TRUE(fight.Clock().Is_Paused());
     frames(120);
-    EXPECT_FALSE(fight.End.Vic_Sprite);
+    EXPECT_FALSE(fight.End().Vic_Sprite);
 
     tapCell(2, 5);
-    EXPECT_FALSE(fight.Is_Battery_Open);
-    EXPECT_FALSE(fight.End.Battery_Open_Sprite);
-    EXPECT_TRUE(fight.End.Vic_Sprite);
-    EXPECT_FALSE(fight.Is_Battery_Creat);
+    EXPECT_FALSE(fight.End().Is_Battery_Open);
+    EXPECT_FALSE(fight.End().Battery_Open_Sprite);
+    EXPECT_TRUE(fight.End().Vic_Sprite);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
 
     // The kind is open now: the same level wins straight away.
     pine::Stage::shared().reset();
     C_Fight& again = begun(2);
-    again.World.Monsters()[0]->Is_Move = true;
-    again.World.Monsters()[0]->Monster_Life = 0;
-    EXPECT_GT(stepsUntil([&] { return static_cast<bool>(again.End.Vic_Sprite); }, 60), 0);
-    EXPECT_FALSE(again.Is_Battery_Open);
+    again.World().Monsters()[0]->Is_Move = true;
+    again.World().Monsters()[0]->Monster_Life = 0;
+    EXPECT_GT(stepsUntil([&] { return static_cast<bool>(again.End().Vic_Sprite); }, 60), 0);
+    EXPECT_FALSE(again.End().Is_Battery_Open);
     EXPECT_EQ(ALL_BatteryOpen_Num, 3);
 }
 
 TEST_F(Props, ACardDroppedAsTheVictoryBeginsIsKeptWithoutAWindow) {
     C_Fight& fight = begun(7);
-    fight.World.Monsters()[0]->Is_Move = true;
-    fight.World.Monsters()[0]->Monster_Life = 0;
+    fight.World().Monsters()[0]->Is_Move = true;
+    fight.World().Monsters()[0]->Monster_Life = 0;
     frames(1);  // the kill; the next frame finds no monster left and begins the victory
-    ASSERT_FALSE(fight.State.Is_Over());
+    ASSERT_FALSE(fight.State().Is_Over());
     prop(fight, 2).Prop_Life = 0;
     frames(1);
-    ASSERT_TRUE(fight.State.Is_Over());
-    const int id = fight.Kard_Get_ID;
+    ASSERT_TRUE(fight.State().Is_Over());
+    const int id = fight.Props().Kard_Get_ID;
     ASSERT_TRUE(id == 3 || id == 5) << id;
     EXPECT_TRUE(ALL_Monster_Open[static_cast<std::size_t>(id - 1)]);
-    EXPECT_FALSE(fight.Is_Kard_Get);
-    EXPECT_GT(stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); }, 60), 0);
+    EXPECT_FALSE(fight.Props().Is_Kard_Get);
+    EXPECT_GT(stepsUntil([&] { return static_cast<bool>(fight.End().Vic_Sprite); }, 60), 0);
     EXPECT_EQ(windows(fight), 1);
 }

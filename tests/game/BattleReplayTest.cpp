@@ -63,7 +63,7 @@ struct Replay : RealLevelsTest {
         pine::Stage::shared().touchEnded({design.x * kScale, design.y * kScale});
     }
     static Input Cell(int column, int row) {
-        return [=](C_Fight&) { tap(C_Fight::Cell_Centre(column, row)); };
+        return [=](C_Fight&) { tap(C_Battle_Map::Cell_Centre(column, row)); };
     }
     static Input Press(std::function<const ImageButton&(C_Fight&)> button) {
         return [=](C_Fight& f) {
@@ -76,7 +76,7 @@ struct Replay : RealLevelsTest {
     // The walking monster with the lowest serial, tapped on its body.
     static Input First_Monster() {
         return [](C_Fight& f) {
-            for (const auto& m : f.World.Monsters()) {
+            for (const auto& m : f.World().Monsters()) {
                 const pine::Sprite* picture = m->Monster_Sprite.get();
                 if (!m->Is_Active() || !picture) continue;
                 const pine::Vec2 p = picture->position();
@@ -102,16 +102,16 @@ struct Replay : RealLevelsTest {
                 json.beginArray();
                 fight->Dump(json);
                 pine::StateHash::writeTree(json, *fight);
-                json.value(static_cast<int>(fight->World.Pop_Ups().size())).value(fight->isTouchEnabled());
+                json.value(static_cast<int>(fight->World().Pop_Ups().size())).value(fight->isTouchEnabled());
                 json.endArray();
                 hash = pine::StateHash::fnv(hash, json.str());
             }
             if (step % kCheckEvery == 0)
-                out.push_back({step, hash, fight->State.Gold(), fight->State.Hero_Life(),
-                               fight->State.The_BoCi(), static_cast<int>(fight->World.Monsters().size()),
-                               static_cast<int>(fight->World.Batteries().size()),
-                               static_cast<int>(fight->World.Bullets().size()),
-                               static_cast<int>(fight->World.Props().size())});
+                out.push_back({step, hash, fight->State().Gold(), fight->State().Hero_Life(),
+                               fight->State().The_BoCi(), static_cast<int>(fight->World().Monsters().size()),
+                               static_cast<int>(fight->World().Batteries().size()),
+                               static_cast<int>(fight->World().Bullets().size()),
+                               static_cast<int>(fight->World().Props().size())});
         }
         return out;
     }
@@ -159,20 +159,20 @@ TEST_F(Replay, TheCardLessonBattle) {
     srand48(12);
     ALL_GuanQia_1 = 1;
     open(1, 2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
-    const auto xiuFu = [](C_Fight& f) -> const ImageButton& { return f.Kards.XiuFu_BTN; };
-    const auto miMi = [](C_Fight& f) -> const ImageButton& { return f.Kards.MiMi_BTN; };
-    const auto pause = [](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Pause_BTN; };
+    const auto xiuFu = [](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN; };
+    const auto miMi = [](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN; };
+    const auto pause = [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN; };
     const auto build = [](std::size_t k) {
-        return [k](C_Fight& f) -> const ImageButton& { return f.Build.Battery_BTN[k]; };
+        return [k](C_Fight& f) -> const ImageButton& { return f.Build().Battery_BTN[k]; };
     };
     const std::vector<At> inputs{
         // The lesson: build, the upgrade card, the relocation card.
         {400, Cell(3, 3)},
         {420, Press(build(1))},
         {440, Cell(3, 3)},
-        {460, Press([](C_Fight& f) -> const ImageButton& { return f.Build.ShengJi_BTN; })},
+        {460, Press([](C_Fight& f) -> const ImageButton& { return f.Build().ShengJi_BTN; })},
         {480, Cell(3, 3)},
-        {500, Press([](C_Fight& f) -> const ImageButton& { return f.Build.BanQian_BTN; })},
+        {500, Press([](C_Fight& f) -> const ImageButton& { return f.Build().BanQian_BTN; })},
         {520, Cell(12, 3)},
         // Free play while the lesson waits for the hero: a second turret, a forced prop.
         {700, Cell(7, 3)},
@@ -222,8 +222,8 @@ TEST_F(Replay, TheCardLessonBattle) {
     };
     compare(run(9000, inputs), want);
     const C_Fight& fight = *C_Fight::GetFightThis();
-    EXPECT_FALSE(fight.NewUser_Prop);  // the lesson ran to its end
-    EXPECT_EQ(fight.NewUser_Step, 34);
+    EXPECT_FALSE(fight.Lesson_State().NewUser_Prop);  // the lesson ran to its end
+    EXPECT_EQ(fight.Lesson_State().NewUser_Step, 34);
 }
 
 TEST_F(Replay, ABattleWithFiveTurretKinds) {
@@ -236,10 +236,10 @@ TEST_F(Replay, ABattleWithFiveTurretKinds) {
     ALL_MiMiKard_Num = 1;
     open(1, 3, {1, 3, 5, 4, 2, 0, 0, 0, 0});
     const auto build = [](std::size_t k) {
-        return Press([k](C_Fight& f) -> const ImageButton& { return f.Build.Battery_BTN[k]; });
+        return Press([k](C_Fight& f) -> const ImageButton& { return f.Build().Battery_BTN[k]; });
     };
     const auto ring = [](ImageButton C_Build_Menu::*button) {
-        return Press([button](C_Fight& f) -> const ImageButton& { return f.Build.*button; });
+        return Press([button](C_Fight& f) -> const ImageButton& { return f.Build().*button; });
     };
     const std::vector<At> inputs{
         {420, Cell(4, 3)},
@@ -248,7 +248,7 @@ TEST_F(Replay, ABattleWithFiveTurretKinds) {
         {480, build(0)},
         {500, Cell(7, 5)},
         {520, build(1)},
-        {600, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar.JiaSu_BTN; })},
+        {600, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().JiaSu_BTN; })},
         {700, First_Monster()},
         {900, Cell(8, 1)},  // a prop
         {1000, Cell(6, 4)},
@@ -259,20 +259,20 @@ TEST_F(Replay, ABattleWithFiveTurretKinds) {
         {1520, ring(&C_Build_Menu::Sell_BTN)},
         {1600, Cell(7, 5)},
         {1620, build(3)},
-        {1800, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Pause_BTN; })},
-        {1900, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Pause_BTN; })},
-        {2000, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Menu_BTN; })},
-        {2100, Press([](C_Fight& f) -> const ImageButton& { return f.Menu.Menu_DiTu_BTN[4]; })},
+        {1800, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN; })},
+        {1900, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN; })},
+        {2000, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Menu_BTN; })},
+        {2100, Press([](C_Fight& f) -> const ImageButton& { return f.Menu().Menu_DiTu_BTN[4]; })},
         {2200, Cell(4, 3)},
         {2220, ring(&C_Build_Menu::ShengJi_BTN)},
         {2400, Cell(0, 5)},  // the prop that leaves a turret
-        {2600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards.MiMi_BTN; })},
+        {2600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN; })},
         {3000, Cell(9, 5)},
         {3020, build(4)},
         {3300, Cell(6, 4)},
         {3320, ring(&C_Build_Menu::BanQian_BTN)},
         {3340, Cell(10, 5)},
-        {3600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards.XiuFu_BTN; })},
+        {3600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN; })},
     };
     const std::vector<Checkpoint> want{
         {300, 0xc74fcf9d69999579ull, 350, 10, 1, 0, 1, 0, 3},

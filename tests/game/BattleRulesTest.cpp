@@ -52,8 +52,8 @@ struct Rules : BattleTest {
     }
     // A released monster at `at`, walking to the far end of the road (at 60 units a second).
     static C_Monster& walker(C_Fight& fight, pine::Vec2 at, float life = 100.0f, int deadGold = 0) {
-        fight.ADD_Monster(1, false, false, 1, 1.0f, 1.0f, deadGold, 900);
-        C_Monster& monster = *fight.World.Monsters().back();
+        fight.Wave().ADD_Monster(1, false, false, 1, 1.0f, 1.0f, deadGold, 900);
+        C_Monster& monster = *fight.World().Monsters().back();
         monster.Is_Move = true;
         monster.Monster_Sprite->setVisible(true);
         monster.Monster_Sprite->setPosition(at);
@@ -171,14 +171,14 @@ TEST_F(Rules, AStoppedMonsterStandsThenWalksOnToTheSamePoint) {
 
 TEST_F(Rules, ABurnKillsWithinItsTimeAndTheNextPassPaysForIt) {
     C_Fight& fight = begun(6);
-    const int gold = fight.State.Gold();
+    const int gold = fight.State().Gold();
     C_Monster& monster = walker(fight, {300, 210}, 10.0f, 3);
     const int serial = monster.Monster_Num;
     Buff_To_Them(dice, nullptr, &monster, 1, 1);  // 20 a second, 1 s
-    const int steps = stepsUntil([&] { return fight.Find_Monster(serial) == nullptr; });
+    const int steps = stepsUntil([&] { return fight.World().Find_Monster(serial) == nullptr; });
     EXPECT_GT(steps, 0);
     EXPECT_LE(steps, 32);  // half a second, then the pass that removes it
-    EXPECT_EQ(fight.State.Gold(), gold + 6);
+    EXPECT_EQ(fight.State().Gold(), gold + 6);
 
     // A burn that runs out leaves the rest of the life.
     C_Monster& other = walker(fight, {300, 150}, 100.0f);
@@ -194,23 +194,23 @@ TEST_F(Rules, ABurnKillsWithinItsTimeAndTheNextPassPaysForIt) {
 TEST_F(Rules, AKillPaysTwiceItsGoldWithAPopUpThatExpires) {
     for (const bool jiaSu : {false, true}) {
         C_Fight& fight = begun(6);
-        fight.Clock.Set_Speed_Up(jiaSu);
-        const int gold = fight.State.Gold();
+        speed_up(fight, jiaSu);
+        const int gold = fight.State().Gold();
         C_Monster& left = walker(fight, {5, 210}, 100.0f, 15);
         C_Monster& right = walker(fight, {400, 470}, 100.0f, 0);
         left.Monster_Life = 0;
         right.Monster_Life = 0;
         frames(1);
-        EXPECT_EQ(fight.State.Gold(), gold + 30);
-        ASSERT_EQ(fight.World.Pop_Ups().size(), 2u);
-        pine::Sprite* first = fight.World.Pop_Ups()[0]->GetGold_Node.get();
-        pine::Sprite* second = fight.World.Pop_Ups()[1]->GetGold_Node.get();
+        EXPECT_EQ(fight.State().Gold(), gold + 30);
+        ASSERT_EQ(fight.World().Pop_Ups().size(), 2u);
+        pine::Sprite* first = fight.World().Pop_Ups()[0]->GetGold_Node.get();
+        pine::Sprite* second = fight.World().Pop_Ups()[1]->GetGold_Node.get();
         ASSERT_TRUE(first && second);
         EXPECT_FLOAT_EQ(first->position().x, 40.0f);    // clamped from the left edge
         EXPECT_FLOAT_EQ(second->position().y, 425.0f);  // and from the top
         EXPECT_EQ(first->children().size(), 2u);        // "30"
         EXPECT_EQ(second->children().size(), 1u);       // "0"
-        const int steps = stepsUntil([&] { return fight.World.Pop_Ups().empty(); });
+        const int steps = stepsUntil([&] { return fight.World().Pop_Ups().empty(); });
         const int expected = jiaSu ? 22 : 43;  // 0.7 s of game time and one frame
         EXPECT_NEAR(steps, expected, 1) << "speed-up " << jiaSu;
     }
@@ -227,10 +227,10 @@ TEST_F(Rules, StarsFromLivesOrBossTimeLeft) {
     for (const Case c :
          {Case{2, 10, 0, 3}, Case{2, 9, 0, 2}, Case{2, 7, 0, 2}, Case{2, 6, 0, 1}, Case{1, 1, 0, 1},
           Case{3, 10, 30.0f, 2}, Case{3, 10, 36.0f, 3}, Case{3, 10, 12.0f, 2}, Case{3, 10, 11.9f, 1}}) {
-        EXPECT_EQ(C_Fight::Victory_Stars(c.moShi, c.life, c.time, 120.0f), c.stars)
+        EXPECT_EQ(C_End_Window::Victory_Stars(c.moShi, c.life, c.time, 120.0f), c.stars)
             << c.moShi << " " << c.life << " " << c.time;
     }
-    EXPECT_EQ(C_Fight::Victory_Stars(3, 10, 50.0f, 0.0f), 1);  // a level without a limit
+    EXPECT_EQ(C_End_Window::Victory_Stars(3, 10, 50.0f, 0.0f), 1);  // a level without a limit
 }
 
 TEST_F(Rules, VictoryRecordsTheLevelTheChapterAndTheBestStars) {
@@ -239,7 +239,7 @@ TEST_F(Rules, VictoryRecordsTheLevelTheChapterAndTheBestStars) {
         ALL_MoShi = moShi;
         ALL_ZhangJie_Num = chapter;
         ALL_GuanQia_Num = level;
-        C_Fight::Victory_Save(stars);
+        C_End_Window::Victory_Save(stars);
     };
     ALL_GuanQia_1 = 11;
     win(2, 1, 12, 2);
@@ -306,8 +306,8 @@ TEST_F(Rules, NextLevelExistsAndIsOpen) {
         ALL_GuanQia_1 = ALL_GuanQia_2 = c.record;
         ALL_GuanQia_TiaoZhan = c.record;
         ALL_BOSS = c.record;
-        EXPECT_EQ(C_Fight::Next_Exists(), c.exists) << c.moShi << " " << c.level;
-        EXPECT_EQ(C_Fight::Next_Open(), c.open) << c.moShi << " " << c.level;
+        EXPECT_EQ(C_End_Window::Next_Exists(), c.exists) << c.moShi << " " << c.level;
+        EXPECT_EQ(C_End_Window::Next_Open(), c.open) << c.moShi << " " << c.level;
     }
 }
 
@@ -316,35 +316,35 @@ TEST_F(Rules, NextLevelExistsAndIsOpen) {
 TEST_F(Rules, TheLastKillWinsOnceAndWritesTheProgress) {
     ALL_GuanQia_1 = 2;
     C_Fight& fight = begun(3);
-    ASSERT_EQ(fight.World.Monsters().size(), 1u);
+    ASSERT_EQ(fight.World().Monsters().size(), 1u);
     set_lives(fight, 7);
-    fight.World.Monsters()[0]->Is_Move = true;
-    fight.World.Monsters()[0]->Monster_Life = 0;
-    const int steps = stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); });
+    fight.World().Monsters()[0]->Is_Move = true;
+    fight.World().Monsters()[0]->Monster_Life = 0;
+    const int steps = stepsUntil([&] { return static_cast<bool>(fight.End().Vic_Sprite); });
     EXPECT_NEAR(steps, 31, 2);  // the kill, then half a second
-    EXPECT_TRUE(fight.Clock.Is_Paused());
-    EXPECT_EQ(fight.End.Vic_Stars, 2);
+    EXPECT_TRUE(fight.Clock().Is_Paused());
+    EXPECT_EQ(fight.End().Vic_Stars, 2);
     EXPECT_EQ(ALL_GuanQia_1, 3);
     EXPECT_EQ(ALL_GuanQian_ChengJiu[0][2], 2);
     EXPECT_EQ(pine::Store::shared().getInt("ALL_GuanQia_1", -1), 3);
 
     // Buttons appear after 0.7 s: Next and level select side by side.
-    EXPECT_FALSE(fight.End.Vic_Next_BTN.isVisible());
+    EXPECT_FALSE(fight.End().Vic_Next_BTN.isVisible());
     frames(45);
-    EXPECT_TRUE(fight.End.Vic_Next_BTN.isVisible());
-    EXPECT_TRUE(fight.End.Vic_GuanQia_BTN.isVisible());
-    EXPECT_FLOAT_EQ(fight.End.Vic_GuanQia_BTN.item->position().x, 270.0f);
+    EXPECT_TRUE(fight.End().Vic_Next_BTN.isVisible());
+    EXPECT_TRUE(fight.End().Vic_GuanQia_BTN.isVisible());
+    EXPECT_FLOAT_EQ(fight.End().Vic_GuanQia_BTN.item->position().x, 270.0f);
     // Waves "1 / 1" and the level number 3, in one column.
-    const auto digits = at_z(*fight.End.Vic_Sprite.get(), 1);
+    const auto digits = at_z(*fight.End().Vic_Sprite.get(), 1);
     EXPECT_TRUE(digits.count({221.0f, 105.0f}));
     EXPECT_TRUE(digits.count({245.0f, 105.0f}));  // the slash
     EXPECT_TRUE(digits.count({269.0f, 105.0f}));
     EXPECT_TRUE(digits.count({221.0f, 150.0f}));
 
     // A second call (the new-turret window's) and a late defeat make no second window.
-    fight.Victory();
-    fight.Defeated();
-    fight.Hero_DH(0);
+    fight.End().Victory();
+    fight.End().Defeated();
+    fight.Wave().Hero_DH(0);
     frames(40);
     EXPECT_EQ(windows(fight), 1);
     EXPECT_EQ(ALL_GuanQian_ChengJiu[0][2], 2);
@@ -353,9 +353,9 @@ TEST_F(Rules, TheLastKillWinsOnceAndWritesTheProgress) {
 TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
     auto won = [this](int level) -> C_Fight& {
         C_Fight& fight = begun(level);
-        fight.World.Monsters()[0]->Is_Move = true;
-        fight.World.Monsters()[0]->Monster_Life = 0;
-        EXPECT_GT(stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); }), 0);
+        fight.World().Monsters()[0]->Is_Move = true;
+        fight.World().Monsters()[0]->Monster_Life = 0;
+        EXPECT_GT(stepsUntil([&] { return static_cast<bool>(fight.End().Vic_Sprite); }), 0);
         return fight;
     };
     auto running_level_select = [] {
@@ -368,7 +368,7 @@ TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
 
     ALL_GuanQia_1 = 2;
     C_Fight& first = won(3);
-    first.End.Menu_Next();  // level 3 won: level 4 is open, its loadout comes first
+    first.End().Menu_Next();  // level 3 won: level 4 is open, its loadout comes first
     frames(1);
     auto* scene = pine::Stage::shared().runningScene();
     ASSERT_NE(scene, nullptr);
@@ -378,7 +378,7 @@ TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
 
     C_Fight& again = begun(4);
     frames(1);
-    again.End.Menu_Agin();
+    again.End().Menu_Agin();
     frames(1);
     EXPECT_NE(C_Fight::GetFightThis(), &again);
     EXPECT_EQ(ALL_GuanQia_Num, 4);
@@ -387,7 +387,7 @@ TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
     ALL_GuanQia_1 = 5;
     C_Fight& late = won(3);
     ALL_GuanQia_1 = 2;
-    late.End.Menu_Next();
+    late.End().Menu_Next();
     frames(1);
     EXPECT_TRUE(running_level_select());
     EXPECT_EQ(ALL_TheScene, 3);
@@ -397,34 +397,34 @@ TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
 TEST_F(Rules, AfterTheFirstLessonTheHandPointsAtNext) {
     C_Fight& fight = begun(6);
     ALL_GuanQia_Num = 1;
-    fight.NewUser_Gift_Done = true;
-    fight.Victory();
-    EXPECT_FALSE(fight.End.Vic_GuanQia_BTN.isTouchEnabled());
-    EXPECT_TRUE(at_z(*fight.End.Vic_Sprite.get(), 2).empty());
+    fight.Lesson_State().NewUser_Gift_Done = true;
+    fight.End().Victory();
+    EXPECT_FALSE(fight.End().Vic_GuanQia_BTN.isTouchEnabled());
+    EXPECT_TRUE(at_z(*fight.End().Vic_Sprite.get(), 2).empty());
     frames(45);
-    EXPECT_EQ(at_z(*fight.End.Vic_Sprite.get(), 2), (std::set<std::pair<float, float>>{{145.0f, 50.0f}}));
-    EXPECT_TRUE(fight.End.Vic_Next_BTN.isTouchEnabled());
+    EXPECT_EQ(at_z(*fight.End().Vic_Sprite.get(), 2), (std::set<std::pair<float, float>>{{145.0f, 50.0f}}));
+    EXPECT_TRUE(fight.End().Vic_Next_BTN.isTouchEnabled());
 }
 
 TEST_F(Rules, DefeatByLivesShowsTheWavesDoneAndSavesNothing) {
     C_Fight& fight = begun(5);
     set_lives(fight, 2);
-    ASSERT_GT(stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); }, 2000), 0);
-    EXPECT_TRUE(fight.State.Is_Defeated());
-    EXPECT_LE(fight.State.Hero_Life(), 0);
+    ASSERT_GT(stepsUntil([&] { return static_cast<bool>(fight.End().Vic_Sprite); }, 2000), 0);
+    EXPECT_TRUE(fight.State().Is_Defeated());
+    EXPECT_LE(fight.State().Hero_Life(), 0);
     EXPECT_EQ(ALL_GuanQia_1, 5);
     EXPECT_EQ(ALL_GuanQian_ChengJiu[0][4], 0);
-    EXPECT_TRUE(fight.End.Vic_Agin_BTN.isVisible());
-    EXPECT_FALSE(fight.End.Vic_Next_BTN.menu);
+    EXPECT_TRUE(fight.End().Vic_Agin_BTN.isVisible());
+    EXPECT_FALSE(fight.End().Vic_Next_BTN.menu);
     frames(60);
     EXPECT_EQ(windows(fight), 1);
 
     // A defeat in wave 4 of 10 shows 3 and 10.
     C_Fight& other = begun(6);
-    other.State.Start(other.State.Gold(), 10);
-    for (int wave = 0; wave < 4; ++wave) other.State.Next_Wave();
-    other.Defeated();
-    const auto digits = at_z(*other.End.Vic_Sprite.get(), 1);
+    other.State().Start(other.State().Gold(), 10);
+    for (int wave = 0; wave < 4; ++wave) other.State().Next_Wave();
+    other.End().Defeated();
+    const auto digits = at_z(*other.End().Vic_Sprite.get(), 1);
     EXPECT_TRUE(digits.count({221.0f, 105.0f}));
     EXPECT_TRUE(digits.count({269.0f, 105.0f}));
     EXPECT_TRUE(digits.count({287.0f, 105.0f}));
@@ -432,11 +432,11 @@ TEST_F(Rules, DefeatByLivesShowsTheWavesDoneAndSavesNothing) {
 
 TEST_F(Rules, DefeatWhenTheBossTimeRunsOut) {
     C_Fight& fight = begun(1, 3, 5);
-    EXPECT_NEAR(fight.Boss_Time, 120.0f, 0.1f);  // the level's limit
-    fight.Boss_Time = 0.2f;
-    const int steps = stepsUntil([&] { return static_cast<bool>(fight.End.Vic_Sprite); });
+    EXPECT_NEAR(fight.Top_Bar().Boss_Time, 120.0f, 0.1f);  // the level's limit
+    fight.Top_Bar().Boss_Time = 0.2f;
+    const int steps = stepsUntil([&] { return static_cast<bool>(fight.End().Vic_Sprite); });
     EXPECT_NEAR(steps, 12 + 30, 3);
-    EXPECT_TRUE(fight.State.Is_Defeated());
+    EXPECT_TRUE(fight.State().Is_Defeated());
     EXPECT_EQ(ALL_BOSS_ChengJiu[0], 0);
     frames(60);
     EXPECT_EQ(windows(fight), 1);

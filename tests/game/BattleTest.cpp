@@ -62,7 +62,7 @@ C_Fight& BattleTest::open(int level, int mode, int chapter) {
 
 C_Fight& BattleTest::begun(int level, int mode, int chapter) {
     C_Fight& fight = open(level, mode, chapter);
-    EXPECT_GT(stepsUntil([&] { return fight.Is_Begin; }), 0);
+    EXPECT_GT(stepsUntil([&] { return fight.Is_Begin(); }), 0);
     return fight;
 }
 
@@ -86,7 +86,7 @@ void BattleTest::tap(pine::Vec2 design, int settle) {
 }
 
 void BattleTest::tapCell(int column, int row, int settle) {
-    tap(C_Fight::Cell_Centre(column, row), settle);
+    tap(C_Battle_Map::Cell_Centre(column, row), settle);
 }
 
 void BattleTest::press(const ImageButton& button, int settle) {
@@ -98,7 +98,7 @@ void BattleTest::press(const ImageButton& button, int settle) {
 }
 
 const _Map_ShuZu_Struct& BattleTest::cell(const C_Fight& fight, int column, int row) {
-    return fight.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+    return fight.Map().Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
 }
 
 std::set<std::pair<float, float>> BattleTest::at_z(pine::Node& node, int z) {
@@ -110,30 +110,34 @@ std::set<std::pair<float, float>> BattleTest::at_z(pine::Node& node, int z) {
 
 int BattleTest::windows(C_Fight& fight) {
     int n = 0;
-    for (const auto& child : fight.Game_Layer->children())
+    for (const auto& child : fight.Game_Layer()->children())
         if (child->zOrder() == 18) ++n;
     return n;
 }
 
 void BattleTest::set_gold(C_Fight& fight, int gold) {
-    const int now = fight.State.Gold();
+    const int now = fight.State().Gold();
     if (gold > now)
-        fight.State.Earn(gold - now);
+        fight.State().Earn(gold - now);
     else
-        fight.State.Spend(now - gold);
+        fight.State().Spend(now - gold);
+}
+
+void BattleTest::speed_up(C_Fight& fight, bool on) {
+    if (fight.Clock().Is_Speed_Up() != on) fight.Top_Bar().Menu_JiaSu();
 }
 
 void BattleTest::set_lives(C_Fight& fight, int lives) {
-    fight.State.Restore_Lives();
-    while (fight.State.Hero_Life() > lives) fight.State.Lose_Life();
+    fight.State().Restore_Lives();
+    while (fight.State().Hero_Life() > lives) fight.State().Lose_Life();
 }
 
 void BattleTest::erase_monsters(C_Fight& fight) {
-    for (const auto& monster : fight.World.Monsters()) monster->Is_Finished = true;
-    fight.World.Sweep();
+    for (const auto& monster : fight.World().Monsters()) monster->Is_Finished = true;
+    fight.World().Sweep();
 }
 
 void BattleTest::erase_bullets(C_Fight& fight) {
-    for (const auto& bullet : fight.World.Bullets()) bullet->Bullet_Remove();
-    fight.World.Sweep();
+    for (const auto& bullet : fight.World().Bullets()) bullet->Bullet_Remove();
+    fight.World().Sweep();
 }

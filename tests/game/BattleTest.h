@@ -56,6 +56,8 @@ struct BattleTest : GameTest {
     // counters show it as in play (lives only go down: lost escapes).
     static void set_gold(C_Fight& fight, int gold);
     static void set_lives(C_Fight& fight, int lives);
+    // The speed-up on or off as its button switches it.
+    static void speed_up(C_Fight& fight, bool on);
     // Every monster, bullet or turret marked finished and swept, as if the frame had ended them.
     static void erase_monsters(C_Fight& fight);
     static void erase_bullets(C_Fight& fight);

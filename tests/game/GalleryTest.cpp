@@ -172,8 +172,8 @@ TEST(GalleryInBattle, ShiftedByTheLetterboxAndScaledLikeTheBattle) {
     ALL_TheScene = 5;
     pine::Stage::shared().runWithScene(C_Fight::scene());
     C_Fight& fight = *C_Fight::GetFightThis();
-    for (int n = 0; n < 600 && fight.State.The_BoCi() == 0; ++n) pine::Stage::shared().step();
-    ASSERT_GT(fight.State.The_BoCi(), 0);
+    for (int n = 0; n < 600 && fight.State().The_BoCi() == 0; ++n) pine::Stage::shared().step();
+    ASSERT_GT(fight.State().The_BoCi(), 0);
 
     GalleryLayer* help = C_Fight::GetHelpLayer();
     EXPECT_EQ(help->Root()->position(), pine::Vec2(40, 0));
@@ -181,8 +181,8 @@ TEST(GalleryInBattle, ShiftedByTheLetterboxAndScaledLikeTheBattle) {
     EXPECT_FLOAT_EQ(help->Root()->scaleY(), 1.5f);
     EXPECT_EQ(help->Clip_Rect(), pine::Rect(190 * 1.5f + 40, 57 * 1.5f, 420 * 1.5f, 366 * 1.5f));
 
-    fight.Menu_Menu();
-    fight.Menu_Help();
+    fight.Menu().Menu_Menu();
+    fight.Menu().Menu_Help();
     ASSERT_TRUE(help->isVisible());
     // The right arrow, tapped where the letterboxed panel draws it.
     const pine::Vec2 right{(190 + 380) * 1.5f + 40, (57 + 160) * 1.5f};
@@ -196,9 +196,9 @@ TEST(GalleryInBattle, ShiftedByTheLetterboxAndScaledLikeTheBattle) {
     pine::Stage::shared().step();
     pine::Stage::shared().touchEnded(back);
     EXPECT_FALSE(help->isVisible());
-    EXPECT_TRUE(fight.Menu.Menu_DiTu->isVisible());
+    EXPECT_TRUE(fight.Menu().Menu_DiTu->isVisible());
     pine::Stage::shared().step();
-    EXPECT_FALSE(fight.Menu.DiTu_Sprite);
+    EXPECT_FALSE(fight.Menu().DiTu_Sprite);
 
     pine::Stage::shared().reset();
     pine::TextureCache::shared().pump();

@@ -41,14 +41,15 @@ struct Lesson : RealLevelsTest {
         pine::Stage::shared().reset();
         pine::Stage::shared().runWithScene(C_Fight::scene());
         C_Fight& fight = *C_Fight::GetFightThis();
-        for (int n = 0; n < 10 * kSecond && fight.NewUser_Step <= 0; ++n) pine::Stage::shared().step();
+        for (int n = 0; n < 10 * kSecond && fight.Lesson_State().NewUser_Step <= 0; ++n)
+            pine::Stage::shared().step();
         return fight;
     }
     static void frames(int n) {
         for (int i = 0; i < n; ++i) pine::Stage::shared().step();
     }
     static void tapCell(int column, int row) {
-        const pine::Vec2 c = C_Fight::Cell_Centre(column, row);
+        const pine::Vec2 c = C_Battle_Map::Cell_Centre(column, row);
         pine::Stage::shared().touchBegan({c.x * kScale, c.y * kScale});
         pine::Stage::shared().touchEnded({c.x * kScale, c.y * kScale});
         frames(20);
@@ -73,15 +74,15 @@ struct Lesson : RealLevelsTest {
 // The holders a step may lock, by name, for the tables.
 using Holder_Of = const ImageButton& (*)(C_Fight&);
 const std::map<std::string, Holder_Of> kHolders{
-    {"MiMi", [](C_Fight& f) -> const ImageButton& { return f.Kards.MiMi_BTN; }},
-    {"XiuFu", [](C_Fight& f) -> const ImageButton& { return f.Kards.XiuFu_BTN; }},
-    {"Pause", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Pause_BTN; }},
-    {"JiaSu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar.JiaSu_BTN; }},
-    {"Menu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar.Menu_BTN; }},
-    {"LevelUp", [](C_Fight& f) -> const ImageButton& { return f.Build.LevelUp_BTN; }},
-    {"Sell", [](C_Fight& f) -> const ImageButton& { return f.Build.Sell_BTN; }},
-    {"ShengJi", [](C_Fight& f) -> const ImageButton& { return f.Build.ShengJi_BTN; }},
-    {"BanQian", [](C_Fight& f) -> const ImageButton& { return f.Build.BanQian_BTN; }},
+    {"MiMi", [](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN; }},
+    {"XiuFu", [](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN; }},
+    {"Pause", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN; }},
+    {"JiaSu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().JiaSu_BTN; }},
+    {"Menu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Menu_BTN; }},
+    {"LevelUp", [](C_Fight& f) -> const ImageButton& { return f.Build().LevelUp_BTN; }},
+    {"Sell", [](C_Fight& f) -> const ImageButton& { return f.Build().Sell_BTN; }},
+    {"ShengJi", [](C_Fight& f) -> const ImageButton& { return f.Build().ShengJi_BTN; }},
+    {"BanQian", [](C_Fight& f) -> const ImageButton& { return f.Build().BanQian_BTN; }},
 };
 
 using Input = std::function<void(C_Fight&)>;
@@ -93,7 +94,7 @@ Input Button(const char* holder) {
     return [=](C_Fight& f) { Lesson::press(kHolders.at(holder)(f)); };
 }
 Input Build(std::size_t number) {
-    return [=](C_Fight& f) { Lesson::press(f.Build.Battery_BTN[number]); };
+    return [=](C_Fight& f) { Lesson::press(f.Build().Battery_BTN[number]); };
 }
 
 struct Move {
@@ -107,16 +108,16 @@ struct Move {
 void Walk(C_Fight& fight, const std::vector<Move>& moves) {
     for (const Move& m : moves) {
         SCOPED_TRACE("step " + std::to_string(m.step));
-        ASSERT_EQ(fight.NewUser_Step, m.step);
-        const std::size_t turrets = fight.World.Batteries().size();
-        const int gold = fight.State.Gold();
+        ASSERT_EQ(fight.Lesson_State().NewUser_Step, m.step);
+        const std::size_t turrets = fight.World().Batteries().size();
+        const int gold = fight.State().Gold();
         m.refused(fight);
-        EXPECT_EQ(fight.NewUser_Step, m.step);
-        EXPECT_EQ(fight.World.Batteries().size(), turrets);
-        EXPECT_EQ(fight.State.Gold(), gold);
-        EXPECT_EQ(fight.State.The_BoCi(), 0);
+        EXPECT_EQ(fight.Lesson_State().NewUser_Step, m.step);
+        EXPECT_EQ(fight.World().Batteries().size(), turrets);
+        EXPECT_EQ(fight.State().Gold(), gold);
+        EXPECT_EQ(fight.State().The_BoCi(), 0);
         m.accepted(fight);
-        EXPECT_EQ(fight.NewUser_Step, m.next);
+        EXPECT_EQ(fight.Lesson_State().NewUser_Step, m.next);
         for (const auto& [name, on] : m.holders)
             EXPECT_EQ(kHolders.at(name)(fight).isTouchEnabled(), on) << name;
     }
@@ -130,7 +131,7 @@ TEST_F(Lesson, TheLessonCellsAreFreeForBuildingOnBothLevels) {
         for (auto [c, r] : {std::pair{C_NewUser::Cell_Column, C_NewUser::Cell_Row},
                             std::pair{C_NewUser::Target_Column, C_NewUser::Target_Row}}) {
             const _Map_ShuZu_Struct& cell =
-                fight.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+                fight.Map().Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
             EXPECT_TRUE(cell.Map_True && cell.Empty_True) << "level " << level << " cell " << c << "," << r;
         }
     }
@@ -138,10 +139,10 @@ TEST_F(Lesson, TheLessonCellsAreFreeForBuildingOnBothLevels) {
 
 TEST_F(Lesson, TheBuildingLessonTakesOnlyItsInputsAndLaunchesTheFirstWaveThreeSecondsAfterTheUpgrade) {
     C_Fight& fight = open(1, {1, 0, 0, 0, 0, 0, 0, 0, 0});
-    ASSERT_TRUE(fight.NewUser_True);
-    EXPECT_FALSE(fight.NewUser_Prop);
-    ASSERT_TRUE(fight.NewUser_Node);
-    EXPECT_EQ(fight.NewUser_Node->scaleX(), fight.Scale_W);
+    ASSERT_TRUE(fight.Lesson_State().NewUser_True);
+    EXPECT_FALSE(fight.Lesson_State().NewUser_Prop);
+    ASSERT_TRUE(fight.Lesson().NewUser_Node);
+    EXPECT_EQ(fight.Lesson().NewUser_Node->scaleX(), fight.Scale_W());
     for (const char* name : {"MiMi", "XiuFu", "Pause", "JiaSu", "Menu"})
         EXPECT_FALSE(kHolders.at(name)(fight).isTouchEnabled()) << name;
 
@@ -151,27 +152,27 @@ TEST_F(Lesson, TheBuildingLessonTakesOnlyItsInputsAndLaunchesTheFirstWaveThreeSe
                     {3, Cell(4, 3), Cell(3, 3), 5, {{"Sell", false}, {"LevelUp", true}}},
                     {5, Button("Sell"), Button("LevelUp"), 6, {{"Sell", true}}},
                 });
-    EXPECT_FALSE(fight.NewUser_True);
-    EXPECT_EQ(fight.World.Batteries().front()->Battery_Level, 2);
-    EXPECT_EQ(fight.World.Batteries().front()->Head_Point(), C_Fight::Cell_Centre(3, 3));
+    EXPECT_FALSE(fight.Lesson_State().NewUser_True);
+    EXPECT_EQ(fight.World().Batteries().front()->Battery_Level, 2);
+    EXPECT_EQ(fight.World().Batteries().front()->Head_Point(), C_Battle_Map::Cell_Centre(3, 3));
 
     // The upgrade's tap settled for 20 steps; the wave comes 3 s after the upgrade.
     frames(3 * kSecond - 21);
-    EXPECT_EQ(fight.State.The_BoCi(), 0);
-    EXPECT_TRUE(fight.NewUser_Node);
+    EXPECT_EQ(fight.State().The_BoCi(), 0);
+    EXPECT_TRUE(fight.Lesson().NewUser_Node);
     frames(2);
-    EXPECT_EQ(fight.State.The_BoCi(), 1);
-    EXPECT_FALSE(fight.NewUser_Node);
-    EXPECT_TRUE(fight.Top_Bar.Pause_BTN.isTouchEnabled());
+    EXPECT_EQ(fight.State().The_BoCi(), 1);
+    EXPECT_FALSE(fight.Lesson().NewUser_Node);
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
     // The normal taps are back.
     tapCell(7, 3);
-    EXPECT_TRUE(fight.Is_Battery_Creat);
+    EXPECT_TRUE(fight.Build().Is_Battery_Creat);
 }
 
 TEST_F(Lesson, TheCardLessonWalksTheUpgradeAndRelocationCardsBeforeItsFirstWave) {
     ALL_GuanQia_1 = 1;
     C_Fight& fight = open(2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
-    ASSERT_TRUE(fight.NewUser_Prop);
+    ASSERT_TRUE(fight.Lesson_State().NewUser_Prop);
     // Every card of the lesson has a stock to spend, in memory only.
     EXPECT_EQ(ALL_BattTopKard_Num, 1);
     EXPECT_EQ(ALL_ChaiQianKard_Num, 1);
@@ -195,16 +196,16 @@ TEST_F(Lesson, TheCardLessonWalksTheUpgradeAndRelocationCardsBeforeItsFirstWave)
              {23, Button("ShengJi"), Button("BanQian"), 24, {}},
              {24, Cell(7, 3), Cell(12, 3), 26, {{"Pause", true}, {"MiMi", false}}},
          });
-    const C_Battery& turret = *fight.World.Batteries().front();
+    const C_Battery& turret = *fight.World().Batteries().front();
     EXPECT_EQ(turret.Battery_ID, 2);
     EXPECT_EQ(turret.Battery_Level, 3);
-    EXPECT_EQ(turret.Head_Point(), C_Fight::Cell_Centre(12, 3));
+    EXPECT_EQ(turret.Head_Point(), C_Battle_Map::Cell_Centre(12, 3));
     EXPECT_EQ(stored("ALL_BattTopKard_Num"), 0);
     EXPECT_EQ(stored("ALL_ChaiQianKard_Num"), 0);
     // Step 25 launches at once and hands the taps back; the lesson itself goes on.
-    EXPECT_EQ(fight.State.The_BoCi(), 1);
-    EXPECT_FALSE(fight.NewUser_True);
-    EXPECT_TRUE(fight.NewUser_Prop);
+    EXPECT_EQ(fight.State().The_BoCi(), 1);
+    EXPECT_FALSE(fight.Lesson_State().NewUser_True);
+    EXPECT_TRUE(fight.Lesson_State().NewUser_Prop);
     EXPECT_FALSE(stored("ALL_PropKard_NewUser") == 1);
 }
 
@@ -225,37 +226,37 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
                      {23, Cell(12, 3), Button("BanQian"), 24, {}},
                      {24, Cell(11, 3), Cell(12, 3), 26, {}}});
         // The first wave's monsters have 2000 life: they walk through.
-        ASSERT_TRUE(until([&] { return fight.World.Monsters().size() == 8u; }, 10));
+        ASSERT_TRUE(until([&] { return fight.World().Monsters().size() == 8u; }, 10));
         frames(1);
-        for (const auto& m : fight.World.Monsters()) EXPECT_EQ(m->Monster_LifeMax, 2000.0f);
-        ASSERT_TRUE(until([&] { return fight.State.Hero_Life() == 4; }, 120));
-        EXPECT_EQ(fight.NewUser_Step, 31);
-        EXPECT_TRUE(fight.Clock.Is_Paused());
-        EXPECT_TRUE(fight.Kards.XiuFu_BTN.isTouchEnabled());
+        for (const auto& m : fight.World().Monsters()) EXPECT_EQ(m->Monster_LifeMax, 2000.0f);
+        ASSERT_TRUE(until([&] { return fight.State().Hero_Life() == 4; }, 120));
+        EXPECT_EQ(fight.Lesson_State().NewUser_Step, 31);
+        EXPECT_TRUE(fight.Clock().Is_Paused());
+        EXPECT_TRUE(fight.Kards().XiuFu_BTN.isTouchEnabled());
         for (const char* name : {"MiMi", "LevelUp", "Sell", "ShengJi", "BanQian"})
             EXPECT_FALSE(kHolders.at(name)(fight).isTouchEnabled()) << name;
 
-        if (keyPause) press(fight.Top_Bar.Pause_BTN);
-        press(fight.Kards.XiuFu_BTN);
-        EXPECT_EQ(fight.State.Hero_Life(), 10);
-        EXPECT_EQ(fight.NewUser_Step, 32);
-        EXPECT_EQ(fight.Clock.Is_Paused(), keyPause);
-        if (keyPause) press(fight.Top_Bar.Pause_BTN);
+        if (keyPause) press(fight.Top_Bar().Pause_BTN);
+        press(fight.Kards().XiuFu_BTN);
+        EXPECT_EQ(fight.State().Hero_Life(), 10);
+        EXPECT_EQ(fight.Lesson_State().NewUser_Step, 32);
+        EXPECT_EQ(fight.Clock().Is_Paused(), keyPause);
+        if (keyPause) press(fight.Top_Bar().Pause_BTN);
 
         // Pauses on the way keep the secret weapon locked until its step.
-        press(fight.Top_Bar.Pause_BTN);
-        press(fight.Top_Bar.Pause_BTN);
-        EXPECT_FALSE(fight.Kards.MiMi_BTN.isTouchEnabled());
-        ASSERT_TRUE(until([&] { return fight.NewUser_Step == 33; }, 120));
-        EXPECT_EQ(fight.State.The_BoCi(), 2);
-        EXPECT_TRUE(fight.Kards.MiMi_BTN.isTouchEnabled());
+        press(fight.Top_Bar().Pause_BTN);
+        press(fight.Top_Bar().Pause_BTN);
+        EXPECT_FALSE(fight.Kards().MiMi_BTN.isTouchEnabled());
+        ASSERT_TRUE(until([&] { return fight.Lesson_State().NewUser_Step == 33; }, 120));
+        EXPECT_EQ(fight.State().The_BoCi(), 2);
+        EXPECT_TRUE(fight.Kards().MiMi_BTN.isTouchEnabled());
         // Now a pause and a resume give it back.
-        press(fight.Top_Bar.Pause_BTN);
-        press(fight.Top_Bar.Pause_BTN);
-        EXPECT_TRUE(fight.Kards.MiMi_BTN.isTouchEnabled());
-        press(fight.Kards.MiMi_BTN);
-        EXPECT_EQ(fight.NewUser_Step, 34);
-        EXPECT_FALSE(fight.NewUser_Prop);
+        press(fight.Top_Bar().Pause_BTN);
+        press(fight.Top_Bar().Pause_BTN);
+        EXPECT_TRUE(fight.Kards().MiMi_BTN.isTouchEnabled());
+        press(fight.Kards().MiMi_BTN);
+        EXPECT_EQ(fight.Lesson_State().NewUser_Step, 34);
+        EXPECT_FALSE(fight.Lesson_State().NewUser_Prop);
         EXPECT_TRUE(ALL_PropKard_NewUser);
         EXPECT_EQ(stored("ALL_PropKard_NewUser"), 1);
     }
@@ -267,8 +268,8 @@ TEST_F(Lesson, TheFirstWinGivesOneCardOfEachKindOnceAndTheVictoryPointsAtNext) {
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE("win " + std::to_string(attempt));
         C_Fight& fight = open(1, {1, 0, 0, 0, 0, 0, 0, 0, 0});
-        EXPECT_EQ(fight.NewUser_Gift, attempt == 1);
-        if (fight.NewUser_True) {
+        EXPECT_EQ(fight.Lesson_State().NewUser_Gift, attempt == 1);
+        if (fight.Lesson_State().NewUser_True) {
             Walk(fight, {{1, Cell(7, 3), Cell(3, 3), 2, {}},
                          {2, Cell(7, 3), Build(0), 3, {}},
                          {3, Cell(7, 3), Cell(3, 3), 5, {}},
@@ -277,22 +278,22 @@ TEST_F(Lesson, TheFirstWinGivesOneCardOfEachKindOnceAndTheVictoryPointsAtNext) {
             frames(4 * kSecond);
         }
         // The last wave beaten: as the frame loop finds it once the queue is empty.
-        ASSERT_TRUE(until([&] { return fight.State.The_BoCi() == 1 && !fight.Is_Wave_Wait; }, 10));
-        while (!fight.State.Last_Wave()) fight.State.Next_Wave();
-        for (const auto& monster : fight.World.Monsters()) monster->Is_Finished = true;
-        fight.World.Sweep();
+        ASSERT_TRUE(until([&] { return fight.State().The_BoCi() == 1 && !fight.Is_Wave_Wait(); }, 10));
+        while (!fight.State().Last_Wave()) fight.State().Next_Wave();
+        for (const auto& monster : fight.World().Monsters()) monster->Is_Finished = true;
+        fight.World().Sweep();
         frames(2);
         if (attempt == 1) {
-            EXPECT_TRUE(fight.Clock.Is_Paused());
-            EXPECT_FALSE(fight.State.Is_Over());
+            EXPECT_TRUE(fight.Clock().Is_Paused());
+            EXPECT_FALSE(fight.State().Is_Over());
             for (const std::string& key : cards) EXPECT_EQ(stored(key), 1) << key;
             frames(3 * kSecond);
-            EXPECT_TRUE(fight.NewUser_Gift_Done);
-            EXPECT_FALSE(fight.NewUser_Gift);
+            EXPECT_TRUE(fight.Lesson_State().NewUser_Gift_Done);
+            EXPECT_FALSE(fight.Lesson_State().NewUser_Gift);
         }
-        ASSERT_TRUE(until([&] { return fight.End.Vic_Next_BTN.isVisible(); }, 5));
-        EXPECT_TRUE(fight.State.Is_Over());
-        EXPECT_EQ(fight.End.Vic_GuanQia_BTN.isTouchEnabled(), attempt != 1);  // the hand points at Next
+        ASSERT_TRUE(until([&] { return fight.End().Vic_Next_BTN.isVisible(); }, 5));
+        EXPECT_TRUE(fight.State().Is_Over());
+        EXPECT_EQ(fight.End().Vic_GuanQia_BTN.isTouchEnabled(), attempt != 1);  // the hand points at Next
         for (const std::string& key : cards) EXPECT_EQ(stored(key), 1) << key;
     }
 }
@@ -302,19 +303,19 @@ TEST_F(Lesson, LeavingALessonMidwayRunsItAgainNextTime) {
     C_Fight& fight = open(2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
     Walk(fight, {{1, Cell(12, 3), Cell(3, 3), 2, {}}, {2, Cell(3, 3), Build(0), 20, {}}});
     C_Fight& again = open(2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
-    EXPECT_TRUE(again.NewUser_Prop);
-    EXPECT_EQ(again.NewUser_Step, 1);
-    EXPECT_TRUE(again.World.Batteries().empty());
+    EXPECT_TRUE(again.Lesson_State().NewUser_Prop);
+    EXPECT_EQ(again.Lesson_State().NewUser_Step, 1);
+    EXPECT_TRUE(again.World().Batteries().empty());
     EXPECT_FALSE(ALL_PropKard_NewUser);
 }
 
 TEST_F(Lesson, AStepWithoutWorkOnlyEmptiesTheOverlay) {
     C_Fight& fight = open(1, {1, 0, 0, 0, 0, 0, 0, 0, 0});
-    ASSERT_TRUE(fight.NewUser_Node);
-    EXPECT_FALSE(fight.NewUser_Node->children().empty());
-    fight.NewUser_Step = 7;
-    fight.NewUser_Set();
-    ASSERT_TRUE(fight.NewUser_Node);
-    EXPECT_TRUE(fight.NewUser_Node->children().empty());
-    EXPECT_EQ(fight.NewUser_Step, 7);
+    ASSERT_TRUE(fight.Lesson().NewUser_Node);
+    EXPECT_FALSE(fight.Lesson().NewUser_Node->children().empty());
+    fight.Lesson_State().NewUser_Step = 7;
+    fight.Lesson().Set();
+    ASSERT_TRUE(fight.Lesson().NewUser_Node);
+    EXPECT_TRUE(fight.Lesson().NewUser_Node->children().empty());
+    EXPECT_EQ(fight.Lesson_State().NewUser_Step, 7);
 }

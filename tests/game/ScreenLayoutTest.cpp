@@ -261,32 +261,33 @@ TEST_F(RealArt, TheEndWindowsRowsShareTheirColumnsAndTheRingClosesUnderThem) {
         ASSERT_EQ(GameEntry::Battle_Command({"2", "1", "12", "1"}), std::nullopt);
         frames(2);
         C_Fight& fight = *C_Fight::GetFightThis();
-        for (int n = 0; n < 600 && !fight.Is_Begin; ++n) frames(1);
+        for (int n = 0; n < 600 && !fight.Is_Begin(); ++n) frames(1);
         // A turret on the first free cell, its ring open.
         int column = 0, row = 0;
         for (int c = 0; c < 13 && !column; ++c)
             for (int r = 0; r < 7 && !column; ++r) {
-                const auto& cell = fight.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+                const auto& cell =
+                    fight.Map().Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
                 if (cell.Map_True && cell.Empty_True) column = c, row = r;
             }
-        fight.Build.Battery_Creat(column, row);
-        fight.Build.Menu_Battery(1);
-        fight.Build.Battery_Operation_Show(column, row);
-        ASSERT_TRUE(fight.Build.Is_Operation);
+        fight.Build().Battery_Creat(column, row);
+        fight.Build().Menu_Battery(1);
+        fight.Build().Battery_Operation_Show(column, row);
+        ASSERT_TRUE(fight.Build().Is_Operation);
         // Two digits against the level's one.
-        while (fight.State.The_BoCi() < 10) fight.State.Next_Wave();
+        while (fight.State().The_BoCi() < 10) fight.State().Next_Wave();
         if (won)
-            fight.End.Victory();
+            fight.End().Victory();
         else
-            fight.End.Defeated();
+            fight.End().Defeated();
         frames(60);
-        EXPECT_FALSE(fight.Build.Is_Operation);
+        EXPECT_FALSE(fight.Build().Is_Operation);
         std::array<pine::Rect, 2> label, digit;
         for (std::size_t line = 0; line < 2; ++line) {
-            ASSERT_TRUE(fight.End.Row_Label[line]) << line;
-            ASSERT_TRUE(fight.End.Row_First_Digit[line]) << line;
-            label[line] = resting(*fight.End.Row_Label[line].get());
-            digit[line] = resting(*fight.End.Row_First_Digit[line].get());
+            ASSERT_TRUE(fight.End().Row_Label[line]) << line;
+            ASSERT_TRUE(fight.End().Row_First_Digit[line]) << line;
+            label[line] = resting(*fight.End().Row_Label[line].get());
+            digit[line] = resting(*fight.End().Row_First_Digit[line].get());
             EXPECT_GT(label[line].size.width, 100.0f) << "real pictures";
             EXPECT_FALSE(overlap(label[line], digit[line])) << line;
         }
@@ -358,10 +359,10 @@ TEST_F(RealArt, TheBattleLessonsKeepTheirHandsAndCaptionsOffTheFiguresTheyPointA
     };
     auto check = [&](C_Fight& fight, const ImageButton& button, const char* step) {
         frames(30);
-        ASSERT_TRUE(fight.NewUser_Node) << step;
+        ASSERT_TRUE(fight.Lesson().NewUser_Node) << step;
         const pine::Rect whole = resting(*button.item.get());
         EXPECT_GT(whole.size.width, 20.0f) << "real pictures: " << step;
-        for (const auto& part : fight.NewUser_Node->children()) {
+        for (const auto& part : fight.Lesson().NewUser_Node->children()) {
             const pine::Rect r = resting(*part);
             for (const pine::Rect& f : figuresOf(button)) {
                 EXPECT_FALSE(overlap(r, f)) << step << ": " << text(r) << " covers the figures " << text(f);
@@ -381,33 +382,33 @@ TEST_F(RealArt, TheBattleLessonsKeepTheirHandsAndCaptionsOffTheFiguresTheyPointA
         EXPECT_EQ(GameEntry::Battle_Command(args), std::nullopt);
         frames(2);
         C_Fight& fight = *C_Fight::GetFightThis();
-        for (int n = 0; n < 600 && !fight.NewUser_Node; ++n) frames(1);
+        for (int n = 0; n < 600 && !fight.Lesson().NewUser_Node; ++n) frames(1);
         return &fight;
     };
-    const pine::Vec2 cell = C_Fight::Cell_Centre(3, 3);
+    const pine::Vec2 cell = C_Battle_Map::Cell_Centre(3, 3);
 
     // The building lesson: the build button and its price, the ring's upgrade and its price.
     C_Fight* fight = open("1", nullptr);
     tapAt(cell);
-    check(*fight, fight->Build.Battery_BTN[0], "build");
-    tapAt(fight->Battery_Creat_Node->position() + fight->Build.Battery_BTN[0].item->position());
+    check(*fight, fight->Build().Battery_BTN[0], "build");
+    tapAt(fight->Battery_Creat_Node()->position() + fight->Build().Battery_BTN[0].item->position());
     frames(30);
     tapAt(cell);
-    check(*fight, fight->Build.LevelUp_BTN, "upgrade");
+    check(*fight, fight->Build().LevelUp_BTN, "upgrade");
 
     // The card lesson: the ring's top card and move card, and their counts.
     ALL_GuanQia_1 = 1;
     fight = open("2", "2");
     tapAt(cell);
     frames(30);
-    tapAt(fight->Battery_Creat_Node->position() + fight->Build.Battery_BTN[0].item->position());
+    tapAt(fight->Battery_Creat_Node()->position() + fight->Build().Battery_BTN[0].item->position());
     frames(30);
     tapAt(cell);
-    check(*fight, fight->Build.ShengJi_BTN, "top card");
-    tapAt(fight->Build.ShengJi_BTN.item->position());
+    check(*fight, fight->Build().ShengJi_BTN, "top card");
+    tapAt(fight->Build().ShengJi_BTN.item->position());
     frames(40);
     tapAt(cell);
-    check(*fight, fight->Build.BanQian_BTN, "move card");
+    check(*fight, fight->Build().BanQian_BTN, "move card");
     pine::Stage::shared().reset();
     pine::TextureCache::shared().setDeterministic(false);
 }

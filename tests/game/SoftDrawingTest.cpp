@@ -175,20 +175,21 @@ TEST_F(SoftDrawing, AFixedSeedBattleLooksTheSameBothWays) {
     ALL_TheScene = 5;
     pine::Stage::shared().runWithScene(C_Fight::scene());
     C_Fight& fight = *C_Fight::GetFightThis();
-    for (int i = 0; i < 600 && !fight.Is_Begin; ++i) steps(1);
-    ASSERT_TRUE(fight.Is_Begin);
+    for (int i = 0; i < 600 && !fight.Is_Begin(); ++i) steps(1);
+    ASSERT_TRUE(fight.Is_Begin());
     // Turrets of several kinds, turned towards the monsters as they come.
     int built = 0;
     for (int r = 0; r < Map_Rows && built < 8; ++r)
         for (int c = 0; c < Map_Columns && built < 8; ++c) {
-            const auto& cell = fight.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+            const auto& cell =
+                fight.Map().Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
             if (!cell.Map_True || !cell.Empty_True || cell.Prop_True || cell.Battery_True) continue;
-            fight.ADD_Battery(built + 1, C_Fight::Cell_Centre(c, r), built % 3 + 1, true);
+            fight.Map().ADD_Battery(built + 1, C_Battle_Map::Cell_Centre(c, r), built % 3 + 1, true);
             ++built;
         }
-    for (int i = 0; i < 1200 && fight.World.Bullets().empty(); ++i) steps(1);
+    for (int i = 0; i < 1200 && fight.World().Bullets().empty(); ++i) steps(1);
     steps(30);
-    ASSERT_FALSE(fight.World.Monsters().empty());
+    ASSERT_FALSE(fight.World().Monsters().empty());
     // Twice: the second frame is drawn from the pictures prepared for the first.
     for (int frame = 0; frame < 2; ++frame) {
         SCOPED_TRACE(frame);
