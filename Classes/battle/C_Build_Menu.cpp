@@ -384,7 +384,7 @@ void C_Build_Menu::Battery_BanQian(int column, int row) {
     cell.Empty_True = false;
     cell.Prop_True = false;
     cell.Map_True = true;
-    Battery_BanQian_Editor(centre);
+    Battery_BanQina_Editor(centre);
 }
 
 void C_Build_Menu::Level_Up_Editor(pine::Vec2 position) {
@@ -400,7 +400,7 @@ void C_Build_Menu::Level_Up_Editor(pine::Vec2 position) {
     game->add(std::move(flash), Effect_Z);
 }
 
-void C_Build_Menu::Battery_BanQian_Editor(pine::Vec2 position) {
+void C_Build_Menu::Battery_BanQina_Editor(pine::Vec2 position) {
     pine::Node* game = In.Field.get();
     if (!game) return;
     auto effect = pine::ParticleSystem::fromFile("Editor/korvalune.plist");

@@ -71,7 +71,7 @@ class C_Build_Menu {
     void ShengJiKard_Show(int stock);
     void BanQianKard_Show(int stock);
     void Level_Up_Editor(pine::Vec2 position);
-    void Battery_BanQian_Editor(pine::Vec2 position);
+    void Battery_BanQina_Editor(pine::Vec2 position);
 
     std::array<int, 9> Battery_BTN_ID{-1, -1, -1, -1, -1, -1, -1, -1, -1};  // kind of button k + 1
     std::array<ImageButton, 9> Battery_BTN;

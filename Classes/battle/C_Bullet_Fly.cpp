@@ -218,7 +218,7 @@ void C_Bullet_Fly::ADD_Bullet(C_Battery& battery, float angle) {
     World.Add_Bullet(std::move(bullet));
 }
 
-void C_Bullet_Fly::Bullet_Update(float dt) {
+void C_Bullet_Fly::Bullet_UpDate(float dt) {
     // The hit boxes are gathered once: nothing moves a monster or takes it off the field while
     // bullets fly.
     World.Gather_Boxes(Bullet_Hit_Boxes);

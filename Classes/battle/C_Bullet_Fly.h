@@ -36,7 +36,7 @@ class C_Bullet_Fly {
     // A shot (or beam, or the picture of an area blast) of the turret, leaving at `angle`.
     void ADD_Bullet(C_Battery& battery, float angle);
     // Every flying bullet moves and tests its hits, beams burn; then the sweep.
-    void Bullet_Update(float dt);
+    void Bullet_UpDate(float dt);
     // One bullet's hit test, outside the frame.
     void Bullet_Hit_Updata(C_Bullet& bullet);
     // A piercing bullet has hit this monster (prop) already.

@@ -232,7 +232,7 @@ void C_End_Window::Defeated() {
 
     pine::Sprite* w = End_Window("Str_Def.png");
     if (!w) return;
-    Vic_Agin_BTN =
+    Vic_Again_BTN =
         Vic_Button(*w, "TryAgin.png", {145.0f, 50.0f}, 1, [this](pine::MenuItem&) { Menu_Agin(); });
     Vic_GuanQia_BTN = Vic_Button(*w, "GuanQia_Chouse.png", {270.0f, 50.0f}, 1,
                                  [this](pine::MenuItem&) { Vic_GuanQiaChouse(); });

@@ -68,7 +68,7 @@ class C_End_Window {
     pine::Handle<pine::Sprite> Vic_Sprite;  // the end window, Game_Layer z 18
     ImageButton Vic_Next_BTN;
     ImageButton Vic_GuanQia_BTN;
-    ImageButton Vic_Agin_BTN;
+    ImageButton Vic_Again_BTN;
     int Vic_Stars = 0;
     // The rows' labels and the first picture of their figures, for the layout's tests.
     std::array<pine::Handle<pine::Sprite>, 2> Row_Label;

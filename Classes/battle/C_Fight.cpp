@@ -396,7 +396,7 @@ void C_Fight::update(float dt) {
     Out_Time_ += dt;
     Wave_.Monster_Update(dt);
     Fire_.Battery_Update(dt);
-    Fly_.Bullet_Update(dt);
+    Fly_.Bullet_UpDate(dt);
     Props_.Prop_Update(dt);
     GetGold_Update(dt);
     if (ALL_MoShi == 3) Top_Bar_.BOSS_Time_Show(dt);

@@ -136,7 +136,7 @@ bool C_Monster::Move_Finished() const {
     return Move_Action && !Move_Stopped && sprite && !sprite->actionByTag(Move_Tag);
 }
 
-void C_Monster::Monster_Step(float dt) {
+void C_Monster::Monster_UpDate(float dt) {
     Move_All_Time += dt;
     Move_Time -= dt;
     if (Life_Bar_Time > 0.0f) {

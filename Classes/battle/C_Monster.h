@@ -87,7 +87,8 @@ class C_Monster {
     // Picture at path point 0 on `parent` (z 1001 for a boss), hidden, with its walk, shadow and
     // hidden life bar; then faces its first segment.
     void ADD_Monster(int monsterId, bool boss, pine::Node& parent, int z);
-    void Monster_Step(float dt);
+    // One monster's frame; the pass over them all is C_Wave::Monster_Update.
+    void Monster_UpDate(float dt);
     // Walks to the path point `index` at the monster's own speed.
     void Move_To(int index);
     float Move_Time_Count(pine::Vec2 target) const;

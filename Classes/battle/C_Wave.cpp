@@ -105,7 +105,7 @@ void C_Wave::Monster_Update(float dt) {
     for (const auto& entry : In.World.Monsters()) {
         C_Monster& monster = *entry;
         if (!monster.Is_Active()) continue;
-        monster.Monster_Step(dt);
+        monster.Monster_UpDate(dt);
         if (monster.Editor_Sprite && !In.World.Is_Beamed(1, monster.Monster_Num))
             monster.Monster_Editor_Remove();
     }

@@ -399,7 +399,7 @@ TEST_F(Entities, APiercingShotDamagesEachMonsterOnceOneAFrameThenLeavesTheScreen
     while (!fight.World().Bullets().empty() && frame < 200) {
         std::vector<float> before;
         for (const C_Monster* m : queue) before.push_back(m->Monster_Life);
-        fight.Fly().Bullet_Update(kDt);
+        fight.Fly().Bullet_UpDate(kDt);
         fight.World().Sweep();  // as the frame ends
         int hits = 0;
         for (std::size_t i = 0; i < queue.size(); ++i) hits += queue[i]->Monster_Life != before[i];

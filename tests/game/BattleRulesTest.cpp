@@ -414,7 +414,7 @@ TEST_F(Rules, DefeatByLivesShowsTheWavesDoneAndSavesNothing) {
     EXPECT_LE(fight.State().Hero_Life(), 0);
     EXPECT_EQ(ALL_GuanQia_1, 5);
     EXPECT_EQ(ALL_GuanQian_ChengJiu[0][4], 0);
-    EXPECT_TRUE(fight.End().Vic_Agin_BTN.isVisible());
+    EXPECT_TRUE(fight.End().Vic_Again_BTN.isVisible());
     EXPECT_FALSE(fight.End().Vic_Next_BTN.menu);
     frames(60);
     EXPECT_EQ(windows(fight), 1);
