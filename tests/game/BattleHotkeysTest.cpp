@@ -198,6 +198,20 @@ TEST_F(Hotkeys, LosingTheFocusPausesTheBattleAndItsSoundUntilThePlayerResumes) {
     EXPECT_FALSE(away.Clock().Is_Paused());
 }
 
+// The wait runs on the battle's clock, which stands once the battle is over: the end itself must
+// call it off, and a battle already over starts none.
+TEST_F(Hotkeys, NoPauseWaitsForItsButtonOnceTheBattleIsOver) {
+    const std::string wait = "BattleHotkeys.PauseWhenAway";
+    run("battle 2 1 3 1 2 3\nframes 30\nfocus lost\n");  // the countdown: no pause button yet
+    C_Fight& fight = *C_Fight::GetFightThis();
+    ASSERT_TRUE(fight.isScheduled(wait));
+    fight.State().Lose();
+    EXPECT_FALSE(fight.isScheduled(wait));
+    run("focus gained\nfocus lost\nframes 60\n");
+    EXPECT_FALSE(fight.isScheduled(wait));
+    EXPECT_FALSE(fight.Top_Bar().Is_KeyPause);
+}
+
 TEST_F(Hotkeys, LosingTheFocusWithTheBattleMenuOpenLeavesItOpen) {
     C_Fight& fight = battle();
     // Away while the battle menu is open: it stays open and paused.
