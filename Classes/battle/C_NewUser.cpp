@@ -51,68 +51,105 @@ struct Lesson_Step {
     int next;
 };
 
+using S = C_NewUser_State;
+
 // What each step shows and unlocks; what a step does beyond that is in Step_Action. The hand's
 // fingertip touches the edge or corner of the button it is about, and neither the hand nor the
 // caption covers that button or its price or count.
 // In the building lesson the ring's card buttons are locked too: with a card in stock they would
 // close the ring without the upgrade the lesson waits for.
 constexpr std::array<Lesson_Step, 14> kSteps{{
-    {0,
+    {S::Step_First,
      pine::Vec2{220, 210},
      "NewUser/Chouse_AddBattery.png",
      {220, 300},
      Caption_Style::Blinking,
      H_MiMi | H_XiuFu | H_Pause | H_JiaSu | H_Menu,
      0,
-     1},
-    {1, pine::Vec2{256, 262}, "NewUser/Chouse_Battery.png", {220, 328}, Caption_Style::Blinking, 0, 0, 2},
-    {2, pine::Vec2{220, 210}, "NewUser/Chouse_Battery.png", {220, 278}, Caption_Style::Blinking, 0, 0, 3},
-    {4,
+     S::Step_Build_Menu},
+    {S::Step_Build_Menu,
+     pine::Vec2{256, 262},
+     "NewUser/Chouse_Battery.png",
+     {220, 328},
+     Caption_Style::Blinking,
+     0,
+     0,
+     S::Step_Built},
+    {S::Step_Built,
+     pine::Vec2{220, 210},
+     "NewUser/Chouse_Battery.png",
+     {220, 278},
+     Caption_Style::Blinking,
+     0,
+     0,
+     S::Step_Ring},
+    {S::Step_Upgrade,
      pine::Vec2{250, 300},
      "NewUser/Chouse_LevelUp.png",
      {220, 350},
      Caption_Style::Blinking,
      H_ShengJi | H_BanQian,
      0,
-     5},
-    {5, std::nullopt, nullptr, {}, Caption_Style::Blinking, 0, 0, 6},
-    {20,
+     S::Step_Upgraded},
+    {S::Step_Upgraded, std::nullopt, nullptr, {}, Caption_Style::Blinking, 0, 0, S::Step_Building_Done},
+    {S::Step_Card_Ring,
      pine::Vec2{310, 222},
      "NewUser/NEW_TOPlevel.png",
      {470, 300},
      Caption_Style::Blinking,
      H_LevelUp | H_Sell | H_BanQian | H_MiMi | H_XiuFu,
      0,
-     21},
-    {21, pine::Vec2{220, 210}, "NewUser/Chouse_Battery.png", {220, 278}, Caption_Style::Blinking, 0, 0, 22},
-    {22,
+     S::Step_Card_Used},
+    {S::Step_Card_Used,
+     pine::Vec2{220, 210},
+     "NewUser/Chouse_Battery.png",
+     {220, 278},
+     Caption_Style::Blinking,
+     0,
+     0,
+     S::Step_Move_Ring},
+    {S::Step_Move_Ring,
      pine::Vec2{140, 180},
      "NewUser/NEW_ChaiQian.png",
      {160, 345},
      Caption_Style::Blinking,
      H_LevelUp | H_Sell | H_ShengJi | H_MiMi | H_XiuFu,
      H_BanQian,
-     23},
-    {23, pine::Vec2{760, 210}, nullptr, {}, Caption_Style::Blinking, 0, 0, 24},
-    {25, std::nullopt, nullptr, {}, Caption_Style::Blinking, 0, 0, 26},
-    {30,
+     S::Step_Move_Card},
+    {S::Step_Move_Card,
+     pine::Vec2{760, 210},
+     nullptr,
+     {},
+     Caption_Style::Blinking,
+     0,
+     0,
+     S::Step_Move_Target},
+    {S::Step_Moved, std::nullopt, nullptr, {}, Caption_Style::Blinking, 0, 0, S::Step_Waves},
+    {S::Step_Repair,
      pine::Vec2{221, 423},
      "NewUser/NEW_XiuFu.png",
      {480, 380},
      Caption_Style::Still,
      H_LevelUp | H_Sell | H_ShengJi | H_MiMi | H_BanQian,
      H_XiuFu,
-     31},
-    {31, std::nullopt, nullptr, {}, Caption_Style::Blinking, 0, H_XiuFu, 32},
-    {32,
+     S::Step_Repaired},
+    {S::Step_Repaired,
+     std::nullopt,
+     nullptr,
+     {},
+     Caption_Style::Blinking,
+     0,
+     H_XiuFu,
+     S::Step_Wait_Second_Wave},
+    {S::Step_Wait_Second_Wave,
      pine::Vec2{151, 423},
      "NewUser/NEW_MiMiWuQi.png",
      {420, 385},
      Caption_Style::Still,
      H_LevelUp | H_Sell,
      H_MiMi,
-     33},
-    {34, std::nullopt, nullptr, {}, Caption_Style::Blinking, 0, H_LevelUp | H_Sell, 34},
+     S::Step_Secret_Weapon},
+    {S::Step_Done, std::nullopt, nullptr, {}, Caption_Style::Blinking, 0, H_LevelUp | H_Sell, S::Step_Done},
 }};
 
 const Lesson_Step* Find_Step(int step) {
@@ -121,10 +158,10 @@ const Lesson_Step* Find_Step(int step) {
     return it == kSteps.end() ? nullptr : &*it;
 }
 
-// The card buttons follow their stock: an empty one stays grey and untouchable. A ring button
-// the lesson locks is greyed too, so that it does not look like the one to press.
 }  // namespace
 
+// The card buttons follow their stock: an empty one stays grey and untouchable. A ring button
+// the lesson locks is greyed too, so that it does not look like the one to press.
 void C_NewUser::Set_Holders(unsigned holders, bool on) {
     if (holders & H_MiMi) In.Kards.MiMi_BTN.setTouchEnabled(on && ALL_MiMiKard_Num > 0);
     if (holders & H_XiuFu) In.Kards.XiuFu_BTN.setTouchEnabled(on && ALL_XiuFuKard_Num > 0);
@@ -188,17 +225,17 @@ void C_NewUser::After_Plain(double seconds, std::function<void()> then) {
 
 void C_NewUser::Step_Action(int step, pine::Node& overlay) {
     switch (step) {
-        case 0:
+        case S::Step_First:
             overlay.add(Cell_Frame(C_NewUser::Cell_Column, C_NewUser::Cell_Row), 0);
             break;
-        case 23:
+        case S::Step_Move_Card:
             // The hand alone sits half off the screen there; the frame shows the cell.
             overlay.add(Cell_Frame(C_NewUser::Target_Column, C_NewUser::Target_Row), 0);
             break;
-        case 1:
+        case S::Step_Build_Menu:
             In.Build.Battery_Creat(C_NewUser::Cell_Column, C_NewUser::Cell_Row);
             break;
-        case 5: {
+        case S::Step_Upgraded: {
             auto coins = pine::Sprite::fromFile("NewUser/GetGold.png");
             coins->setPosition(400, 210);
             coins->runAction(
@@ -212,11 +249,11 @@ void C_NewUser::Step_Action(int step, pine::Node& overlay) {
                                                })));
             break;
         }
-        case 25:
+        case S::Step_Moved:
             In.Lesson.NewUser_True = false;
             In.Events.Wave_Wanted();
             break;
-        case 30:
+        case S::Step_Repair:
             In.Events.Hold_Battle();
             // A repair card spent earlier in this battle must not leave the step without its button.
             if (ALL_XiuFuKard_Num < 1) {
@@ -225,10 +262,10 @@ void C_NewUser::Step_Action(int step, pine::Node& overlay) {
                 In.Kards.XiuFu_BTN.setColor(kWhite);
             }
             break;
-        case 31:
+        case S::Step_Repaired:
             if (In.Clock.Is_Paused() && !In.Top.Is_KeyPause) In.Events.Resume_Battle();
             break;
-        case 34:
+        case S::Step_Done:
             In.Lesson.NewUser_Prop = false;
             ALL_PropKard_NewUser = true;
             C_SaveData::Save_Now(ALL_PropKard_NewUser);
@@ -245,36 +282,36 @@ void C_NewUser::Set() {
     if (!step) return;
     Step_Action(step->step, overlay);
     // The build menu has no single button to point at once the loadout has more than one kind.
-    const bool hand = step->hand && !(step->step == 1 && lesson.NewUser_Prop);
+    const bool hand = step->hand && !(step->step == S::Step_Build_Menu && lesson.NewUser_Prop);
     if (hand) overlay.add(Hand(*step->hand), 1);
     if (step->caption) Add_Picture(overlay, step->caption, step->caption_at, step->style);
     Set_Holders(step->disable, false);
     Set_Holders(step->enable, true);
-    lesson.NewUser_Step = step->step == 2 && lesson.NewUser_Prop ? 20 : step->next;
+    lesson.NewUser_Step = step->step == S::Step_Built && lesson.NewUser_Prop ? S::Step_Card_Ring : step->next;
 }
 
 bool C_NewUser::Touch(int column, int row) {
     C_NewUser_State& lesson = In.Lesson;
     const bool onCell = column == Cell_Column && row == Cell_Row;
     switch (lesson.NewUser_Step) {
-        case 1:
+        case S::Step_Build_Menu:
             if (!onCell) return false;
             GameSound::play(GameSound::kSlide);
             Set();
             return true;
-        case 3:
-        case 20:
-        case 22:
+        case S::Step_Ring:
+        case S::Step_Card_Ring:
+        case S::Step_Move_Ring:
             if (!onCell) return false;
             GameSound::play(GameSound::kSlide);
             In.Build.Chouse_X = column;
             In.Build.Chouse_Y = row;
             In.Build.Battery_Operation_Show(column, row);
             Set_Holders(H_Sell, false);
-            if (lesson.NewUser_Step == 3) lesson.NewUser_Step = 4;
+            if (lesson.NewUser_Step == S::Step_Ring) lesson.NewUser_Step = S::Step_Upgrade;
             Set();
             return true;
-        case 24: {
+        case S::Step_Move_Target: {
             if (!lesson.NewUser_Prop || column != Target_Column || row != Target_Row) return false;
             const _Map_ShuZu_Struct& cell =
                 In.Map.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
@@ -283,7 +320,7 @@ bool C_NewUser::Touch(int column, int row) {
             In.Build.Battery_BanQian(column, row);
             In.Build.Chouse_X = column;
             In.Build.Chouse_Y = row;
-            lesson.NewUser_Step = 25;
+            lesson.NewUser_Step = S::Step_Moved;
             Set();
             return true;
         }
