@@ -99,7 +99,7 @@ void C_Battle_Menu::Menu_Menu_Init() {
 }
 
 void C_Battle_Menu::Overlays_Init() {
-    // The overlays outlive a battle replaced under them only as far as the scene does: theirs.
+    // The overlays are the battle's siblings in its scene; a Back as the battle goes does nothing.
     const pine::Handle<pine::Layer> battle(In.Battle.handle());
     auto back = [this, battle] {
         if (battle.get()) Menu_Overlay_Back();
