@@ -42,7 +42,7 @@ class AutoPlayer {
     // The road a turret at `centre` covers within `reach` (design units, sampled every 10), the
     // road by the hero counting a quarter more than its entrance.
     static float cover(const BattleView& view, pine::Vec2 centre, float reach);
-    // A turret's worth per second on the road it covers: its fire, weighed by how it fires.
+    // A turret's worth per second on the road it covers: its fire, a third more with an effect.
     static float worth(const BattleView::Kind& kind, int level);
     // How far along its road a point is, 0 at the entrance, 1 at the hero (the nearest road).
     static float roadShare(const BattleView& view, pine::Vec2 at);

@@ -51,7 +51,6 @@ BattleView Field() {
     k.price = 80;
     k.fire = {0, 27, 52, 91};
     k.reach = {0, 120, 130, 145};
-    k.bullets = {0, 1, 1, 1};
     k.upgradePrice = {0, 88, 128, 0};
     v.speedUp = Ready({900, 680});
     v.speedUpOn = true;
@@ -242,7 +241,6 @@ TEST(PlainPlan, BuildsTheStrongestItCanPayNearestTheEndThenUpgrades) {
         k.price = 100;
         k.fire = {0, 40, 70, 120};
         k.reach = {0, 120, 130, 145};
-        k.bullets = {0, 1, 1, 1};
         k.upgradePrice = {0, 110, 160, 0};
         c.change(v);
         const AutoPlayer::Choice choice = PlainPlan::choose(v);
