@@ -165,17 +165,42 @@ void AutoPlayer::act(const BattleView& view, InputSink& input) {
         input.tap(view.fieldAt);
         return;
     }
-    if (style_ != Style::Plain && !view.speedUpOn && view.speedUp.pressable()) {
+    if (style_ != Style::Plain && style_ != Style::OneRoad && !view.speedUpOn && view.speedUp.pressable()) {
         input.tap(view.speedUp.at);
         return;
     }
     if (style_ == Style::Nothing || view.lesson) return;
-    const Choice choice = style_ == Style::Plain ? PlainPlan::choose(view) : choose(view);
+    const Choice choice = style_ == Style::Plain     ? PlainPlan::choose(view)
+                          : style_ == Style::OneRoad ? oneRoad(view)
+                                                     : choose(view);
     if (choice.what == Choice::What::Wait) return;
     input.tap(choice.cell.at);
     pending_ = choice.what == Choice::What::Build ? Pending::Build : Pending::Upgrade;
     pendingKind_ = choice.kind;
     pendingLooks_ = 0;
+}
+
+AutoPlayer::Choice AutoPlayer::oneRoad(const BattleView& view) {
+    if (road_ >= 0 && static_cast<std::size_t>(road_) < view.roads.size()) {
+        BattleView mine = view;
+        mine.roads = {view.roads[static_cast<std::size_t>(road_)]};
+        return PlainPlan::choose(mine);
+    }
+    const Choice choice = PlainPlan::choose(view);
+    if (choice.what != Choice::What::Build) return choice;
+    // Its first build picks the road: the one the cell sees most of (on a tie, the first).
+    BattleView one = view;
+    float most = -1.0f;
+    const float reach = view.kinds[static_cast<std::size_t>(choice.kind)].reach[1];
+    for (std::size_t r = 0; r < view.roads.size(); ++r) {
+        one.roads = {view.roads[r]};
+        const float seen = cover(one, choice.cell.centre, reach);
+        if (seen > most) {
+            most = seen;
+            road_ = static_cast<int>(r);
+        }
+    }
+    return choice;
 }
 
 void AutoPlayer::follow_up(const BattleView& view, InputSink& input) {

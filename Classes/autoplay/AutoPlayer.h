@@ -22,6 +22,7 @@ class AutoPlayer {
         Play,     // the strategy above
         Nothing,  // builds nothing: only the speed-up and the windows' taps
         Plain,    // PlainPlan's buys, at the game's own speed
+        OneRoad,  // the plainer player beside one road only: the one its first build sees most of
     };
     // What it did, for the balance table.
     struct Figures {
@@ -61,6 +62,7 @@ class AutoPlayer {
     void track(const BattleView& view);
 
     float cachedCover(const BattleView& view, const BattleView::Cell& cell, float reach) const;
+    Choice oneRoad(const BattleView& view);
 
     Style style_;
     mutable std::map<std::tuple<int, int, int>, float> covers_;  // the roads stay: by cell and reach
@@ -68,4 +70,5 @@ class AutoPlayer {
     Pending pending_ = Pending::None;
     int pendingKind_ = 0;
     int pendingLooks_ = 0;  // looks since the first tap of the pending action
+    int road_ = -1;         // OneRoad: the road it keeps to, once it has chosen
 };
