@@ -144,8 +144,8 @@ def make_waves(level, strength):
             # heavier kinds come in fewer numbers
             weight = (m.life / MONSTER[kinds[0]].life) ** 0.6
             n = max(1, round(count * share / weight * (1.5 if style == "swarm" else 1.0)))
-            # the last wave's gold comes when there is little left to buy: half of it
-            last = 0.5 if w == total else 1.0
+            # the last wave's gold comes when there is little left to buy: a quarter of it
+            last = 0.25 if w == total else 1.0
             gold = max(1, round(m.gold * gf * (1.0 + 0.25 * p) * level.kill * last))
             groups.append(Group(kind, n, 1.0, speed, gold))
         if level.mode == ADVENTURE and level.num in BOSS_WAVE_LEVELS and w == total:
