@@ -4,7 +4,9 @@
 // fire on the road per gold (a new turret on the free cell that sees most road, the road near the
 // hero first, or an upgrade), saving for it when it is not affordable yet; keep the speed-up on;
 // tap away the windows that wait for a tap; sell nothing. The plainer player (PlainPlan) shares
-// its hands and differs only in what it buys and in leaving the speed-up off.
+// its hands and differs only in what it buys and in leaving the speed-up off; the one-road player
+// is the plainer player seeing one road only. Of the turret kinds all three know only what the
+// game prints (BattleView::Kind).
 //
 // One call of act() is one look at the screen and at most one tap. A build is two taps (the cell,
 // then the menu's entry once it has opened), an upgrade two (the turret, then the ring's button).
