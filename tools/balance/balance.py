@@ -7,6 +7,7 @@ roads also by the one-road player (the plainer player beside one road only). Wri
 
     tools/balance/balance.py [--game build/dev/towerdefense] [--assets DIR] [--jobs 4]
                              [--levels 1-4 5-3 ...] [--no-nothing] [--players auto plain oneroad]
+                             [--one-road-on 4-13 ...]
                              [--docs docs --plot build/dev/tools/levelplot/levelplot]
 
 Level ids are CHAPTER-LEVEL as in docs/levels.md: 1-1 .. 3-15, 4-1 .. 4-30 challenge, 5-1 .. 5-21
@@ -423,6 +424,8 @@ def main():
     ap.add_argument("--no-nothing", action="store_true", help="skip the do-nothing runs")
     ap.add_argument("--players", nargs="*", choices=PLAYERS + (ONE_ROAD,),
                     help="only these players (default: all three; oneroad plays only levels of two roads)")
+    ap.add_argument("--one-road-on", nargs="*", metavar="LEVEL",
+                    help="the one-road player on only these levels of two roads (default: all of them)")
     ap.add_argument("--seeds", nargs="*", type=int, help=f"only these seeds (default: {' '.join(map(str, SEEDS))})")
     args = ap.parse_args()
 
@@ -435,7 +438,8 @@ def main():
 
     def runs(level):
         key = f"{level[1]}-{level[2]}"
-        return ([(p, s) for p in players if p != ONE_ROAD or key in apart for s in seeds]
+        one_road = key in apart and (args.one_road_on is None or key in args.one_road_on)
+        return ([(p, s) for p in players if p != ONE_ROAD or one_road for s in seeds]
                 + ([] if args.no_nothing else [("nothing", seeds[0])]))
 
     start = time.monotonic()
