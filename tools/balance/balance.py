@@ -354,9 +354,10 @@ what the game prints: the build price on the build menu, and the help page's fig
 (damage, shots a second, range, the effect and its chance and time, and the price, the upgrade's
 being the one the ring prints: `TurretFigures`, the one function the help page prints from; a
 test checks that the two agree). A kind's fire is damage times shots a second. Not the bullets a
-shot fires, nor how they fly: no screen shows those. The plainer players use the fire (which kind
-is strongest) and the range (which cells see the road); the autoplayer also the prices, and counts
-a kind with an effect a third more.
+shot fires, nor how they fly: no screen shows those. The plainer players use the build price (what
+the gold pays now), the fire (which kind is strongest) and the range (which cells see the road);
+the autoplayer weighs fire on the road per gold of every build and upgrade price, a kind with an
+effect counting a third more.
 
 **{both} of {len(results)} levels won by both players on every seed; doing nothing loses {idle} of
 {len(results)}.**{(" Lost: " + "; ".join(lost) + ".") if lost else ""}
