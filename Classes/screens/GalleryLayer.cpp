@@ -265,12 +265,9 @@ void GalleryLayer::Turret_Page(pine::Node& page, int kind) {
     for (int level = 1; level <= 3; ++level) {
         const float x = kLevelX[level - 1];
         const TurretFigures f = TurretFigures::of(kind, level);
-        std::string cells[] = {std::to_string(level),
-                               std::to_string(f.damage),
-                               Decimal(f.shotsPerSecond),
-                               std::to_string(f.range),
-                               std::to_string(f.chance) + "%",
-                               Decimal(f.effectTime) + "s",
+        std::string cells[] = {std::to_string(level),          std::to_string(f.damage),
+                               Decimal(f.shotsPerSecond),      std::to_string(f.range),
+                               std::to_string(f.chance) + "%", Decimal(f.effectTime) + "s",
                                std::to_string(f.price)};
         for (std::size_t r = 0; r < std::size(cells); ++r) {
             if (buff == 0 && (r == 4 || r == 5)) continue;
