@@ -60,21 +60,8 @@ float AutoPlayer::cover(const BattleView& view, pine::Vec2 centre, float reach) 
 float AutoPlayer::worth(const BattleView::Kind& kind, int level) {
     if (level < 1 || level > 3) return 0.0f;
     const auto l = static_cast<std::size_t>(level);
-    float w = kind.fire[l];
-    switch (kind.fireType) {
-        case Fire_FanWei:
-            w *= 2.2f;  // everything around it at once
-            break;
-        case Fire_ChuanTou:
-            w *= kind.bullets[l] > 1 ? 0.45f : 1.5f;  // stars all round, or a bolt down the road
-            break;
-        case Fire_ZhiXian:
-            w *= kind.bullets[l] > 1 ? 0.3f : 0.85f;  // fired where the target was
-            break;
-        default:
-            break;
-    }
-    return kind.effect ? w * 1.3f : w;
+    // Only the help page's figures: how a kind's shots fly is not among them.
+    return kind.effect ? kind.fire[l] * 1.3f : kind.fire[l];
 }
 
 float AutoPlayer::cachedCover(const BattleView& view, const BattleView::Cell& cell, float reach) const {
@@ -128,7 +115,7 @@ AutoPlayer::Choice AutoPlayer::choose(const BattleView& view) const {
         // Two slowing turrets hold the road; after them damage counts.
         const auto same = std::count_if(view.turrets.begin(), view.turrets.end(),
                                         [k](const BattleView::Turret& t) { return t.kind == k; });
-        if (kind.effect && kind.fireType != Fire_FanWei && same >= 2) w *= 0.3f;
+        if (kind.effect && same >= 2) w *= 0.3f;
         for (const BattleView::Cell& cell : view.freeCells) {
             if (Near_Monster(view, cell.centre)) continue;
             consider(w * cachedCover(view, cell, kind.reach[1]) / static_cast<float>(kind.price),
@@ -178,17 +165,42 @@ void AutoPlayer::act(const BattleView& view, InputSink& input) {
         input.tap(view.fieldAt);
         return;
     }
-    if (style_ != Style::Plain && !view.speedUpOn && view.speedUp.pressable()) {
+    if (style_ != Style::Plain && style_ != Style::OneRoad && !view.speedUpOn && view.speedUp.pressable()) {
         input.tap(view.speedUp.at);
         return;
     }
     if (style_ == Style::Nothing || view.lesson) return;
-    const Choice choice = style_ == Style::Plain ? PlainPlan::choose(view) : choose(view);
+    const Choice choice = style_ == Style::Plain     ? PlainPlan::choose(view)
+                          : style_ == Style::OneRoad ? oneRoad(view)
+                                                     : choose(view);
     if (choice.what == Choice::What::Wait) return;
     input.tap(choice.cell.at);
     pending_ = choice.what == Choice::What::Build ? Pending::Build : Pending::Upgrade;
     pendingKind_ = choice.kind;
     pendingLooks_ = 0;
+}
+
+AutoPlayer::Choice AutoPlayer::oneRoad(const BattleView& view) {
+    if (road_ >= 0 && static_cast<std::size_t>(road_) < view.roads.size()) {
+        BattleView mine = view;
+        mine.roads = {view.roads[static_cast<std::size_t>(road_)]};
+        return PlainPlan::choose(mine);
+    }
+    const Choice choice = PlainPlan::choose(view);
+    if (choice.what != Choice::What::Build) return choice;
+    // Its first build picks the road: the one the cell sees most of (on a tie, the first).
+    BattleView one = view;
+    float most = -1.0f;
+    const float reach = view.kinds[static_cast<std::size_t>(choice.kind)].reach[1];
+    for (std::size_t r = 0; r < view.roads.size(); ++r) {
+        one.roads = {view.roads[r]};
+        const float seen = cover(one, choice.cell.centre, reach);
+        if (seen > most) {
+            most = seen;
+            road_ = static_cast<int>(r);
+        }
+    }
+    return choice;
 }
 
 void AutoPlayer::follow_up(const BattleView& view, InputSink& input) {

@@ -24,7 +24,7 @@ constexpr long kLimitSteps = 60L * 60L * 60L;  // an hour of steps: far beyond t
 struct Result {
     std::string level;
     std::vector<int> loadout;
-    std::string player;  // auto, plain or nothing
+    std::string player;  // auto, plain, oneroad or nothing
     bool nothing = false;
     bool won = false;
     int lives = 0;
@@ -188,20 +188,22 @@ std::optional<std::string> autoplay(const std::vector<std::string>& args) {
         return Play_On(seconds);
     }
     if (args.size() < 3 || args.size() > 5)
-        return "autoplay needs MODE CHAPTER LEVEL [nothing | plain] [SECONDS]";
+        return "autoplay needs MODE CHAPTER LEVEL [nothing | plain | oneroad] [SECONDS]";
     int mode = 0, chapter = 0, level = 0;
     if (auto e = Parse_Level(args, "autoplay", mode, chapter, level)) return e;
     AutoPlayer::Style style = AutoPlayer::Style::Play;
     std::string player = "auto";
     float seconds = -1.0f;
     for (std::size_t i = 3; i < args.size(); ++i) {
-        if ((args[i] == "nothing" || args[i] == "plain") && i == 3) {
-            style = args[i] == "plain" ? AutoPlayer::Style::Plain : AutoPlayer::Style::Nothing;
+        if ((args[i] == "nothing" || args[i] == "plain" || args[i] == "oneroad") && i == 3) {
+            style = args[i] == "plain"     ? AutoPlayer::Style::Plain
+                    : args[i] == "oneroad" ? AutoPlayer::Style::OneRoad
+                                           : AutoPlayer::Style::Nothing;
             player = args[i];
         } else if (i == args.size() - 1 && Parse_Seconds(args[i], seconds)) {
             continue;
         } else {
-            return "autoplay: after the level only nothing or plain, and SECONDS";
+            return "autoplay: after the level only nothing, plain or oneroad, and SECONDS";
         }
     }
     Session session{mode, chapter, level, AutoPlayer(style), {}};

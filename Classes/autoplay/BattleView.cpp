@@ -6,7 +6,7 @@
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
 #include "common/AllGlobals.h"
-#include "data/C_XML_BatteryLoad.h"
+#include "data/TurretFigures.h"
 #include "pine/MenuItem.h"
 
 namespace {
@@ -107,19 +107,13 @@ BattleView BattleView::read(const C_Fight& fight) {
     for (int k = 1; k <= Battery_Kinds; ++k) {
         Kind& kind = v.kinds[static_cast<std::size_t>(k)];
         kind.price = fight.Battery_Price()[static_cast<std::size_t>(k)];
-        kind.fireType = static_cast<int>(ALL_LS_Battery_XML.Get_Battery_Fire(k, 1));
-        kind.effect = ALL_LS_Battery_XML.Get_Battery_BUFF(k, 1) > 0;
         for (int l = 1; l <= 3; ++l) {
             const auto i = static_cast<std::size_t>(l);
-            const float atk = static_cast<float>(ALL_LS_Battery_XML.Get_Battery_ATK(k, l));
-            const float cd = ALL_LS_Battery_XML.Get_Battery_CDTime(k, l);
-            const auto bullets =
-                static_cast<float>(std::max(1, ALL_LS_Battery_XML.Get_Battery_Bullet_Num(k, l)));
-            // A beam's damage is per second already.
-            kind.fire[i] = kind.fireType == Fire_ChiXu ? atk : (cd > 0 ? atk * bullets / cd : 0.0f);
-            kind.reach[i] = ALL_LS_Battery_XML.Get_Battery_R(k, l);
-            kind.bullets[i] = static_cast<int>(bullets);
-            kind.upgradePrice[i] = ALL_LS_Battery_XML.Get_Battery_LevelUp_Gold(k, l);
+            const TurretFigures shown = TurretFigures::of(k, l);
+            kind.fire[i] = shown.damagePerSecond();
+            kind.reach[i] = static_cast<float>(shown.range);
+            kind.effect = shown.effect > 0;
+            if (l < 3) kind.upgradePrice[i] = TurretFigures::of(k, l + 1).price;
         }
     }
     const pine::Node* menu = fight.Battery_Creat_Node().get();

@@ -37,17 +37,15 @@ struct BattleView {
         int level = 1;
         bool upgradeBadge = false;  // the arrow over a turret whose upgrade the gold pays
     };
-    // A turret kind, per level 1..3 ([0] unused), from the turret table (XML/Battery.xml, through
-    // the battle's loader). A player sees the prices (build menu, ring) and the range (the ring);
-    // damage, cool-down, bullets, fire kind and effect no screen shows yet.
+    // A turret kind, per level 1..3 ([0] unused), as the game shows it: the build menu's price,
+    // and the help page's figures (TurretFigures), which the ring's upgrade price and range match.
+    // Nothing else: not the bullets a shot fires, nor how it flies.
     struct Kind {
         int price = 0;                      // printed on its build button
         std::array<int, 4> upgradePrice{};  // to the next level, printed on the ring
-        std::array<float, 4> fire{};        // damage per second it pours out
+        std::array<float, 4> fire{};        // damage times shots a second, from the help page
         std::array<float, 4> reach{};       // the range ring's radius, design units
-        std::array<int, 4> bullets{};       // per shot
-        int fireType = 0;
-        bool effect = false;  // its hits slow, freeze, burn or stun
+        bool effect = false;                // the help page names an effect its hits carry
     };
     struct Monster {
         pine::Vec2 centre;  // design units

@@ -15,6 +15,7 @@
 #include "data/C_XML_BuffLoad.h"
 #include "data/C_XML_MonsterLoad.h"
 #include "data/C_XML_SceneLoad.h"
+#include "data/TurretFigures.h"
 #include "pine/Assets.h"
 #include "pine/FrameCache.h"
 #include "pine/MoveActions.h"
@@ -253,8 +254,8 @@ void GalleryLayer::Turret_Page(pine::Node& page, int kind) {
     portrait->setPosition(40, 160);
     page.add(std::move(portrait), 1);
     // The effect its shots carry (the same at every level).
-    const int buff = static_cast<int>(ALL_LS_Battery_XML.Get_Battery_BUFF(kind, 1));
-    Label(page, ("Effect_" + std::to_string(buff >= 1 && buff <= 6 ? buff : 0)).c_str(), {180, 172});
+    const int buff = TurretFigures::of(kind, 1).effect;
+    Label(page, ("Effect_" + std::to_string(buff)).c_str(), {180, 172});
 
     const char* rows[] = {"Level", "Damage", "Shots", "Range", "Chance", "Time", "Price"};
     for (std::size_t r = 0; r < std::size(rows); ++r) {
@@ -263,18 +264,11 @@ void GalleryLayer::Turret_Page(pine::Node& page, int kind) {
     }
     for (int level = 1; level <= 3; ++level) {
         const float x = kLevelX[level - 1];
-        const float cd = ALL_LS_Battery_XML.Get_Battery_CDTime(kind, level);
-        // The price of this level: the build price, then the upgrade from the level below.
-        const int price = level == 1 ? ALL_LS_Battery_XML.Get_Battery_Price(kind)
-                                     : ALL_LS_Battery_XML.Get_Battery_LevelUp_Gold(kind, level - 1);
-        std::string cells[] = {
-            std::to_string(level),
-            std::to_string(ALL_LS_Battery_XML.Get_Battery_ATK(kind, level)),
-            cd > 0 ? Decimal(1.0f / cd) : "0",
-            std::to_string(static_cast<int>(std::lround(ALL_LS_Battery_XML.Get_Battery_R(kind, level)))),
-            std::to_string(ALL_LS_Buff_XML.Get_BaiFenBi(buff, level)) + "%",
-            Decimal(ALL_LS_Buff_XML.Get_Buff_Time(buff, level)) + "s",
-            std::to_string(price)};
+        const TurretFigures f = TurretFigures::of(kind, level);
+        std::string cells[] = {std::to_string(level),          std::to_string(f.damage),
+                               Decimal(f.shotsPerSecond),      std::to_string(f.range),
+                               std::to_string(f.chance) + "%", Decimal(f.effectTime) + "s",
+                               std::to_string(f.price)};
         for (std::size_t r = 0; r < std::size(cells); ++r) {
             if (buff == 0 && (r == 4 || r == 5)) continue;
             FigureText::add(page, cells[r], {x, kRowY[r]}, kFigureScale, FigureText::Align::Centre);

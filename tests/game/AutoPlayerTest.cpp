@@ -51,7 +51,6 @@ BattleView Field() {
     k.price = 80;
     k.fire = {0, 27, 52, 91};
     k.reach = {0, 120, 130, 145};
-    k.bullets = {0, 1, 1, 1};
     k.upgradePrice = {0, 88, 128, 0};
     v.speedUp = Ready({900, 680});
     v.speedUpOn = true;
@@ -242,7 +241,6 @@ TEST(PlainPlan, BuildsTheStrongestItCanPayNearestTheEndThenUpgrades) {
         k.price = 100;
         k.fire = {0, 40, 70, 120};
         k.reach = {0, 120, 130, 145};
-        k.bullets = {0, 1, 1, 1};
         k.upgradePrice = {0, 110, 160, 0};
         c.change(v);
         const AutoPlayer::Choice choice = PlainPlan::choose(v);
@@ -254,13 +252,53 @@ TEST(PlainPlan, BuildsTheStrongestItCanPayNearestTheEndThenUpgrades) {
     }
 }
 
-// It plays at the game's own speed: the speed-up stays off.
+// Both plainer players play at the game's own speed: the speed-up stays off.
 TEST(PlainPlan, LeavesTheSpeedUpOff) {
-    BattleView v = Field();
-    v.speedUpOn = false;
-    AutoPlayer player(AutoPlayer::Style::Plain);
-    RecordingSink sink;
-    player.act(v, sink);
-    ASSERT_EQ(sink.taps.size(), 1u);
-    EXPECT_FLOAT_EQ(sink.taps[0].x, Cell(6, 4).at.x);
+    for (const AutoPlayer::Style style : {AutoPlayer::Style::Plain, AutoPlayer::Style::OneRoad}) {
+        BattleView v = Field();
+        v.speedUpOn = false;
+        AutoPlayer player(style);
+        RecordingSink sink;
+        player.act(v, sink);
+        ASSERT_EQ(sink.taps.size(), 1u);
+        EXPECT_FLOAT_EQ(sink.taps[0].x, Cell(6, 4).at.x);
+    }
+}
+
+// Two roads: A along row 3, B down column 8 joining it there; rings reach the next cell only.
+// The first build, beside both, sees more of B; then the plainer player takes the next cell
+// nearest the end, beside A alone, and the one-road player the one beside B.
+TEST(PlainPlan, TheOneRoadPlayerKeepsToTheRoadItsFirstBuildSeesMost) {
+    struct Case {
+        AutoPlayer::Style style;
+        int column, row;
+    };
+    const Case cases[] = {{AutoPlayer::Style::Plain, 7, 2}, {AutoPlayer::Style::OneRoad, 7, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column * 10 + c.row);
+        BattleView v = Field();
+        v.gold = 500;
+        v.roads = {{Cell(0, 3).centre, Cell(12, 3).centre},
+                   {Cell(8, 6).centre, Cell(8, 3).centre, Cell(12, 3).centre}};
+        v.kinds[1].reach = {0, 65, 65, 65};
+        v.freeCells = {Cell(9, 4), Cell(7, 2), Cell(7, 6)};
+        AutoPlayer player(c.style);
+        RecordingSink sink;
+        player.act(v, sink);
+        ASSERT_EQ(sink.taps.size(), 1u);
+        EXPECT_FLOAT_EQ(sink.taps[0].x, Cell(9, 4).at.x);
+        v.buildMenuOpen = true;
+        v.buildMenu = {{1, 80, Ready({500, 200})}};
+        player.act(v, sink);
+        ASSERT_EQ(player.figures().builds, 1);
+
+        v.buildMenuOpen = false;
+        v.buildMenu.clear();
+        v.freeCells = {Cell(7, 2), Cell(7, 6)};
+        v.turrets = {{Cell(9, 4), 1, 1, false}};
+        player.act(v, sink);
+        ASSERT_EQ(sink.taps.size(), 3u);
+        EXPECT_FLOAT_EQ(sink.taps[2].x, Cell(c.column, c.row).at.x);
+        EXPECT_FLOAT_EQ(sink.taps[2].y, Cell(c.column, c.row).at.y);
+    }
 }

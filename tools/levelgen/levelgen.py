@@ -10,9 +10,10 @@ requirements, the per-level grid data and the 96 Tiled maps, under assets/data/.
 
 --real GAME applies the tuner's rule (tune.py) in the real game: every level is played by the
 game's own autoplayer and by its plainer player (tools/balance), each on three seeds, on the
-content as it would be written; each one's limit (the strength at which it starts to lose) is
-searched by playing, and the level is kept at the tuner's margin of the lower limit (boss levels:
-the tuner's share of the clock left for both). The factors on the model's strength are kept in
+content as it would be written; each one's limit (the strength at which it starts to lose; a boss
+level: at which the clock runs out) is searched by playing, and the level is kept at the tuner's
+margin of the lower limit (boss levels: the tuner's share of the clock left, as a share of the
+limit's strength). The factors on the model's strength are kept in
 tuning.json ("real", "real_limit", "plain_limit", the seeds' "limits_auto" and "limits_plain"),
 so a plain run writes the same files again. About twenty minutes with --jobs 4; it needs a built
 game and its asset folder (--assets, default the one beside GAME).
@@ -197,8 +198,8 @@ def real_check(tuning, game, assets, jobs, hints=None):
     """The tuner's rule in the real game, against two kinds of player: each level's limit for each
     player and seed (the strength at which that player starts to lose) is searched by playing the
     game's own autoplayer and its plainer player (tools/balance), and the level is kept at the
-    tuner's margin of the lower of them; a boss level is set so that both beat it with the tuner's
-    share of the clock left on every seed. The factor on the model's strength goes to tuning.json
+    tuner's margin of the lower of them (a boss level, whose limit is where the clock runs out: the
+    tuner's share of the clock left below it). The factor on the model's strength goes to tuning.json
     as "real", the limits as "real_limit" (autoplayer) and "plain_limit" (each the lowest of its
     seeds, whose own limits are "limits_auto" and "limits_plain"); a level either player then
     loses on some seed is made weaker until both win."""
@@ -252,37 +253,30 @@ def real_check(tuning, game, assets, jobs, hints=None):
                 out.setdefault(cfg, {})[k] = fig
         return out
 
-    def clock_left(p):
-        return p["boss_time"] / max(p["boss_limit"], 1.0) if p["won"] else 0.0
-
-    def harder_ok(k, p):
-        """True when the level may be made harder: won, and for a boss more clock left than aimed at."""
-        if plan[k].mode == BOSS:
-            return clock_left(p) > tune.boss_target(plan[k])
-        return p["won"]
+    # The share of the limit's strength a level is kept at: the tuner's margin, or for a boss level
+    # one minus its share of the clock left. The clock left itself moves in steps with the strength
+    # (a lap more or less), the limit hardly.
+    def share(k):
+        return 1.0 - tune.boss_target(plan[k]) if plan[k].mode == BOSS else tuning[k]["margin"]
 
     # Factors on the model's strength: each search starts at the limit the last search found (the
-    # hints: the tuning before this run), else at the model's limit (a boss level: the model's
-    # strength).
+    # hints: the tuning before this run), else where the last factor or the model puts it.
     def start(k, player):
         e, h = tuning[k], (hints or {}).get(k, {})
-        if plan[k].mode == BOSS:
-            return h.get("real", 1.0)
         last = h.get("real_limit" if player == "auto" else "plain_limit")
-        return last / e["strength"] if last else 1.0 / e["margin"]
+        if last:
+            return last / e["strength"]
+        return h.get("real", 1.0) / share(k) if plan[k].mode == BOSS else 1.0 / e["margin"]
 
     factor = {cfg: {k: start(k, cfg[0]) for k in plan} for cfg in configs}
     lo = {cfg: {} for cfg in configs}
     hi = {cfg: {} for cfg in configs}
-    left = {cfg: {} for cfg in configs}  # a boss level's clock left at each factor tried
     for round_ in range(1, REAL_ROUNDS + 1):
         results = play({cfg: dict(factor[cfg]) for cfg in configs})
         for cfg in configs:
             f, l_, h_ = factor[cfg], lo[cfg], hi[cfg]
             for k, p in results[cfg].items():
-                if plan[k].mode == BOSS:
-                    left[cfg][(k, f[k])] = clock_left(p)
-                if harder_ok(k, p):
+                if p["won"]:
                     l_[k] = f[k]
                     f[k] = math.sqrt(l_[k] * h_[k]) if k in h_ else f[k] * 1.6
                 else:
@@ -300,19 +294,10 @@ def real_check(tuning, game, assets, jobs, hints=None):
         # How finely the search found it: the next strength tried above the lowest limit.
         binding = next(cfg for cfg in configs if lo[cfg][k] == lowest)
         tuning[k]["limit_step"] = round(hi[binding][k] / lowest - 1.0, 4) if k in hi[binding] else None
-        # A normal level at the tuner's margin of the lower limit; a boss level at the lower factor,
-        # or the next one tried above it when that leaves the clock nearer the aim (the clock left
-        # moves in steps, and may jump past the aim between two factors).
-        final[k] = lowest if lv.mode == BOSS else lowest * tuning[k]["margin"]
-        if lv.mode == BOSS and k in hi[binding]:
-            aim = tune.boss_target(lv)
-            at_lo, at_hi = left[binding].get((k, lowest)), left[binding].get((k, hi[binding][k]))
-            if at_lo is not None and at_hi is not None and at_hi > 0 and abs(at_hi - aim) < abs(at_lo - aim):
-                final[k] = hi[binding][k]
+        final[k] = lowest * share(k)
         for p, name in (("auto", "real_limit"), ("plain", "plain_limit")):
-            tuning[k][name] = round(min(found[p]) * tuning[k]["strength"], 4) if lv.mode != BOSS else None
-            tuning[k]["limits_" + p] = ([round(x * tuning[k]["strength"], 4) for x in found[p]]
-                                        if lv.mode != BOSS else None)
+            tuning[k][name] = round(min(found[p]) * tuning[k]["strength"], 4)
+            tuning[k]["limits_" + p] = [round(x * tuning[k]["strength"], 4) for x in found[p]]
     for round_ in range(1, 5):
         results = play({cfg: dict(final) for cfg in configs})
         lost = sorted({k for cfg in configs for k, p in results[cfg].items() if not p["won"]})

@@ -20,7 +20,8 @@ BUFF_NONE, BUFF_BURN, BUFF_ICE, BUFF_STUN, BUFF_CLOUD, BUFF_PUDDLE, BUFF_GOO = 0
 @dataclass
 class TurretLevel:
     atk: int  # damage per hit; per second for beams
-    cd: float  # seconds between shots (beams fire every frame; kept for the table)
+    cd: float  # seconds between shots; beams hit every frame, and their 1 s makes the help page
+    # read true: damage (a second) times shots a second
     r: float  # attack radius
     bullets: int  # bullets per shot
     speed: float  # bullet step, design units per frame
@@ -88,7 +89,7 @@ TURRETS = [
            [L(20, 1.1, 125, 1, 6, 12), L(34, 1.0, 135, 1, 6.5, 13), L(54, 0.9, 145, 1, 7, 14)],
            role="icy shots that may freeze a monster in a block of ice"),
     Turret(5, "Water jet", 140, FIRE_BEAM, BUFF_PUDDLE,
-           [L(34, 0.1, 115, 1, 0, 10), L(60, 0.1, 125, 1, 0, 11), L(100, 0.1, 135, 1, 0, 12)],
+           [L(34, 1.0, 115, 1, 0, 10), L(60, 1.0, 125, 1, 0, 11), L(100, 1.0, 135, 1, 0, 12)],
            role="a steady jet that soaks and slows its target"),
     Turret(6, "Flame", 160, FIRE_SHOT, BUFF_BURN,
            [L(24, 0.9, 110, 1, 6.5, 12), L(42, 0.85, 120, 1, 7, 13), L(68, 0.8, 130, 1, 7.5, 14)],
@@ -106,7 +107,7 @@ TURRETS = [
            [L(30, 1.1, 130, 8, 9, 12), L(52, 1.0, 140, 8, 9.5, 13), L(80, 0.9, 150, 8, 10, 14)],
            pierce=True, role="never turns: eight spikes fly out straight, through whatever they meet"),
     Turret(11, "Tesla", 140, FIRE_BEAM, BUFF_STUN,
-           [L(45, 0.1, 110, 1, 0, 10), L(80, 0.1, 120, 1, 0, 11), L(130, 0.1, 130, 1, 0, 12)],
+           [L(45, 1.0, 110, 1, 0, 10), L(80, 1.0, 120, 1, 0, 11), L(130, 1.0, 130, 1, 0, 12)],
            role="short-range lightning that now and then stuns"),
     Turret(12, "Acid", 140, FIRE_SHOT, BUFF_PUDDLE,
            [L(22, 1.0, 125, 1, 6, 14), L(38, 0.9, 135, 1, 6.5, 15), L(60, 0.8, 145, 1, 7, 16)],
@@ -124,7 +125,7 @@ TURRETS = [
            [L(30, 0.9, 160, 2, 7, 12), L(45, 0.85, 170, 3, 7.5, 13), L(62, 0.8, 185, 4, 8, 14)],
            boom=True, role="volleys of homing missiles"),
     Turret(17, "Sun mirror", 220, FIRE_BEAM, BUFF_BURN,
-           [L(60, 0.1, 125, 1, 0, 10), L(105, 0.1, 135, 1, 0, 11), L(170, 0.1, 150, 1, 0, 12)],
+           [L(60, 1.0, 125, 1, 0, 10), L(105, 1.0, 135, 1, 0, 11), L(170, 1.0, 150, 1, 0, 12)],
            role="focused sunlight that sets its target burning"),
     Turret(18, "Arcane orb", 140, FIRE_SHOT, BUFF_NONE,
            [L(50, 1.3, 170, 1, 7, 14), L(88, 1.2, 185, 1, 7.5, 15), L(140, 1.1, 200, 1, 8, 16)],

@@ -137,6 +137,9 @@ def make_waves(level, strength):
         speed = round(1.0 + 0.12 * p + 0.08 * t, 2)
         style = WAVE_STYLES[(w - 1) % len(WAVE_STYLES)] if w > 2 else "plain"
         groups = []
+        # the last waves' gold comes when there is little left to buy: half of it in the wave
+        # before the last, a quarter in the last (an elite's too)
+        late = {total: 0.25, total - 1: 0.5}.get(w, 1.0)
         picks = pick_kinds(kinds, style, w)
         shares = {1: [1.0], 2: [0.6, 0.4], 3: [0.45, 0.35, 0.2]}[len(picks)]
         for kind, share in zip(picks, shares):
@@ -144,9 +147,7 @@ def make_waves(level, strength):
             # heavier kinds come in fewer numbers
             weight = (m.life / MONSTER[kinds[0]].life) ** 0.6
             n = max(1, round(count * share / weight * (1.5 if style == "swarm" else 1.0)))
-            # the last wave's gold comes when there is little left to buy: half of it
-            last = 0.5 if w == total else 1.0
-            gold = max(1, round(m.gold * gf * (1.0 + 0.25 * p) * level.kill * last))
+            gold = max(1, round(m.gold * gf * (1.0 + 0.25 * p) * level.kill * late))
             groups.append(Group(kind, n, 1.0, speed, gold))
         if level.mode == ADVENTURE and level.num in BOSS_WAVE_LEVELS and w == total:
             heavy = boss_kind(level)
@@ -154,7 +155,8 @@ def make_waves(level, strength):
             groups.append(Group(heavy, 1, 9.0, 1.0, round(MONSTER[heavy].gold * gf * level.kill), boss=True))
         elif t >= 0.08 and w % 4 == 0:
             tough = max((k for k in kinds if k != 21), key=lambda k: MONSTER[k].life)
-            groups.append(Group(tough, 1, 3.0, speed, round(MONSTER[tough].gold * gf * 3 * level.kill), elite=True))
+            groups.append(Group(tough, 1, 3.0, speed, max(1, round(MONSTER[tough].gold * gf * 3 * level.kill * late)),
+                                elite=True))
         # the wave's life follows what the player can have spent by now
         hp_at_1 = sum(g.count * weighted_life(g) for g in groups if not (g.boss or g.elite))
         factor = strength * HP_PER_GOLD * budget * (1.0 + RAMP * p) / hp_at_1

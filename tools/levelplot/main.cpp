@@ -546,15 +546,15 @@ int Balance(const std::string& results, const std::string& out) {
     cairo_set_source_rgb(cr, 1, 0.98, 0.94);
     cairo_paint(cr);
     Colour(cr, Ink);
-    Text(cr, 40, 36, "Balance in the real game: every level played by two kinds of player (tools/balance)",
+    Text(cr, 40, 36, "Balance in the real game: every level played by the autoplayer and the plainer player",
          18, true);
     const double step = 1080.0 / static_cast<double>(rows.size());
     const auto x_of = [step](std::size_t i) { return 80 + step * (static_cast<double>(i) + 0.5); };
 
     const Panel hard{80, 90, 1080, 260, 0, 1, false};
     Frame(cr, hard,
-          "Difficulty: strength as a share of each player's limit, measured (boss levels: share of the clock "
-          "used)",
+          "Difficulty: strength as a share of each player's limit, measured (boss levels: where the clock "
+          "runs out)",
           {0, 0.25, 0.5, 0.75, 1}, order);
     const Rgb red{0.85, 0.35, 0.25}, blue{0.24, 0.56, 0.88}, grey{0.55, 0.55, 0.55};
     const auto line = [&](double Balance_Row::*field, Rgb c, double width) {

@@ -397,6 +397,10 @@ tap 780 315
 wait 0.2
 key U
 wait 0.2
+# A prop's card drops: its window waits for a tap
+wait_until 1500 battle.Is_Kard_Get == true
+wait 1
+tap 600 30
 wait_until 1500 battle.Is_Over == true
 wait 3
 dump end.json
