@@ -64,7 +64,7 @@ BattleView BattleView::read(const C_Fight& fight) {
     v.lives = fight.State().Hero_Life();
     v.wave = fight.State().The_BoCi();
     v.waves = fight.State().All_BoCi();
-    v.bossTime = fight.Top_Bar().Boss_Time;
+    v.bossTime = fight.Top_Bar().Boss_Time();
     v.speedUpOn = fight.Clock().Is_Speed_Up();
     v.windowShown = fight.Props().Is_Kard_Get || fight.End().Is_Battery_Open;
     v.lesson = fight.Lesson_State().NewUser_True;
@@ -140,7 +140,7 @@ BattleView BattleView::read(const C_Fight& fight) {
         if (const C_Battery* open = fight.World().Find_Battery(build.Operation_Num))
             v.upgradePrice = open->LevelUp_Gold;
     }
-    v.speedUp = Button_Of(fight.Top_Bar().JiaSu_BTN, {}, true);
+    v.speedUp = Button_Of(fight.Top_Bar().JiaSu_BTN(), {}, true);
     // The middle of the field's bottom row: the road's fence corners, never a button.
     v.fieldAt = windowPoint(fight, {400.0f, 20.0f});
     return v;

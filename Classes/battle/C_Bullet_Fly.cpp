@@ -29,9 +29,8 @@ constexpr float Life_Bar_Seconds = 2.0f;
 
 void C_Bullet_Fly::Boss_Bar_Show(const C_Monster& monster) {
     if (ALL_MoShi != 3 || !monster.Is_BOSS) return;
-    if (auto* bar = Top.Boss_LifeBar.get())
-        bar->setPercentage(
-            monster.Monster_LifeMax > 0.0f ? monster.Monster_Life / monster.Monster_LifeMax * 100.0f : 0.0f);
+    Top.Boss_Life_Shown(
+        monster.Monster_LifeMax > 0.0f ? monster.Monster_Life / monster.Monster_LifeMax * 100.0f : 0.0f);
 }
 
 void C_Bullet_Fly::Monster_Damage(C_Monster& monster, float damage) {

@@ -231,7 +231,6 @@ void C_Fight::MyInit_2() {
     Target_ = C_MB_Target{};
     Wave_.Hero_Sprite.reset();
     Wave_.Hero_LifeShow.reset();
-    Top_Bar_.Boss_Time_Sprite.reset();
     // Boss levels are one long wave.
     State_.Start(ALL_LS_Scene_XML.Get_InitGold(ALL_GuanQia_Num),
                  ALL_MoShi == 3 ? 1 : ALL_LS_Scene_XML.Get_AllWave(ALL_GuanQia_Num));
@@ -240,7 +239,6 @@ void C_Fight::MyInit_2() {
     Battery_Price_ = ALL_LS_Battery_XML.Get_Build_Prices();
     Build_.Battery_BTN_ID.fill(-1);
     Build_.Operation_Num = 0;
-    Top_Bar_.Is_KeyPause = false;
     Build_.Chouse_X = Build_.Chouse_Y = -1;
 
     for (int c = 0; c < Map_Columns; ++c) {
@@ -257,8 +255,8 @@ void C_Fight::MyInit_2() {
     ALL_LS_Scene_XML.Get_Path_2(ALL_GuanQia_Num, Path_2_);
     Hero_Point_Count(Path_1_, Hero_Point_, Hero_Point_True_);
 
-    if (ALL_MoShi == 3)
-        Top_Bar_.Boss_Time = static_cast<float>(ALL_LS_Hiddens_XML.Get_OpenNums(5, ALL_GuanQia_Num, 4));
+    Top_Bar_.Start(ALL_MoShi == 3 ? static_cast<float>(ALL_LS_Hiddens_XML.Get_OpenNums(5, ALL_GuanQia_Num, 4))
+                                  : 0.0f);
 }
 
 // The goal is the last point before the first unset one; a path that fills all 50 points has
@@ -356,8 +354,7 @@ void C_Fight::DaoJiShi_Time_HuiDiao(pine::Node& node) {
 void C_Fight::Game_Begin() {
     if (Is_Wave_Wait_) return;
     Is_Wave_Wait_ = true;
-    Top_Bar_.Pause_BTN.setTouchEnabled(true);
-    Top_Bar_.Menu_BTN.setTouchEnabled(true);
+    Top_Bar_.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, true);
     State_.Next_Wave();
     if (!(Path1_Show_ && Path2_Show_)) {
         std::map<int, _Scene_Monster_Struct> groups;
@@ -387,7 +384,7 @@ void C_Fight::Game_Begin_2() {
     Kards_.MiMi_BTN.setTouchEnabled(!Lesson_State_.Locks_Secret_Weapon() && ALL_MiMiKard_Num > 0);
     if (!Lesson_State_.NewUser_Prop && ALL_MoShi != 3)
         Kards_.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
-    if (ALL_MoShi != 3) Top_Bar_.JiaSu_BTN.setTouchEnabled(true);
+    if (ALL_MoShi != 3) Top_Bar_.Buttons_Enabled(C_Top_Bar::B_JiaSu, true);
     scheduleUpdate();
 }
 
@@ -430,7 +427,7 @@ void C_Fight::onExit() {
 // once the battle is ending.
 void C_Fight::onBackKey() {
     if (Menu_.Back_Key()) return;
-    if ((!Clock_.Is_Paused() || Top_Bar_.Is_KeyPause) && Top_Bar_.Menu_BTN.isTouchEnabled())
+    if ((!Clock_.Is_Paused() || Top_Bar_.Is_KeyPause()) && Top_Bar_.Menu_BTN().isTouchEnabled())
         Menu_.Menu_Menu();
 }
 
@@ -481,8 +478,7 @@ void C_Fight::Battle_Over() {
     if (Build_.Is_Operation) Build_.Operation_Close();
     if (Build_.Is_Battery_Creat) Build_.Creat_Close();
     Hold_Battle();
-    Top_Bar_.Pause_BTN.setTouchEnabled(false);
-    Top_Bar_.Menu_BTN.setTouchEnabled(false);
+    Top_Bar_.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, false);
     setTouchEnabled(false);
 }
 
@@ -569,31 +565,29 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
 // --- pause -------------------------------------------------------------------------------
 
 void C_Fight::Menu_Pause() {
-    if (pine::Sprite* s = Top_Bar_.Continue_Sprite.get()) s->setVisible(true);
+    Top_Bar_.Paused_Shown(true);
     Clock_.Pause();
-    if (!State_.Is_Over()) {
-        Top_Bar_.Menu_BTN.setTouchEnabled(true);
-    } else {
-        Top_Bar_.Pause_BTN.setTouchEnabled(false);
-        Top_Bar_.Menu_BTN.setTouchEnabled(false);
-    }
+    if (!State_.Is_Over())
+        Top_Bar_.Buttons_Enabled(C_Top_Bar::B_Menu, true);
+    else
+        Top_Bar_.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, false);
     Kards_.MiMi_BTN.setTouchEnabled(false);
     if (ALL_MoShi != 3) {
         Kards_.XiuFu_BTN.setTouchEnabled(false);
-        Top_Bar_.JiaSu_BTN.setTouchEnabled(false);
+        Top_Bar_.Buttons_Enabled(C_Top_Bar::B_JiaSu, false);
     }
     if (ALL_Sound) Beams_.ChiXu_Pause();
 }
 
 void C_Fight::Menu_UnPause() {
-    if (pine::Sprite* s = Top_Bar_.Continue_Sprite.get()) s->setVisible(false);
+    Top_Bar_.Paused_Shown(false);
     Clock_.Resume();
     if (!Lesson_State_.Locks_Secret_Weapon()) Kards_.MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
     if (ALL_MoShi != 3) {
         Kards_.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
-        Top_Bar_.JiaSu_BTN.setTouchEnabled(true);
+        Top_Bar_.Buttons_Enabled(C_Top_Bar::B_JiaSu, true);
     }
-    Top_Bar_.Menu_BTN.setTouchEnabled(true);
+    Top_Bar_.Buttons_Enabled(C_Top_Bar::B_Menu, true);
     if (ALL_Sound) Beams_.ChiXu_Resume();
 }
 
@@ -682,7 +676,7 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.endArray();
     json.key("Update_Scheduled").value(isUpdateScheduled());
     json.key("Out_Time").value(Out_Time_);
-    json.key("Boss_Time").value(Top_Bar_.Boss_Time);
+    json.key("Boss_Time").value(Top_Bar_.Boss_Time());
     json.key("Battery_Count").value(World_.Battery_Count);
     json.key("Prop_Count").value(World_.Prop_Count);
     json.key("Monster_Count").value(World_.Monster_Count);
@@ -694,7 +688,7 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("Is_Battery_Creat").value(Build_.Is_Battery_Creat);
     json.key("Is_Operation").value(Build_.Is_Operation);
     json.key("Is_BanQian").value(Build_.Is_BanQian);
-    json.key("Is_KeyPause").value(Top_Bar_.Is_KeyPause);
+    json.key("Is_KeyPause").value(Top_Bar_.Is_KeyPause());
     json.key("Is_Kard_Get").value(Props_.Is_Kard_Get);
     json.key("Kard_Get_ID").value(Props_.Kard_Get_ID);
     json.key("Is_Battery_Open").value(End_.Is_Battery_Open);

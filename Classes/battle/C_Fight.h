@@ -262,13 +262,12 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     C_Beam_Sounds Beams_{World_};
     C_Battery_Fire Fire_{World_, Fly_, Beams_, *this};
     C_Bullet_Fly Fly_{World_, Beams_, Target_, Clock_, Random_, Game_Layer_, Top_Bar_};
-    C_Prop_Reward Props_{{World_, Target_, State_, Random_, Map_, Wave_, Fly_, Top_Bar_, Top_Bar_.Boss_Time,
-                          Game_Layer_, *this}};
+    C_Prop_Reward Props_{{World_, Target_, State_, Random_, Map_, Wave_, Fly_, Top_Bar_, Game_Layer_, *this}};
     C_Build_Menu Build_{{World_, State_, Map_, Beams_, Lesson_State_, Battery_Price_, Game_Layer_,
                          Battery_Creat_Node_, *this, *this}};
     C_Battle_Menu Menu_{{World_, State_, Clock_, Lesson_State_, Top_Bar_, Kards_, Build_, UI_Layer_, *this,
                          Is_Begin_, *this}};
-    C_End_Window End_{{State_, Lesson_State_, Game_Layer_, Top_Bar_.Boss_Time, *this}};
+    C_End_Window End_{{State_, Lesson_State_, Game_Layer_, Top_Bar_.Boss_Time(), *this}};
     C_Kard_Bar Kards_{{World_, State_, Clock_, Lesson_State_, Top_Bar_, Game_Layer_, *this, *this}};
     C_NewUser Lesson_{{Lesson_State_, Clock_, Map_, Build_, Kards_, Top_Bar_, *this, UI_Layer_, Scale_W_,
                        Scale_H_, Offset_X_True_, Offset_Len_, *this}};

@@ -49,7 +49,7 @@ void Card_State(const ImageButton& button, int stock) {
 }  // namespace
 
 void C_Kard_Bar::Kard_BTN_Init() {
-    pine::Sprite* top = In.Top.UI_Sprite.get();
+    pine::Sprite* top = In.Top.UI_Sprite().get();
     if (!top) return;
     // The buttons and actions below are nodes of the battle, which owns this part too.
     MiMi_BTN =
@@ -89,10 +89,9 @@ void C_Kard_Bar::MiMi_Lock_BTN(bool locked) {
     MiMi_BTN.setTouchEnabled(running && !In.Lesson.Locks_Secret_Weapon() && ALL_MiMiKard_Num > 0);
     if (ALL_MoShi != 3) {
         XiuFu_BTN.setTouchEnabled(running && ALL_XiuFuKard_Num > 0);
-        In.Top.JiaSu_BTN.setTouchEnabled(running);
+        In.Top.Buttons_Enabled(C_Top_Bar::B_JiaSu, running);
     }
-    In.Top.Pause_BTN.setTouchEnabled(!locked);
-    In.Top.Menu_BTN.setTouchEnabled(!locked);
+    In.Top.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, !locked);
 }
 
 void C_Kard_Bar::Menu_MiMi() {
@@ -205,10 +204,8 @@ void C_Kard_Bar::LiuXingYu_HuiDiao() {
         monster.Life_Bar_Show();
         monster.Life_Bar_Time = 2.0f;
         if (ALL_MoShi == 3)
-            if (pine::ProgressBar* bar = In.Top.Boss_LifeBar.get())
-                bar->setPercentage(monster.Monster_LifeMax > 0
-                                       ? monster.Monster_Life / monster.Monster_LifeMax * 100.0f
-                                       : 0.0f);
+            In.Top.Boss_Life_Shown(
+                monster.Monster_LifeMax > 0 ? monster.Monster_Life / monster.Monster_LifeMax * 100.0f : 0.0f);
     }
     // An ended battle keeps its holders off.
     if (!In.State.Is_Over()) MiMi_Lock_BTN(false);

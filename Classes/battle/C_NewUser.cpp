@@ -165,9 +165,10 @@ const Lesson_Step* Find_Step(int step) {
 void C_NewUser::Set_Holders(unsigned holders, bool on) {
     if (holders & H_MiMi) In.Kards.MiMi_BTN.setTouchEnabled(on && ALL_MiMiKard_Num > 0);
     if (holders & H_XiuFu) In.Kards.XiuFu_BTN.setTouchEnabled(on && ALL_XiuFuKard_Num > 0);
-    if (holders & H_Pause) In.Top.Pause_BTN.setTouchEnabled(on);
-    if (holders & H_JiaSu) In.Top.JiaSu_BTN.setTouchEnabled(on);
-    if (holders & H_Menu) In.Top.Menu_BTN.setTouchEnabled(on);
+    In.Top.Buttons_Enabled(((holders & H_Pause) ? C_Top_Bar::B_Pause : 0u) |
+                               ((holders & H_JiaSu) ? C_Top_Bar::B_JiaSu : 0u) |
+                               ((holders & H_Menu) ? C_Top_Bar::B_Menu : 0u),
+                           on);
     const std::array<std::pair<Holder, const ImageButton*>, 4> ring{{{H_LevelUp, &In.Build.LevelUp_BTN},
                                                                      {H_Sell, &In.Build.Sell_BTN},
                                                                      {H_ShengJi, &In.Build.ShengJi_BTN},
@@ -263,7 +264,7 @@ void C_NewUser::Step_Action(int step, pine::Node& overlay) {
             }
             break;
         case S::Step_Repaired:
-            if (In.Clock.Is_Paused() && !In.Top.Is_KeyPause) In.Events.Resume_Battle();
+            if (In.Clock.Is_Paused() && !In.Top.Is_KeyPause()) In.Events.Resume_Battle();
             break;
         case S::Step_Done:
             In.Lesson.NewUser_Prop = false;
@@ -348,7 +349,7 @@ void C_NewUser::Gift() {
     pine::Node& overlay = Overlay_Rebuild();
     Add_Picture(overlay, "NewUser/Try_Prop.png", {400, 210}, Caption_Style::Blinking);
     After_Plain(Gift_Seconds, [this, &lesson] {
-        if (In.Clock.Is_Paused() && !In.Top.Is_KeyPause) In.Events.Resume_Battle();
+        if (In.Clock.Is_Paused() && !In.Top.Is_KeyPause()) In.Events.Resume_Battle();
         Overlay_Remove();
         lesson.NewUser_Gift = false;
         lesson.NewUser_Gift_Done = true;

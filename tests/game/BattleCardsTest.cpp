@@ -2,6 +2,7 @@
 // their stocks in the store, on the cards fixture levels, pressed through the stage.
 
 #include <gtest/gtest.h>
+#include <array>
 
 #include <unistd.h>
 #include "BattleTest.h"
@@ -154,9 +155,9 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     EXPECT_EQ(pine::Store::shared().getInt("ALL_MiMiKard_Num", -1), 1);
     fight.Kards().Menu_MiMi();  // a second press is ignored
     EXPECT_EQ(ALL_MiMiKard_Num, 1);
-    for (const ImageButton* b :
-         {&fight.Kards().MiMi_BTN, &fight.Kards().XiuFu_BTN, &fight.Top_Bar().JiaSu_BTN,
-          &fight.Top_Bar().Pause_BTN, &fight.Top_Bar().Menu_BTN})
+    for (const ImageButton* b : std::array<const ImageButton*, 5>{
+             &fight.Kards().MiMi_BTN, &fight.Kards().XiuFu_BTN, &fight.Top_Bar().JiaSu_BTN(),
+             &fight.Top_Bar().Pause_BTN(), &fight.Top_Bar().Menu_BTN()})
         EXPECT_FALSE(b->isTouchEnabled());
 
     // The cut-in: 2.4 s paused, then five meteors with the battle running and the bar locked.
@@ -168,9 +169,9 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     EXPECT_FALSE(fight.Kards().MiMi_Node);
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_EQ(particles(fight), 5);
-    EXPECT_FALSE(fight.Top_Bar().Menu_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
     frames(45);  // 0.75 s after the cut-in: the first meteor has struck and the field shakes
     EXPECT_TRUE(fight.Kards().Is_ZhenDong);
     EXPECT_EQ(particles(fight), 4);
@@ -195,9 +196,9 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     EXPECT_NE(fight.World().Find_Monster(serial60), nullptr);
     EXPECT_EQ(fight.World().Find_Monster(serial40), nullptr);
     EXPECT_TRUE(fight.Kards().MiMi_BTN.isTouchEnabled());  // one card left
-    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
-    EXPECT_TRUE(fight.Top_Bar().Menu_BTN.isTouchEnabled());
-    EXPECT_TRUE(fight.Top_Bar().JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
     EXPECT_EQ(saved("ALL_MiMiKard_Num"), 1);
 }
 
@@ -206,7 +207,7 @@ TEST_F(Cards, BossModeHasNoRepairButtonAndTheShowerHalvesTheBossOnTheBar) {
     ALL_XiuFuKard_Num = 3;
     C_Fight& fight = ready(3, 5, 1);
     EXPECT_FALSE(fight.Kards().XiuFu_BTN.menu);
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN.menu);
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN().menu);
     fight.Kards().Menu_XiuFu();
     EXPECT_EQ(ALL_XiuFuKard_Num, 3);
     ASSERT_FALSE(fight.World().Monsters().empty());
@@ -218,10 +219,10 @@ TEST_F(Cards, BossModeHasNoRepairButtonAndTheShowerHalvesTheBossOnTheBar) {
     ASSERT_TRUE(fight.Kards().Is_MiMi);
     EXPECT_GT(until_shower_over(fight), 0);
     EXPECT_FLOAT_EQ(boss.Monster_Life, 0.5f * boss.Monster_LifeMax);
-    EXPECT_FLOAT_EQ(fight.Top_Bar().Boss_LifeBar->percentage(), 50.0f);
+    EXPECT_FLOAT_EQ(fight.Top_Bar().Boss_LifeBar()->percentage(), 50.0f);
     EXPECT_FALSE(fight.Kards().MiMi_BTN.isTouchEnabled());  // spent the only card
     EXPECT_EQ(fight.Kards().MiMi_BTN.menu->color(), kGrey);
-    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
-    EXPECT_TRUE(fight.Top_Bar().Menu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
     EXPECT_EQ(ALL_MiMiKard_Num, 0);
 }

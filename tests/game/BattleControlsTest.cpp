@@ -359,52 +359,52 @@ TEST_F(Controls, TopBarButtonsWaitForTheWaveLaunchAndPauseStopsTheFrame) {
     pine::Stage::shared().runWithScene(C_Fight::scene());
     C_Fight& fight = *C_Fight::GetFightThis();
     frames(1);
-    EXPECT_FALSE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Top_Bar().Menu_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
     EXPECT_FALSE(fight.Kards().MiMi_BTN.isTouchEnabled());
     pine::Stage::shared().backKey();  // counting down: no menu
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_FALSE(fight.Menu().Menu_DiTu->isVisible());
 
     for (int n = 0; n < 600 && fight.State().The_BoCi() == 0; ++n) frames(1);
-    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
-    EXPECT_TRUE(fight.Top_Bar().Menu_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
     for (int n = 0; n < 600 && !fight.Is_Begin(); ++n) frames(1);
-    EXPECT_TRUE(fight.Top_Bar().JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
     EXPECT_TRUE(fight.isUpdateScheduled());
 
-    press(fight.Top_Bar().Pause_BTN, 1);
+    press(fight.Top_Bar().Pause_BTN(), 1);
     EXPECT_TRUE(fight.Clock().Is_Paused());
-    EXPECT_TRUE(fight.Top_Bar().Is_KeyPause);
+    EXPECT_TRUE(fight.Top_Bar().Is_KeyPause());
     EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
-    EXPECT_TRUE(fight.Top_Bar().Continue_Sprite->isVisible());
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Continue_Sprite()->isVisible());
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
     const float still = fight.Out_Time();
     frames(30);
     EXPECT_FLOAT_EQ(fight.Out_Time(), still);
-    press(fight.Top_Bar().Pause_BTN, 1);  // the same button resumes
+    press(fight.Top_Bar().Pause_BTN(), 1);  // the same button resumes
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_TRUE(fight.isUpdateScheduled());
-    EXPECT_FALSE(fight.Top_Bar().Continue_Sprite->isVisible());
+    EXPECT_FALSE(fight.Top_Bar().Continue_Sprite()->isVisible());
 }
 
 TEST_F(Controls, SpeedUpMovesItsSwitchAndDoublesTheFrame) {
     C_Fight& fight = ready();
     for (int n = 0; n < 600 && !fight.Is_Begin(); ++n) frames(1);
-    press(fight.Top_Bar().JiaSu_BTN, 0);
+    press(fight.Top_Bar().JiaSu_BTN(), 0);
     EXPECT_TRUE(fight.Clock().Is_Speed_Up());
-    EXPECT_EQ(fight.Top_Bar().JiaSu_BTN.item->position(), pine::Vec2(630, 35));
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_X1->isVisible());
-    EXPECT_TRUE(fight.Top_Bar().JiaSu_X2->isVisible());
+    EXPECT_EQ(fight.Top_Bar().JiaSu_BTN().item->position(), pine::Vec2(630, 35));
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_X1()->isVisible());
+    EXPECT_TRUE(fight.Top_Bar().JiaSu_X2()->isVisible());
     const float before = fight.Out_Time();
     frames(30);
     EXPECT_NEAR(fight.Out_Time() - before, 1.0f, 1e-3f);
-    press(fight.Top_Bar().JiaSu_BTN, 0);
+    press(fight.Top_Bar().JiaSu_BTN(), 0);
     EXPECT_FALSE(fight.Clock().Is_Speed_Up());
-    EXPECT_EQ(fight.Top_Bar().JiaSu_BTN.item->position(), pine::Vec2(570, 35));
-    EXPECT_TRUE(fight.Top_Bar().JiaSu_X1->isVisible());
+    EXPECT_EQ(fight.Top_Bar().JiaSu_BTN().item->position(), pine::Vec2(570, 35));
+    EXPECT_TRUE(fight.Top_Bar().JiaSu_X1()->isVisible());
 }
 
 TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
@@ -412,18 +412,18 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     for (int n = 0; n < 600 && !fight.Is_Begin(); ++n) frames(1);
     const ImageButton& close = fight.Menu().Menu_DiTu_BTN[4];
     // Opened while running: pauses, everything else off; closing resumes.
-    press(fight.Top_Bar().Menu_BTN, 1);
+    press(fight.Top_Bar().Menu_BTN(), 1);
     EXPECT_TRUE(fight.Menu().Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Clock().Is_Paused());
     EXPECT_FALSE(fight.isTouchEnabled());
-    EXPECT_FALSE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Top_Bar().Menu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
     pine::Stage::shared().backKey();  // Escape closes it as its close button does
     EXPECT_FALSE(fight.Menu().Menu_DiTu->isVisible());
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_TRUE(fight.isUpdateScheduled());
     EXPECT_TRUE(fight.isTouchEnabled());
-    EXPECT_TRUE(fight.Top_Bar().JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
     ASSERT_TRUE(close.item);
 
     // Paused by the button first: the menu's close leaves it paused; the button resumes.
@@ -434,7 +434,7 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     EXPECT_FALSE(fight.Menu().Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Clock().Is_Paused());
     EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
-    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
     fight.Top_Bar().Menu_KeyPause();
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_TRUE(fight.isUpdateScheduled());
@@ -484,8 +484,8 @@ TEST_F(Controls, EscapeClosesTheBattlesOverlaysOneAtATimeAndTheFieldShowsThePaus
         std::function<void()> pause, resume;
     };
     const Pause pauses[] = {
-        {"the button", [&] { press(fight.Top_Bar().Pause_BTN, 1); },
-         [&] { press(fight.Top_Bar().Pause_BTN, 1); }},
+        {"the button", [&] { press(fight.Top_Bar().Pause_BTN(), 1); },
+         [&] { press(fight.Top_Bar().Pause_BTN(), 1); }},
         {"Space", [] { pine::Stage::shared().keyPressed(pine::Key::Space); },
          [] { pine::Stage::shared().keyPressed(pine::Key::Space); }},
         {"the focus lost",
@@ -634,12 +634,12 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
 
 TEST_F(Controls, TheBossTopBarHasNoSpeedUpButALifeBar) {
     C_Fight& fight = ready(3, 5, 1);
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN.menu);
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_X1);
-    ASSERT_TRUE(fight.Top_Bar().Boss_LifeBar);
-    EXPECT_EQ(fight.Top_Bar().Boss_LifeBar->parent(), fight.Top_Bar().UI_Sprite.get());
-    EXPECT_FLOAT_EQ(fight.Top_Bar().Boss_LifeBar->percentage(), 100.0f);
-    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN().menu);
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_X1());
+    ASSERT_TRUE(fight.Top_Bar().Boss_LifeBar());
+    EXPECT_EQ(fight.Top_Bar().Boss_LifeBar()->parent(), fight.Top_Bar().UI_Sprite().get());
+    EXPECT_FLOAT_EQ(fight.Top_Bar().Boss_LifeBar()->percentage(), 100.0f);
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
     fight.Top_Bar().Menu_KeyPause();
     fight.Top_Bar().Menu_KeyPause();  // no speed-up or repair holder to touch
     EXPECT_FALSE(fight.Clock().Is_Paused());

@@ -58,7 +58,7 @@ TEST_F(Hotkeys, EachKeyDoesWhatItsButtonDoes) {
     ASSERT_TRUE(fight.Is_Begin());
     run("key Space\n");
     EXPECT_TRUE(fight.Clock().Is_Paused());
-    EXPECT_TRUE(fight.Top_Bar().Is_KeyPause);
+    EXPECT_TRUE(fight.Top_Bar().Is_KeyPause());
     EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
     run("key P\n");
     EXPECT_FALSE(fight.Clock().Is_Paused());
@@ -106,9 +106,9 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
         std::function<bool(const C_Fight&)> changed;
     };
     const Case cases[] = {
-        {"Space", [](C_Fight& f) { f.Top_Bar().Pause_BTN.setTouchEnabled(false); },
+        {"Space", [](C_Fight& f) { f.Top_Bar().Buttons_Enabled(C_Top_Bar::B_Pause, false); },
          [](const C_Fight& f) { return f.Clock().Is_Paused(); }},
-        {"F", [](C_Fight& f) { f.Top_Bar().JiaSu_BTN.setTouchEnabled(false); },
+        {"F", [](C_Fight& f) { f.Top_Bar().Buttons_Enabled(C_Top_Bar::B_JiaSu, false); },
          [](const C_Fight& f) { return f.Clock().Is_Speed_Up(); }},
         {"1",
          [this](C_Fight& f) {
@@ -165,7 +165,7 @@ TEST_F(Hotkeys, SpaceClosesTheBattleMenuIntoARunningBattle) {
     run("key P\n");
     EXPECT_FALSE(fight.Menu().Menu_DiTu->isVisible());
     EXPECT_FALSE(fight.Clock().Is_Paused());
-    EXPECT_FALSE(fight.Top_Bar().Is_KeyPause);
+    EXPECT_FALSE(fight.Top_Bar().Is_KeyPause());
     EXPECT_TRUE(fight.isUpdateScheduled());
 }
 
@@ -175,7 +175,7 @@ TEST_F(Hotkeys, LosingTheFocusPausesTheBattleAndItsSoundUntilThePlayerResumes) {
     ASSERT_TRUE(pine::Audio::isMusicPlaying());
     run("focus lost\n");
     EXPECT_TRUE(fight.Clock().Is_Paused());
-    EXPECT_TRUE(fight.Top_Bar().Is_KeyPause);
+    EXPECT_TRUE(fight.Top_Bar().Is_KeyPause());
     EXPECT_FALSE(pine::Audio::isMusicPlaying());
     run("focus lost\nframes 30\nfocus gained\nframes 30\n");
     EXPECT_TRUE(fight.Clock().Is_Paused());  // back in the window, still paused
@@ -192,7 +192,7 @@ TEST_F(Hotkeys, LosingTheFocusPausesTheBattleAndItsSoundUntilThePlayerResumes) {
     run("battle 2 1 3 1 2 3\nframes 30\nfocus lost\nwait 8\n");
     C_Fight& away = *C_Fight::GetFightThis();
     EXPECT_EQ(away.State().The_BoCi(), 1);
-    EXPECT_TRUE(away.Top_Bar().Is_KeyPause);
+    EXPECT_TRUE(away.Top_Bar().Is_KeyPause());
     EXPECT_TRUE(away.Clock().Is_Paused());
     run("focus gained\nkey Space\n");
     EXPECT_FALSE(away.Clock().Is_Paused());
@@ -209,7 +209,7 @@ TEST_F(Hotkeys, NoPauseWaitsForItsButtonOnceTheBattleIsOver) {
     EXPECT_FALSE(fight.isScheduled(wait));
     run("focus gained\nfocus lost\nframes 60\n");
     EXPECT_FALSE(fight.isScheduled(wait));
-    EXPECT_FALSE(fight.Top_Bar().Is_KeyPause);
+    EXPECT_FALSE(fight.Top_Bar().Is_KeyPause());
 }
 
 TEST_F(Hotkeys, LosingTheFocusWithTheBattleMenuOpenLeavesItOpen) {
@@ -218,5 +218,5 @@ TEST_F(Hotkeys, LosingTheFocusWithTheBattleMenuOpenLeavesItOpen) {
     run("key Escape\nfocus lost\nfocus gained\n");
     EXPECT_TRUE(fight.Menu().Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Clock().Is_Paused());
-    EXPECT_FALSE(fight.Top_Bar().Is_KeyPause);
+    EXPECT_FALSE(fight.Top_Bar().Is_KeyPause());
 }

@@ -86,7 +86,7 @@ TEST_F(Props, ACardDropSkipsOwnedCardsAndItsWindowHoldsEveryTapUntilItFlies) {
     EXPECT_TRUE(pine::Store::shared().getBool("ALL_Monster_Open_4", false));
     EXPECT_EQ(pine::Store::shared().getInt("ALL_Monster_OpenNum", -1), 2);
     EXPECT_TRUE(fight.Clock().Is_Paused());
-    EXPECT_FALSE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
     ASSERT_TRUE(fight.Props().Kard_Node);
 
     // The first tap sends the card away instead of opening the build menu; taps meanwhile do
@@ -100,7 +100,7 @@ TEST_F(Props, ACardDropSkipsOwnedCardsAndItsWindowHoldsEveryTapUntilItFlies) {
     EXPECT_GT(stepsUntil([&] { return !fight.Props().Is_Kard_Get; }, 45), 0);
     frames(1);
     EXPECT_FALSE(fight.Clock().Is_Paused());
-    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
     EXPECT_FALSE(fight.Props().Kard_Node);
     EXPECT_FALSE(fight.Build().Is_Battery_Creat);
     tapCell(2, 5);
@@ -147,11 +147,11 @@ TEST_F(Props, RewardPropsPlaceTheirTurretsAndAddBossTime) {
     pine::Stage::shared().reset();
     {
         C_Fight& fight = begun(1, 3, 5);
-        const float before = fight.Top_Bar().Boss_Time;
+        const float before = fight.Top_Bar().Boss_Time();
         const std::size_t popUps = fight.World().Pop_Ups().size();
         prop(fight, 1).Prop_Life = 0;
         frames(1);
-        EXPECT_NEAR(fight.Top_Bar().Boss_Time, before + 5.0f - kDt, 1e-4);
+        EXPECT_NEAR(fight.Top_Bar().Boss_Time(), before + 5.0f - kDt, 1e-4);
         EXPECT_EQ(fight.World().Pop_Ups().size(), popUps + 1);
         EXPECT_TRUE(cell(fight, 6, 6).Empty_True);
         EXPECT_TRUE(cell(fight, 6, 5).Empty_True);  // 2 tall

@@ -161,7 +161,7 @@ TEST_F(Replay, TheCardLessonBattle) {
     open(1, 2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
     const auto xiuFu = [](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN; };
     const auto miMi = [](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN; };
-    const auto pause = [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN; };
+    const auto pause = [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN(); };
     const auto build = [](std::size_t k) {
         return [k](C_Fight& f) -> const ImageButton& { return f.Build().Battery_BTN[k]; };
     };
@@ -248,7 +248,7 @@ TEST_F(Replay, ABattleWithFiveTurretKinds) {
         {480, build(0)},
         {500, Cell(7, 5)},
         {520, build(1)},
-        {600, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().JiaSu_BTN; })},
+        {600, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().JiaSu_BTN(); })},
         {700, First_Monster()},
         {900, Cell(8, 1)},  // a prop
         {1000, Cell(6, 4)},
@@ -259,9 +259,9 @@ TEST_F(Replay, ABattleWithFiveTurretKinds) {
         {1520, ring(&C_Build_Menu::Sell_BTN)},
         {1600, Cell(7, 5)},
         {1620, build(3)},
-        {1800, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN; })},
-        {1900, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN; })},
-        {2000, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Menu_BTN; })},
+        {1800, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN(); })},
+        {1900, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN(); })},
+        {2000, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Menu_BTN(); })},
         {2100, Press([](C_Fight& f) -> const ImageButton& { return f.Menu().Menu_DiTu_BTN[4]; })},
         {2200, Cell(4, 3)},
         {2220, ring(&C_Build_Menu::ShengJi_BTN)},

@@ -432,8 +432,8 @@ TEST_F(Rules, DefeatByLivesShowsTheWavesDoneAndSavesNothing) {
 
 TEST_F(Rules, DefeatWhenTheBossTimeRunsOut) {
     C_Fight& fight = begun(1, 3, 5);
-    EXPECT_NEAR(fight.Top_Bar().Boss_Time, 120.0f, 0.1f);  // the level's limit
-    fight.Top_Bar().Boss_Time = 0.2f;
+    EXPECT_NEAR(fight.Top_Bar().Boss_Time(), 120.0f, 0.1f);  // the level's limit
+    fight.Top_Bar().Boss_Time_Add(0.2f - fight.Top_Bar().Boss_Time());
     const int steps = stepsUntil([&] { return static_cast<bool>(fight.End().Vic_Sprite); });
     EXPECT_NEAR(steps, 12 + 30, 3);
     EXPECT_TRUE(fight.State().Is_Defeated());

@@ -150,14 +150,14 @@ TEST_F(Battle, TheWaveCounterShowsAWaveBeforeTheFirstOneIsLaunched) {
         frames(1);
         ASSERT_EQ(fight.State().The_BoCi(), 0);
         // Boss battles have a clock instead of the wave counter.
-        EXPECT_EQ(fight.Top_Bar().All_BoCi_Number.head() != nullptr, c.counter) << c.mode;
-        pine::Sprite* wave = fight.Top_Bar().BoCi_Number.head();
+        EXPECT_EQ(fight.Top_Bar().All_BoCi_Number().head() != nullptr, c.counter) << c.mode;
+        pine::Sprite* wave = fight.Top_Bar().BoCi_Number().head();
         ASSERT_EQ(wave != nullptr, c.counter) << c.mode;
         if (!wave) continue;
         EXPECT_EQ(wave->position(), (pine::Vec2{415, 33}));  // the one-digit place: 0
         EXPECT_EQ(wave->childCount(), 0u);
         stepsUntil([&] { return fight.State().The_BoCi() == 1; });
-        EXPECT_EQ(fight.Top_Bar().BoCi_Number.head()->position(), (pine::Vec2{415, 33}));
+        EXPECT_EQ(fight.Top_Bar().BoCi_Number().head()->position(), (pine::Vec2{415, 33}));
     }
 }
 
@@ -291,7 +291,7 @@ TEST_F(Battle, StartMarkersStandOnEachPathStartExceptInBossMode) {
     frames(1);
     EXPECT_FALSE(boss.Map().Begin_Title[0]);
     EXPECT_EQ(boss.State().All_BoCi(), 1);
-    EXPECT_FLOAT_EQ(boss.Top_Bar().Boss_Time, 90.0f);
+    EXPECT_FLOAT_EQ(boss.Top_Bar().Boss_Time(), 90.0f);
 }
 
 TEST_F(Battle, PathArrowsPointAlongTheFirstSegmentAndLeaveAfterTwoPointOneSeconds) {
@@ -367,7 +367,7 @@ TEST_F(Battle, SpeedUpDoublesTheFrameForEveryTimer) {
         float out, walked, fire, boss, popUp;
     };
     auto read = [&] {
-        return Clocks{fight.Out_Time(), monster.Move_All_Time, battery.Fire_Time, fight.Top_Bar().Boss_Time,
+        return Clocks{fight.Out_Time(), monster.Move_All_Time, battery.Fire_Time, fight.Top_Bar().Boss_Time(),
                       fight.World().Pop_Ups().front()->GetGold_Time};
     };
     auto expectAdvanced = [&](const Clocks& from, float by) {

@@ -76,9 +76,9 @@ using Holder_Of = const ImageButton& (*)(C_Fight&);
 const std::map<std::string, Holder_Of> kHolders{
     {"MiMi", [](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN; }},
     {"XiuFu", [](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN; }},
-    {"Pause", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN; }},
-    {"JiaSu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().JiaSu_BTN; }},
-    {"Menu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Menu_BTN; }},
+    {"Pause", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN(); }},
+    {"JiaSu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().JiaSu_BTN(); }},
+    {"Menu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Menu_BTN(); }},
     {"LevelUp", [](C_Fight& f) -> const ImageButton& { return f.Build().LevelUp_BTN; }},
     {"Sell", [](C_Fight& f) -> const ImageButton& { return f.Build().Sell_BTN; }},
     {"ShengJi", [](C_Fight& f) -> const ImageButton& { return f.Build().ShengJi_BTN; }},
@@ -163,7 +163,7 @@ TEST_F(Lesson, TheBuildingLessonTakesOnlyItsInputsAndLaunchesTheFirstWaveThreeSe
     frames(2);
     EXPECT_EQ(fight.State().The_BoCi(), 1);
     EXPECT_FALSE(fight.Lesson().NewUser_Node);
-    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
     // The normal taps are back.
     tapCell(7, 3);
     EXPECT_TRUE(fight.Build().Is_Battery_Creat);
@@ -236,23 +236,23 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
         for (const char* name : {"MiMi", "LevelUp", "Sell", "ShengJi", "BanQian"})
             EXPECT_FALSE(kHolders.at(name)(fight).isTouchEnabled()) << name;
 
-        if (keyPause) press(fight.Top_Bar().Pause_BTN);
+        if (keyPause) press(fight.Top_Bar().Pause_BTN());
         press(fight.Kards().XiuFu_BTN);
         EXPECT_EQ(fight.State().Hero_Life(), 10);
         EXPECT_EQ(fight.Lesson_State().NewUser_Step, 32);
         EXPECT_EQ(fight.Clock().Is_Paused(), keyPause);
-        if (keyPause) press(fight.Top_Bar().Pause_BTN);
+        if (keyPause) press(fight.Top_Bar().Pause_BTN());
 
         // Pauses on the way keep the secret weapon locked until its step.
-        press(fight.Top_Bar().Pause_BTN);
-        press(fight.Top_Bar().Pause_BTN);
+        press(fight.Top_Bar().Pause_BTN());
+        press(fight.Top_Bar().Pause_BTN());
         EXPECT_FALSE(fight.Kards().MiMi_BTN.isTouchEnabled());
         ASSERT_TRUE(until([&] { return fight.Lesson_State().NewUser_Step == 33; }, 120));
         EXPECT_EQ(fight.State().The_BoCi(), 2);
         EXPECT_TRUE(fight.Kards().MiMi_BTN.isTouchEnabled());
         // Now a pause and a resume give it back.
-        press(fight.Top_Bar().Pause_BTN);
-        press(fight.Top_Bar().Pause_BTN);
+        press(fight.Top_Bar().Pause_BTN());
+        press(fight.Top_Bar().Pause_BTN());
         EXPECT_TRUE(fight.Kards().MiMi_BTN.isTouchEnabled());
         press(fight.Kards().MiMi_BTN);
         EXPECT_EQ(fight.Lesson_State().NewUser_Step, 34);
