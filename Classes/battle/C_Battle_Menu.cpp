@@ -40,11 +40,8 @@ Overlay* Overlay_Of(pine::Node& battle) {
 void C_Battle_Menu::Menu_Menu() {
     GameSound::play(GameSound::kButton);
     In.Events.Hold_Battle();
-    In.Kards.MiMi_BTN.setTouchEnabled(false);
-    if (ALL_MoShi != 3) {
-        In.Kards.XiuFu_BTN.setTouchEnabled(false);
-        In.Top.Buttons_Enabled(C_Top_Bar::B_JiaSu, false);
-    }
+    In.Kards.Cards_Enabled(C_Kard_Bar::K_MiMi | C_Kard_Bar::K_XiuFu, false);
+    if (ALL_MoShi != 3) In.Top.Buttons_Enabled(C_Top_Bar::B_JiaSu, false);
     In.Top.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, false);
     In.Battle.setTouchEnabled(false);
     // Their buttons would still take taps beside the window.
@@ -114,11 +111,9 @@ void C_Battle_Menu::Menu_BackGame() {
     // stopped.
     if (!In.Top.Is_KeyPause()) In.Events.Release_Battle();
     if (In.Is_Begin) {
-        if (!In.Lesson.Locks_Secret_Weapon()) In.Kards.MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
-        if (ALL_MoShi != 3) {
-            In.Kards.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
-            In.Top.Buttons_Enabled(C_Top_Bar::B_JiaSu, !In.Clock.Is_Paused());
-        }
+        if (!In.Lesson.Locks_Secret_Weapon()) In.Kards.Cards_Enabled(C_Kard_Bar::K_MiMi, true);
+        In.Kards.Cards_Enabled(C_Kard_Bar::K_XiuFu, true);
+        if (ALL_MoShi != 3) In.Top.Buttons_Enabled(C_Top_Bar::B_JiaSu, !In.Clock.Is_Paused());
     }
     In.Top.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, !In.State.Is_Over());
     In.Battle.setTouchEnabled(true);

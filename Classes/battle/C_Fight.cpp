@@ -209,11 +209,8 @@ void C_Fight::MyInit() {
     Kards_.MiMiWuQiKard_Show(ALL_MiMiKard_Num);
     if (ALL_MoShi != 3) Kards_.XiuFuKard_Show(ALL_XiuFuKard_Num);
 
-    Kards_.MiMi_BTN.setTouchEnabled(false);
-    if (ALL_MoShi != 3) {
-        Kards_.XiuFu_BTN.setTouchEnabled(false);
-        Top_Bar_.all_BoCi_Show(State_.All_BoCi());
-    }
+    Kards_.Cards_Enabled(C_Kard_Bar::K_MiMi | C_Kard_Bar::K_XiuFu, false);
+    if (ALL_MoShi != 3) Top_Bar_.all_BoCi_Show(State_.All_BoCi());
 }
 
 void C_Fight::MyInit_2() {
@@ -381,9 +378,8 @@ void C_Fight::Game_Begin_2() {
     if (Is_Begin_) return;
     Is_Begin_ = true;
     // A card without stock stays greyed and untouchable; the card lesson unlocks its own.
-    Kards_.MiMi_BTN.setTouchEnabled(!Lesson_State_.Locks_Secret_Weapon() && ALL_MiMiKard_Num > 0);
-    if (!Lesson_State_.NewUser_Prop && ALL_MoShi != 3)
-        Kards_.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
+    Kards_.Cards_Enabled(C_Kard_Bar::K_MiMi, !Lesson_State_.Locks_Secret_Weapon());
+    if (!Lesson_State_.NewUser_Prop) Kards_.Cards_Enabled(C_Kard_Bar::K_XiuFu, true);
     if (ALL_MoShi != 3) Top_Bar_.Buttons_Enabled(C_Top_Bar::B_JiaSu, true);
     scheduleUpdate();
 }
@@ -571,22 +567,17 @@ void C_Fight::Menu_Pause() {
         Top_Bar_.Buttons_Enabled(C_Top_Bar::B_Menu, true);
     else
         Top_Bar_.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, false);
-    Kards_.MiMi_BTN.setTouchEnabled(false);
-    if (ALL_MoShi != 3) {
-        Kards_.XiuFu_BTN.setTouchEnabled(false);
-        Top_Bar_.Buttons_Enabled(C_Top_Bar::B_JiaSu, false);
-    }
+    Kards_.Cards_Enabled(C_Kard_Bar::K_MiMi | C_Kard_Bar::K_XiuFu, false);
+    if (ALL_MoShi != 3) Top_Bar_.Buttons_Enabled(C_Top_Bar::B_JiaSu, false);
     if (ALL_Sound) Beams_.ChiXu_Pause();
 }
 
 void C_Fight::Menu_UnPause() {
     Top_Bar_.Paused_Shown(false);
     Clock_.Resume();
-    if (!Lesson_State_.Locks_Secret_Weapon()) Kards_.MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
-    if (ALL_MoShi != 3) {
-        Kards_.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
-        Top_Bar_.Buttons_Enabled(C_Top_Bar::B_JiaSu, true);
-    }
+    if (!Lesson_State_.Locks_Secret_Weapon()) Kards_.Cards_Enabled(C_Kard_Bar::K_MiMi, true);
+    Kards_.Cards_Enabled(C_Kard_Bar::K_XiuFu, true);
+    if (ALL_MoShi != 3) Top_Bar_.Buttons_Enabled(C_Top_Bar::B_JiaSu, true);
     Top_Bar_.Buttons_Enabled(C_Top_Bar::B_Menu, true);
     if (ALL_Sound) Beams_.ChiXu_Resume();
 }

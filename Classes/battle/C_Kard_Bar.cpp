@@ -52,24 +52,24 @@ void C_Kard_Bar::Kard_BTN_Init() {
     pine::Sprite* top = In.Top.UI_Sprite().get();
     if (!top) return;
     // The buttons and actions below are nodes of the battle, which owns this part too.
-    MiMi_BTN =
+    MiMi_BTN_ =
         ImageButton::add(*top, "UIBTN_MiMiWuQi.png", {180, 35}, 1, [this](pine::MenuItem&) { Menu_MiMi(); });
-    MiMiKard_Number.setParent(MiMi_BTN.item.get());
+    MiMiKard_Number_.setParent(MiMi_BTN_.item.get());
     if (ALL_MoShi == 3) return;
-    XiuFu_BTN =
+    XiuFu_BTN_ =
         ImageButton::add(*top, "UIBTN_XiuFu.png", {250, 35}, 1, [this](pine::MenuItem&) { Menu_XiuFu(); });
-    XiuFuKard_Number.setParent(XiuFu_BTN.item.get());
+    XiuFuKard_Number_.setParent(XiuFu_BTN_.item.get());
 }
 
 void C_Kard_Bar::MiMiWuQiKard_Show(int stock) {
-    Card_State(MiMi_BTN, stock);
-    MiMiKard_Number.show(stock);
+    Card_State(MiMi_BTN_, stock);
+    MiMiKard_Number_.show(stock);
 }
 
 void C_Kard_Bar::XiuFuKard_Show(int stock) {
     if (ALL_MoShi == 3) return;
-    Card_State(XiuFu_BTN, stock);
-    XiuFuKard_Number.show(stock);
+    Card_State(XiuFu_BTN_, stock);
+    XiuFuKard_Number_.show(stock);
 }
 
 // Spent even at full life.
@@ -86,9 +86,9 @@ void C_Kard_Bar::Menu_XiuFu() {
 // Unlocked while paused (a lesson may pause): the cards and the speed-up wait for the resume.
 void C_Kard_Bar::MiMi_Lock_BTN(bool locked) {
     const bool running = !locked && !In.Clock.Is_Paused();
-    MiMi_BTN.setTouchEnabled(running && !In.Lesson.Locks_Secret_Weapon() && ALL_MiMiKard_Num > 0);
+    MiMi_BTN_.setTouchEnabled(running && !In.Lesson.Locks_Secret_Weapon() && ALL_MiMiKard_Num > 0);
     if (ALL_MoShi != 3) {
-        XiuFu_BTN.setTouchEnabled(running && ALL_XiuFuKard_Num > 0);
+        XiuFu_BTN_.setTouchEnabled(running && ALL_XiuFuKard_Num > 0);
         In.Top.Buttons_Enabled(C_Top_Bar::B_JiaSu, running);
     }
     In.Top.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, !locked);
@@ -213,4 +213,17 @@ void C_Kard_Bar::LiuXingYu_HuiDiao() {
     In.Battle.stopActionByTag(ZhenDong_Tag);
     In.Battle.setPosition(0, 0);
     Is_MiMi = false;
+}
+
+void C_Kard_Bar::Cards_Enabled(unsigned cards, bool on) {
+    if (cards & K_MiMi) MiMi_BTN_.setTouchEnabled(on && ALL_MiMiKard_Num > 0);
+    if ((cards & K_XiuFu) && ALL_MoShi != 3) XiuFu_BTN_.setTouchEnabled(on && ALL_XiuFuKard_Num > 0);
+}
+
+void C_Kard_Bar::Stock_Shown() {
+    MiMiKard_Number_.show(ALL_MiMiKard_Num);
+    MiMi_BTN_.setColor(ALL_MiMiKard_Num > 0 ? kWhite : kGrey);
+    if (ALL_MoShi == 3) return;
+    XiuFuKard_Number_.show(ALL_XiuFuKard_Num);
+    XiuFu_BTN_.setColor(ALL_XiuFuKard_Num > 0 ? kWhite : kGrey);
 }

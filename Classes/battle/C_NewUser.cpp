@@ -163,8 +163,9 @@ const Lesson_Step* Find_Step(int step) {
 // The card buttons follow their stock: an empty one stays grey and untouchable. A ring button
 // the lesson locks is greyed too, so that it does not look like the one to press.
 void C_NewUser::Set_Holders(unsigned holders, bool on) {
-    if (holders & H_MiMi) In.Kards.MiMi_BTN.setTouchEnabled(on && ALL_MiMiKard_Num > 0);
-    if (holders & H_XiuFu) In.Kards.XiuFu_BTN.setTouchEnabled(on && ALL_XiuFuKard_Num > 0);
+    In.Kards.Cards_Enabled(
+        ((holders & H_MiMi) ? C_Kard_Bar::K_MiMi : 0u) | ((holders & H_XiuFu) ? C_Kard_Bar::K_XiuFu : 0u),
+        on);
     In.Top.Buttons_Enabled(((holders & H_Pause) ? C_Top_Bar::B_Pause : 0u) |
                                ((holders & H_JiaSu) ? C_Top_Bar::B_JiaSu : 0u) |
                                ((holders & H_Menu) ? C_Top_Bar::B_Menu : 0u),
@@ -259,8 +260,7 @@ void C_NewUser::Step_Action(int step, pine::Node& overlay) {
             // A repair card spent earlier in this battle must not leave the step without its button.
             if (ALL_XiuFuKard_Num < 1) {
                 ALL_XiuFuKard_Num = 1;
-                In.Kards.XiuFuKard_Number.show(ALL_XiuFuKard_Num);
-                In.Kards.XiuFu_BTN.setColor(kWhite);
+                In.Kards.Stock_Shown();
             }
             break;
         case S::Step_Repaired:
@@ -343,8 +343,7 @@ void C_NewUser::Gift() {
         C_SaveData::Save_Value(*stock);
     }
     C_SaveData::Flush();
-    In.Kards.MiMiKard_Number.show(ALL_MiMiKard_Num);
-    if (ALL_MoShi != 3) In.Kards.XiuFuKard_Number.show(ALL_XiuFuKard_Num);
+    In.Kards.Stock_Shown();
 
     pine::Node& overlay = Overlay_Rebuild();
     Add_Picture(overlay, "NewUser/Try_Prop.png", {400, 210}, Caption_Style::Blinking);

@@ -46,12 +46,12 @@ void RefusedTap::Say(const ImageButton& button, const char* reason) const {
 
 bool RefusedTap::Check(pine::Vec2 window) const {
     if (In.State.Is_Over() || In.Clock.Is_Paused()) return false;
-    if (Refused_At(In.Kards.MiMi_BTN, window) && ALL_MiMiKard_Num <= 0) {
-        Say(In.Kards.MiMi_BTN, "NewUser/Why_No_Card.png");
+    if (Refused_At(In.Kards.MiMi_BTN(), window) && ALL_MiMiKard_Num <= 0) {
+        Say(In.Kards.MiMi_BTN(), "NewUser/Why_No_Card.png");
         return true;
     }
-    if (ALL_MoShi != 3 && Refused_At(In.Kards.XiuFu_BTN, window) && ALL_XiuFuKard_Num <= 0) {
-        Say(In.Kards.XiuFu_BTN, "NewUser/Why_No_Card.png");
+    if (ALL_MoShi != 3 && Refused_At(In.Kards.XiuFu_BTN(), window) && ALL_XiuFuKard_Num <= 0) {
+        Say(In.Kards.XiuFu_BTN(), "NewUser/Why_No_Card.png");
         return true;
     }
     if (In.Build.Is_Battery_Creat) {

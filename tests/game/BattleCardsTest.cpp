@@ -77,25 +77,25 @@ struct Cards : BattleTest {
 TEST_F(Cards, RepairHealsToTenSpendsACardEvenAtFullLifeAndGreysOutWhenEmpty) {
     ALL_XiuFuKard_Num = 2;
     C_Fight& fight = ready();
-    ASSERT_TRUE(fight.Kards().XiuFu_BTN.menu);
-    EXPECT_EQ(fight.Kards().XiuFu_BTN.item->position(), pine::Vec2(250, 35));
-    EXPECT_EQ(fight.Kards().MiMi_BTN.item->position(), pine::Vec2(180, 35));
-    ASSERT_NE(fight.Kards().XiuFuKard_Number.head(), nullptr);
-    EXPECT_EQ(fight.Kards().XiuFuKard_Number.head()->position(), pine::Vec2(28, 8));
-    EXPECT_TRUE(fight.Kards().XiuFu_BTN.isTouchEnabled());
-    EXPECT_EQ(fight.Kards().XiuFu_BTN.menu->color(), kWhite);
+    ASSERT_TRUE(fight.Kards().XiuFu_BTN().menu);
+    EXPECT_EQ(fight.Kards().XiuFu_BTN().item->position(), pine::Vec2(250, 35));
+    EXPECT_EQ(fight.Kards().MiMi_BTN().item->position(), pine::Vec2(180, 35));
+    ASSERT_NE(fight.Kards().XiuFuKard_Number().head(), nullptr);
+    EXPECT_EQ(fight.Kards().XiuFuKard_Number().head()->position(), pine::Vec2(28, 8));
+    EXPECT_TRUE(fight.Kards().XiuFu_BTN().isTouchEnabled());
+    EXPECT_EQ(fight.Kards().XiuFu_BTN().menu->color(), kWhite);
 
     set_lives(fight, 4);
-    press(fight.Kards().XiuFu_BTN);
+    press(fight.Kards().XiuFu_BTN());
     EXPECT_EQ(fight.State().Hero_Life(), 10);
     EXPECT_EQ(ALL_XiuFuKard_Num, 1);
-    EXPECT_TRUE(fight.Kards().XiuFu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Kards().XiuFu_BTN().isTouchEnabled());
 
-    press(fight.Kards().XiuFu_BTN);  // already at 10: still spent
+    press(fight.Kards().XiuFu_BTN());  // already at 10: still spent
     EXPECT_EQ(fight.State().Hero_Life(), 10);
     EXPECT_EQ(ALL_XiuFuKard_Num, 0);
-    EXPECT_FALSE(fight.Kards().XiuFu_BTN.isTouchEnabled());
-    EXPECT_EQ(fight.Kards().XiuFu_BTN.menu->color(), kGrey);
+    EXPECT_FALSE(fight.Kards().XiuFu_BTN().isTouchEnabled());
+    EXPECT_EQ(fight.Kards().XiuFu_BTN().menu->color(), kGrey);
 
     // A stale press on the empty card changes nothing; a pause and resume keep it off.
     set_lives(fight, 3);
@@ -105,20 +105,20 @@ TEST_F(Cards, RepairHealsToTenSpendsACardEvenAtFullLifeAndGreysOutWhenEmpty) {
     fight.Top_Bar().Menu_KeyPause();
     fight.Top_Bar().Menu_KeyPause();
     EXPECT_FALSE(fight.Clock().Is_Paused());
-    EXPECT_FALSE(fight.Kards().XiuFu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Kards().XiuFu_BTN().isTouchEnabled());
     EXPECT_EQ(saved("ALL_XiuFuKard_Num"), 0);
 }
 
 TEST_F(Cards, WithoutStockBothCardsStayDisabledAndTheirPressesDoNothing) {
     C_Fight& fight = ready();
-    EXPECT_FALSE(fight.Kards().MiMi_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Kards().XiuFu_BTN.isTouchEnabled());
-    EXPECT_EQ(fight.Kards().MiMi_BTN.menu->color(), kGrey);
-    EXPECT_EQ(fight.Kards().XiuFu_BTN.menu->color(), kGrey);
+    EXPECT_FALSE(fight.Kards().MiMi_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Kards().XiuFu_BTN().isTouchEnabled());
+    EXPECT_EQ(fight.Kards().MiMi_BTN().menu->color(), kGrey);
+    EXPECT_EQ(fight.Kards().XiuFu_BTN().menu->color(), kGrey);
     fight.Menu().Menu_Menu();
     fight.Menu().Menu_BackGame();
-    EXPECT_FALSE(fight.Kards().MiMi_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Kards().XiuFu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Kards().MiMi_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Kards().XiuFu_BTN().isTouchEnabled());
     fight.Kards().Menu_MiMi();
     EXPECT_FALSE(fight.Kards().Is_MiMi);
     EXPECT_FALSE(fight.Clock().Is_Paused());
@@ -133,7 +133,7 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     ASSERT_GE(fight.World().Monsters().size(), 8u);
     for (int n = 0; n < 900 && !fight.World().Monsters()[2]->Is_Move; ++n) frames(1);
     ASSERT_TRUE(fight.World().Monsters()[2]->Is_Move);
-    ASSERT_TRUE(fight.Kards().MiMi_BTN.isTouchEnabled());
+    ASSERT_TRUE(fight.Kards().MiMi_BTN().isTouchEnabled());
     C_Monster& boss60 = *fight.World().Monsters()[1];
     C_Monster& boss40 = *fight.World().Monsters()[2];
     ASSERT_TRUE(boss60.Is_BOSS);
@@ -148,7 +148,7 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     const int gold = fight.State().Gold();
     const int serial40 = boss40.Monster_Num;
 
-    press(fight.Kards().MiMi_BTN, 0);
+    press(fight.Kards().MiMi_BTN(), 0);
     EXPECT_TRUE(fight.Kards().Is_MiMi);
     EXPECT_TRUE(fight.Clock().Is_Paused());
     EXPECT_EQ(ALL_MiMiKard_Num, 1);
@@ -156,7 +156,7 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     fight.Kards().Menu_MiMi();  // a second press is ignored
     EXPECT_EQ(ALL_MiMiKard_Num, 1);
     for (const ImageButton* b : std::array<const ImageButton*, 5>{
-             &fight.Kards().MiMi_BTN, &fight.Kards().XiuFu_BTN, &fight.Top_Bar().JiaSu_BTN(),
+             &fight.Kards().MiMi_BTN(), &fight.Kards().XiuFu_BTN(), &fight.Top_Bar().JiaSu_BTN(),
              &fight.Top_Bar().Pause_BTN(), &fight.Top_Bar().Menu_BTN()})
         EXPECT_FALSE(b->isTouchEnabled());
 
@@ -195,7 +195,7 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     }
     EXPECT_NE(fight.World().Find_Monster(serial60), nullptr);
     EXPECT_EQ(fight.World().Find_Monster(serial40), nullptr);
-    EXPECT_TRUE(fight.Kards().MiMi_BTN.isTouchEnabled());  // one card left
+    EXPECT_TRUE(fight.Kards().MiMi_BTN().isTouchEnabled());  // one card left
     EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
     EXPECT_TRUE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
     EXPECT_TRUE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
@@ -206,7 +206,7 @@ TEST_F(Cards, BossModeHasNoRepairButtonAndTheShowerHalvesTheBossOnTheBar) {
     ALL_MiMiKard_Num = 1;
     ALL_XiuFuKard_Num = 3;
     C_Fight& fight = ready(3, 5, 1);
-    EXPECT_FALSE(fight.Kards().XiuFu_BTN.menu);
+    EXPECT_FALSE(fight.Kards().XiuFu_BTN().menu);
     EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN().menu);
     fight.Kards().Menu_XiuFu();
     EXPECT_EQ(ALL_XiuFuKard_Num, 3);
@@ -215,13 +215,13 @@ TEST_F(Cards, BossModeHasNoRepairButtonAndTheShowerHalvesTheBossOnTheBar) {
     for (int n = 0; n < 300 && !boss.Is_Move; ++n) frames(1);
     ASSERT_TRUE(boss.Is_Move);
 
-    press(fight.Kards().MiMi_BTN, 0);
+    press(fight.Kards().MiMi_BTN(), 0);
     ASSERT_TRUE(fight.Kards().Is_MiMi);
     EXPECT_GT(until_shower_over(fight), 0);
     EXPECT_FLOAT_EQ(boss.Monster_Life, 0.5f * boss.Monster_LifeMax);
     EXPECT_FLOAT_EQ(fight.Top_Bar().Boss_LifeBar()->percentage(), 50.0f);
-    EXPECT_FALSE(fight.Kards().MiMi_BTN.isTouchEnabled());  // spent the only card
-    EXPECT_EQ(fight.Kards().MiMi_BTN.menu->color(), kGrey);
+    EXPECT_FALSE(fight.Kards().MiMi_BTN().isTouchEnabled());  // spent the only card
+    EXPECT_EQ(fight.Kards().MiMi_BTN().menu->color(), kGrey);
     EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
     EXPECT_TRUE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
     EXPECT_EQ(ALL_MiMiKard_Num, 0);

@@ -362,7 +362,7 @@ TEST_F(Controls, TopBarButtonsWaitForTheWaveLaunchAndPauseStopsTheFrame) {
     EXPECT_FALSE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
-    EXPECT_FALSE(fight.Kards().MiMi_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Kards().MiMi_BTN().isTouchEnabled());
     pine::Stage::shared().backKey();  // counting down: no menu
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_FALSE(fight.Menu().Menu_DiTu->isVisible());
@@ -510,7 +510,7 @@ TEST_F(Controls, ARefusedTapSaysWhyBesideTheControl) {
     C_Fight& fight = ready();
     for (int n = 0; n < 600 && !fight.Is_Begin(); ++n) frames(1);
     ALL_MiMiKard_Num = 0;
-    fight.Kards().MiMi_BTN.setTouchEnabled(false);
+    fight.Kards().Cards_Enabled(C_Kard_Bar::K_MiMi, false);
     auto reason = [&] { return fight.UI_Layer()->childByTag(RefusedTap::kReasonTag); };
     auto windowOf = [](const ImageButton& b) { return b.item->parent()->toWorldSpace(b.item->position()); };
     auto touch = [](pine::Vec2 w) {
@@ -518,7 +518,7 @@ TEST_F(Controls, ARefusedTapSaysWhyBesideTheControl) {
         pine::Stage::shared().step();
         pine::Stage::shared().touchEnded(w);
     };
-    touch(windowOf(fight.Kards().MiMi_BTN));  // no meteor card left
+    touch(windowOf(fight.Kards().MiMi_BTN()));  // no meteor card left
     ASSERT_NE(reason(), nullptr);
     frames(120);
     EXPECT_EQ(reason(), nullptr);  // said, and gone

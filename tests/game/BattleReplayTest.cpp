@@ -159,8 +159,8 @@ TEST_F(Replay, TheCardLessonBattle) {
     srand48(12);
     ALL_GuanQia_1 = 1;
     open(1, 2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
-    const auto xiuFu = [](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN; };
-    const auto miMi = [](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN; };
+    const auto xiuFu = [](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN(); };
+    const auto miMi = [](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN(); };
     const auto pause = [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN(); };
     const auto build = [](std::size_t k) {
         return [k](C_Fight& f) -> const ImageButton& { return f.Build().Battery_BTN[k]; };
@@ -266,13 +266,13 @@ TEST_F(Replay, ABattleWithFiveTurretKinds) {
         {2200, Cell(4, 3)},
         {2220, ring(&C_Build_Menu::ShengJi_BTN)},
         {2400, Cell(0, 5)},  // the prop that leaves a turret
-        {2600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN; })},
+        {2600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN(); })},
         {3000, Cell(9, 5)},
         {3020, build(4)},
         {3300, Cell(6, 4)},
         {3320, ring(&C_Build_Menu::BanQian_BTN)},
         {3340, Cell(10, 5)},
-        {3600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN; })},
+        {3600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN(); })},
     };
     const std::vector<Checkpoint> want{
         {300, 0xc74fcf9d69999579ull, 350, 10, 1, 0, 1, 0, 3},

@@ -74,8 +74,8 @@ struct Lesson : RealLevelsTest {
 // The holders a step may lock, by name, for the tables.
 using Holder_Of = const ImageButton& (*)(C_Fight&);
 const std::map<std::string, Holder_Of> kHolders{
-    {"MiMi", [](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN; }},
-    {"XiuFu", [](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN; }},
+    {"MiMi", [](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN(); }},
+    {"XiuFu", [](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN(); }},
     {"Pause", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN(); }},
     {"JiaSu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().JiaSu_BTN(); }},
     {"Menu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Menu_BTN(); }},
@@ -232,12 +232,12 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
         ASSERT_TRUE(until([&] { return fight.State().Hero_Life() == 4; }, 120));
         EXPECT_EQ(fight.Lesson_State().NewUser_Step, 31);
         EXPECT_TRUE(fight.Clock().Is_Paused());
-        EXPECT_TRUE(fight.Kards().XiuFu_BTN.isTouchEnabled());
+        EXPECT_TRUE(fight.Kards().XiuFu_BTN().isTouchEnabled());
         for (const char* name : {"MiMi", "LevelUp", "Sell", "ShengJi", "BanQian"})
             EXPECT_FALSE(kHolders.at(name)(fight).isTouchEnabled()) << name;
 
         if (keyPause) press(fight.Top_Bar().Pause_BTN());
-        press(fight.Kards().XiuFu_BTN);
+        press(fight.Kards().XiuFu_BTN());
         EXPECT_EQ(fight.State().Hero_Life(), 10);
         EXPECT_EQ(fight.Lesson_State().NewUser_Step, 32);
         EXPECT_EQ(fight.Clock().Is_Paused(), keyPause);
@@ -246,15 +246,15 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
         // Pauses on the way keep the secret weapon locked until its step.
         press(fight.Top_Bar().Pause_BTN());
         press(fight.Top_Bar().Pause_BTN());
-        EXPECT_FALSE(fight.Kards().MiMi_BTN.isTouchEnabled());
+        EXPECT_FALSE(fight.Kards().MiMi_BTN().isTouchEnabled());
         ASSERT_TRUE(until([&] { return fight.Lesson_State().NewUser_Step == 33; }, 120));
         EXPECT_EQ(fight.State().The_BoCi(), 2);
-        EXPECT_TRUE(fight.Kards().MiMi_BTN.isTouchEnabled());
+        EXPECT_TRUE(fight.Kards().MiMi_BTN().isTouchEnabled());
         // Now a pause and a resume give it back.
         press(fight.Top_Bar().Pause_BTN());
         press(fight.Top_Bar().Pause_BTN());
-        EXPECT_TRUE(fight.Kards().MiMi_BTN.isTouchEnabled());
-        press(fight.Kards().MiMi_BTN);
+        EXPECT_TRUE(fight.Kards().MiMi_BTN().isTouchEnabled());
+        press(fight.Kards().MiMi_BTN());
         EXPECT_EQ(fight.Lesson_State().NewUser_Step, 34);
         EXPECT_FALSE(fight.Lesson_State().NewUser_Prop);
         EXPECT_TRUE(ALL_PropKard_NewUser);
