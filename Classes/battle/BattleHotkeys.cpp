@@ -39,17 +39,17 @@ bool BattleHotkeys::Key_Pressed(pine::Key key) {
             In.Top.JiaSu_BTN().press();
             return true;
         case Key::U:
-            if (In.Build.Is_Operation) In.Build.LevelUp_BTN.press();
+            if (In.Build.Is_Operation()) In.Build.LevelUp_BTN.press();
             return true;
         case Key::S:
-            if (In.Build.Is_Operation) In.Build.Sell_BTN.press();
+            if (In.Build.Is_Operation()) In.Build.Sell_BTN.press();
             return true;
         default:
             break;
     }
     const int digit = pine::keyDigit(key);
     if (digit < 1) return false;
-    if (In.Build.Is_Battery_Creat) In.Build.Battery_BTN[static_cast<std::size_t>(digit - 1)].press();
+    if (In.Build.Is_Battery_Creat()) In.Build.Battery_BTN[static_cast<std::size_t>(digit - 1)].press();
     return true;
 }
 

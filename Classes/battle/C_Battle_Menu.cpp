@@ -45,8 +45,8 @@ void C_Battle_Menu::Menu_Menu() {
     In.Top.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, false);
     In.Battle.setTouchEnabled(false);
     // Their buttons would still take taps beside the window.
-    if (In.Build.Is_Operation) In.Build.Operation_Close();
-    if (In.Build.Is_Battery_Creat) In.Build.Creat_Close();
+    if (In.Build.Is_Operation()) In.Build.Operation_Close();
+    if (In.Build.Is_Battery_Creat()) In.Build.Creat_Close();
     if (pine::Sprite* window = Menu_DiTu.get()) window->setVisible(true);
     Tell_Bar();
 }

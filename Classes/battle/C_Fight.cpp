@@ -221,7 +221,7 @@ void C_Fight::MyInit_2() {
     Path1_Show_ = Path2_Show_ = false;
     Lesson_State_.NewUser_Boost = Lesson_State_.NewUser_Wait = false;
     Lesson_State_.NewUser_Ready = true;
-    Build_.Is_Battery_Creat = Build_.Is_Operation = Build_.Is_BanQian = false;
+    Build_.Reset();
     Props_.Is_Kard_Get = End_.Is_Battery_Open = false;
     Props_.Kard_Get_ID = 0;
     Beams_.Reset();
@@ -234,9 +234,6 @@ void C_Fight::MyInit_2() {
     World_.Battery_Count = World_.Prop_Count = World_.Monster_Count = 1;
     World_.Bullet_Count = 0;
     Battery_Price_ = ALL_LS_Battery_XML.Get_Build_Prices();
-    Build_.Battery_BTN_ID.fill(-1);
-    Build_.Operation_Num = 0;
-    Build_.Chouse_X = Build_.Chouse_Y = -1;
 
     for (int c = 0; c < Map_Columns; ++c) {
         for (int r = 0; r < Map_Rows; ++r) {
@@ -471,8 +468,8 @@ void C_Fight::Battle_Lost() {
 
 void C_Fight::Battle_Over() {
     // An open ring or build menu would take taps beside the window and hide it.
-    if (Build_.Is_Operation) Build_.Operation_Close();
-    if (Build_.Is_Battery_Creat) Build_.Creat_Close();
+    if (Build_.Is_Operation()) Build_.Operation_Close();
+    if (Build_.Is_Battery_Creat()) Build_.Creat_Close();
     Hold_Battle();
     Top_Bar_.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, false);
     setTouchEnabled(false);
@@ -504,7 +501,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
     }
     Refused_.Check(touch.location);
 
-    if (!Build_.Is_Operation && !Build_.Is_Battery_Creat && !Build_.Is_BanQian && !Props_.Is_Kard_Get &&
+    if (!Build_.Is_Operation() && !Build_.Is_Battery_Creat() && !Build_.Is_BanQian() && !Props_.Is_Kard_Get &&
         !End_.Is_Battery_Open) {
         if (!Inside(column, row)) return true;
         if (Wave_.Chouse_Monster_PD(point)) {
@@ -524,8 +521,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
             GameSound::play(GameSound::kSlide);
             Build_.Battery_Operation_Show(column, row);
         }
-        Build_.Chouse_X = column;
-        Build_.Chouse_Y = row;
+        Build_.Chosen(column, row);
         return true;
     }
 
@@ -537,11 +533,11 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
         Props_.Kard_Dismiss();
         return true;
     }
-    if (Build_.Is_Operation) {
+    if (Build_.Is_Operation()) {
         Build_.Operation_Close();
         return true;
     }
-    if (Build_.Is_Battery_Creat) {
+    if (Build_.Is_Battery_Creat()) {
         Build_.Creat_Close();
         return true;
     }
@@ -551,8 +547,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
             Map_.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
         if (cell.Empty_True && cell.Map_True) {
             Build_.Battery_BanQian(column, row);
-            Build_.Chouse_X = column;
-            Build_.Chouse_Y = row;
+            Build_.Chosen(column, row);
         }
     }
     return true;
@@ -676,9 +671,9 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("MB_Prop").value(Target_.MB_Prop);
     json.key("MB_Num").value(Target_.MB_Num);
     json.key("MB_Prop_True").value(Target_.MB_Prop_True);
-    json.key("Is_Battery_Creat").value(Build_.Is_Battery_Creat);
-    json.key("Is_Operation").value(Build_.Is_Operation);
-    json.key("Is_BanQian").value(Build_.Is_BanQian);
+    json.key("Is_Battery_Creat").value(Build_.Is_Battery_Creat());
+    json.key("Is_Operation").value(Build_.Is_Operation());
+    json.key("Is_BanQian").value(Build_.Is_BanQian());
     json.key("Is_KeyPause").value(Top_Bar_.Is_KeyPause());
     json.key("Is_Kard_Get").value(Props_.Is_Kard_Get);
     json.key("Kard_Get_ID").value(Props_.Kard_Get_ID);

@@ -305,8 +305,7 @@ bool C_NewUser::Touch(int column, int row) {
         case S::Step_Move_Ring:
             if (!onCell) return false;
             GameSound::play(GameSound::kSlide);
-            In.Build.Chouse_X = column;
-            In.Build.Chouse_Y = row;
+            In.Build.Chosen(column, row);
             In.Build.Battery_Operation_Show(column, row);
             Set_Holders(H_Sell, false);
             if (lesson.NewUser_Step == S::Step_Ring) lesson.NewUser_Step = S::Step_Upgrade;
@@ -319,8 +318,7 @@ bool C_NewUser::Touch(int column, int row) {
             if (!cell.Map_True || !cell.Empty_True) return false;
             GameSound::play(GameSound::kSlide);
             In.Build.Battery_BanQian(column, row);
-            In.Build.Chouse_X = column;
-            In.Build.Chouse_Y = row;
+            In.Build.Chosen(column, row);
             lesson.NewUser_Step = S::Step_Moved;
             Set();
             return true;

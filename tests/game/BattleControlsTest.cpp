@@ -46,8 +46,8 @@ struct Controls : BattleTest {
         return p;
     }
     static int opened(const C_Fight& f) {
-        return (f.Build().Is_Battery_Creat ? 1 : 0) + (f.Build().Is_Operation ? 1 : 0) +
-               (f.Build().Is_BanQian ? 1 : 0);
+        return (f.Build().Is_Battery_Creat() ? 1 : 0) + (f.Build().Is_Operation() ? 1 : 0) +
+               (f.Build().Is_BanQian() ? 1 : 0);
     }
 };
 
@@ -57,18 +57,18 @@ TEST_F(Controls, AFreeCellOpensTheBuildMenuWhoseButtonBuildsForThePriceAndBlocks
     C_Fight& fight = ready();
     EXPECT_FALSE(fight.Battery_Creat_Node()->isVisible());
     tapCell(6, 2);
-    ASSERT_TRUE(fight.Build().Is_Battery_Creat);
+    ASSERT_TRUE(fight.Build().Is_Battery_Creat());
     EXPECT_TRUE(fight.Battery_Creat_Node()->isVisible());
     EXPECT_EQ(fight.Build().Creat_Kuang->position(), C_Battle_Map::Cell_Centre(6, 2));
-    EXPECT_EQ(fight.Build().Chouse_X, 6);
-    EXPECT_EQ(fight.Build().Chouse_Y, 2);
+    EXPECT_EQ(fight.Build().Chouse_X(), 6);
+    EXPECT_EQ(fight.Build().Chouse_Y(), 2);
     // Three buttons centred one row above the cell.
     EXPECT_EQ(at(fight, fight.Build().Battery_BTN[0]), C_Battle_Map::Cell_Centre(6, 2) + pine::Vec2(-70, 60));
     EXPECT_EQ(at(fight, fight.Build().Battery_BTN[2]), C_Battle_Map::Cell_Centre(6, 2) + pine::Vec2(70, 60));
     EXPECT_FALSE(fight.Build().Battery_BTN[3].menu);
 
     tap(at(fight, fight.Build().Battery_BTN[1]));  // kind 2, 100 gold
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     EXPECT_FALSE(fight.Battery_Creat_Node()->isVisible());
     EXPECT_FALSE(fight.Build().Creat_Kuang->isVisible());
     EXPECT_EQ(fight.State().Gold(), 400);
@@ -78,8 +78,8 @@ TEST_F(Controls, AFreeCellOpensTheBuildMenuWhoseButtonBuildsForThePriceAndBlocks
     EXPECT_FALSE(cell(fight, 6, 2).Empty_True);
     // The same cell now opens the turret's ring, not a second build.
     tapCell(6, 2);
-    EXPECT_TRUE(fight.Build().Is_Operation);
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_TRUE(fight.Build().Is_Operation());
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     EXPECT_EQ(fight.World().Batteries().size(), 2u);
 }
 
@@ -89,7 +89,7 @@ TEST_F(Controls, TapsOffTheGridOnRoadsAndBeforeTheFirstWaveDoNothing) {
     tapCell(0, 3);    // road
     tap({400, 450});  // top bar band, no button there
     EXPECT_EQ(opened(fight), 0);
-    EXPECT_EQ(fight.Build().Chouse_X, -1);
+    EXPECT_EQ(fight.Build().Chouse_X(), -1);
 
     // Still counting down: the layer takes no taps yet.
     pine::Stage::shared().reset();
@@ -97,20 +97,20 @@ TEST_F(Controls, TapsOffTheGridOnRoadsAndBeforeTheFirstWaveDoNothing) {
     C_Fight& early = *C_Fight::GetFightThis();
     frames(30);
     tapCell(6, 2);
-    EXPECT_FALSE(early.Build().Is_Battery_Creat);
+    EXPECT_FALSE(early.Build().Is_Battery_Creat());
 }
 
 TEST_F(Controls, AnyTapFirstClosesWhatIsOpenSoAtMostOneIsOpen) {
     C_Fight& fight = ready();
     // Build menu open: a tap on the preset turret only closes it.
     tapCell(6, 2);
-    ASSERT_TRUE(fight.Build().Is_Battery_Creat);
+    ASSERT_TRUE(fight.Build().Is_Battery_Creat());
     tapCell(2, 5);
     EXPECT_EQ(opened(fight), 0);
     EXPECT_FALSE(fight.Battery_Creat_Node()->isVisible());
     // Ring open: a tap on a free cell only closes it, range circle included.
     tapCell(2, 5);
-    ASSERT_TRUE(fight.Build().Is_Operation);
+    ASSERT_TRUE(fight.Build().Is_Operation());
     C_Battery& preset = *fight.World().Batteries().front();
     EXPECT_TRUE(preset.FanWei_Sprite->isVisible());
     tapCell(6, 2);
@@ -120,16 +120,16 @@ TEST_F(Controls, AnyTapFirstClosesWhatIsOpenSoAtMostOneIsOpen) {
     // Idle again: the free cell opens its menu.
     tapCell(6, 2);
     EXPECT_EQ(opened(fight), 1);
-    EXPECT_TRUE(fight.Build().Is_Battery_Creat);
+    EXPECT_TRUE(fight.Build().Is_Battery_Creat());
 }
 
 TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWhatItShows) {
     ALL_BatteryChouse_ID = {1, 0, 3, 0, 2, 0, 0, 0, 0};  // empty slots between the kinds
     C_Fight& fight = ready();
-    EXPECT_EQ(fight.Build().Battery_BTN_ID[0], 1);
-    EXPECT_EQ(fight.Build().Battery_BTN_ID[1], 3);
-    EXPECT_EQ(fight.Build().Battery_BTN_ID[2], 2);
-    EXPECT_EQ(fight.Build().Battery_BTN_ID[3], -1);
+    EXPECT_EQ(fight.Build().Battery_BTN_ID()[0], 1);
+    EXPECT_EQ(fight.Build().Battery_BTN_ID()[1], 3);
+    EXPECT_EQ(fight.Build().Battery_BTN_ID()[2], 2);
+    EXPECT_EQ(fight.Build().Battery_BTN_ID()[3], -1);
 
     set_gold(fight, 100);
     struct Look {
@@ -143,7 +143,7 @@ TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWha
     // A greyed button builds nothing: the tap says why, then closes the menu as a tap beside it.
     tapCell(6, 2);
     tap(at(fight, fight.Build().Battery_BTN[1]));
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     EXPECT_NE(fight.UI_Layer()->childByTag(RefusedTap::kReasonTag), nullptr);
     EXPECT_EQ(fight.World().Batteries().size(), 1u);
     EXPECT_EQ(fight.State().Gold(), 100);
@@ -188,11 +188,11 @@ TEST_F(Controls, TheBuildMenuStaysOnScreenAndOpensBelowTheTopRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
         fight.Build().Battery_Creat(c.column, c.row);
-        ASSERT_TRUE(fight.Build().Is_Battery_Creat);
+        ASSERT_TRUE(fight.Build().Is_Battery_Creat());
         c.check(at(fight, fight.Build().Battery_BTN[0]), at(fight, fight.Build().Battery_BTN[4]),
                 at(fight, fight.Build().Battery_BTN[5]));
         fight.Build().Battery_Creat(c.column, c.row);  // open: closes
-        EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+        EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(Controls, TheRingSitsAroundItsCellAndStaysInsideTheScreen) {
         const pine::Vec2 centre = C_Battle_Map::Cell_Centre(c.column, c.row);
         ASSERT_NE(fight.Map().ADD_Battery(1, centre, 1, true), nullptr);
         fight.Build().Battery_Operation_Show(c.column, c.row);
-        ASSERT_TRUE(fight.Build().Is_Operation);
+        ASSERT_TRUE(fight.Build().Is_Operation());
         EXPECT_EQ(at(fight, fight.Build().LevelUp_BTN), centre + c.up);
         EXPECT_EQ(at(fight, fight.Build().ShengJi_BTN), centre + c.card);
         EXPECT_EQ(at(fight, fight.Build().Sell_BTN), centre + c.sell);
@@ -227,7 +227,7 @@ TEST_F(Controls, TheRingSitsAroundItsCellAndStaysInsideTheScreen) {
     // A cell whose turret is not in the list opens nothing.
     fight.Map().Map_ShuZu[6][5].Battery_Num = 999;
     fight.Build().Battery_Operation_Show(6, 5);
-    EXPECT_FALSE(fight.Build().Is_Operation);
+    EXPECT_FALSE(fight.Build().Is_Operation());
 }
 
 TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurrentLevel) {
@@ -237,14 +237,14 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     C_Battery* built = fight.World().Batteries().back().get();
     ASSERT_EQ(built->Battery_ID, 1);
     tapCell(6, 2);
-    ASSERT_TRUE(fight.Build().Is_Operation);
+    ASSERT_TRUE(fight.Build().Is_Operation());
     // Price 100 and refund 40 drawn on their buttons; enough gold: no cover.
     EXPECT_EQ(fight.Build().LevelUp_Number.head()->parent(), fight.Build().LevelUp_BTN.item.get());
     EXPECT_EQ(fight.Build().Sell_Number.head()->parent(), fight.Build().Sell_BTN.item.get());
     EXPECT_FALSE(fight.Build().LevelUp_FG->isVisible());
     EXPECT_TRUE(fight.Build().LevelUp_BTN.isTouchEnabled());
     tap(at(fight, fight.Build().LevelUp_BTN));
-    EXPECT_FALSE(fight.Build().Is_Operation);
+    EXPECT_FALSE(fight.Build().Is_Operation());
     EXPECT_EQ(built->Battery_Level, 2);
     EXPECT_EQ(fight.State().Gold(), 320);
 
@@ -254,7 +254,7 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     EXPECT_FALSE(fight.Build().LevelUp_BTN.isTouchEnabled());
     tap(at(fight, fight.Build().LevelUp_BTN));  // says why, then closes the ring
     EXPECT_EQ(built->Battery_Level, 2);
-    EXPECT_FALSE(fight.Build().Is_Operation);
+    EXPECT_FALSE(fight.Build().Is_Operation());
     EXPECT_NE(fight.UI_Layer()->childByTag(RefusedTap::kReasonTag), nullptr);
     tapCell(6, 2);
     set_gold(fight, 600);
@@ -278,7 +278,7 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     EXPECT_FALSE(freed.Battery_True);
     EXPECT_TRUE(freed.Map_True);
     tapCell(6, 2);
-    EXPECT_TRUE(fight.Build().Is_Battery_Creat);  // buildable at once
+    EXPECT_TRUE(fight.Build().Is_Battery_Creat());  // buildable at once
 }
 
 TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
@@ -321,7 +321,7 @@ TEST_F(Controls, RelocationSpendsTheCardFreesTheCellAndWaitsForAFreeBuildableCel
     C_Battery& preset = *fight.World().Batteries().front();
     tapCell(2, 5);
     tap(at(fight, fight.Build().BanQian_BTN));
-    EXPECT_TRUE(fight.Build().Is_BanQian);
+    EXPECT_TRUE(fight.Build().Is_BanQian());
     EXPECT_EQ(opened(fight), 1);
     EXPECT_EQ(ALL_ChaiQianKard_Num, 0);
     EXPECT_FALSE(preset.Is_Live);
@@ -332,10 +332,10 @@ TEST_F(Controls, RelocationSpendsTheCardFreesTheCellAndWaitsForAFreeBuildableCel
     tapCell(0, 3);
     tapCell(10, 3);
     tap({5, 5});
-    EXPECT_TRUE(fight.Build().Is_BanQian);
+    EXPECT_TRUE(fight.Build().Is_BanQian());
     EXPECT_EQ(preset.Battery_Sprite->position(), C_Battle_Map::Cell_Centre(2, 5));
     tapCell(6, 2);
-    EXPECT_FALSE(fight.Build().Is_BanQian);
+    EXPECT_FALSE(fight.Build().Is_BanQian());
     EXPECT_TRUE(preset.Is_Live);
     EXPECT_EQ(preset.Battery_Level, 2);
     EXPECT_EQ(preset.Battery_Sprite->position(), C_Battle_Map::Cell_Centre(6, 2));
@@ -347,7 +347,7 @@ TEST_F(Controls, RelocationSpendsTheCardFreesTheCellAndWaitsForAFreeBuildableCel
     tapCell(6, 2);
     EXPECT_TRUE(fight.Build().BanQian_FG->isVisible());
     fight.Build().Menu_BanQian();
-    EXPECT_FALSE(fight.Build().Is_BanQian);
+    EXPECT_FALSE(fight.Build().Is_BanQian());
     EXPECT_TRUE(preset.Is_Live);
 }
 
@@ -526,7 +526,7 @@ TEST_F(Controls, ARefusedTapSaysWhyBesideTheControl) {
     // Too little gold for the build button: nothing built, the reason said.
     set_gold(fight, 0);
     tapCell(6, 2);
-    ASSERT_TRUE(fight.Build().Is_Battery_Creat);
+    ASSERT_TRUE(fight.Build().Is_Battery_Creat());
     const std::size_t turrets = fight.World().Batteries().size();
     touch(windowOf(fight.Build().Battery_BTN[0]));
     EXPECT_NE(reason(), nullptr);

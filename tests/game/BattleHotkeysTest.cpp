@@ -70,17 +70,17 @@ TEST_F(Hotkeys, EachKeyDoesWhatItsButtonDoes) {
 
     // The build menu's first entry (kind 1, 80 gold), then the ring's upgrade (100) and sell.
     tapCell(6, 2);
-    ASSERT_TRUE(fight.Build().Is_Battery_Creat);
+    ASSERT_TRUE(fight.Build().Is_Battery_Creat());
     run("key 1\n");
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     ASSERT_EQ(fight.World().Batteries().size(), 2u);
     const C_Battery& built = *fight.World().Batteries().back();
     EXPECT_EQ(built.Battery_ID, 1);
     EXPECT_EQ(fight.State().Gold(), 420);
     tapCell(6, 2);
-    ASSERT_TRUE(fight.Build().Is_Operation);
+    ASSERT_TRUE(fight.Build().Is_Operation());
     run("key U\n");
-    EXPECT_FALSE(fight.Build().Is_Operation);
+    EXPECT_FALSE(fight.Build().Is_Operation());
     EXPECT_EQ(built.Battery_Level, 2);
     EXPECT_EQ(fight.State().Gold(), 320);
     tapCell(6, 2);
@@ -94,7 +94,7 @@ TEST_F(Hotkeys, EachKeyDoesWhatItsButtonDoes) {
     // goes by.
     run("key 1\nkey U\nkey S\nkey Q\n");
     EXPECT_EQ(fight.World().Batteries().size(), 1u);
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     EXPECT_FALSE(fight.Clock().Is_Paused());
 }
 
@@ -113,7 +113,7 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
         {"1",
          [this](C_Fight& f) {
              tapCell(6, 2);
-             EXPECT_TRUE(f.Build().Is_Battery_Creat);
+             EXPECT_TRUE(f.Build().Is_Battery_Creat());
              f.Build().Battery_BTN[0].setTouchEnabled(false);
          },
          [](const C_Fight& f) { return f.World().Batteries().size() != 1; }},
@@ -122,14 +122,14 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
              tapCell(6, 2);
              f.Build().Battery_BTN[0].press();
              tapCell(6, 2);
-             EXPECT_TRUE(f.Build().Is_Operation);
+             EXPECT_TRUE(f.Build().Is_Operation());
              f.Build().LevelUp_BTN.setVisible(false);
          },
          [](const C_Fight& f) { return f.World().Batteries().back()->Battery_Level != 1; }},
         {"S",
          [this](C_Fight& f) {
              tapCell(2, 5);  // the preset turret
-             EXPECT_TRUE(f.Build().Is_Operation);
+             EXPECT_TRUE(f.Build().Is_Operation());
              f.Build().Sell_BTN.setTouchEnabled(false);
          },
          [](const C_Fight& f) { return f.World().Batteries().size() != 1; }},

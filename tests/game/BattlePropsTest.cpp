@@ -93,7 +93,7 @@ TEST_F(Props, ACardDropSkipsOwnedCardsAndItsWindowHoldsEveryTapUntilItFlies) {
     // nothing more.
     frames(60);
     tapCell(2, 5);
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     frames(30);
     tapCell(2, 5);
     EXPECT_TRUE(fight.Props().Is_Kard_Get);
@@ -102,9 +102,9 @@ TEST_F(Props, ACardDropSkipsOwnedCardsAndItsWindowHoldsEveryTapUntilItFlies) {
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
     EXPECT_FALSE(fight.Props().Kard_Node);
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     tapCell(2, 5);
-    EXPECT_TRUE(fight.Build().Is_Battery_Creat);
+    EXPECT_TRUE(fight.Build().Is_Battery_Creat());
 }
 
 TEST_F(Props, TheTwentiethCardOpensTheChallengeAndEndsTheDrops) {
@@ -178,8 +178,8 @@ TEST_F(Props, ATappedPropIsTheForcedTargetOfTurretsInRangeUntilTappedAgain) {
     EXPECT_EQ(fight.World().Find_Battery(nearNum)->MB_Prop, 1);
     EXPECT_EQ(fight.World().Find_Battery(farNum)->MB_Type, 0);
     EXPECT_EQ(fight.World().Find_Battery(farNum)->MB_Prop, 0);
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
-    EXPECT_FALSE(fight.Build().Is_Operation);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
+    EXPECT_FALSE(fight.Build().Is_Operation());
 
     tapCell(6, 5);
     EXPECT_FALSE(target.Prop_Chouse);
@@ -249,7 +249,7 @@ TEST_F(Props, ANewTurretWindowComesBeforeTheVictoryAndItsTapBringsIt) {
     EXPECT_FALSE(fight.End().Is_Battery_Open);
     EXPECT_FALSE(fight.End().Battery_Open_Sprite);
     EXPECT_TRUE(fight.End().Vic_Sprite);
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
 
     // The kind is open now: the same level wins straight away.
     pine::Stage::shared().reset();

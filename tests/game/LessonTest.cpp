@@ -166,7 +166,7 @@ TEST_F(Lesson, TheBuildingLessonTakesOnlyItsInputsAndLaunchesTheFirstWaveThreeSe
     EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
     // The normal taps are back.
     tapCell(7, 3);
-    EXPECT_TRUE(fight.Build().Is_Battery_Creat);
+    EXPECT_TRUE(fight.Build().Is_Battery_Creat());
 }
 
 TEST_F(Lesson, TheCardLessonWalksTheUpgradeAndRelocationCardsBeforeItsFirstWave) {

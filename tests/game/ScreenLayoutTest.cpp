@@ -273,7 +273,7 @@ TEST_F(RealArt, TheEndWindowsRowsShareTheirColumnsAndTheRingClosesUnderThem) {
         fight.Build().Battery_Creat(column, row);
         fight.Build().Menu_Battery(1);
         fight.Build().Battery_Operation_Show(column, row);
-        ASSERT_TRUE(fight.Build().Is_Operation);
+        ASSERT_TRUE(fight.Build().Is_Operation());
         // Two digits against the level's one.
         while (fight.State().The_BoCi() < 10) fight.State().Next_Wave();
         if (won)
@@ -281,7 +281,7 @@ TEST_F(RealArt, TheEndWindowsRowsShareTheirColumnsAndTheRingClosesUnderThem) {
         else
             fight.End().Defeated();
         frames(60);
-        EXPECT_FALSE(fight.Build().Is_Operation);
+        EXPECT_FALSE(fight.Build().Is_Operation());
         std::array<pine::Rect, 2> label, digit;
         for (std::size_t line = 0; line < 2; ++line) {
             ASSERT_TRUE(fight.End().Row_Label[line]) << line;
