@@ -67,8 +67,12 @@ std::unique_ptr<pine::Scene> C_Fight::scene() {
     return scene;
 }
 
-C_Fight* C_Fight::GetFightThis() {
+C_Fight* C_Fight::Running() {
     return pine::Stage::shared().runningLayer<C_Fight>();
+}
+
+const C_Fight* C_Fight::GetFightThis() {
+    return Running();
 }
 
 // The battle's own overlays: none while another screen runs.
@@ -222,12 +226,8 @@ void C_Fight::MyInit_2() {
     Lesson_State_.NewUser_Boost = Lesson_State_.NewUser_Wait = false;
     Lesson_State_.NewUser_Ready = true;
     Build_.Reset();
-    Props_.Is_Kard_Get = End_.Is_Battery_Open = false;
-    Props_.Kard_Get_ID = 0;
     Beams_.Reset();
     Target_ = C_MB_Target{};
-    Wave_.Hero_Sprite.reset();
-    Wave_.Hero_LifeShow.reset();
     // Boss levels are one long wave.
     State_.Start(ALL_LS_Scene_XML.Get_InitGold(ALL_GuanQia_Num),
                  ALL_MoShi == 3 ? 1 : ALL_LS_Scene_XML.Get_AllWave(ALL_GuanQia_Num));

@@ -66,8 +66,9 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
   public:
     // A scene holding a new battle, then the help and settings overlays, both hidden.
     static std::unique_ptr<pine::Scene> scene();
-    // The running battle; null when none. For the driver and the tests.
-    static C_Fight* GetFightThis();
+    // The running battle, read-only; null when none. The tests, the fuzz harness and the
+    // benchmarks act on it through BattleSetup.
+    static const C_Fight* GetFightThis();
     static GalleryLayer* GetHelpLayer();
     static C_Set_Layer* GetSetLayer();
 
@@ -107,42 +108,26 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     void Dump(pine::JsonWriter& json) const;
 
     // --- the parts -----------------------------------------------------------------------
-    // Read-only for the screens and the autoplayer; the tests and the driver act through the
-    // parts' own operations, as the battle's buttons do.
+    // Read-only: the battle's buttons and taps act through the parts' own operations, and so do
+    // the tests through BattleSetup.
     const C_Battle_World& World() const { return World_; }
-    C_Battle_World& World() { return World_; }
     const C_Battle_State& State() const { return State_; }
-    C_Battle_State& State() { return State_; }
     const C_Battle_Clock& Clock() const { return Clock_; }
     const C_Battle_Random& Random() const { return Random_; }
-    C_Battle_Random& Random() { return Random_; }  // the fuzz harness seeds it from its input
     const C_MB_Target& Target() const { return Target_; }
-    C_MB_Target& Target() { return Target_; }
     const C_Battle_Map& Map() const { return Map_; }
-    C_Battle_Map& Map() { return Map_; }
     const C_Wave& Wave() const { return Wave_; }
-    C_Wave& Wave() { return Wave_; }
     const C_Beam_Sounds& Beams() const { return Beams_; }
     const C_Battery_Fire& Fire() const { return Fire_; }
-    C_Battery_Fire& Fire() { return Fire_; }
     const C_Bullet_Fly& Fly() const { return Fly_; }
-    C_Bullet_Fly& Fly() { return Fly_; }
     const C_Prop_Reward& Props() const { return Props_; }
-    C_Prop_Reward& Props() { return Props_; }
     const C_Top_Bar& Top_Bar() const { return Top_Bar_; }
-    C_Top_Bar& Top_Bar() { return Top_Bar_; }
     const C_Build_Menu& Build() const { return Build_; }
-    C_Build_Menu& Build() { return Build_; }
     const C_Battle_Menu& Menu() const { return Menu_; }
-    C_Battle_Menu& Menu() { return Menu_; }
     const C_End_Window& End() const { return End_; }
-    C_End_Window& End() { return End_; }
     const C_Kard_Bar& Kards() const { return Kards_; }
-    C_Kard_Bar& Kards() { return Kards_; }
     const C_NewUser& Lesson() const { return Lesson_; }
-    C_NewUser& Lesson() { return Lesson_; }
     const C_NewUser_State& Lesson_State() const { return Lesson_State_; }
-    C_NewUser_State& Lesson_State() { return Lesson_State_; }
 
     // --- the battle's own state, read-only -----------------------------------------------
     // Scene nodes: the root (on the layer, scaled to design units), the battlefield on it (z 1),
@@ -173,6 +158,9 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     int Load_Num() const { return Load_Num_; }
 
   private:
+    friend struct BattleSetup;
+    static C_Fight* Running();
+
     void Load_Init();
     // Empties the caches and starts the picture loads; runs when the battle enters the stage.
     void Load_Start();

@@ -2,15 +2,16 @@
 // their stocks in the store, on the cards fixture levels, pressed through the stage.
 
 #include <gtest/gtest.h>
-#include <array>
 
 #include <unistd.h>
 #include "BattleTest.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
 #include "common/AllGlobals.h"
@@ -99,11 +100,11 @@ TEST_F(Cards, RepairHealsToTenSpendsACardEvenAtFullLifeAndGreysOutWhenEmpty) {
 
     // A stale press on the empty card changes nothing; a pause and resume keep it off.
     set_lives(fight, 3);
-    fight.Kards().Menu_XiuFu();
+    BattleSetup::Kards(fight).Menu_XiuFu();
     EXPECT_EQ(fight.State().Hero_Life(), 3);
     EXPECT_EQ(ALL_XiuFuKard_Num, 0);
-    fight.Top_Bar().Menu_KeyPause();
-    fight.Top_Bar().Menu_KeyPause();
+    BattleSetup::Top_Bar(fight).Menu_KeyPause();
+    BattleSetup::Top_Bar(fight).Menu_KeyPause();
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_FALSE(fight.Kards().XiuFu_BTN().isTouchEnabled());
     EXPECT_EQ(saved("ALL_XiuFuKard_Num"), 0);
@@ -115,11 +116,11 @@ TEST_F(Cards, WithoutStockBothCardsStayDisabledAndTheirPressesDoNothing) {
     EXPECT_FALSE(fight.Kards().XiuFu_BTN().isTouchEnabled());
     EXPECT_EQ(fight.Kards().MiMi_BTN().menu->color(), kGrey);
     EXPECT_EQ(fight.Kards().XiuFu_BTN().menu->color(), kGrey);
-    fight.Menu().Menu_Menu();
-    fight.Menu().Menu_BackGame();
+    BattleSetup::Menu(fight).Menu_Menu();
+    BattleSetup::Menu(fight).Menu_BackGame();
     EXPECT_FALSE(fight.Kards().MiMi_BTN().isTouchEnabled());
     EXPECT_FALSE(fight.Kards().XiuFu_BTN().isTouchEnabled());
-    fight.Kards().Menu_MiMi();
+    BattleSetup::Kards(fight).Menu_MiMi();
     EXPECT_FALSE(fight.Kards().Is_MiMi);
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_EQ(ALL_MiMiKard_Num, 0);
@@ -153,7 +154,7 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     EXPECT_TRUE(fight.Clock().Is_Paused());
     EXPECT_EQ(ALL_MiMiKard_Num, 1);
     EXPECT_EQ(pine::Store::shared().getInt("ALL_MiMiKard_Num", -1), 1);
-    fight.Kards().Menu_MiMi();  // a second press is ignored
+    BattleSetup::Kards(fight).Menu_MiMi();  // a second press is ignored
     EXPECT_EQ(ALL_MiMiKard_Num, 1);
     for (const ImageButton* b : std::array<const ImageButton*, 5>{
              &fight.Kards().MiMi_BTN(), &fight.Kards().XiuFu_BTN(), &fight.Top_Bar().JiaSu_BTN(),
@@ -208,7 +209,7 @@ TEST_F(Cards, BossModeHasNoRepairButtonAndTheShowerHalvesTheBossOnTheBar) {
     C_Fight& fight = ready(3, 5, 1);
     EXPECT_FALSE(fight.Kards().XiuFu_BTN().menu);
     EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN().menu);
-    fight.Kards().Menu_XiuFu();
+    BattleSetup::Kards(fight).Menu_XiuFu();
     EXPECT_EQ(ALL_XiuFuKard_Num, 3);
     ASSERT_FALSE(fight.World().Monsters().empty());
     C_Monster& boss = *fight.World().Monsters()[0];

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
@@ -94,7 +95,7 @@ TEST_F(Controls, TapsOffTheGridOnRoadsAndBeforeTheFirstWaveDoNothing) {
     // Still counting down: the layer takes no taps yet.
     pine::Stage::shared().reset();
     pine::Stage::shared().runWithScene(C_Fight::scene());
-    C_Fight& early = *C_Fight::GetFightThis();
+    C_Fight& early = *BattleSetup::Fight();
     frames(30);
     tapCell(6, 2);
     EXPECT_FALSE(early.Build().Is_Battery_Creat());
@@ -155,7 +156,7 @@ TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWha
     for (std::size_t j = 0; j < 3; ++j) EXPECT_TRUE(fight.Build().Battery_FG[j]->isVisible()) << j;
     // A stale press with too little gold builds nothing.
     tapCell(9, 6);
-    fight.Build().Menu_Battery(1);
+    BattleSetup::Build(fight).Menu_Battery(1);
     EXPECT_EQ(fight.State().Gold(), 0);
     EXPECT_EQ(fight.World().Batteries().size(), 2u);
 }
@@ -187,11 +188,11 @@ TEST_F(Controls, TheBuildMenuStaysOnScreenAndOpensBelowTheTopRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
-        fight.Build().Battery_Creat(c.column, c.row);
+        BattleSetup::Build(fight).Battery_Creat(c.column, c.row);
         ASSERT_TRUE(fight.Build().Is_Battery_Creat());
         c.check(at(fight, fight.Build().Battery_BTN[0]), at(fight, fight.Build().Battery_BTN[4]),
                 at(fight, fight.Build().Battery_BTN[5]));
-        fight.Build().Battery_Creat(c.column, c.row);  // open: closes
+        BattleSetup::Build(fight).Battery_Creat(c.column, c.row);  // open: closes
         EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     }
 }
@@ -215,18 +216,18 @@ TEST_F(Controls, TheRingSitsAroundItsCellAndStaysInsideTheScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.column << "," << c.row);
         const pine::Vec2 centre = C_Battle_Map::Cell_Centre(c.column, c.row);
-        ASSERT_NE(fight.Map().ADD_Battery(1, centre, 1, true), nullptr);
-        fight.Build().Battery_Operation_Show(c.column, c.row);
+        ASSERT_NE(BattleSetup::Map(fight).ADD_Battery(1, centre, 1, true), nullptr);
+        BattleSetup::Build(fight).Battery_Operation_Show(c.column, c.row);
         ASSERT_TRUE(fight.Build().Is_Operation());
         EXPECT_EQ(at(fight, fight.Build().LevelUp_BTN), centre + c.up);
         EXPECT_EQ(at(fight, fight.Build().ShengJi_BTN), centre + c.card);
         EXPECT_EQ(at(fight, fight.Build().Sell_BTN), centre + c.sell);
         EXPECT_EQ(at(fight, fight.Build().BanQian_BTN), centre + c.move);
-        fight.Build().Operation_Close();
+        BattleSetup::Build(fight).Operation_Close();
     }
     // A cell whose turret is not in the list opens nothing.
-    fight.Map().Map_ShuZu[6][5].Battery_Num = 999;
-    fight.Build().Battery_Operation_Show(6, 5);
+    BattleSetup::Map(fight).Map_ShuZu[6][5].Battery_Num = 999;
+    BattleSetup::Build(fight).Battery_Operation_Show(6, 5);
     EXPECT_FALSE(fight.Build().Is_Operation());
 }
 
@@ -287,12 +288,12 @@ TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
     tapCell(2, 5);  // preset, level 2
     EXPECT_TRUE(fight.Build().ShengJi_FG->isVisible());
     EXPECT_FALSE(fight.Build().ShengJi_BTN.isTouchEnabled());
-    fight.Build().Menu_ShengJi();  // empty stock
+    BattleSetup::Build(fight).Menu_ShengJi();  // empty stock
     C_Battery& preset = *fight.World().Batteries().front();
     EXPECT_EQ(preset.Battery_Level, 2);
 
     ALL_BattTopKard_Num = 2;
-    C_Battery* fresh = fight.Map().ADD_Battery(1, C_Battle_Map::Cell_Centre(6, 2), 1, true);
+    C_Battery* fresh = BattleSetup::Map(fight).ADD_Battery(1, C_Battle_Map::Cell_Centre(6, 2), 1, true);
     tapCell(6, 2);
     EXPECT_FALSE(fight.Build().ShengJi_FG->isVisible());
     tap(at(fight, fight.Build().ShengJi_BTN));
@@ -307,7 +308,7 @@ TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
     const bool sound = ALL_Sound;
     ALL_Sound = true;
     const pine::EffectHandle probe = pine::Audio::playEffect("probe");
-    fight.Build().Menu_ShengJi();
+    BattleSetup::Build(fight).Menu_ShengJi();
     EXPECT_EQ(pine::Audio::playEffect("probe"), probe + 1);
     ALL_Sound = sound;
     EXPECT_EQ(ALL_BattTopKard_Num, 1);
@@ -346,7 +347,7 @@ TEST_F(Controls, RelocationSpendsTheCardFreesTheCellAndWaitsForAFreeBuildableCel
     // With no card left the button is greyed and a press does nothing.
     tapCell(6, 2);
     EXPECT_TRUE(fight.Build().BanQian_FG->isVisible());
-    fight.Build().Menu_BanQian();
+    BattleSetup::Build(fight).Menu_BanQian();
     EXPECT_FALSE(fight.Build().Is_BanQian());
     EXPECT_TRUE(preset.Is_Live);
 }
@@ -357,7 +358,7 @@ TEST_F(Controls, TopBarButtonsWaitForTheWaveLaunchAndPauseStopsTheFrame) {
     ALL_GuanQia_Num = 3;
     pine::Stage::shared().reset();
     pine::Stage::shared().runWithScene(C_Fight::scene());
-    C_Fight& fight = *C_Fight::GetFightThis();
+    C_Fight& fight = *BattleSetup::Fight();
     frames(1);
     EXPECT_FALSE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
     EXPECT_FALSE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
@@ -427,7 +428,7 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     ASSERT_TRUE(close.item);
 
     // Paused by the button first: the menu's close leaves it paused; the button resumes.
-    fight.Top_Bar().Menu_KeyPause();
+    BattleSetup::Top_Bar(fight).Menu_KeyPause();
     pine::Stage::shared().backKey();  // the Back key opens the menu over the pause too
     EXPECT_TRUE(fight.Menu().Menu_DiTu->isVisible());
     pine::Stage::shared().backKey();
@@ -435,7 +436,7 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     EXPECT_TRUE(fight.Clock().Is_Paused());
     EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
     EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
-    fight.Top_Bar().Menu_KeyPause();
+    BattleSetup::Top_Bar(fight).Menu_KeyPause();
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_TRUE(fight.isUpdateScheduled());
 
@@ -463,7 +464,7 @@ TEST_F(Controls, EscapeClosesTheBattlesOverlaysOneAtATimeAndTheFieldShowsThePaus
         pine::Stage::shared().backKey();  // the menu
         ASSERT_TRUE(fight.Menu().Menu_DiTu->isVisible()) << c.name;
         if (c.open) {
-            (fight.Menu().*c.open)();
+            (BattleSetup::Menu(fight).*c.open)();
             ASSERT_TRUE(c.layer()->isVisible()) << c.name;
             EXPECT_TRUE(fight.Top_Bar().Is_Field_Dimmed()) << c.name;
             pine::Stage::shared().backKey();  // the overlay goes, the menu comes back
@@ -510,7 +511,7 @@ TEST_F(Controls, ARefusedTapSaysWhyBesideTheControl) {
     C_Fight& fight = ready();
     for (int n = 0; n < 600 && !fight.Is_Begin(); ++n) frames(1);
     ALL_MiMiKard_Num = 0;
-    fight.Kards().Cards_Enabled(C_Kard_Bar::K_MiMi, false);
+    BattleSetup::Kards(fight).Cards_Enabled(C_Kard_Bar::K_MiMi, false);
     auto reason = [&] { return fight.UI_Layer()->childByTag(RefusedTap::kReasonTag); };
     auto windowOf = [](const ImageButton& b) { return b.item->parent()->toWorldSpace(b.item->position()); };
     auto touch = [](pine::Vec2 w) {
@@ -535,8 +536,8 @@ TEST_F(Controls, ARefusedTapSaysWhyBesideTheControl) {
 
 TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
     C_Fight& fight = ready();
-    fight.Menu().Menu_Menu();
-    fight.Menu().Menu_Set();
+    BattleSetup::Menu(fight).Menu_Menu();
+    BattleSetup::Menu(fight).Menu_Set();
     EXPECT_TRUE(C_Fight::GetSetLayer()->isVisible());
     EXPECT_FALSE(fight.Menu().Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Menu().DiTu_Sprite);
@@ -546,7 +547,7 @@ TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
     frames(1);
     EXPECT_FALSE(fight.Menu().DiTu_Sprite);
 
-    fight.Menu().Menu_Help();
+    BattleSetup::Menu(fight).Menu_Help();
     EXPECT_TRUE(C_Fight::GetHelpLayer()->isVisible());
     C_Fight::GetHelpLayer()->Menu_Back();
     EXPECT_TRUE(fight.Menu().Menu_DiTu->isVisible());
@@ -555,12 +556,12 @@ TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
 
 TEST_F(Controls, RetryRebuildsTheLevelFromItsStart) {
     C_Fight& fight = ready();
-    fight.Map().ADD_Battery(2, C_Battle_Map::Cell_Centre(6, 2), 1, false);
+    BattleSetup::Map(fight).ADD_Battery(2, C_Battle_Map::Cell_Centre(6, 2), 1, false);
     EXPECT_EQ(fight.State().Gold(), 400);
-    fight.Menu().Menu_Menu();
-    fight.Menu().Menu_Again();
+    BattleSetup::Menu(fight).Menu_Menu();
+    BattleSetup::Menu(fight).Menu_Again();
     frames(2);
-    C_Fight* again = C_Fight::GetFightThis();
+    C_Fight* again = BattleSetup::Fight();
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(pine::Stage::shared().runningScene()->children().front().get(), again);
     EXPECT_EQ(again->State().Gold(), 500);
@@ -572,11 +573,11 @@ TEST_F(Controls, RetryRebuildsTheLevelFromItsStart) {
 
 TEST_F(Controls, LevelSelectLeavesTheBattle) {
     C_Fight& fight = ready();
-    fight.Menu().Menu_Menu();
-    fight.Menu().Menu_GuanQiaChouse();
+    BattleSetup::Menu(fight).Menu_Menu();
+    BattleSetup::Menu(fight).Menu_GuanQiaChouse();
     frames(1);
     EXPECT_EQ(ALL_TheScene, 3);
-    EXPECT_EQ(C_Fight::GetFightThis(), nullptr);
+    EXPECT_EQ(BattleSetup::Fight(), nullptr);
 }
 
 TEST_F(Controls, TheBattleMenuClosesTheBuildMenuAndTheRingFirst) {
@@ -584,11 +585,11 @@ TEST_F(Controls, TheBattleMenuClosesTheBuildMenuAndTheRingFirst) {
     for (auto [column, row] : {std::pair{6, 2}, std::pair{2, 5}}) {
         tapCell(column, row);
         EXPECT_EQ(opened(fight), 1);
-        fight.Menu().Menu_Menu();
+        BattleSetup::Menu(fight).Menu_Menu();
         EXPECT_EQ(opened(fight), 0);
         EXPECT_FALSE(fight.Battery_Creat_Node()->isVisible());
         EXPECT_FALSE(fight.Build().Sell_BTN.isVisible());
-        fight.Menu().Menu_BackGame();
+        BattleSetup::Menu(fight).Menu_BackGame();
     }
 }
 
@@ -598,7 +599,7 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
     ALL_ChaiQianKard_Num = 1;
     fight.unscheduleUpdate();  // stepped by hand
     erase_monsters(fight);
-    fight.Wave().ADD_Monster(1, false, false, 1, 1.0f, 1.0f, 0, 1000);
+    BattleSetup::Wave(fight).ADD_Monster(1, false, false, 1, 1.0f, 1.0f, 0, 1000);
     C_Monster& monster = *fight.World().Monsters().back();
     monster.Is_Move = true;
     monster.Monster_Sprite->setVisible(true);
@@ -607,25 +608,25 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
 
     for (bool sell : {false, true}) {
         SCOPED_TRACE(sell ? "sell" : "relocate");
-        C_Battery* beamer = fight.Map().ADD_Battery(5, C_Battle_Map::Cell_Centre(3, 3), 1, true);
+        C_Battery* beamer = BattleSetup::Map(fight).ADD_Battery(5, C_Battle_Map::Cell_Centre(3, 3), 1, true);
         ASSERT_NE(beamer, nullptr);
         fight.update(0.02f);
         ASSERT_EQ(fight.World().Bullets().size(), 1u);
         ASSERT_TRUE(fight.Beams().ChiXu_True[0]);
-        fight.Build().Battery_Operation_Show(3, 3);
+        BattleSetup::Build(fight).Battery_Operation_Show(3, 3);
         if (sell)
-            fight.Build().Menu_Sell();
+            BattleSetup::Build(fight).Menu_Sell();
         else
-            fight.Build().Menu_BanQian();
+            BattleSetup::Build(fight).Menu_BanQian();
         EXPECT_FALSE(fight.Beams().ChiXu_True[0]);
         const float life = monster.Monster_Life;
         fight.update(0.02f);
         EXPECT_TRUE(fight.World().Bullets().empty());
         EXPECT_FLOAT_EQ(monster.Monster_Life, life);
         if (!sell) {
-            fight.Build().Battery_BanQian(3, 3);  // back where it stood
-            fight.Build().Battery_Operation_Show(3, 3);
-            fight.Build().Menu_Sell();
+            BattleSetup::Build(fight).Battery_BanQian(3, 3);  // back where it stood
+            BattleSetup::Build(fight).Battery_Operation_Show(3, 3);
+            BattleSetup::Build(fight).Menu_Sell();
             fight.update(0.02f);
         }
         EXPECT_EQ(fight.World().Batteries().size(), 0u);
@@ -640,7 +641,7 @@ TEST_F(Controls, TheBossTopBarHasNoSpeedUpButALifeBar) {
     EXPECT_EQ(fight.Top_Bar().Boss_LifeBar()->parent(), fight.Top_Bar().UI_Sprite().get());
     EXPECT_FLOAT_EQ(fight.Top_Bar().Boss_LifeBar()->percentage(), 100.0f);
     EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
-    fight.Top_Bar().Menu_KeyPause();
-    fight.Top_Bar().Menu_KeyPause();  // no speed-up or repair holder to touch
+    BattleSetup::Top_Bar(fight).Menu_KeyPause();
+    BattleSetup::Top_Bar(fight).Menu_KeyPause();  // no speed-up or repair holder to touch
     EXPECT_FALSE(fight.Clock().Is_Paused());
 }

@@ -10,6 +10,7 @@
 
 #include "BattleTest.h"
 #include "GameEntry.h"
+#include "battle/BattleSetup.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "common/AllGlobals.h"
@@ -39,7 +40,7 @@ struct Hotkeys : BattleTest {
     C_Fight& battle(int mode = 2, int chapter = 1, int level = 3) {
         run("battle " + std::to_string(mode) + " " + std::to_string(chapter) + " " + std::to_string(level) +
             " 1 2 3\nframes 1\n");
-        C_Fight& fight = *C_Fight::GetFightThis();
+        C_Fight& fight = *BattleSetup::Fight();
         for (int n = 0; n < 900 && !fight.Is_Begin(); ++n) pine::Stage::shared().step();
         return fight;
     }
@@ -106,9 +107,9 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
         std::function<bool(const C_Fight&)> changed;
     };
     const Case cases[] = {
-        {"Space", [](C_Fight& f) { f.Top_Bar().Buttons_Enabled(C_Top_Bar::B_Pause, false); },
+        {"Space", [](C_Fight& f) { BattleSetup::Top_Bar(f).Buttons_Enabled(C_Top_Bar::B_Pause, false); },
          [](const C_Fight& f) { return f.Clock().Is_Paused(); }},
-        {"F", [](C_Fight& f) { f.Top_Bar().Buttons_Enabled(C_Top_Bar::B_JiaSu, false); },
+        {"F", [](C_Fight& f) { BattleSetup::Top_Bar(f).Buttons_Enabled(C_Top_Bar::B_JiaSu, false); },
          [](const C_Fight& f) { return f.Clock().Is_Speed_Up(); }},
         {"1",
          [this](C_Fight& f) {
@@ -143,8 +144,8 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
 
     // Counting down, nothing of the top bar answers yet; the boss top bar has no speed-up.
     run("battle 2 1 3 1 2 3\nframes 30\nkey Space\nkey F\n");
-    EXPECT_FALSE(C_Fight::GetFightThis()->Clock().Is_Paused());
-    EXPECT_FALSE(C_Fight::GetFightThis()->Clock().Is_Speed_Up());
+    EXPECT_FALSE(BattleSetup::Fight()->Clock().Is_Paused());
+    EXPECT_FALSE(BattleSetup::Fight()->Clock().Is_Speed_Up());
     C_Fight& boss = battle(3, 5, 1);
     run("key F\n");
     EXPECT_FALSE(boss.Clock().Is_Speed_Up());
@@ -187,10 +188,10 @@ TEST_F(Hotkeys, LosingTheFocusPausesTheBattleAndItsSoundUntilThePlayerResumes) {
     // Away during the countdown, when there is no pause button yet: the battle pauses as soon
     // as there is one. Back before that, nothing waits.
     run("battle 2 1 3 1 2 3\nframes 30\nfocus lost\nframes 30\nfocus gained\nwait 8\n");
-    EXPECT_TRUE(C_Fight::GetFightThis()->Is_Begin());
-    EXPECT_FALSE(C_Fight::GetFightThis()->Clock().Is_Paused());
+    EXPECT_TRUE(BattleSetup::Fight()->Is_Begin());
+    EXPECT_FALSE(BattleSetup::Fight()->Clock().Is_Paused());
     run("battle 2 1 3 1 2 3\nframes 30\nfocus lost\nwait 8\n");
-    C_Fight& away = *C_Fight::GetFightThis();
+    C_Fight& away = *BattleSetup::Fight();
     EXPECT_EQ(away.State().The_BoCi(), 1);
     EXPECT_TRUE(away.Top_Bar().Is_KeyPause());
     EXPECT_TRUE(away.Clock().Is_Paused());
@@ -203,9 +204,9 @@ TEST_F(Hotkeys, LosingTheFocusPausesTheBattleAndItsSoundUntilThePlayerResumes) {
 TEST_F(Hotkeys, NoPauseWaitsForItsButtonOnceTheBattleIsOver) {
     const std::string wait = "BattleHotkeys.PauseWhenAway";
     run("battle 2 1 3 1 2 3\nframes 30\nfocus lost\n");  // the countdown: no pause button yet
-    C_Fight& fight = *C_Fight::GetFightThis();
+    C_Fight& fight = *BattleSetup::Fight();
     ASSERT_TRUE(fight.isScheduled(wait));
-    fight.State().Lose();
+    BattleSetup::State(fight).Lose();
     EXPECT_FALSE(fight.isScheduled(wait));
     run("focus gained\nfocus lost\nframes 60\n");
     EXPECT_FALSE(fight.isScheduled(wait));

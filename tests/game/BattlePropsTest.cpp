@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "battle/C_GetGold.h"
@@ -160,8 +161,8 @@ TEST_F(Props, RewardPropsPlaceTheirTurretsAndAddBossTime) {
 
 TEST_F(Props, ATappedPropIsTheForcedTargetOfTurretsInRangeUntilTappedAgain) {
     C_Fight& fight = begun(8);
-    C_Battery& near = *fight.Map().ADD_Battery(1, C_Battle_Map::Cell_Centre(5, 5), 1, true);
-    C_Battery& far = *fight.Map().ADD_Battery(1, C_Battle_Map::Cell_Centre(0, 6), 1, true);
+    C_Battery& near = *BattleSetup::Map(fight).ADD_Battery(1, C_Battle_Map::Cell_Centre(5, 5), 1, true);
+    C_Battery& far = *BattleSetup::Map(fight).ADD_Battery(1, C_Battle_Map::Cell_Centre(0, 6), 1, true);
     far.MB_Type = 2;  // left over from an earlier forced prop
     far.MB_Prop = 2;
     const int nearNum = near.Battery_Num;

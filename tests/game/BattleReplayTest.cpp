@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
@@ -92,10 +93,10 @@ struct Replay : RealLevelsTest {
         std::uint64_t hash = pine::StateHash::kStart;
         std::size_t next = 0;
         for (int step = 1; step <= steps; ++step) {
-            C_Fight* fight = C_Fight::GetFightThis();
+            C_Fight* fight = BattleSetup::Fight();
             while (fight && next < inputs.size() && inputs[next].step == step) inputs[next++].input(*fight);
             pine::Stage::shared().step();
-            fight = C_Fight::GetFightThis();
+            fight = BattleSetup::Fight();
             if (!fight) break;
             if (step % kHashEvery == 0) {
                 pine::JsonWriter json;
@@ -221,7 +222,7 @@ TEST_F(Replay, TheCardLessonBattle) {
         {9000, 0x459aa548f5a64880ull, 318, 10, 4, 9, 2, 0, 2},
     };
     compare(run(9000, inputs), want);
-    const C_Fight& fight = *C_Fight::GetFightThis();
+    const C_Fight& fight = *BattleSetup::Fight();
     EXPECT_FALSE(fight.Lesson_State().NewUser_Prop);  // the lesson ran to its end
     EXPECT_EQ(fight.Lesson_State().NewUser_Step, 34);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
@@ -40,7 +41,7 @@ struct Lesson : RealLevelsTest {
         ALL_TheScene = 5;
         pine::Stage::shared().reset();
         pine::Stage::shared().runWithScene(C_Fight::scene());
-        C_Fight& fight = *C_Fight::GetFightThis();
+        C_Fight& fight = *BattleSetup::Fight();
         for (int n = 0; n < 10 * kSecond && fight.Lesson_State().NewUser_Step <= 0; ++n)
             pine::Stage::shared().step();
         return fight;
@@ -279,9 +280,9 @@ TEST_F(Lesson, TheFirstWinGivesOneCardOfEachKindOnceAndTheVictoryPointsAtNext) {
         }
         // The last wave beaten: as the frame loop finds it once the queue is empty.
         ASSERT_TRUE(until([&] { return fight.State().The_BoCi() == 1 && !fight.Is_Wave_Wait(); }, 10));
-        while (!fight.State().Last_Wave()) fight.State().Next_Wave();
+        while (!BattleSetup::State(fight).Last_Wave()) BattleSetup::State(fight).Next_Wave();
         for (const auto& monster : fight.World().Monsters()) monster->Is_Finished = true;
-        fight.World().Sweep();
+        BattleSetup::World(fight).Sweep();
         frames(2);
         if (attempt == 1) {
             EXPECT_TRUE(fight.Clock().Is_Paused());
@@ -313,8 +314,8 @@ TEST_F(Lesson, AStepWithoutWorkOnlyEmptiesTheOverlay) {
     C_Fight& fight = open(1, {1, 0, 0, 0, 0, 0, 0, 0, 0});
     ASSERT_TRUE(fight.Lesson().NewUser_Node);
     EXPECT_FALSE(fight.Lesson().NewUser_Node->children().empty());
-    fight.Lesson_State().NewUser_Step = 7;
-    fight.Lesson().Set();
+    BattleSetup::Lesson_State(fight).NewUser_Step = 7;
+    BattleSetup::Lesson(fight).Set();
     ASSERT_TRUE(fight.Lesson().NewUser_Node);
     EXPECT_TRUE(fight.Lesson().NewUser_Node->children().empty());
     EXPECT_EQ(fight.Lesson_State().NewUser_Step, 7);
