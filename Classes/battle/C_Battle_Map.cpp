@@ -341,14 +341,14 @@ void C_Battle_Map::Battery_MB_Set(C_Battery& battery) {
     if (const C_Monster* monster = In.Target.Monster(In.World);
         monster && C_Battery_Fire::Battery_Fire_PD(battery, *monster)) {
         battery.MB_Type = 1;
-        battery.MB_Monster = In.Target.MB_Monster;
+        battery.MB_Monster = In.Target.MB_Monster();
         battery.MB_Prop = 0;
         return;
     }
     if (const C_Prop* prop = In.Target.Prop(In.World);
         prop && prop->Prop_Sprite && C_Battery_Fire::Battery_Fire_PD_Prop(battery, *prop)) {
         battery.MB_Type = 2;
-        battery.MB_Prop = In.Target.MB_Prop;
+        battery.MB_Prop = In.Target.MB_Prop();
         battery.MB_Monster = 0;
         if (!battery.Is_NotRotate && battery.Fire_Type != 1 && battery.Battery_ID != 10)
             battery.Battery_XuanZhuan(In.World);

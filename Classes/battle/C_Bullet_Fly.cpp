@@ -324,7 +324,7 @@ void C_Bullet_Fly::Prop_Dead_Bullet_Remove(C_Prop& prop) {
             battery->MB_Prop = 0;
         }
     }
-    if (Target.MB_Prop == serial) Target.MB_Prop = 0;
+    Target.Prop_Shots_Gone(serial);
 }
 
 void C_Bullet_Fly::Bullet_BOOM(pine::Vec2 point) {

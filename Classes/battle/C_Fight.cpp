@@ -667,10 +667,10 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("Prop_Count").value(World_.Prop_Count);
     json.key("Monster_Count").value(World_.Monster_Count);
     json.key("Bullet_Count").value(World_.Bullet_Count);
-    json.key("MB_Monster").value(Target_.MB_Monster);
-    json.key("MB_Prop").value(Target_.MB_Prop);
-    json.key("MB_Num").value(Target_.MB_Num);
-    json.key("MB_Prop_True").value(Target_.MB_Prop_True);
+    json.key("MB_Monster").value(Target_.MB_Monster());
+    json.key("MB_Prop").value(Target_.MB_Prop());
+    json.key("MB_Num").value(Target_.MB_Num());
+    json.key("MB_Prop_True").value(Target_.MB_Prop_True());
     json.key("Is_Battery_Creat").value(Build_.Is_Battery_Creat());
     json.key("Is_Operation").value(Build_.Is_Operation());
     json.key("Is_BanQian").value(Build_.Is_BanQian());

@@ -533,8 +533,8 @@ TEST_F(Entities, AHomingShotWhoseTargetDiesGoesAndNothingKeepsTheDeadMonster) {
     C_Monster& target = stand(fight, feet({300, 210}));
     const int serial = target.Monster_Num;
     ASSERT_TRUE(BattleSetup::Wave(fight).Chouse_Monster_PD({300, 210}));
-    EXPECT_EQ(fight.Target().MB_Monster, serial);
-    EXPECT_TRUE(fight.Target().MB_Sprite);
+    EXPECT_EQ(fight.Target().MB_Monster(), serial);
+    EXPECT_TRUE(fight.Target().MB_Sprite());
     battery.Fire_Time = battery.CD_Time;
     fight.update(kDt);
     ASSERT_EQ(fight.World().Bullets().size(), 1u);
@@ -546,8 +546,8 @@ TEST_F(Entities, AHomingShotWhoseTargetDiesGoesAndNothingKeepsTheDeadMonster) {
     EXPECT_TRUE(fight.World().Bullets().empty());
     EXPECT_EQ(battery.MB_Type, 0);
     EXPECT_EQ(battery.MB_Monster, 0);
-    EXPECT_EQ(fight.Target().MB_Monster, 0);
-    EXPECT_FALSE(fight.Target().MB_Sprite);
+    EXPECT_EQ(fight.Target().MB_Monster(), 0);
+    EXPECT_FALSE(fight.Target().MB_Sprite());
 }
 
 TEST_F(Entities, AShotThatDoesNotEndAtAHitFliesOnStraightWhenItsTargetGoes) {
@@ -589,7 +589,7 @@ TEST_F(Entities, APropThatGoesTakesItsShotsAndTurretTargetsAlong) {
     C_Prop& held = *fight.World().Props().back();
     battery.MB_Type = 2;
     battery.MB_Prop = held.Prop_Num;
-    BattleSetup::Target(fight).MB_Prop = held.Prop_Num;
+    BattleSetup::Target(fight).Choose_Prop(BattleSetup::World(fight), held);
     BattleSetup::Fly(fight).ADD_Bullet(battery, 0.0f);
     ASSERT_EQ(fight.World().Bullets().size(), 1u);
     EXPECT_EQ(fight.World().Bullets()[0]->MB_Type, 2);
@@ -600,7 +600,7 @@ TEST_F(Entities, APropThatGoesTakesItsShotsAndTurretTargetsAlong) {
     EXPECT_TRUE(fight.World().Bullets().empty());
     EXPECT_EQ(battery.MB_Type, 0);
     EXPECT_EQ(battery.MB_Prop, 0);
-    EXPECT_EQ(fight.Target().MB_Prop, 0);
+    EXPECT_EQ(fight.Target().MB_Prop(), 0);
 }
 
 TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone) {
@@ -637,8 +637,8 @@ TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone)
                 EXPECT_NE(fight.World().Find_Monster(t->MB_Monster), nullptr) << n;
             }
         }
-        if (fight.Target().MB_Monster != 0) {
-            const C_Monster* forced = fight.World().Find_Monster(fight.Target().MB_Monster);
+        if (fight.Target().MB_Monster() != 0) {
+            const C_Monster* forced = fight.World().Find_Monster(fight.Target().MB_Monster());
             ASSERT_NE(forced, nullptr) << n;
             EXPECT_TRUE(forced->Monster_Chouse);
         }
@@ -664,21 +664,21 @@ TEST_F(Entities, ATapMarksTheEarlierOfTwoMonstersAndASecondTapCancelsIt) {
     ASSERT_TRUE(BattleSetup::Wave(fight).Chouse_Monster_PD({302, 212}));
     EXPECT_TRUE(first.Monster_Chouse);
     EXPECT_FALSE(second.Monster_Chouse);
-    EXPECT_EQ(fight.Target().MB_Monster, first.Monster_Num);
-    EXPECT_EQ(fight.Target().MB_Num, first.Monster_Num);
+    EXPECT_EQ(fight.Target().MB_Monster(), first.Monster_Num);
+    EXPECT_EQ(fight.Target().MB_Num(), first.Monster_Num);
     EXPECT_EQ(battery.MB_Type, 0);  // a prop target is dropped
-    ASSERT_TRUE(fight.Target().MB_Sprite);
-    EXPECT_EQ(fight.Target().MB_Sprite->parent(), first.Monster_Sprite.get());
-    EXPECT_FLOAT_EQ(fight.Target().MB_Sprite->scale(), 2.0f);
-    EXPECT_EQ(fight.Target().MB_Sprite->position(), pine::Vec2(16, 32));
+    ASSERT_TRUE(fight.Target().MB_Sprite());
+    EXPECT_EQ(fight.Target().MB_Sprite()->parent(), first.Monster_Sprite.get());
+    EXPECT_FLOAT_EQ(fight.Target().MB_Sprite()->scale(), 2.0f);
+    EXPECT_EQ(fight.Target().MB_Sprite()->position(), pine::Vec2(16, 32));
 
     BattleSetup::Fire(fight).Battery_MB_Chouse(battery);
     EXPECT_EQ(battery.MB_Monster, first.Monster_Num);
     ASSERT_TRUE(BattleSetup::Wave(fight).Chouse_Monster_PD({302, 212}));
     EXPECT_FALSE(first.Monster_Chouse);
-    EXPECT_EQ(fight.Target().MB_Monster, 0);
-    EXPECT_EQ(fight.Target().MB_Num, -1);
-    EXPECT_FALSE(fight.Target().MB_Sprite);
+    EXPECT_EQ(fight.Target().MB_Monster(), 0);
+    EXPECT_EQ(fight.Target().MB_Num(), -1);
+    EXPECT_FALSE(fight.Target().MB_Sprite());
     EXPECT_EQ(battery.MB_Type, 0);
 }
 

@@ -171,10 +171,10 @@ TEST_F(Props, ATappedPropIsTheForcedTargetOfTurretsInRangeUntilTappedAgain) {
     tapCell(6, 5);
     const C_Prop& target = prop(fight, 1);
     EXPECT_TRUE(target.Prop_Chouse);
-    EXPECT_EQ(fight.Target().MB_Prop, 1);
-    EXPECT_EQ(fight.Target().MB_Num, 1);
-    EXPECT_TRUE(fight.Target().MB_Prop_True);
-    EXPECT_TRUE(fight.Target().MB_Sprite);
+    EXPECT_EQ(fight.Target().MB_Prop(), 1);
+    EXPECT_EQ(fight.Target().MB_Num(), 1);
+    EXPECT_TRUE(fight.Target().MB_Prop_True());
+    EXPECT_TRUE(fight.Target().MB_Sprite());
     EXPECT_EQ(fight.World().Find_Battery(nearNum)->MB_Type, 2);
     EXPECT_EQ(fight.World().Find_Battery(nearNum)->MB_Prop, 1);
     EXPECT_EQ(fight.World().Find_Battery(farNum)->MB_Type, 0);
@@ -184,8 +184,8 @@ TEST_F(Props, ATappedPropIsTheForcedTargetOfTurretsInRangeUntilTappedAgain) {
 
     tapCell(6, 5);
     EXPECT_FALSE(target.Prop_Chouse);
-    EXPECT_EQ(fight.Target().MB_Prop, 0);
-    EXPECT_FALSE(fight.Target().MB_Sprite);
+    EXPECT_EQ(fight.Target().MB_Prop(), 0);
+    EXPECT_FALSE(fight.Target().MB_Sprite());
     EXPECT_EQ(fight.World().Find_Battery(nearNum)->MB_Type, 0);
 }
 

@@ -491,10 +491,7 @@ TEST_F(Battle, ADestroyedPropFreesItsCellsItsReferencesAndPaysItsTurrets) {
     C_Fight& fight = open(2, 1, 3);
     frames(1);
     C_Prop& small = *fight.World().Props()[1];
-    BattleSetup::Target(fight).MB_Prop = small.Prop_Num;
-    BattleSetup::Target(fight).MB_Num = small.Prop_Num;
-    BattleSetup::Target(fight).MB_Prop_True = true;
-    small.Prop_Chouse = true;
+    BattleSetup::Target(fight).Choose_Prop(BattleSetup::World(fight), small);
     small.Prop_Life = 0;
     const pine::NodeHandle picture = small.Prop_Sprite.raw();
     BattleSetup::Props(fight).Prop_Update(0.02f);
@@ -502,7 +499,7 @@ TEST_F(Battle, ADestroyedPropFreesItsCellsItsReferencesAndPaysItsTurrets) {
     BattleSetup::World(fight).Sweep();
     EXPECT_EQ(fight.World().Props().size(), 1u);
     EXPECT_NE(fight.World().Find_Prop(1), nullptr);
-    EXPECT_EQ(fight.Target().MB_Prop, 0);
+    EXPECT_EQ(fight.Target().MB_Prop(), 0);
     EXPECT_EQ(fight.Target().Prop(fight.World()), nullptr);
     EXPECT_FALSE(picture.get() && picture.get()->parent());
     // Its reward turret stands on the freed cell.
