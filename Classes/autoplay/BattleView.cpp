@@ -67,7 +67,7 @@ BattleView BattleView::read(const C_Fight& fight) {
     v.bossTime = fight.Top_Bar().Boss_Time();
     v.speedUpOn = fight.Clock().Is_Speed_Up();
     v.windowShown = fight.Props().Is_Kard_Get || fight.End().Is_Battery_Open;
-    v.lesson = fight.Lesson_State().NewUser_True;
+    v.lesson = fight.Lesson_State().NewUser_True();
 
     for (int c = 0; c < Map_Columns; ++c)
         for (int r = 0; r < Map_Rows; ++r) {

@@ -25,5 +25,7 @@ struct BattleSetup {
     static C_End_Window& End(C_Fight& f) { return f.End_; }
     static C_Kard_Bar& Kards(C_Fight& f) { return f.Kards_; }
     static C_NewUser& Lesson(C_Fight& f) { return f.Lesson_; }
-    static C_NewUser_State& Lesson_State(C_Fight& f) { return f.Lesson_State_; }
+    // Puts the running lesson at `step`; marks the building lesson's gift as given.
+    static void Lesson_Step(C_Fight& f, int step) { f.Lesson_State_.NewUser_Step_ = step; }
+    static void Lesson_Gift_Done(C_Fight& f) { f.Lesson_State_.NewUser_Gift_Done_ = true; }
 };

@@ -175,7 +175,7 @@ void C_Battle_Map::Map_Show() {
 void C_Battle_Map::Thouse_True_Psprite() {
     pine::Node* game = In.Field.get();
     // The building lesson frames the one cell it wants built on, and no other.
-    if (!game || (In.Lesson.NewUser_True && !In.Lesson.NewUser_Prop)) return;
+    if (!game || (In.Lesson.NewUser_True() && !In.Lesson.NewUser_Prop())) return;
     for (int c = 0; c < Map_Columns; ++c) {
         for (int r = 0; r < Map_Rows; ++r) {
             const _Map_ShuZu_Struct& cell =

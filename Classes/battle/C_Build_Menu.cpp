@@ -176,7 +176,7 @@ void C_Build_Menu::Menu_Battery(int number) {
     if (!cell.Empty_True || !cell.Map_True) return;
     In.Map.ADD_Battery(kind, at, 1, false);
     // Any build button moves the lesson on: a third loadout slot must not leave it waiting.
-    if (In.Lesson.NewUser_True) In.Events.Lesson_Step_Done();
+    if (In.Lesson.NewUser_True()) In.Events.Lesson_Step_Done();
 }
 
 void C_Build_Menu::Operation_Init() {
@@ -278,7 +278,7 @@ void C_Build_Menu::Menu_LevelUp() {
     In.Map.Battery_MB_Set(*battery);
     // Shown after the upgrade: the badges compare the gold with the new level's price.
     In.State.Spend(price);
-    if (In.Lesson.NewUser_True && In.Lesson.NewUser_Step == C_NewUser_State::Step_Upgraded) {
+    if (In.Lesson.NewUser_True() && In.Lesson.NewUser_Step() == C_NewUser_State::Step_Upgraded) {
         Sell_BTN.setTouchEnabled(true);
         In.Events.Lesson_Step_Done();
     }
@@ -316,7 +316,7 @@ void C_Build_Menu::Menu_ShengJi() {
     battery->Battery_Level = 2;
     battery->Level_Up(In.World);
     if (const pine::Sprite* head = battery->Battery_Sprite.get()) Level_Up_Editor(head->position());
-    if (In.Lesson.NewUser_Prop) In.Events.Lesson_Step_Done();
+    if (In.Lesson.NewUser_Prop()) In.Events.Lesson_Step_Done();
     In.Map.Battery_MB_Set(*battery);
 }
 
@@ -360,7 +360,7 @@ void C_Build_Menu::Menu_BanQian() {
         cell.Prop_True = false;
         cell.Battery_ID = cell.Battery_Num = cell.Prop_ID = cell.Prop_Num = 0;
     }
-    if (In.Lesson.NewUser_Prop) In.Events.Lesson_Step_Done();
+    if (In.Lesson.NewUser_Prop()) In.Events.Lesson_Step_Done();
 }
 
 void C_Build_Menu::Battery_BanQian(int column, int row) {

@@ -150,11 +150,9 @@ void C_Fight::Load_HuiDiao() {
 void C_Fight::FightScene_Init() {
     MyInit();
     State_.Show();
-    if (Lesson_State_.NewUser_True && ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2)
-        Lesson_State_.NewUser_Boost = true;
     // The building lesson starts at once: a countdown to a wave that waits for the lesson would
     // only stand in its way.
-    if (Lesson_State_.NewUser_True && !Lesson_State_.NewUser_Prop) {
+    if (Lesson_State_.NewUser_True() && !Lesson_State_.NewUser_Prop()) {
         setTouchEnabled(true);
         Lesson_.Set();
         return;
@@ -164,26 +162,16 @@ void C_Fight::FightScene_Init() {
 
 void C_Fight::MyInit() {
     // Lessons: the first level until it is won once, the second until the prop-card lesson ran.
-    Lesson_State_.NewUser_Gift = false;
-    Lesson_State_.NewUser_Gift_Done = false;
-    Lesson_State_.NewUser_Gift_Show = false;
     Lesson_.NewUser_Node.reset();
     if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && ALL_GuanQia_1 == 0) {
-        Lesson_State_.NewUser_True = true;
-        Lesson_State_.NewUser_Gift = true;
-        Lesson_State_.NewUser_Step = C_NewUser_State::Step_First;
-        Lesson_State_.NewUser_Prop = false;
+        Lesson_State_.Start(C_NewUser_State::Building_Lesson);
     } else if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2 && !ALL_PropKard_NewUser) {
-        Lesson_State_.NewUser_True = true;
-        Lesson_State_.NewUser_Step = C_NewUser_State::Step_First;
-        Lesson_State_.NewUser_Prop = true;
+        Lesson_State_.Start(C_NewUser_State::Card_Lesson);
         for (int* stock :
              {&ALL_ChaiQianKard_Num, &ALL_BattTopKard_Num, &ALL_XiuFuKard_Num, &ALL_MiMiKard_Num})
             *stock = std::max(*stock, 1);
     } else {
-        Lesson_State_.NewUser_Step = -1;
-        Lesson_State_.NewUser_True = false;
-        Lesson_State_.NewUser_Prop = false;
+        Lesson_State_.Start(C_NewUser_State::No_Lesson);
     }
 
     ALL_LS_Battery_XML.Battery_XML_Load();
@@ -223,8 +211,6 @@ void C_Fight::MyInit_2() {
     Random_.Seed(static_cast<std::uint64_t>(lrand48()));
     Is_Begin_ = Is_Wave_Wait_ = false;
     Path1_Show_ = Path2_Show_ = false;
-    Lesson_State_.NewUser_Boost = Lesson_State_.NewUser_Wait = false;
-    Lesson_State_.NewUser_Ready = true;
     Build_.Reset();
     Beams_.Reset();
     Target_ = C_MB_Target{};
@@ -326,7 +312,7 @@ void C_Fight::DaoJiShi_Show() {
                                        pine::delay(1),
                                        pine::spawn(pine::scaleTo(0.5, 0), pine::rotateBy(0.5, 1080)),
                                        pine::callFunc([this](pine::Node& node) {
-                                           if (Lesson_State_.NewUser_True || Lesson_State_.NewUser_Prop) {
+                                           if (Lesson_State_.NewUser_True() || Lesson_State_.NewUser_Prop()) {
                                                DaoJiShi_Time_HuiDiao(node);
                                                Lesson_.Set();
                                            } else {
@@ -342,7 +328,7 @@ void C_Fight::DaoJiShi_Sound_HuiDiao() {
 
 void C_Fight::DaoJiShi_Time_HuiDiao(pine::Node& node) {
     node.removeFromParent();
-    if (Lesson_State_.NewUser_True || Lesson_State_.NewUser_Prop) setTouchEnabled(true);
+    if (Lesson_State_.NewUser_True() || Lesson_State_.NewUser_Prop()) setTouchEnabled(true);
 }
 
 void C_Fight::Game_Begin() {
@@ -376,7 +362,7 @@ void C_Fight::Game_Begin_2() {
     Is_Begin_ = true;
     // A card without stock stays greyed and untouchable; the card lesson unlocks its own.
     Kards_.Cards_Enabled(C_Kard_Bar::K_MiMi, !Lesson_State_.Locks_Secret_Weapon());
-    if (!Lesson_State_.NewUser_Prop) Kards_.Cards_Enabled(C_Kard_Bar::K_XiuFu, true);
+    if (!Lesson_State_.NewUser_Prop()) Kards_.Cards_Enabled(C_Kard_Bar::K_XiuFu, true);
     if (ALL_MoShi != 3) Top_Bar_.Buttons_Enabled(C_Top_Bar::B_JiaSu, true);
     scheduleUpdate();
 }
@@ -495,7 +481,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
     int row = -1;
     C_Battle_Map::ShuZu_Count(point, column, row);
     // The lessons decide every tap of their battles.
-    if (Lesson_State_.NewUser_True) {
+    if (Lesson_State_.NewUser_True()) {
         Lesson_.Touch(column, row);
         return true;
     }
@@ -646,12 +632,12 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("Is_ZhenDong").value(Kards_.Is_ZhenDong);
     json.key("Path1_Show").value(Path1_Show_);
     json.key("Path2_Show").value(Path2_Show_);
-    json.key("NewUser_True").value(Lesson_State_.NewUser_True);
-    json.key("NewUser_Prop").value(Lesson_State_.NewUser_Prop);
-    json.key("NewUser_Step").value(Lesson_State_.NewUser_Step);
-    json.key("NewUser_Gift").value(Lesson_State_.NewUser_Gift);
-    json.key("NewUser_Gift_Done").value(Lesson_State_.NewUser_Gift_Done);
-    json.key("NewUser_Gift_Show").value(Lesson_State_.NewUser_Gift_Show);
+    json.key("NewUser_True").value(Lesson_State_.NewUser_True());
+    json.key("NewUser_Prop").value(Lesson_State_.NewUser_Prop());
+    json.key("NewUser_Step").value(Lesson_State_.NewUser_Step());
+    json.key("NewUser_Gift").value(Lesson_State_.NewUser_Gift());
+    json.key("NewUser_Gift_Done").value(Lesson_State_.NewUser_Gift_Done());
+    json.key("NewUser_Gift_Show").value(Lesson_State_.NewUser_Gift_Show());
     // The lesson overlay's pictures, by name.
     json.key("NewUser_Node").beginArray();
     if (pine::Node* overlay = Lesson_.NewUser_Node.get())

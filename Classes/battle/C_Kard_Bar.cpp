@@ -80,7 +80,7 @@ void C_Kard_Bar::Menu_XiuFu() {
     C_SaveData::Save_Now(ALL_XiuFuKard_Num);
     XiuFuKard_Show(ALL_XiuFuKard_Num);
     In.State.Restore_Lives();
-    if (In.Lesson.NewUser_Prop) In.Events.Lesson_Step_Done();
+    if (In.Lesson.NewUser_Prop()) In.Events.Lesson_Step_Done();
 }
 
 // Unlocked while paused (a lesson may pause): the cards and the speed-up wait for the resume.
@@ -128,8 +128,8 @@ void C_Kard_Bar::Menu_MiMi() {
         MiMi_Node = pine::Handle<pine::Node>(game->add(std::move(node), kCardZ)->handle());
     }
 
-    if (In.Lesson.NewUser_Prop && In.Lesson.NewUser_Step == C_NewUser_State::Step_Secret_Weapon) {
-        In.Lesson.NewUser_Step = C_NewUser_State::Step_Done;
+    if (In.Lesson.NewUser_Prop() && In.Lesson.NewUser_Step() == C_NewUser_State::Step_Secret_Weapon) {
+        In.Lesson.Secret_Weapon_Used();
         In.Events.Lesson_Step_Done();
     }
 }

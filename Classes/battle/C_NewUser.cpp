@@ -243,7 +243,7 @@ void C_NewUser::Step_Action(int step, pine::Node& overlay) {
             coins->runAction(
                 pine::repeat(pine::sequence(pine::scaleTo(0.5, 0.8f), pine::scaleTo(0.5, 1.0f)), 3));
             overlay.add(std::move(coins), 0);
-            In.Lesson.NewUser_True = false;
+            In.Lesson.NewUser_True_ = false;
             // On the battle itself, so that no later overlay can take the launch with it.
             In.Battle.runAction(pine::sequence(pine::delay(Launch_Delay), pine::callFunc([this](pine::Node&) {
                                                    Overlay_Remove();
@@ -252,7 +252,7 @@ void C_NewUser::Step_Action(int step, pine::Node& overlay) {
             break;
         }
         case S::Step_Moved:
-            In.Lesson.NewUser_True = false;
+            In.Lesson.NewUser_True_ = false;
             In.Events.Wave_Wanted();
             break;
         case S::Step_Repair:
@@ -267,7 +267,7 @@ void C_NewUser::Step_Action(int step, pine::Node& overlay) {
             if (In.Clock.Is_Paused() && !In.Top.Is_KeyPause()) In.Events.Resume_Battle();
             break;
         case S::Step_Done:
-            In.Lesson.NewUser_Prop = false;
+            In.Lesson.NewUser_Prop_ = false;
             ALL_PropKard_NewUser = true;
             C_SaveData::Save_Now(ALL_PropKard_NewUser);
             break;
@@ -279,22 +279,23 @@ void C_NewUser::Step_Action(int step, pine::Node& overlay) {
 void C_NewUser::Set() {
     C_NewUser_State& lesson = In.Lesson;
     pine::Node& overlay = Overlay_Rebuild();
-    const Lesson_Step* step = Find_Step(lesson.NewUser_Step);
+    const Lesson_Step* step = Find_Step(lesson.NewUser_Step_);
     if (!step) return;
     Step_Action(step->step, overlay);
     // The build menu has no single button to point at once the loadout has more than one kind.
-    const bool hand = step->hand && !(step->step == S::Step_Build_Menu && lesson.NewUser_Prop);
+    const bool hand = step->hand && !(step->step == S::Step_Build_Menu && lesson.NewUser_Prop_);
     if (hand) overlay.add(Hand(*step->hand), 1);
     if (step->caption) Add_Picture(overlay, step->caption, step->caption_at, step->style);
     Set_Holders(step->disable, false);
     Set_Holders(step->enable, true);
-    lesson.NewUser_Step = step->step == S::Step_Built && lesson.NewUser_Prop ? S::Step_Card_Ring : step->next;
+    lesson.NewUser_Step_ =
+        step->step == S::Step_Built && lesson.NewUser_Prop_ ? S::Step_Card_Ring : step->next;
 }
 
 bool C_NewUser::Touch(int column, int row) {
     C_NewUser_State& lesson = In.Lesson;
     const bool onCell = column == Cell_Column && row == Cell_Row;
-    switch (lesson.NewUser_Step) {
+    switch (lesson.NewUser_Step_) {
         case S::Step_Build_Menu:
             if (!onCell) return false;
             GameSound::play(GameSound::kSlide);
@@ -308,18 +309,18 @@ bool C_NewUser::Touch(int column, int row) {
             In.Build.Chosen(column, row);
             In.Build.Battery_Operation_Show(column, row);
             Set_Holders(H_Sell, false);
-            if (lesson.NewUser_Step == S::Step_Ring) lesson.NewUser_Step = S::Step_Upgrade;
+            if (lesson.NewUser_Step_ == S::Step_Ring) lesson.NewUser_Step_ = S::Step_Upgrade;
             Set();
             return true;
         case S::Step_Move_Target: {
-            if (!lesson.NewUser_Prop || column != Target_Column || row != Target_Row) return false;
+            if (!lesson.NewUser_Prop_ || column != Target_Column || row != Target_Row) return false;
             const _Map_ShuZu_Struct& cell =
                 In.Map.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
             if (!cell.Map_True || !cell.Empty_True) return false;
             GameSound::play(GameSound::kSlide);
             In.Build.Battery_BanQian(column, row);
             In.Build.Chosen(column, row);
-            lesson.NewUser_Step = S::Step_Moved;
+            lesson.NewUser_Step_ = S::Step_Moved;
             Set();
             return true;
         }
@@ -330,8 +331,8 @@ bool C_NewUser::Touch(int column, int row) {
 
 void C_NewUser::Gift() {
     C_NewUser_State& lesson = In.Lesson;
-    if (lesson.NewUser_Gift_Show) return;
-    lesson.NewUser_Gift_Show = true;
+    if (lesson.NewUser_Gift_Show_) return;
+    lesson.NewUser_Gift_Show_ = true;
     In.Events.Hold_Battle();
     In.Battle.setTouchEnabled(false);
 
@@ -348,9 +349,9 @@ void C_NewUser::Gift() {
     After_Plain(Gift_Seconds, [this, &lesson] {
         if (In.Clock.Is_Paused() && !In.Top.Is_KeyPause()) In.Events.Resume_Battle();
         Overlay_Remove();
-        lesson.NewUser_Gift = false;
-        lesson.NewUser_Gift_Done = true;
-        lesson.NewUser_Gift_Show = false;
+        lesson.NewUser_Gift_ = false;
+        lesson.NewUser_Gift_Done_ = true;
+        lesson.NewUser_Gift_Show_ = false;
     });
 }
 

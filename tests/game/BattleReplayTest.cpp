@@ -223,8 +223,8 @@ TEST_F(Replay, TheCardLessonBattle) {
     };
     compare(run(9000, inputs), want);
     const C_Fight& fight = *BattleSetup::Fight();
-    EXPECT_FALSE(fight.Lesson_State().NewUser_Prop);  // the lesson ran to its end
-    EXPECT_EQ(fight.Lesson_State().NewUser_Step, 34);
+    EXPECT_FALSE(fight.Lesson_State().NewUser_Prop());  // the lesson ran to its end
+    EXPECT_EQ(fight.Lesson_State().NewUser_Step(), 34);
 }
 
 TEST_F(Replay, ABattleWithFiveTurretKinds) {

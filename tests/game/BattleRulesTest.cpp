@@ -398,7 +398,7 @@ TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
 TEST_F(Rules, AfterTheFirstLessonTheHandPointsAtNext) {
     C_Fight& fight = begun(6);
     ALL_GuanQia_Num = 1;
-    BattleSetup::Lesson_State(fight).NewUser_Gift_Done = true;
+    BattleSetup::Lesson_Gift_Done(fight);
     BattleSetup::End(fight).Victory();
     EXPECT_FALSE(fight.End().Vic_GuanQia_BTN.isTouchEnabled());
     EXPECT_TRUE(at_z(*fight.End().Vic_Sprite.get(), 2).empty());

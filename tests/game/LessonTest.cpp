@@ -42,7 +42,7 @@ struct Lesson : RealLevelsTest {
         pine::Stage::shared().reset();
         pine::Stage::shared().runWithScene(C_Fight::scene());
         C_Fight& fight = *BattleSetup::Fight();
-        for (int n = 0; n < 10 * kSecond && fight.Lesson_State().NewUser_Step <= 0; ++n)
+        for (int n = 0; n < 10 * kSecond && fight.Lesson_State().NewUser_Step() <= 0; ++n)
             pine::Stage::shared().step();
         return fight;
     }
@@ -109,16 +109,16 @@ struct Move {
 void Walk(C_Fight& fight, const std::vector<Move>& moves) {
     for (const Move& m : moves) {
         SCOPED_TRACE("step " + std::to_string(m.step));
-        ASSERT_EQ(fight.Lesson_State().NewUser_Step, m.step);
+        ASSERT_EQ(fight.Lesson_State().NewUser_Step(), m.step);
         const std::size_t turrets = fight.World().Batteries().size();
         const int gold = fight.State().Gold();
         m.refused(fight);
-        EXPECT_EQ(fight.Lesson_State().NewUser_Step, m.step);
+        EXPECT_EQ(fight.Lesson_State().NewUser_Step(), m.step);
         EXPECT_EQ(fight.World().Batteries().size(), turrets);
         EXPECT_EQ(fight.State().Gold(), gold);
         EXPECT_EQ(fight.State().The_BoCi(), 0);
         m.accepted(fight);
-        EXPECT_EQ(fight.Lesson_State().NewUser_Step, m.next);
+        EXPECT_EQ(fight.Lesson_State().NewUser_Step(), m.next);
         for (const auto& [name, on] : m.holders)
             EXPECT_EQ(kHolders.at(name)(fight).isTouchEnabled(), on) << name;
     }
@@ -140,8 +140,8 @@ TEST_F(Lesson, TheLessonCellsAreFreeForBuildingOnBothLevels) {
 
 TEST_F(Lesson, TheBuildingLessonTakesOnlyItsInputsAndLaunchesTheFirstWaveThreeSecondsAfterTheUpgrade) {
     C_Fight& fight = open(1, {1, 0, 0, 0, 0, 0, 0, 0, 0});
-    ASSERT_TRUE(fight.Lesson_State().NewUser_True);
-    EXPECT_FALSE(fight.Lesson_State().NewUser_Prop);
+    ASSERT_TRUE(fight.Lesson_State().NewUser_True());
+    EXPECT_FALSE(fight.Lesson_State().NewUser_Prop());
     ASSERT_TRUE(fight.Lesson().NewUser_Node);
     EXPECT_EQ(fight.Lesson().NewUser_Node->scaleX(), fight.Scale_W());
     for (const char* name : {"MiMi", "XiuFu", "Pause", "JiaSu", "Menu"})
@@ -153,7 +153,7 @@ TEST_F(Lesson, TheBuildingLessonTakesOnlyItsInputsAndLaunchesTheFirstWaveThreeSe
                     {3, Cell(4, 3), Cell(3, 3), 5, {{"Sell", false}, {"LevelUp", true}}},
                     {5, Button("Sell"), Button("LevelUp"), 6, {{"Sell", true}}},
                 });
-    EXPECT_FALSE(fight.Lesson_State().NewUser_True);
+    EXPECT_FALSE(fight.Lesson_State().NewUser_True());
     EXPECT_EQ(fight.World().Batteries().front()->Battery_Level, 2);
     EXPECT_EQ(fight.World().Batteries().front()->Head_Point(), C_Battle_Map::Cell_Centre(3, 3));
 
@@ -173,7 +173,7 @@ TEST_F(Lesson, TheBuildingLessonTakesOnlyItsInputsAndLaunchesTheFirstWaveThreeSe
 TEST_F(Lesson, TheCardLessonWalksTheUpgradeAndRelocationCardsBeforeItsFirstWave) {
     ALL_GuanQia_1 = 1;
     C_Fight& fight = open(2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
-    ASSERT_TRUE(fight.Lesson_State().NewUser_Prop);
+    ASSERT_TRUE(fight.Lesson_State().NewUser_Prop());
     // Every card of the lesson has a stock to spend, in memory only.
     EXPECT_EQ(ALL_BattTopKard_Num, 1);
     EXPECT_EQ(ALL_ChaiQianKard_Num, 1);
@@ -205,8 +205,8 @@ TEST_F(Lesson, TheCardLessonWalksTheUpgradeAndRelocationCardsBeforeItsFirstWave)
     EXPECT_EQ(stored("ALL_ChaiQianKard_Num"), 0);
     // Step 25 launches at once and hands the taps back; the lesson itself goes on.
     EXPECT_EQ(fight.State().The_BoCi(), 1);
-    EXPECT_FALSE(fight.Lesson_State().NewUser_True);
-    EXPECT_TRUE(fight.Lesson_State().NewUser_Prop);
+    EXPECT_FALSE(fight.Lesson_State().NewUser_True());
+    EXPECT_TRUE(fight.Lesson_State().NewUser_Prop());
     EXPECT_FALSE(stored("ALL_PropKard_NewUser") == 1);
 }
 
@@ -231,7 +231,7 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
         frames(1);
         for (const auto& m : fight.World().Monsters()) EXPECT_EQ(m->Monster_LifeMax, 2000.0f);
         ASSERT_TRUE(until([&] { return fight.State().Hero_Life() == 4; }, 120));
-        EXPECT_EQ(fight.Lesson_State().NewUser_Step, 31);
+        EXPECT_EQ(fight.Lesson_State().NewUser_Step(), 31);
         EXPECT_TRUE(fight.Clock().Is_Paused());
         EXPECT_TRUE(fight.Kards().XiuFu_BTN().isTouchEnabled());
         for (const char* name : {"MiMi", "LevelUp", "Sell", "ShengJi", "BanQian"})
@@ -240,7 +240,7 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
         if (keyPause) press(fight.Top_Bar().Pause_BTN());
         press(fight.Kards().XiuFu_BTN());
         EXPECT_EQ(fight.State().Hero_Life(), 10);
-        EXPECT_EQ(fight.Lesson_State().NewUser_Step, 32);
+        EXPECT_EQ(fight.Lesson_State().NewUser_Step(), 32);
         EXPECT_EQ(fight.Clock().Is_Paused(), keyPause);
         if (keyPause) press(fight.Top_Bar().Pause_BTN());
 
@@ -248,7 +248,7 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
         press(fight.Top_Bar().Pause_BTN());
         press(fight.Top_Bar().Pause_BTN());
         EXPECT_FALSE(fight.Kards().MiMi_BTN().isTouchEnabled());
-        ASSERT_TRUE(until([&] { return fight.Lesson_State().NewUser_Step == 33; }, 120));
+        ASSERT_TRUE(until([&] { return fight.Lesson_State().NewUser_Step() == 33; }, 120));
         EXPECT_EQ(fight.State().The_BoCi(), 2);
         EXPECT_TRUE(fight.Kards().MiMi_BTN().isTouchEnabled());
         // Now a pause and a resume give it back.
@@ -256,8 +256,8 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
         press(fight.Top_Bar().Pause_BTN());
         EXPECT_TRUE(fight.Kards().MiMi_BTN().isTouchEnabled());
         press(fight.Kards().MiMi_BTN());
-        EXPECT_EQ(fight.Lesson_State().NewUser_Step, 34);
-        EXPECT_FALSE(fight.Lesson_State().NewUser_Prop);
+        EXPECT_EQ(fight.Lesson_State().NewUser_Step(), 34);
+        EXPECT_FALSE(fight.Lesson_State().NewUser_Prop());
         EXPECT_TRUE(ALL_PropKard_NewUser);
         EXPECT_EQ(stored("ALL_PropKard_NewUser"), 1);
     }
@@ -269,8 +269,8 @@ TEST_F(Lesson, TheFirstWinGivesOneCardOfEachKindOnceAndTheVictoryPointsAtNext) {
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE("win " + std::to_string(attempt));
         C_Fight& fight = open(1, {1, 0, 0, 0, 0, 0, 0, 0, 0});
-        EXPECT_EQ(fight.Lesson_State().NewUser_Gift, attempt == 1);
-        if (fight.Lesson_State().NewUser_True) {
+        EXPECT_EQ(fight.Lesson_State().NewUser_Gift(), attempt == 1);
+        if (fight.Lesson_State().NewUser_True()) {
             Walk(fight, {{1, Cell(7, 3), Cell(3, 3), 2, {}},
                          {2, Cell(7, 3), Build(0), 3, {}},
                          {3, Cell(7, 3), Cell(3, 3), 5, {}},
@@ -289,8 +289,8 @@ TEST_F(Lesson, TheFirstWinGivesOneCardOfEachKindOnceAndTheVictoryPointsAtNext) {
             EXPECT_FALSE(fight.State().Is_Over());
             for (const std::string& key : cards) EXPECT_EQ(stored(key), 1) << key;
             frames(3 * kSecond);
-            EXPECT_TRUE(fight.Lesson_State().NewUser_Gift_Done);
-            EXPECT_FALSE(fight.Lesson_State().NewUser_Gift);
+            EXPECT_TRUE(fight.Lesson_State().NewUser_Gift_Done());
+            EXPECT_FALSE(fight.Lesson_State().NewUser_Gift());
         }
         ASSERT_TRUE(until([&] { return fight.End().Vic_Next_BTN.isVisible(); }, 5));
         EXPECT_TRUE(fight.State().Is_Over());
@@ -304,8 +304,8 @@ TEST_F(Lesson, LeavingALessonMidwayRunsItAgainNextTime) {
     C_Fight& fight = open(2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
     Walk(fight, {{1, Cell(12, 3), Cell(3, 3), 2, {}}, {2, Cell(3, 3), Build(0), 20, {}}});
     C_Fight& again = open(2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
-    EXPECT_TRUE(again.Lesson_State().NewUser_Prop);
-    EXPECT_EQ(again.Lesson_State().NewUser_Step, 1);
+    EXPECT_TRUE(again.Lesson_State().NewUser_Prop());
+    EXPECT_EQ(again.Lesson_State().NewUser_Step(), 1);
     EXPECT_TRUE(again.World().Batteries().empty());
     EXPECT_FALSE(ALL_PropKard_NewUser);
 }
@@ -314,9 +314,9 @@ TEST_F(Lesson, AStepWithoutWorkOnlyEmptiesTheOverlay) {
     C_Fight& fight = open(1, {1, 0, 0, 0, 0, 0, 0, 0, 0});
     ASSERT_TRUE(fight.Lesson().NewUser_Node);
     EXPECT_FALSE(fight.Lesson().NewUser_Node->children().empty());
-    BattleSetup::Lesson_State(fight).NewUser_Step = 7;
+    BattleSetup::Lesson_Step(fight, 7);
     BattleSetup::Lesson(fight).Set();
     ASSERT_TRUE(fight.Lesson().NewUser_Node);
     EXPECT_TRUE(fight.Lesson().NewUser_Node->children().empty());
-    EXPECT_EQ(fight.Lesson_State().NewUser_Step, 7);
+    EXPECT_EQ(fight.Lesson_State().NewUser_Step(), 7);
 }
