@@ -162,7 +162,6 @@ void C_Fight::FightScene_Init() {
 
 void C_Fight::MyInit() {
     // Lessons: the first level until it is won once, the second until the prop-card lesson ran.
-    Lesson_.NewUser_Node.reset();
     if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && ALL_GuanQia_1 == 0) {
         Lesson_State_.Start(C_NewUser_State::Building_Lesson);
     } else if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2 && !ALL_PropKard_NewUser) {

@@ -21,10 +21,10 @@
 //
 // Each part is given what it uses and lives as long as the battle; none includes this file, and
 // what they tell the battle comes through C_Battle_Events. Entities get what they need (the
-// world) as arguments; only the driver and the tests ask for GetFightThis(). Scene nodes are
-// owned by the tree; members keep pine::Handle<T>. The battle's state is private: the screens
-// and the autoplayer read it through the const accessors below, and the tests and the driver act
-// through the parts' own operations.
+// world) as arguments. Scene nodes are owned by the tree; members keep pine::Handle<T>. The
+// battle's state is private and its parts are handed out const: the screens, the driver and the
+// autoplayer read them through GetFightThis() and the accessors below, and the tests act on a
+// running battle through BattleSetup.
 
 #include <array>
 #include <functional>
