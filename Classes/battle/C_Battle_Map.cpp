@@ -414,3 +414,14 @@ void C_Battle_Map::Remove_Prop(int kind, int column, int row) {
         cell.Prop_Num = 0;
     }
 }
+
+void C_Battle_Map::Grid_Reset() {
+    for (int c = 0; c < Map_Columns; ++c) {
+        for (int r = 0; r < Map_Rows; ++r) {
+            _Map_ShuZu_Struct& cell = Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+            cell = _Map_ShuZu_Struct{};
+            cell.X = c;
+            cell.Y = r;
+        }
+    }
+}

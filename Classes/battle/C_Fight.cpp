@@ -219,14 +219,7 @@ void C_Fight::MyInit_2() {
     World_.Battery_Count = World_.Prop_Count = World_.Monster_Count = 1;
     World_.Bullet_Count = 0;
     Battery_Price_ = ALL_LS_Battery_XML.Get_Build_Prices();
-
-    for (int c = 0; c < Map_Columns; ++c) {
-        for (int r = 0; r < Map_Rows; ++r) {
-            Map_.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = _Map_ShuZu_Struct{};
-            Map_.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].X = c;
-            Map_.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].Y = r;
-        }
-    }
+    Map_.Grid_Reset();
 
     Path_1_.fill(_Scene_Point_Struct{});
     Path_2_.fill(_Scene_Point_Struct{});
