@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
@@ -114,7 +115,7 @@ C_Fight& Battle_Ready() {
     ALL_TheScene = 5;
     pine::TextureCache::shared().setDeterministic(true);
     pine::Stage::shared().runWithScene(C_Fight::scene());
-    C_Fight& fight = *C_Fight::GetFightThis();
+    C_Fight& fight = *BattleSetup::Fight();
     while (!fight.Is_Begin()) pine::Stage::shared().step();
     auto released = [&] {
         if (fight.World().Monsters().empty()) return false;
@@ -132,8 +133,8 @@ C_Fight& Battle_Ready() {
     int built = 0;
     for (int r : {2, 3, 4, 0, 6}) {
         for (int c = 1; c <= 11 && built < kTurrets; ++c, ++built)
-            fight.Map().ADD_Battery(built % Battery_Kinds + 1, C_Battle_Map::Cell_Centre(c, r), built % 3 + 1,
-                                    true);
+            BattleSetup::Map(fight).ADD_Battery(built % Battery_Kinds + 1, C_Battle_Map::Cell_Centre(c, r),
+                                                built % 3 + 1, true);
     }
     // Into the steady state: turrets have picked targets, bullets and beams are out.
     for (int i = 0; i < 120; ++i) pine::Stage::shared().step();

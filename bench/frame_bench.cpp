@@ -46,6 +46,7 @@
 #include <thread>
 #include <vector>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
@@ -197,7 +198,7 @@ C_Fight& Typical_Battle() {
     ALL_BatteryChouse_ID = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     ALL_TheScene = 5;
     pine::Stage::shared().runWithScene(C_Fight::scene());
-    C_Fight& fight = *C_Fight::GetFightThis();
+    C_Fight& fight = *BattleSetup::Fight();
     stepUntil([&] { return fight.Is_Begin(); });
     int built = 0;
     for (int r = 0; r < Map_Rows && built < 12; ++r)
@@ -205,7 +206,8 @@ C_Fight& Typical_Battle() {
             const auto& cell =
                 fight.Map().Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
             if (!cell.Map_True || !cell.Empty_True || cell.Prop_True || cell.Battery_True) continue;
-            fight.Map().ADD_Battery(built % 9 + 1, C_Battle_Map::Cell_Centre(c, r), built % 3 + 1, true);
+            BattleSetup::Map(fight).ADD_Battery(built % 9 + 1, C_Battle_Map::Cell_Centre(c, r), built % 3 + 1,
+                                                true);
             ++built;
         }
     stepUntil([&] { return !fight.World().Monsters().empty(); });
@@ -220,7 +222,7 @@ C_Fight& Heavy_Battle() {
     ALL_GuanQia_Num = 1;
     ALL_TheScene = 5;
     pine::Stage::shared().runWithScene(C_Fight::scene());
-    C_Fight& fight = *C_Fight::GetFightThis();
+    C_Fight& fight = *BattleSetup::Fight();
     stepUntil([&] { return fight.Is_Begin(); });
     stepUntil([&] {
         if (fight.World().Monsters().empty()) return false;
@@ -236,8 +238,8 @@ C_Fight& Heavy_Battle() {
     int built = 0;
     for (int r : {2, 3, 4, 0, 6})
         for (int c = 1; c <= 11 && built < 50; ++c, ++built)
-            fight.Map().ADD_Battery(built % Battery_Kinds + 1, C_Battle_Map::Cell_Centre(c, r), built % 3 + 1,
-                                    true);
+            BattleSetup::Map(fight).ADD_Battery(built % Battery_Kinds + 1, C_Battle_Map::Cell_Centre(c, r),
+                                                built % 3 + 1, true);
     for (int i = 0; i < 120; ++i) pine::Stage::shared().step();
     return fight;
 }

@@ -10,6 +10,7 @@
 
 #include "BattleSupport.h"
 #include "FuzzSupport.h"
+#include "battle/BattleSetup.h"
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
 #include "common/AllGlobals.h"
@@ -66,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stage.reset();
     stage.runWithScene(C_Fight::scene());
     stage.step();
-    if (C_Fight* fight = C_Fight::GetFightThis()) {
+    if (C_Fight* fight = BattleSetup::Fight()) {
         // The battle's dice from the input: a crash found replays from the saved file alone.
-        fight->Random().Seed(pine::StateHash::fnv(pine::StateHash::kStart, text));
+        BattleSetup::Random(*fight).Seed(pine::StateHash::fnv(pine::StateHash::kStart, text));
         // Turrets on the first free cells, and one far off the grid.
         int placed = 0;
         for (int c = 0; c < Map_Columns && placed < 4; ++c)
@@ -76,18 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const auto& cell =
                     fight->Map().Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
                 if (!cell.Map_True || !cell.Empty_True || cell.Prop_True || cell.Battery_True) continue;
-                fight->Map().ADD_Battery(1 + placed * 3, C_Battle_Map::Cell_Centre(c, r), 1 + placed % 3,
-                                         true);
+                BattleSetup::Map(*fight).ADD_Battery(1 + placed * 3, C_Battle_Map::Cell_Centre(c, r),
+                                                     1 + placed % 3, true);
                 ++placed;
             }
-        fight->Map().ADD_Battery(2, {3.0e9f, 3.0e9f}, 1, true);
+        BattleSetup::Map(*fight).ADD_Battery(2, {3.0e9f, 3.0e9f}, 1, true);
     }
     // Once out, a monster walks unless an effect holds it: one that stands two seconds without
     // being held would stand for ever, and its wave would never end.
     std::map<int, pine::Vec2> seen;
     for (int step = 1; step <= 12 * 60 && !stage.isEndRequested(); ++step) {
         stage.step();
-        const C_Fight* fight = C_Fight::GetFightThis();
+        const C_Fight* fight = BattleSetup::Fight();
         if (!fight || fight->State().Is_Over() || step % 120 != 0) continue;
         FUZZ_CHECK(fight->State().All_BoCi() >= 1);
         std::map<int, pine::Vec2> now;

@@ -124,7 +124,7 @@ std::optional<std::string> Play_On(float seconds) {
     r.won = !fight->State().Is_Defeated();
     r.lives = fight->State().Hero_Life();
     r.gold = fight->State().Gold();
-    r.bossTime = s.mode == 3 ? fight->Top_Bar().Boss_Time : 0.0f;
+    r.bossTime = s.mode == 3 ? fight->Top_Bar().Boss_Time() : 0.0f;
     r.bossLimit = s.mode == 3 ? static_cast<float>(ALL_LS_Hiddens_XML.Get_OpenNums(5, s.level, 4)) : 0.0f;
     r.steps = static_cast<long>(stage.stepCount() - s.start);
     r.figures = s.player.figures();

@@ -64,10 +64,10 @@ BattleView BattleView::read(const C_Fight& fight) {
     v.lives = fight.State().Hero_Life();
     v.wave = fight.State().The_BoCi();
     v.waves = fight.State().All_BoCi();
-    v.bossTime = fight.Top_Bar().Boss_Time;
+    v.bossTime = fight.Top_Bar().Boss_Time();
     v.speedUpOn = fight.Clock().Is_Speed_Up();
     v.windowShown = fight.Props().Is_Kard_Get || fight.End().Is_Battery_Open;
-    v.lesson = fight.Lesson_State().NewUser_True;
+    v.lesson = fight.Lesson_State().NewUser_True();
 
     for (int c = 0; c < Map_Columns; ++c)
         for (int r = 0; r < Map_Rows; ++r) {
@@ -101,7 +101,7 @@ BattleView BattleView::read(const C_Fight& fight) {
         if (auto road = Road_Of(*path); !road.empty()) v.roads.push_back(std::move(road));
 
     const C_Build_Menu& build = fight.Build();
-    for (const int kind : build.Battery_BTN_ID)
+    for (const int kind : build.Battery_BTN_ID())
         if (kind > 0 && kind <= Battery_Kinds) v.loadout.push_back(kind);
     v.kinds.resize(static_cast<std::size_t>(Battery_Kinds) + 1);
     for (int k = 1; k <= Battery_Kinds; ++k) {
@@ -117,24 +117,24 @@ BattleView BattleView::read(const C_Fight& fight) {
         }
     }
     const pine::Node* menu = fight.Battery_Creat_Node().get();
-    v.buildMenuOpen = fight.Build().Is_Battery_Creat && menu && menu->isVisibleInTree();
+    v.buildMenuOpen = fight.Build().Is_Battery_Creat() && menu && menu->isVisibleInTree();
     if (v.buildMenuOpen) {
         const bool ready = menu->scale() >= 0.999f;
-        for (std::size_t j = 0; j < build.Battery_BTN_ID.size(); ++j) {
-            const int kind = build.Battery_BTN_ID[j];
+        for (std::size_t j = 0; j < build.Battery_BTN_ID().size(); ++j) {
+            const int kind = build.Battery_BTN_ID()[j];
             if (kind <= 0 || kind > Battery_Kinds) break;
             v.buildMenu.push_back({kind, fight.Battery_Price()[static_cast<std::size_t>(kind)],
                                    Button_Of(build.Battery_BTN[j], build.Battery_FG[j], ready)});
         }
     }
-    v.ringOpen = fight.Build().Is_Operation;
+    v.ringOpen = fight.Build().Is_Operation();
     if (v.ringOpen) {
         v.upgrade = Button_Of(build.LevelUp_BTN, build.LevelUp_FG, true);
         v.sell = Button_Of(build.Sell_BTN, {}, true);
-        if (const C_Battery* open = fight.World().Find_Battery(build.Operation_Num))
+        if (const C_Battery* open = fight.World().Find_Battery(build.Operation_Num()))
             v.upgradePrice = open->LevelUp_Gold;
     }
-    v.speedUp = Button_Of(fight.Top_Bar().JiaSu_BTN, {}, true);
+    v.speedUp = Button_Of(fight.Top_Bar().JiaSu_BTN(), {}, true);
     // The middle of the field's bottom row: the road's fence corners, never a button.
     v.fieldAt = windowPoint(fight, {400.0f, 20.0f});
     return v;

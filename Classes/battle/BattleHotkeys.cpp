@@ -21,10 +21,10 @@ bool BattleHotkeys::Menu_Window_Shown() const {
 void BattleHotkeys::Pause_Or_Resume() {
     if (Menu_Window_Shown()) {
         // The window's close button, then the pause button if the battle was paused by it.
-        if (In.Menu.Menu_DiTu_BTN[4].press() && In.Top.Is_KeyPause) In.Top.Pause_BTN.press();
+        if (In.Menu.Menu_DiTu_BTN[4].press() && In.Top.Is_KeyPause()) In.Top.Pause_BTN().press();
         return;
     }
-    In.Top.Pause_BTN.press();
+    In.Top.Pause_BTN().press();
 }
 
 bool BattleHotkeys::Key_Pressed(pine::Key key) {
@@ -36,31 +36,31 @@ bool BattleHotkeys::Key_Pressed(pine::Key key) {
             return true;
         case Key::F:
         case Key::Tab:
-            In.Top.JiaSu_BTN.press();
+            In.Top.JiaSu_BTN().press();
             return true;
         case Key::U:
-            if (In.Build.Is_Operation) In.Build.LevelUp_BTN.press();
+            if (In.Build.Is_Operation()) In.Build.LevelUp_BTN.press();
             return true;
         case Key::S:
-            if (In.Build.Is_Operation) In.Build.Sell_BTN.press();
+            if (In.Build.Is_Operation()) In.Build.Sell_BTN.press();
             return true;
         default:
             break;
     }
     const int digit = pine::keyDigit(key);
     if (digit < 1) return false;
-    if (In.Build.Is_Battery_Creat) In.Build.Battery_BTN[static_cast<std::size_t>(digit - 1)].press();
+    if (In.Build.Is_Battery_Creat()) In.Build.Battery_BTN[static_cast<std::size_t>(digit - 1)].press();
     return true;
 }
 
 void BattleHotkeys::Focus_Lost() {
-    if (In.Top.Is_KeyPause || In.Top.Pause_BTN.press() || In.State.Is_Over()) return;
+    if (In.Top.Is_KeyPause() || In.Top.Pause_BTN().press() || In.State.Is_Over()) return;
     // Until Battle_Over at the latest. On the battle layer: it goes with the battle.
     In.Battle.schedule(
         kPauseWhenAway,
         [this](float) {
             // Paused meanwhile: nothing left to do.
-            if (In.Top.Is_KeyPause || In.Top.Pause_BTN.press()) In.Battle.unschedule(kPauseWhenAway);
+            if (In.Top.Is_KeyPause() || In.Top.Pause_BTN().press()) In.Battle.unschedule(kPauseWhenAway);
         },
         0);
 }

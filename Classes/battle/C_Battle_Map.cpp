@@ -175,7 +175,7 @@ void C_Battle_Map::Map_Show() {
 void C_Battle_Map::Thouse_True_Psprite() {
     pine::Node* game = In.Field.get();
     // The building lesson frames the one cell it wants built on, and no other.
-    if (!game || (In.Lesson.NewUser_True && !In.Lesson.NewUser_Prop)) return;
+    if (!game || (In.Lesson.NewUser_True() && !In.Lesson.NewUser_Prop())) return;
     for (int c = 0; c < Map_Columns; ++c) {
         for (int r = 0; r < Map_Rows; ++r) {
             const _Map_ShuZu_Struct& cell =
@@ -341,14 +341,14 @@ void C_Battle_Map::Battery_MB_Set(C_Battery& battery) {
     if (const C_Monster* monster = In.Target.Monster(In.World);
         monster && C_Battery_Fire::Battery_Fire_PD(battery, *monster)) {
         battery.MB_Type = 1;
-        battery.MB_Monster = In.Target.MB_Monster;
+        battery.MB_Monster = In.Target.MB_Monster();
         battery.MB_Prop = 0;
         return;
     }
     if (const C_Prop* prop = In.Target.Prop(In.World);
         prop && prop->Prop_Sprite && C_Battery_Fire::Battery_Fire_PD_Prop(battery, *prop)) {
         battery.MB_Type = 2;
-        battery.MB_Prop = In.Target.MB_Prop;
+        battery.MB_Prop = In.Target.MB_Prop();
         battery.MB_Monster = 0;
         if (!battery.Is_NotRotate && battery.Fire_Type != 1 && battery.Battery_ID != 10)
             battery.Battery_XuanZhuan(In.World);
@@ -412,5 +412,16 @@ void C_Battle_Map::Remove_Prop(int kind, int column, int row) {
         cell.Prop_True = false;
         cell.Prop_ID = 0;
         cell.Prop_Num = 0;
+    }
+}
+
+void C_Battle_Map::Grid_Reset() {
+    for (int c = 0; c < Map_Columns; ++c) {
+        for (int r = 0; r < Map_Rows; ++r) {
+            _Map_ShuZu_Struct& cell = Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+            cell = _Map_ShuZu_Struct{};
+            cell.X = c;
+            cell.Y = r;
+        }
     }
 }

@@ -63,6 +63,9 @@ class C_Battle_Map {
     // --- the ground, built once ------------------------------------------------------------
     // Background picture of the level and the corner ornaments on the window.
     void BackGround_ADD();
+    // Every cell free and buildable, knowing its own column and row; Map_Show then blocks what the
+    // level's map blocks.
+    void Grid_Reset();
     // The tiled map, the blocked cells, the props and preset turrets, the free-cell hint and the
     // path-start markers.
     void Map_Show();

@@ -40,17 +40,13 @@ Overlay* Overlay_Of(pine::Node& battle) {
 void C_Battle_Menu::Menu_Menu() {
     GameSound::play(GameSound::kButton);
     In.Events.Hold_Battle();
-    In.Kards.MiMi_BTN.setTouchEnabled(false);
-    if (ALL_MoShi != 3) {
-        In.Kards.XiuFu_BTN.setTouchEnabled(false);
-        In.Top.JiaSu_BTN.setTouchEnabled(false);
-    }
-    In.Top.Pause_BTN.setTouchEnabled(false);
-    In.Top.Menu_BTN.setTouchEnabled(false);
+    In.Kards.Cards_Enabled(C_Kard_Bar::K_MiMi | C_Kard_Bar::K_XiuFu, false);
+    if (ALL_MoShi != 3) In.Top.Buttons_Enabled(C_Top_Bar::B_JiaSu, false);
+    In.Top.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, false);
     In.Battle.setTouchEnabled(false);
     // Their buttons would still take taps beside the window.
-    if (In.Build.Is_Operation) In.Build.Operation_Close();
-    if (In.Build.Is_Battery_Creat) In.Build.Creat_Close();
+    if (In.Build.Is_Operation()) In.Build.Operation_Close();
+    if (In.Build.Is_Battery_Creat()) In.Build.Creat_Close();
     if (pine::Sprite* window = Menu_DiTu.get()) window->setVisible(true);
     Tell_Bar();
 }
@@ -113,16 +109,13 @@ void C_Battle_Menu::Menu_BackGame() {
     if (pine::Sprite* window = Menu_DiTu.get()) window->setVisible(false);
     // Paused by the button before the menu opened: it stays paused. An ending battle stays
     // stopped.
-    if (!In.Top.Is_KeyPause) In.Events.Release_Battle();
+    if (!In.Top.Is_KeyPause()) In.Events.Release_Battle();
     if (In.Is_Begin) {
-        if (!In.Lesson.Locks_Secret_Weapon()) In.Kards.MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
-        if (ALL_MoShi != 3) {
-            In.Kards.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
-            In.Top.JiaSu_BTN.setTouchEnabled(!In.Clock.Is_Paused());
-        }
+        if (!In.Lesson.Locks_Secret_Weapon()) In.Kards.Cards_Enabled(C_Kard_Bar::K_MiMi, true);
+        In.Kards.Cards_Enabled(C_Kard_Bar::K_XiuFu, true);
+        if (ALL_MoShi != 3) In.Top.Buttons_Enabled(C_Top_Bar::B_JiaSu, !In.Clock.Is_Paused());
     }
-    In.Top.Pause_BTN.setTouchEnabled(!In.State.Is_Over());
-    In.Top.Menu_BTN.setTouchEnabled(!In.State.Is_Over());
+    In.Top.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, !In.State.Is_Over());
     In.Battle.setTouchEnabled(true);
     Tell_Bar();
 }

@@ -86,7 +86,7 @@ void C_Build_Menu::Battery_BTN_Init() {
     for (int kind : ALL_BatteryChouse_ID) {
         if (kind <= 0 || kind > Battery_Kinds) continue;
         ++k;
-        Battery_BTN_ID[static_cast<std::size_t>(k - 1)] = kind;
+        Battery_BTN_ID_[static_cast<std::size_t>(k - 1)] = kind;
         const pine::Vec2 position =
             k <= 5 ? pine::Vec2{static_cast<float>(35 - 35 * std::min(n, 5) + 70 * (k - 1)), 60}
                    : pine::Vec2{static_cast<float>(210 - 35 * n + 70 * (k - 6)), 120};
@@ -123,10 +123,10 @@ void C_Build_Menu::Battery_Creat(int column, int row) {
     pine::Node* menu = In.Build_Node.get();
     pine::Sprite* frame = Creat_Kuang.get();
     if (!menu || !frame) return;
-    if (Is_Battery_Creat) {
+    if (Is_Battery_Creat_) {
         menu->runAction(pine::scaleTo(0.3, 0));
         frame->setVisible(false);
-        Is_Battery_Creat = false;
+        Is_Battery_Creat_ = false;
         return;
     }
     const pine::Vec2 centre = C_Battle_Map::Cell_Centre(column, row);
@@ -135,11 +135,11 @@ void C_Build_Menu::Battery_Creat(int column, int row) {
     float x = centre.x;
     float y = centre.y;
     int n = 0;
-    while (n < 9 && Battery_BTN_ID[static_cast<std::size_t>(n)] > 0) ++n;
+    while (n < 9 && Battery_BTN_ID_[static_cast<std::size_t>(n)] > 0) ++n;
     if (n > 0) {
         const pine::Vec2 first = Item_Position(Battery_BTN[0]);
         while (x + first.x <= 30) x += 1;
-        const bool twoRows = Battery_BTN_ID[5] >= 1;
+        const bool twoRows = Battery_BTN_ID_[5] >= 1;
         const pine::Vec2 reference = Item_Position(Battery_BTN[twoRows ? 5 : 0]);
         const float limit = twoRows ? 300.0f : 360.0f;
         // Near the top bar the menu opens below the cell.
@@ -153,7 +153,7 @@ void C_Build_Menu::Battery_Creat(int column, int row) {
     menu->setScale(0);
     menu->runAction(pine::scaleTo(0.3, 1));
     menu->setVisible(true);
-    Is_Battery_Creat = true;
+    Is_Battery_Creat_ = true;
 }
 
 void C_Build_Menu::Menu_Battery(int number) {
@@ -161,8 +161,8 @@ void C_Build_Menu::Menu_Battery(int number) {
     if (pine::Node* menu = In.Build_Node.get()) menu->setVisible(false);
     pine::Sprite* frame = Creat_Kuang.get();
     if (frame) frame->setVisible(false);
-    Is_Battery_Creat = false;
-    const int kind = Battery_BTN_ID[static_cast<std::size_t>(number - 1)];
+    Is_Battery_Creat_ = false;
+    const int kind = Battery_BTN_ID_[static_cast<std::size_t>(number - 1)];
     if (!frame || kind < 1 || kind > Battery_Kinds) return;
     // The button is greyed when gold is short; the cell may have been taken meanwhile by a
     // turret a destroyed prop placed.
@@ -176,7 +176,7 @@ void C_Build_Menu::Menu_Battery(int number) {
     if (!cell.Empty_True || !cell.Map_True) return;
     In.Map.ADD_Battery(kind, at, 1, false);
     // Any build button moves the lesson on: a third loadout slot must not leave it waiting.
-    if (In.Lesson.NewUser_True) In.Events.Lesson_Step_Done();
+    if (In.Lesson.NewUser_True()) In.Events.Lesson_Step_Done();
 }
 
 void C_Build_Menu::Operation_Init() {
@@ -206,7 +206,7 @@ void C_Build_Menu::Battery_Operation_Show(int column, int row) {
     if (!Inside(column, row)) return;
     C_Battery* battery = In.World.Find_Battery(Cell(In.Map, column, row).Battery_Num);
     if (!battery) return;
-    Operation_Num = battery->Battery_Num;
+    Operation_Num_ = battery->Battery_Num;
 
     const pine::Vec2 centre = C_Battle_Map::Cell_Centre(column, row);
     const std::array<pine::Vec2, 4> offsets = Ring_Offsets(column, row);
@@ -233,13 +233,14 @@ void C_Build_Menu::Battery_Operation_Show(int column, int row) {
     ShengJi_BTN.setTouchEnabled(cardUsable);
 
     Set_Visible(battery->FanWei_Sprite, true);
-    Is_Operation = true;
+    Is_Operation_ = true;
 }
 
 void C_Build_Menu::Operation_Close() {
-    Is_Operation = false;
+    Is_Operation_ = false;
     for (const ImageButton* b : {&LevelUp_BTN, &ShengJi_BTN, &Sell_BTN, &BanQian_BTN}) b->setVisible(false);
-    if (C_Battery* battery = In.World.Find_Battery(Operation_Num)) Set_Visible(battery->FanWei_Sprite, false);
+    if (C_Battery* battery = In.World.Find_Battery(Operation_Num_))
+        Set_Visible(battery->FanWei_Sprite, false);
 }
 
 void C_Build_Menu::LevelUp_Show(int price) {
@@ -267,7 +268,7 @@ void C_Build_Menu::BanQianKard_Show(int stock) {
 
 void C_Build_Menu::Menu_LevelUp() {
     Operation_Close();
-    C_Battery* battery = In.World.Find_Battery(Operation_Num);
+    C_Battery* battery = In.World.Find_Battery(Operation_Num_);
     // Greyed and hidden buttons cannot be pressed; a stale press still must not overspend.
     if (!battery || battery->Battery_Level >= 3 || !In.State.Can_Afford(battery->LevelUp_Gold)) return;
     GameSound::play(kLevelUpSound);
@@ -277,7 +278,7 @@ void C_Build_Menu::Menu_LevelUp() {
     In.Map.Battery_MB_Set(*battery);
     // Shown after the upgrade: the badges compare the gold with the new level's price.
     In.State.Spend(price);
-    if (In.Lesson.NewUser_True && In.Lesson.NewUser_Step == C_NewUser_State::Step_Upgraded) {
+    if (In.Lesson.NewUser_True() && In.Lesson.NewUser_Step() == C_NewUser_State::Step_Upgraded) {
         Sell_BTN.setTouchEnabled(true);
         In.Events.Lesson_Step_Done();
     }
@@ -285,7 +286,7 @@ void C_Build_Menu::Menu_LevelUp() {
 
 void C_Build_Menu::Menu_Sell() {
     Operation_Close();
-    C_Battery* sold = In.World.Find_Battery(Operation_Num);
+    C_Battery* sold = In.World.Find_Battery(Operation_Num_);
     if (!sold) return;
     C_Battery& battery = *sold;
     GameSound::play("Music/Sound_SellBattery.mp3");
@@ -306,7 +307,7 @@ void C_Build_Menu::Menu_Sell() {
 
 void C_Build_Menu::Menu_ShengJi() {
     Operation_Close();
-    C_Battery* battery = In.World.Find_Battery(Operation_Num);
+    C_Battery* battery = In.World.Find_Battery(Operation_Num_);
     // Greyed on a top turret and with no stock; a stale press there is silent and spends nothing.
     if (!battery || ALL_BattTopKard_Num <= 0 || battery->Battery_Level >= 3) return;
     GameSound::play(kLevelUpSound);
@@ -315,17 +316,17 @@ void C_Build_Menu::Menu_ShengJi() {
     battery->Battery_Level = 2;
     battery->Level_Up(In.World);
     if (const pine::Sprite* head = battery->Battery_Sprite.get()) Level_Up_Editor(head->position());
-    if (In.Lesson.NewUser_Prop) In.Events.Lesson_Step_Done();
+    if (In.Lesson.NewUser_Prop()) In.Events.Lesson_Step_Done();
     In.Map.Battery_MB_Set(*battery);
 }
 
 void C_Build_Menu::Menu_BanQian() {
     Operation_Close();
-    C_Battery* battery = In.World.Find_Battery(Operation_Num);
+    C_Battery* battery = In.World.Find_Battery(Operation_Num_);
     // An empty stock greys the button; no card, no relocation.
     if (!battery || ALL_ChaiQianKard_Num <= 0) return;
     GameSound::play(GameSound::kButton);
-    Is_BanQian = true;
+    Is_BanQian_ = true;
     ALL_ChaiQianKard_Num -= 1;
     C_SaveData::Save_Now(ALL_ChaiQianKard_Num);
     Set_Visible(battery->FanWei_Sprite, false);
@@ -359,14 +360,14 @@ void C_Build_Menu::Menu_BanQian() {
         cell.Prop_True = false;
         cell.Battery_ID = cell.Battery_Num = cell.Prop_ID = cell.Prop_Num = 0;
     }
-    if (In.Lesson.NewUser_Prop) In.Events.Lesson_Step_Done();
+    if (In.Lesson.NewUser_Prop()) In.Events.Lesson_Step_Done();
 }
 
 void C_Build_Menu::Battery_BanQian(int column, int row) {
-    Is_BanQian = false;
+    Is_BanQian_ = false;
     if (pine::Sprite* frame = BanQian_Kuang.get()) frame->removeFromParent();
     BanQian_Kuang.reset();
-    C_Battery* battery = In.World.Find_Battery(Operation_Num);
+    C_Battery* battery = In.World.Find_Battery(Operation_Num_);
     if (!battery || !Inside(column, row)) return;
     const pine::Vec2 centre = C_Battle_Map::Cell_Centre(column, row);
     if (pine::Sprite* base = battery->Battery_DiTu.get()) base->setPosition(centre);
@@ -410,8 +411,8 @@ void C_Build_Menu::Battery_BanQina_Editor(pine::Vec2 position) {
 }
 
 void C_Build_Menu::Battery_Gold_True() {
-    for (std::size_t j = 0; j < Battery_BTN_ID.size(); ++j) {
-        const int kind = Battery_BTN_ID[j];
+    for (std::size_t j = 0; j < Battery_BTN_ID_.size(); ++j) {
+        const int kind = Battery_BTN_ID_[j];
         if (kind <= 0 || kind > Battery_Kinds) continue;
         const bool short_of_gold = In.State.Gold() < In.Price[static_cast<std::size_t>(kind)];
         Battery_BTN[j].setTouchEnabled(!short_of_gold);
@@ -422,13 +423,13 @@ void C_Build_Menu::Battery_Gold_True() {
 void C_Build_Menu::Creat_Close() {
     if (pine::Sprite* frame = Creat_Kuang.get()) frame->setVisible(false);
     if (pine::Node* menu = In.Build_Node.get()) menu->setVisible(false);
-    Is_Battery_Creat = false;
+    Is_Battery_Creat_ = false;
 }
 
 void C_Build_Menu::Gold_Shown(int gold) {
     Battery_Gold_True();
-    if (Is_Operation) {
-        const C_Battery* ringed = In.World.Find_Battery(Operation_Num);
+    if (Is_Operation_) {
+        const C_Battery* ringed = In.World.Find_Battery(Operation_Num_);
         if (ringed && gold >= ringed->LevelUp_Gold) {
             if (pine::Sprite* cover = LevelUp_FG.get()) cover->setVisible(false);
             LevelUp_BTN.setTouchEnabled(true);
@@ -439,4 +440,16 @@ void C_Build_Menu::Gold_Shown(int gold) {
         if (pine::Sprite* badge = battery->LevelUp_Sprite.get())
             badge->setVisible(gold >= battery->LevelUp_Gold);
     }
+}
+
+void C_Build_Menu::Reset() {
+    Is_Battery_Creat_ = Is_Operation_ = Is_BanQian_ = false;
+    Battery_BTN_ID_.fill(-1);
+    Operation_Num_ = 0;
+    Chouse_X_ = Chouse_Y_ = -1;
+}
+
+void C_Build_Menu::Chosen(int column, int row) {
+    Chouse_X_ = column;
+    Chouse_Y_ = row;
 }

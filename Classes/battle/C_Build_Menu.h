@@ -73,14 +73,23 @@ class C_Build_Menu {
     void Level_Up_Editor(pine::Vec2 position);
     void Battery_BanQina_Editor(pine::Vec2 position);
 
-    std::array<int, 9> Battery_BTN_ID{-1, -1, -1, -1, -1, -1, -1, -1, -1};  // kind of button k + 1
+    // A new battle: nothing open, no cell chosen, no build button numbered yet.
+    void Reset();
+    // The cell the player's last tap on the field chose.
+    void Chosen(int column, int row);
+
+    const std::array<int, 9>& Battery_BTN_ID() const { return Battery_BTN_ID_; }  // kind of button k + 1
+    bool Is_Battery_Creat() const { return Is_Battery_Creat_; }                   // build menu open
+    bool Is_Operation() const { return Is_Operation_; }                           // ring open
+    int Operation_Num() const {
+        return Operation_Num_;
+    }  // serial of the turret whose ring is (or was last) open
+    int Chouse_X() const { return Chouse_X_; }
+    int Chouse_Y() const { return Chouse_Y_; }
+    bool Is_BanQian() const { return Is_BanQian_; }  // relocation under way
+
     std::array<ImageButton, 9> Battery_BTN;
     std::array<pine::Handle<pine::Sprite>, 9> Battery_FG;
-    bool Is_Battery_Creat = false;  // build menu open
-    bool Is_Operation = false;      // ring open
-    int Operation_Num = 0;          // serial of the turret whose ring is (or was last) open
-    int Chouse_X = -1, Chouse_Y = -1;
-    bool Is_BanQian = false;                   // relocation under way
     pine::Handle<pine::Sprite> Creat_Kuang;    // marks the cell the build menu is for
     pine::Handle<pine::Sprite> BanQian_Kuang;  // over the turret being relocated
     ImageButton LevelUp_BTN, Sell_BTN, ShengJi_BTN, BanQian_BTN;
@@ -91,5 +100,11 @@ class C_Build_Menu {
     DigitNumber BanQianKard_Number{DigitStyles::SmallCardStock};
 
   private:
+    std::array<int, 9> Battery_BTN_ID_{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    bool Is_Battery_Creat_ = false;
+    bool Is_Operation_ = false;
+    int Operation_Num_ = 0;
+    int Chouse_X_ = -1, Chouse_Y_ = -1;
+    bool Is_BanQian_ = false;
     Inputs In;
 };

@@ -29,9 +29,8 @@ constexpr float Life_Bar_Seconds = 2.0f;
 
 void C_Bullet_Fly::Boss_Bar_Show(const C_Monster& monster) {
     if (ALL_MoShi != 3 || !monster.Is_BOSS) return;
-    if (auto* bar = Top.Boss_LifeBar.get())
-        bar->setPercentage(
-            monster.Monster_LifeMax > 0.0f ? monster.Monster_Life / monster.Monster_LifeMax * 100.0f : 0.0f);
+    Top.Boss_Life_Shown(
+        monster.Monster_LifeMax > 0.0f ? monster.Monster_Life / monster.Monster_LifeMax * 100.0f : 0.0f);
 }
 
 void C_Bullet_Fly::Monster_Damage(C_Monster& monster, float damage) {
@@ -325,7 +324,7 @@ void C_Bullet_Fly::Prop_Dead_Bullet_Remove(C_Prop& prop) {
             battery->MB_Prop = 0;
         }
     }
-    if (Target.MB_Prop == serial) Target.MB_Prop = 0;
+    Target.Prop_Shots_Gone(serial);
 }
 
 void C_Bullet_Fly::Bullet_BOOM(pine::Vec2 point) {

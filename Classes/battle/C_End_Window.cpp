@@ -208,7 +208,7 @@ void C_End_Window::Victory() {
 
     // After the first lesson the hand shows the way on; level select waits.
     const bool hint =
-        ALL_MoShi == 2 && ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && In.Lesson.NewUser_Gift_Done;
+        ALL_MoShi == 2 && ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && In.Lesson.NewUser_Gift_Done();
     if (hint) Vic_GuanQia_BTN.setTouchEnabled(false);
     w->runAction(pine::sequence(pine::delay(Vic_Button_Delay), pine::callFunc([this, hint](pine::Node& node) {
                                     Vic_Next_BTN.setVisible(true);

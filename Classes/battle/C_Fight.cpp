@@ -67,8 +67,12 @@ std::unique_ptr<pine::Scene> C_Fight::scene() {
     return scene;
 }
 
-C_Fight* C_Fight::GetFightThis() {
+C_Fight* C_Fight::Running() {
     return pine::Stage::shared().runningLayer<C_Fight>();
+}
+
+const C_Fight* C_Fight::GetFightThis() {
+    return Running();
 }
 
 // The battle's own overlays: none while another screen runs.
@@ -146,11 +150,9 @@ void C_Fight::Load_HuiDiao() {
 void C_Fight::FightScene_Init() {
     MyInit();
     State_.Show();
-    if (Lesson_State_.NewUser_True && ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2)
-        Lesson_State_.NewUser_Boost = true;
     // The building lesson starts at once: a countdown to a wave that waits for the lesson would
     // only stand in its way.
-    if (Lesson_State_.NewUser_True && !Lesson_State_.NewUser_Prop) {
+    if (Lesson_State_.NewUser_True() && !Lesson_State_.NewUser_Prop()) {
         setTouchEnabled(true);
         Lesson_.Set();
         return;
@@ -160,26 +162,15 @@ void C_Fight::FightScene_Init() {
 
 void C_Fight::MyInit() {
     // Lessons: the first level until it is won once, the second until the prop-card lesson ran.
-    Lesson_State_.NewUser_Gift = false;
-    Lesson_State_.NewUser_Gift_Done = false;
-    Lesson_State_.NewUser_Gift_Show = false;
-    Lesson_.NewUser_Node.reset();
     if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 1 && ALL_GuanQia_1 == 0) {
-        Lesson_State_.NewUser_True = true;
-        Lesson_State_.NewUser_Gift = true;
-        Lesson_State_.NewUser_Step = C_NewUser_State::Step_First;
-        Lesson_State_.NewUser_Prop = false;
+        Lesson_State_.Start(C_NewUser_State::Building_Lesson);
     } else if (ALL_ZhangJie_Num == 1 && ALL_GuanQia_Num == 2 && !ALL_PropKard_NewUser) {
-        Lesson_State_.NewUser_True = true;
-        Lesson_State_.NewUser_Step = C_NewUser_State::Step_First;
-        Lesson_State_.NewUser_Prop = true;
+        Lesson_State_.Start(C_NewUser_State::Card_Lesson);
         for (int* stock :
              {&ALL_ChaiQianKard_Num, &ALL_BattTopKard_Num, &ALL_XiuFuKard_Num, &ALL_MiMiKard_Num})
             *stock = std::max(*stock, 1);
     } else {
-        Lesson_State_.NewUser_Step = -1;
-        Lesson_State_.NewUser_True = false;
-        Lesson_State_.NewUser_Prop = false;
+        Lesson_State_.Start(C_NewUser_State::No_Lesson);
     }
 
     ALL_LS_Battery_XML.Battery_XML_Load();
@@ -209,11 +200,8 @@ void C_Fight::MyInit() {
     Kards_.MiMiWuQiKard_Show(ALL_MiMiKard_Num);
     if (ALL_MoShi != 3) Kards_.XiuFuKard_Show(ALL_XiuFuKard_Num);
 
-    Kards_.MiMi_BTN.setTouchEnabled(false);
-    if (ALL_MoShi != 3) {
-        Kards_.XiuFu_BTN.setTouchEnabled(false);
-        Top_Bar_.all_BoCi_Show(State_.All_BoCi());
-    }
+    Kards_.Cards_Enabled(C_Kard_Bar::K_MiMi | C_Kard_Bar::K_XiuFu, false);
+    if (ALL_MoShi != 3) Top_Bar_.all_BoCi_Show(State_.All_BoCi());
 }
 
 void C_Fight::MyInit_2() {
@@ -222,34 +210,16 @@ void C_Fight::MyInit_2() {
     Random_.Seed(static_cast<std::uint64_t>(lrand48()));
     Is_Begin_ = Is_Wave_Wait_ = false;
     Path1_Show_ = Path2_Show_ = false;
-    Lesson_State_.NewUser_Boost = Lesson_State_.NewUser_Wait = false;
-    Lesson_State_.NewUser_Ready = true;
-    Build_.Is_Battery_Creat = Build_.Is_Operation = Build_.Is_BanQian = false;
-    Props_.Is_Kard_Get = End_.Is_Battery_Open = false;
-    Props_.Kard_Get_ID = 0;
+    Build_.Reset();
     Beams_.Reset();
     Target_ = C_MB_Target{};
-    Wave_.Hero_Sprite.reset();
-    Wave_.Hero_LifeShow.reset();
-    Top_Bar_.Boss_Time_Sprite.reset();
     // Boss levels are one long wave.
     State_.Start(ALL_LS_Scene_XML.Get_InitGold(ALL_GuanQia_Num),
                  ALL_MoShi == 3 ? 1 : ALL_LS_Scene_XML.Get_AllWave(ALL_GuanQia_Num));
     World_.Battery_Count = World_.Prop_Count = World_.Monster_Count = 1;
     World_.Bullet_Count = 0;
     Battery_Price_ = ALL_LS_Battery_XML.Get_Build_Prices();
-    Build_.Battery_BTN_ID.fill(-1);
-    Build_.Operation_Num = 0;
-    Top_Bar_.Is_KeyPause = false;
-    Build_.Chouse_X = Build_.Chouse_Y = -1;
-
-    for (int c = 0; c < Map_Columns; ++c) {
-        for (int r = 0; r < Map_Rows; ++r) {
-            Map_.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = _Map_ShuZu_Struct{};
-            Map_.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].X = c;
-            Map_.Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].Y = r;
-        }
-    }
+    Map_.Grid_Reset();
 
     Path_1_.fill(_Scene_Point_Struct{});
     Path_2_.fill(_Scene_Point_Struct{});
@@ -257,8 +227,8 @@ void C_Fight::MyInit_2() {
     ALL_LS_Scene_XML.Get_Path_2(ALL_GuanQia_Num, Path_2_);
     Hero_Point_Count(Path_1_, Hero_Point_, Hero_Point_True_);
 
-    if (ALL_MoShi == 3)
-        Top_Bar_.Boss_Time = static_cast<float>(ALL_LS_Hiddens_XML.Get_OpenNums(5, ALL_GuanQia_Num, 4));
+    Top_Bar_.Start(ALL_MoShi == 3 ? static_cast<float>(ALL_LS_Hiddens_XML.Get_OpenNums(5, ALL_GuanQia_Num, 4))
+                                  : 0.0f);
 }
 
 // The goal is the last point before the first unset one; a path that fills all 50 points has
@@ -334,7 +304,7 @@ void C_Fight::DaoJiShi_Show() {
                                        pine::delay(1),
                                        pine::spawn(pine::scaleTo(0.5, 0), pine::rotateBy(0.5, 1080)),
                                        pine::callFunc([this](pine::Node& node) {
-                                           if (Lesson_State_.NewUser_True || Lesson_State_.NewUser_Prop) {
+                                           if (Lesson_State_.NewUser_True() || Lesson_State_.NewUser_Prop()) {
                                                DaoJiShi_Time_HuiDiao(node);
                                                Lesson_.Set();
                                            } else {
@@ -350,14 +320,13 @@ void C_Fight::DaoJiShi_Sound_HuiDiao() {
 
 void C_Fight::DaoJiShi_Time_HuiDiao(pine::Node& node) {
     node.removeFromParent();
-    if (Lesson_State_.NewUser_True || Lesson_State_.NewUser_Prop) setTouchEnabled(true);
+    if (Lesson_State_.NewUser_True() || Lesson_State_.NewUser_Prop()) setTouchEnabled(true);
 }
 
 void C_Fight::Game_Begin() {
     if (Is_Wave_Wait_) return;
     Is_Wave_Wait_ = true;
-    Top_Bar_.Pause_BTN.setTouchEnabled(true);
-    Top_Bar_.Menu_BTN.setTouchEnabled(true);
+    Top_Bar_.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, true);
     State_.Next_Wave();
     if (!(Path1_Show_ && Path2_Show_)) {
         std::map<int, _Scene_Monster_Struct> groups;
@@ -384,10 +353,9 @@ void C_Fight::Game_Begin_2() {
     if (Is_Begin_) return;
     Is_Begin_ = true;
     // A card without stock stays greyed and untouchable; the card lesson unlocks its own.
-    Kards_.MiMi_BTN.setTouchEnabled(!Lesson_State_.Locks_Secret_Weapon() && ALL_MiMiKard_Num > 0);
-    if (!Lesson_State_.NewUser_Prop && ALL_MoShi != 3)
-        Kards_.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
-    if (ALL_MoShi != 3) Top_Bar_.JiaSu_BTN.setTouchEnabled(true);
+    Kards_.Cards_Enabled(C_Kard_Bar::K_MiMi, !Lesson_State_.Locks_Secret_Weapon());
+    if (!Lesson_State_.NewUser_Prop()) Kards_.Cards_Enabled(C_Kard_Bar::K_XiuFu, true);
+    if (ALL_MoShi != 3) Top_Bar_.Buttons_Enabled(C_Top_Bar::B_JiaSu, true);
     scheduleUpdate();
 }
 
@@ -430,7 +398,7 @@ void C_Fight::onExit() {
 // once the battle is ending.
 void C_Fight::onBackKey() {
     if (Menu_.Back_Key()) return;
-    if ((!Clock_.Is_Paused() || Top_Bar_.Is_KeyPause) && Top_Bar_.Menu_BTN.isTouchEnabled())
+    if ((!Clock_.Is_Paused() || Top_Bar_.Is_KeyPause()) && Top_Bar_.Menu_BTN().isTouchEnabled())
         Menu_.Menu_Menu();
 }
 
@@ -478,11 +446,10 @@ void C_Fight::Battle_Lost() {
 
 void C_Fight::Battle_Over() {
     // An open ring or build menu would take taps beside the window and hide it.
-    if (Build_.Is_Operation) Build_.Operation_Close();
-    if (Build_.Is_Battery_Creat) Build_.Creat_Close();
+    if (Build_.Is_Operation()) Build_.Operation_Close();
+    if (Build_.Is_Battery_Creat()) Build_.Creat_Close();
     Hold_Battle();
-    Top_Bar_.Pause_BTN.setTouchEnabled(false);
-    Top_Bar_.Menu_BTN.setTouchEnabled(false);
+    Top_Bar_.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, false);
     setTouchEnabled(false);
 }
 
@@ -506,13 +473,13 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
     int row = -1;
     C_Battle_Map::ShuZu_Count(point, column, row);
     // The lessons decide every tap of their battles.
-    if (Lesson_State_.NewUser_True) {
+    if (Lesson_State_.NewUser_True()) {
         Lesson_.Touch(column, row);
         return true;
     }
     Refused_.Check(touch.location);
 
-    if (!Build_.Is_Operation && !Build_.Is_Battery_Creat && !Build_.Is_BanQian && !Props_.Is_Kard_Get &&
+    if (!Build_.Is_Operation() && !Build_.Is_Battery_Creat() && !Build_.Is_BanQian() && !Props_.Is_Kard_Get &&
         !End_.Is_Battery_Open) {
         if (!Inside(column, row)) return true;
         if (Wave_.Chouse_Monster_PD(point)) {
@@ -532,8 +499,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
             GameSound::play(GameSound::kSlide);
             Build_.Battery_Operation_Show(column, row);
         }
-        Build_.Chouse_X = column;
-        Build_.Chouse_Y = row;
+        Build_.Chosen(column, row);
         return true;
     }
 
@@ -545,11 +511,11 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
         Props_.Kard_Dismiss();
         return true;
     }
-    if (Build_.Is_Operation) {
+    if (Build_.Is_Operation()) {
         Build_.Operation_Close();
         return true;
     }
-    if (Build_.Is_Battery_Creat) {
+    if (Build_.Is_Battery_Creat()) {
         Build_.Creat_Close();
         return true;
     }
@@ -559,8 +525,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
             Map_.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
         if (cell.Empty_True && cell.Map_True) {
             Build_.Battery_BanQian(column, row);
-            Build_.Chouse_X = column;
-            Build_.Chouse_Y = row;
+            Build_.Chosen(column, row);
         }
     }
     return true;
@@ -569,31 +534,24 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
 // --- pause -------------------------------------------------------------------------------
 
 void C_Fight::Menu_Pause() {
-    if (pine::Sprite* s = Top_Bar_.Continue_Sprite.get()) s->setVisible(true);
+    Top_Bar_.Paused_Shown(true);
     Clock_.Pause();
-    if (!State_.Is_Over()) {
-        Top_Bar_.Menu_BTN.setTouchEnabled(true);
-    } else {
-        Top_Bar_.Pause_BTN.setTouchEnabled(false);
-        Top_Bar_.Menu_BTN.setTouchEnabled(false);
-    }
-    Kards_.MiMi_BTN.setTouchEnabled(false);
-    if (ALL_MoShi != 3) {
-        Kards_.XiuFu_BTN.setTouchEnabled(false);
-        Top_Bar_.JiaSu_BTN.setTouchEnabled(false);
-    }
+    if (!State_.Is_Over())
+        Top_Bar_.Buttons_Enabled(C_Top_Bar::B_Menu, true);
+    else
+        Top_Bar_.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, false);
+    Kards_.Cards_Enabled(C_Kard_Bar::K_MiMi | C_Kard_Bar::K_XiuFu, false);
+    if (ALL_MoShi != 3) Top_Bar_.Buttons_Enabled(C_Top_Bar::B_JiaSu, false);
     if (ALL_Sound) Beams_.ChiXu_Pause();
 }
 
 void C_Fight::Menu_UnPause() {
-    if (pine::Sprite* s = Top_Bar_.Continue_Sprite.get()) s->setVisible(false);
+    Top_Bar_.Paused_Shown(false);
     Clock_.Resume();
-    if (!Lesson_State_.Locks_Secret_Weapon()) Kards_.MiMi_BTN.setTouchEnabled(ALL_MiMiKard_Num > 0);
-    if (ALL_MoShi != 3) {
-        Kards_.XiuFu_BTN.setTouchEnabled(ALL_XiuFuKard_Num > 0);
-        Top_Bar_.JiaSu_BTN.setTouchEnabled(true);
-    }
-    Top_Bar_.Menu_BTN.setTouchEnabled(true);
+    if (!Lesson_State_.Locks_Secret_Weapon()) Kards_.Cards_Enabled(C_Kard_Bar::K_MiMi, true);
+    Kards_.Cards_Enabled(C_Kard_Bar::K_XiuFu, true);
+    if (ALL_MoShi != 3) Top_Bar_.Buttons_Enabled(C_Top_Bar::B_JiaSu, true);
+    Top_Bar_.Buttons_Enabled(C_Top_Bar::B_Menu, true);
     if (ALL_Sound) Beams_.ChiXu_Resume();
 }
 
@@ -666,12 +624,12 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("Is_ZhenDong").value(Kards_.Is_ZhenDong);
     json.key("Path1_Show").value(Path1_Show_);
     json.key("Path2_Show").value(Path2_Show_);
-    json.key("NewUser_True").value(Lesson_State_.NewUser_True);
-    json.key("NewUser_Prop").value(Lesson_State_.NewUser_Prop);
-    json.key("NewUser_Step").value(Lesson_State_.NewUser_Step);
-    json.key("NewUser_Gift").value(Lesson_State_.NewUser_Gift);
-    json.key("NewUser_Gift_Done").value(Lesson_State_.NewUser_Gift_Done);
-    json.key("NewUser_Gift_Show").value(Lesson_State_.NewUser_Gift_Show);
+    json.key("NewUser_True").value(Lesson_State_.NewUser_True());
+    json.key("NewUser_Prop").value(Lesson_State_.NewUser_Prop());
+    json.key("NewUser_Step").value(Lesson_State_.NewUser_Step());
+    json.key("NewUser_Gift").value(Lesson_State_.NewUser_Gift());
+    json.key("NewUser_Gift_Done").value(Lesson_State_.NewUser_Gift_Done());
+    json.key("NewUser_Gift_Show").value(Lesson_State_.NewUser_Gift_Show());
     // The lesson overlay's pictures, by name.
     json.key("NewUser_Node").beginArray();
     if (pine::Node* overlay = Lesson_.NewUser_Node.get())
@@ -682,19 +640,19 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.endArray();
     json.key("Update_Scheduled").value(isUpdateScheduled());
     json.key("Out_Time").value(Out_Time_);
-    json.key("Boss_Time").value(Top_Bar_.Boss_Time);
+    json.key("Boss_Time").value(Top_Bar_.Boss_Time());
     json.key("Battery_Count").value(World_.Battery_Count);
     json.key("Prop_Count").value(World_.Prop_Count);
     json.key("Monster_Count").value(World_.Monster_Count);
     json.key("Bullet_Count").value(World_.Bullet_Count);
-    json.key("MB_Monster").value(Target_.MB_Monster);
-    json.key("MB_Prop").value(Target_.MB_Prop);
-    json.key("MB_Num").value(Target_.MB_Num);
-    json.key("MB_Prop_True").value(Target_.MB_Prop_True);
-    json.key("Is_Battery_Creat").value(Build_.Is_Battery_Creat);
-    json.key("Is_Operation").value(Build_.Is_Operation);
-    json.key("Is_BanQian").value(Build_.Is_BanQian);
-    json.key("Is_KeyPause").value(Top_Bar_.Is_KeyPause);
+    json.key("MB_Monster").value(Target_.MB_Monster());
+    json.key("MB_Prop").value(Target_.MB_Prop());
+    json.key("MB_Num").value(Target_.MB_Num());
+    json.key("MB_Prop_True").value(Target_.MB_Prop_True());
+    json.key("Is_Battery_Creat").value(Build_.Is_Battery_Creat());
+    json.key("Is_Operation").value(Build_.Is_Operation());
+    json.key("Is_BanQian").value(Build_.Is_BanQian());
+    json.key("Is_KeyPause").value(Top_Bar_.Is_KeyPause());
     json.key("Is_Kard_Get").value(Props_.Is_Kard_Get);
     json.key("Kard_Get_ID").value(Props_.Kard_Get_ID);
     json.key("Is_Battery_Open").value(End_.Is_Battery_Open);

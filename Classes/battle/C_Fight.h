@@ -21,10 +21,10 @@
 //
 // Each part is given what it uses and lives as long as the battle; none includes this file, and
 // what they tell the battle comes through C_Battle_Events. Entities get what they need (the
-// world) as arguments; only the driver and the tests ask for GetFightThis(). Scene nodes are
-// owned by the tree; members keep pine::Handle<T>. The battle's state is private: the screens
-// and the autoplayer read it through the const accessors below, and the tests and the driver act
-// through the parts' own operations.
+// world) as arguments. Scene nodes are owned by the tree; members keep pine::Handle<T>. The
+// battle's state is private and its parts are handed out const: the screens, the driver and the
+// autoplayer read them through GetFightThis() and the accessors below, and the tests act on a
+// running battle through BattleSetup.
 
 #include <array>
 #include <functional>
@@ -66,8 +66,9 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
   public:
     // A scene holding a new battle, then the help and settings overlays, both hidden.
     static std::unique_ptr<pine::Scene> scene();
-    // The running battle; null when none. For the driver and the tests.
-    static C_Fight* GetFightThis();
+    // The running battle, read-only; null when none. The tests, the fuzz harness and the
+    // benchmarks act on it through BattleSetup.
+    static const C_Fight* GetFightThis();
     static GalleryLayer* GetHelpLayer();
     static C_Set_Layer* GetSetLayer();
 
@@ -107,42 +108,26 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     void Dump(pine::JsonWriter& json) const;
 
     // --- the parts -----------------------------------------------------------------------
-    // Read-only for the screens and the autoplayer; the tests and the driver act through the
-    // parts' own operations, as the battle's buttons do.
+    // Read-only: the battle's buttons and taps act through the parts' own operations, and so do
+    // the tests through BattleSetup.
     const C_Battle_World& World() const { return World_; }
-    C_Battle_World& World() { return World_; }
     const C_Battle_State& State() const { return State_; }
-    C_Battle_State& State() { return State_; }
     const C_Battle_Clock& Clock() const { return Clock_; }
     const C_Battle_Random& Random() const { return Random_; }
-    C_Battle_Random& Random() { return Random_; }  // the fuzz harness seeds it from its input
     const C_MB_Target& Target() const { return Target_; }
-    C_MB_Target& Target() { return Target_; }
     const C_Battle_Map& Map() const { return Map_; }
-    C_Battle_Map& Map() { return Map_; }
     const C_Wave& Wave() const { return Wave_; }
-    C_Wave& Wave() { return Wave_; }
     const C_Beam_Sounds& Beams() const { return Beams_; }
     const C_Battery_Fire& Fire() const { return Fire_; }
-    C_Battery_Fire& Fire() { return Fire_; }
     const C_Bullet_Fly& Fly() const { return Fly_; }
-    C_Bullet_Fly& Fly() { return Fly_; }
     const C_Prop_Reward& Props() const { return Props_; }
-    C_Prop_Reward& Props() { return Props_; }
     const C_Top_Bar& Top_Bar() const { return Top_Bar_; }
-    C_Top_Bar& Top_Bar() { return Top_Bar_; }
     const C_Build_Menu& Build() const { return Build_; }
-    C_Build_Menu& Build() { return Build_; }
     const C_Battle_Menu& Menu() const { return Menu_; }
-    C_Battle_Menu& Menu() { return Menu_; }
     const C_End_Window& End() const { return End_; }
-    C_End_Window& End() { return End_; }
     const C_Kard_Bar& Kards() const { return Kards_; }
-    C_Kard_Bar& Kards() { return Kards_; }
     const C_NewUser& Lesson() const { return Lesson_; }
-    C_NewUser& Lesson() { return Lesson_; }
     const C_NewUser_State& Lesson_State() const { return Lesson_State_; }
-    C_NewUser_State& Lesson_State() { return Lesson_State_; }
 
     // --- the battle's own state, read-only -----------------------------------------------
     // Scene nodes: the root (on the layer, scaled to design units), the battlefield on it (z 1),
@@ -173,6 +158,9 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     int Load_Num() const { return Load_Num_; }
 
   private:
+    friend struct BattleSetup;
+    static C_Fight* Running();
+
     void Load_Init();
     // Empties the caches and starts the picture loads; runs when the battle enters the stage.
     void Load_Start();
@@ -262,13 +250,12 @@ class C_Fight : public pine::Layer, private C_Battle_State::Display, private C_B
     C_Beam_Sounds Beams_{World_};
     C_Battery_Fire Fire_{World_, Fly_, Beams_, *this};
     C_Bullet_Fly Fly_{World_, Beams_, Target_, Clock_, Random_, Game_Layer_, Top_Bar_};
-    C_Prop_Reward Props_{{World_, Target_, State_, Random_, Map_, Wave_, Fly_, Top_Bar_, Top_Bar_.Boss_Time,
-                          Game_Layer_, *this}};
+    C_Prop_Reward Props_{{World_, Target_, State_, Random_, Map_, Wave_, Fly_, Top_Bar_, Game_Layer_, *this}};
     C_Build_Menu Build_{{World_, State_, Map_, Beams_, Lesson_State_, Battery_Price_, Game_Layer_,
                          Battery_Creat_Node_, *this, *this}};
     C_Battle_Menu Menu_{{World_, State_, Clock_, Lesson_State_, Top_Bar_, Kards_, Build_, UI_Layer_, *this,
                          Is_Begin_, *this}};
-    C_End_Window End_{{State_, Lesson_State_, Game_Layer_, Top_Bar_.Boss_Time, *this}};
+    C_End_Window End_{{State_, Lesson_State_, Game_Layer_, Top_Bar_.Boss_Time(), *this}};
     C_Kard_Bar Kards_{{World_, State_, Clock_, Lesson_State_, Top_Bar_, Game_Layer_, *this, *this}};
     C_NewUser Lesson_{{Lesson_State_, Clock_, Map_, Build_, Kards_, Top_Bar_, *this, UI_Layer_, Scale_W_,
                        Scale_H_, Offset_X_True_, Offset_Len_, *this}};

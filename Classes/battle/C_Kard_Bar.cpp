@@ -49,27 +49,27 @@ void Card_State(const ImageButton& button, int stock) {
 }  // namespace
 
 void C_Kard_Bar::Kard_BTN_Init() {
-    pine::Sprite* top = In.Top.UI_Sprite.get();
+    pine::Sprite* top = In.Top.UI_Sprite().get();
     if (!top) return;
     // The buttons and actions below are nodes of the battle, which owns this part too.
-    MiMi_BTN =
+    MiMi_BTN_ =
         ImageButton::add(*top, "UIBTN_MiMiWuQi.png", {180, 35}, 1, [this](pine::MenuItem&) { Menu_MiMi(); });
-    MiMiKard_Number.setParent(MiMi_BTN.item.get());
+    MiMiKard_Number_.setParent(MiMi_BTN_.item.get());
     if (ALL_MoShi == 3) return;
-    XiuFu_BTN =
+    XiuFu_BTN_ =
         ImageButton::add(*top, "UIBTN_XiuFu.png", {250, 35}, 1, [this](pine::MenuItem&) { Menu_XiuFu(); });
-    XiuFuKard_Number.setParent(XiuFu_BTN.item.get());
+    XiuFuKard_Number_.setParent(XiuFu_BTN_.item.get());
 }
 
 void C_Kard_Bar::MiMiWuQiKard_Show(int stock) {
-    Card_State(MiMi_BTN, stock);
-    MiMiKard_Number.show(stock);
+    Card_State(MiMi_BTN_, stock);
+    MiMiKard_Number_.show(stock);
 }
 
 void C_Kard_Bar::XiuFuKard_Show(int stock) {
     if (ALL_MoShi == 3) return;
-    Card_State(XiuFu_BTN, stock);
-    XiuFuKard_Number.show(stock);
+    Card_State(XiuFu_BTN_, stock);
+    XiuFuKard_Number_.show(stock);
 }
 
 // Spent even at full life.
@@ -80,19 +80,18 @@ void C_Kard_Bar::Menu_XiuFu() {
     C_SaveData::Save_Now(ALL_XiuFuKard_Num);
     XiuFuKard_Show(ALL_XiuFuKard_Num);
     In.State.Restore_Lives();
-    if (In.Lesson.NewUser_Prop) In.Events.Lesson_Step_Done();
+    if (In.Lesson.NewUser_Prop()) In.Events.Lesson_Step_Done();
 }
 
 // Unlocked while paused (a lesson may pause): the cards and the speed-up wait for the resume.
 void C_Kard_Bar::MiMi_Lock_BTN(bool locked) {
     const bool running = !locked && !In.Clock.Is_Paused();
-    MiMi_BTN.setTouchEnabled(running && !In.Lesson.Locks_Secret_Weapon() && ALL_MiMiKard_Num > 0);
+    MiMi_BTN_.setTouchEnabled(running && !In.Lesson.Locks_Secret_Weapon() && ALL_MiMiKard_Num > 0);
     if (ALL_MoShi != 3) {
-        XiuFu_BTN.setTouchEnabled(running && ALL_XiuFuKard_Num > 0);
-        In.Top.JiaSu_BTN.setTouchEnabled(running);
+        XiuFu_BTN_.setTouchEnabled(running && ALL_XiuFuKard_Num > 0);
+        In.Top.Buttons_Enabled(C_Top_Bar::B_JiaSu, running);
     }
-    In.Top.Pause_BTN.setTouchEnabled(!locked);
-    In.Top.Menu_BTN.setTouchEnabled(!locked);
+    In.Top.Buttons_Enabled(C_Top_Bar::B_Pause | C_Top_Bar::B_Menu, !locked);
 }
 
 void C_Kard_Bar::Menu_MiMi() {
@@ -129,8 +128,8 @@ void C_Kard_Bar::Menu_MiMi() {
         MiMi_Node = pine::Handle<pine::Node>(game->add(std::move(node), kCardZ)->handle());
     }
 
-    if (In.Lesson.NewUser_Prop && In.Lesson.NewUser_Step == C_NewUser_State::Step_Secret_Weapon) {
-        In.Lesson.NewUser_Step = C_NewUser_State::Step_Done;
+    if (In.Lesson.NewUser_Prop() && In.Lesson.NewUser_Step() == C_NewUser_State::Step_Secret_Weapon) {
+        In.Lesson.Secret_Weapon_Used();
         In.Events.Lesson_Step_Done();
     }
 }
@@ -205,10 +204,8 @@ void C_Kard_Bar::LiuXingYu_HuiDiao() {
         monster.Life_Bar_Show();
         monster.Life_Bar_Time = 2.0f;
         if (ALL_MoShi == 3)
-            if (pine::ProgressBar* bar = In.Top.Boss_LifeBar.get())
-                bar->setPercentage(monster.Monster_LifeMax > 0
-                                       ? monster.Monster_Life / monster.Monster_LifeMax * 100.0f
-                                       : 0.0f);
+            In.Top.Boss_Life_Shown(
+                monster.Monster_LifeMax > 0 ? monster.Monster_Life / monster.Monster_LifeMax * 100.0f : 0.0f);
     }
     // An ended battle keeps its holders off.
     if (!In.State.Is_Over()) MiMi_Lock_BTN(false);
@@ -216,4 +213,17 @@ void C_Kard_Bar::LiuXingYu_HuiDiao() {
     In.Battle.stopActionByTag(ZhenDong_Tag);
     In.Battle.setPosition(0, 0);
     Is_MiMi = false;
+}
+
+void C_Kard_Bar::Cards_Enabled(unsigned cards, bool on) {
+    if (cards & K_MiMi) MiMi_BTN_.setTouchEnabled(on && ALL_MiMiKard_Num > 0);
+    if ((cards & K_XiuFu) && ALL_MoShi != 3) XiuFu_BTN_.setTouchEnabled(on && ALL_XiuFuKard_Num > 0);
+}
+
+void C_Kard_Bar::Stock_Shown() {
+    MiMiKard_Number_.show(ALL_MiMiKard_Num);
+    MiMi_BTN_.setColor(ALL_MiMiKard_Num > 0 ? kWhite : kGrey);
+    if (ALL_MoShi == 3) return;
+    XiuFuKard_Number_.show(ALL_XiuFuKard_Num);
+    XiuFu_BTN_.setColor(ALL_XiuFuKard_Num > 0 ? kWhite : kGrey);
 }

@@ -52,10 +52,17 @@ class C_Kard_Bar {
     // Every holder of the bar the shower locks (card, repair, speed-up, pause, menu).
     void MiMi_Lock_BTN(bool locked);
 
-    ImageButton MiMi_BTN;
-    ImageButton XiuFu_BTN;
-    DigitNumber MiMiKard_Number{DigitStyles::CardStock};
-    DigitNumber XiuFuKard_Number{DigitStyles::CardStock};
+    // The card buttons for the parts that lock and free the bar; a card without stock stays
+    // untouchable whatever they ask.
+    enum Card : unsigned { K_MiMi = 1u << 0, K_XiuFu = 1u << 1 };
+    void Cards_Enabled(unsigned cards, bool on);
+    // The stock of both cards on their buttons, greyed without any; touch is left as it is.
+    void Stock_Shown();
+
+    const ImageButton& MiMi_BTN() const { return MiMi_BTN_; }
+    const ImageButton& XiuFu_BTN() const { return XiuFu_BTN_; }
+    const DigitNumber& MiMiKard_Number() const { return MiMiKard_Number_; }
+    const DigitNumber& XiuFuKard_Number() const { return XiuFuKard_Number_; }
     pine::Handle<pine::Node> MiMi_Node;  // the cut-in
     int LiuXingYu_Struck = 0;            // meteors landed of the running shower
     bool Is_MiMi = false;
@@ -63,5 +70,9 @@ class C_Kard_Bar {
     static constexpr int ZhenDong_Tag = 10;
 
   private:
+    ImageButton MiMi_BTN_;
+    ImageButton XiuFu_BTN_;
+    DigitNumber MiMiKard_Number_{DigitStyles::CardStock};
+    DigitNumber XiuFuKard_Number_{DigitStyles::CardStock};
     Inputs In;
 };

@@ -163,11 +163,13 @@ const Lesson_Step* Find_Step(int step) {
 // The card buttons follow their stock: an empty one stays grey and untouchable. A ring button
 // the lesson locks is greyed too, so that it does not look like the one to press.
 void C_NewUser::Set_Holders(unsigned holders, bool on) {
-    if (holders & H_MiMi) In.Kards.MiMi_BTN.setTouchEnabled(on && ALL_MiMiKard_Num > 0);
-    if (holders & H_XiuFu) In.Kards.XiuFu_BTN.setTouchEnabled(on && ALL_XiuFuKard_Num > 0);
-    if (holders & H_Pause) In.Top.Pause_BTN.setTouchEnabled(on);
-    if (holders & H_JiaSu) In.Top.JiaSu_BTN.setTouchEnabled(on);
-    if (holders & H_Menu) In.Top.Menu_BTN.setTouchEnabled(on);
+    In.Kards.Cards_Enabled(
+        ((holders & H_MiMi) ? C_Kard_Bar::K_MiMi : 0u) | ((holders & H_XiuFu) ? C_Kard_Bar::K_XiuFu : 0u),
+        on);
+    In.Top.Buttons_Enabled(((holders & H_Pause) ? C_Top_Bar::B_Pause : 0u) |
+                               ((holders & H_JiaSu) ? C_Top_Bar::B_JiaSu : 0u) |
+                               ((holders & H_Menu) ? C_Top_Bar::B_Menu : 0u),
+                           on);
     const std::array<std::pair<Holder, const ImageButton*>, 4> ring{{{H_LevelUp, &In.Build.LevelUp_BTN},
                                                                      {H_Sell, &In.Build.Sell_BTN},
                                                                      {H_ShengJi, &In.Build.ShengJi_BTN},
@@ -241,7 +243,7 @@ void C_NewUser::Step_Action(int step, pine::Node& overlay) {
             coins->runAction(
                 pine::repeat(pine::sequence(pine::scaleTo(0.5, 0.8f), pine::scaleTo(0.5, 1.0f)), 3));
             overlay.add(std::move(coins), 0);
-            In.Lesson.NewUser_True = false;
+            In.Lesson.NewUser_True_ = false;
             // On the battle itself, so that no later overlay can take the launch with it.
             In.Battle.runAction(pine::sequence(pine::delay(Launch_Delay), pine::callFunc([this](pine::Node&) {
                                                    Overlay_Remove();
@@ -250,7 +252,7 @@ void C_NewUser::Step_Action(int step, pine::Node& overlay) {
             break;
         }
         case S::Step_Moved:
-            In.Lesson.NewUser_True = false;
+            In.Lesson.NewUser_True_ = false;
             In.Events.Wave_Wanted();
             break;
         case S::Step_Repair:
@@ -258,15 +260,14 @@ void C_NewUser::Step_Action(int step, pine::Node& overlay) {
             // A repair card spent earlier in this battle must not leave the step without its button.
             if (ALL_XiuFuKard_Num < 1) {
                 ALL_XiuFuKard_Num = 1;
-                In.Kards.XiuFuKard_Number.show(ALL_XiuFuKard_Num);
-                In.Kards.XiuFu_BTN.setColor(kWhite);
+                In.Kards.Stock_Shown();
             }
             break;
         case S::Step_Repaired:
-            if (In.Clock.Is_Paused() && !In.Top.Is_KeyPause) In.Events.Resume_Battle();
+            if (In.Clock.Is_Paused() && !In.Top.Is_KeyPause()) In.Events.Resume_Battle();
             break;
         case S::Step_Done:
-            In.Lesson.NewUser_Prop = false;
+            In.Lesson.NewUser_Prop_ = false;
             ALL_PropKard_NewUser = true;
             C_SaveData::Save_Now(ALL_PropKard_NewUser);
             break;
@@ -278,22 +279,23 @@ void C_NewUser::Step_Action(int step, pine::Node& overlay) {
 void C_NewUser::Set() {
     C_NewUser_State& lesson = In.Lesson;
     pine::Node& overlay = Overlay_Rebuild();
-    const Lesson_Step* step = Find_Step(lesson.NewUser_Step);
+    const Lesson_Step* step = Find_Step(lesson.NewUser_Step_);
     if (!step) return;
     Step_Action(step->step, overlay);
     // The build menu has no single button to point at once the loadout has more than one kind.
-    const bool hand = step->hand && !(step->step == S::Step_Build_Menu && lesson.NewUser_Prop);
+    const bool hand = step->hand && !(step->step == S::Step_Build_Menu && lesson.NewUser_Prop_);
     if (hand) overlay.add(Hand(*step->hand), 1);
     if (step->caption) Add_Picture(overlay, step->caption, step->caption_at, step->style);
     Set_Holders(step->disable, false);
     Set_Holders(step->enable, true);
-    lesson.NewUser_Step = step->step == S::Step_Built && lesson.NewUser_Prop ? S::Step_Card_Ring : step->next;
+    lesson.NewUser_Step_ =
+        step->step == S::Step_Built && lesson.NewUser_Prop_ ? S::Step_Card_Ring : step->next;
 }
 
 bool C_NewUser::Touch(int column, int row) {
     C_NewUser_State& lesson = In.Lesson;
     const bool onCell = column == Cell_Column && row == Cell_Row;
-    switch (lesson.NewUser_Step) {
+    switch (lesson.NewUser_Step_) {
         case S::Step_Build_Menu:
             if (!onCell) return false;
             GameSound::play(GameSound::kSlide);
@@ -304,23 +306,21 @@ bool C_NewUser::Touch(int column, int row) {
         case S::Step_Move_Ring:
             if (!onCell) return false;
             GameSound::play(GameSound::kSlide);
-            In.Build.Chouse_X = column;
-            In.Build.Chouse_Y = row;
+            In.Build.Chosen(column, row);
             In.Build.Battery_Operation_Show(column, row);
             Set_Holders(H_Sell, false);
-            if (lesson.NewUser_Step == S::Step_Ring) lesson.NewUser_Step = S::Step_Upgrade;
+            if (lesson.NewUser_Step_ == S::Step_Ring) lesson.NewUser_Step_ = S::Step_Upgrade;
             Set();
             return true;
         case S::Step_Move_Target: {
-            if (!lesson.NewUser_Prop || column != Target_Column || row != Target_Row) return false;
+            if (!lesson.NewUser_Prop_ || column != Target_Column || row != Target_Row) return false;
             const _Map_ShuZu_Struct& cell =
                 In.Map.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
             if (!cell.Map_True || !cell.Empty_True) return false;
             GameSound::play(GameSound::kSlide);
             In.Build.Battery_BanQian(column, row);
-            In.Build.Chouse_X = column;
-            In.Build.Chouse_Y = row;
-            lesson.NewUser_Step = S::Step_Moved;
+            In.Build.Chosen(column, row);
+            lesson.NewUser_Step_ = S::Step_Moved;
             Set();
             return true;
         }
@@ -331,8 +331,8 @@ bool C_NewUser::Touch(int column, int row) {
 
 void C_NewUser::Gift() {
     C_NewUser_State& lesson = In.Lesson;
-    if (lesson.NewUser_Gift_Show) return;
-    lesson.NewUser_Gift_Show = true;
+    if (lesson.NewUser_Gift_Show_) return;
+    lesson.NewUser_Gift_Show_ = true;
     In.Events.Hold_Battle();
     In.Battle.setTouchEnabled(false);
 
@@ -342,17 +342,16 @@ void C_NewUser::Gift() {
         C_SaveData::Save_Value(*stock);
     }
     C_SaveData::Flush();
-    In.Kards.MiMiKard_Number.show(ALL_MiMiKard_Num);
-    if (ALL_MoShi != 3) In.Kards.XiuFuKard_Number.show(ALL_XiuFuKard_Num);
+    In.Kards.Stock_Shown();
 
     pine::Node& overlay = Overlay_Rebuild();
     Add_Picture(overlay, "NewUser/Try_Prop.png", {400, 210}, Caption_Style::Blinking);
     After_Plain(Gift_Seconds, [this, &lesson] {
-        if (In.Clock.Is_Paused() && !In.Top.Is_KeyPause) In.Events.Resume_Battle();
+        if (In.Clock.Is_Paused() && !In.Top.Is_KeyPause()) In.Events.Resume_Battle();
         Overlay_Remove();
-        lesson.NewUser_Gift = false;
-        lesson.NewUser_Gift_Done = true;
-        lesson.NewUser_Gift_Show = false;
+        lesson.NewUser_Gift_ = false;
+        lesson.NewUser_Gift_Done_ = true;
+        lesson.NewUser_Gift_Show_ = false;
     });
 }
 

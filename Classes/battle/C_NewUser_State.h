@@ -1,7 +1,7 @@
 #pragma once
 // Where the first-play lessons stand: which lesson runs and its step. The parts read it to act as
-// the lesson wants (and move the step where a lesson's wait begins); the step machine itself,
-// C_NewUser, moves it on when the battle tells it a step is done.
+// the lesson wants, and move the step through the operations below where a lesson's wait begins
+// or ends; the step machine itself, C_NewUser, moves it on when the battle tells it a step is done.
 
 class C_NewUser_State {
   public:
@@ -31,16 +31,56 @@ class C_NewUser_State {
         Step_Done = 34,              // the card lesson is over
     };
 
-    // The card lesson keeps the secret weapon locked until its own step unlocks it.
-    bool Locks_Secret_Weapon() const { return NewUser_Prop && NewUser_Step < Step_Secret_Weapon; }
+    enum Lesson { No_Lesson, Building_Lesson, Card_Lesson };
+    // A new battle: `lesson` runs from its first step (the building lesson ends with a gift, the
+    // card lesson's first wave is boosted), or none does.
+    void Start(Lesson lesson);
+    // The card lesson: the hero is down to 4 lives, the repair step is due and waits for the
+    // second wave; the second wave came; the secret weapon was used, the lesson is over.
+    void Repair_Due();
+    void Second_Wave_Came() { NewUser_Wait_ = false; }
+    void Secret_Weapon_Used() { NewUser_Step_ = Step_Done; }
 
-    bool NewUser_True = false;  // the lesson decides every tap
-    bool NewUser_Prop = false;  // the card lesson runs
-    bool NewUser_Boost = false;
-    bool NewUser_Wait = false;
-    bool NewUser_Ready = true;
-    int NewUser_Step = -1;
-    bool NewUser_Gift = false;
-    bool NewUser_Gift_Done = false;
-    bool NewUser_Gift_Show = false;  // the gift's caption is on screen
+    // The card lesson keeps the secret weapon locked until its own step unlocks it.
+    bool Locks_Secret_Weapon() const { return NewUser_Prop_ && NewUser_Step_ < Step_Secret_Weapon; }
+
+    bool NewUser_True() const { return NewUser_True_; }  // the lesson decides every tap
+    bool NewUser_Prop() const { return NewUser_Prop_; }  // the card lesson runs
+    bool NewUser_Boost() const { return NewUser_Boost_; }
+    bool NewUser_Wait() const { return NewUser_Wait_; }
+    bool NewUser_Ready() const { return NewUser_Ready_; }
+    int NewUser_Step() const { return NewUser_Step_; }
+    bool NewUser_Gift() const { return NewUser_Gift_; }
+    bool NewUser_Gift_Done() const { return NewUser_Gift_Done_; }
+    bool NewUser_Gift_Show() const { return NewUser_Gift_Show_; }  // the gift's caption is on screen
+
+  private:
+    // The step machine moves the steps; the tests put a lesson at a step through BattleSetup.
+    friend class C_NewUser;
+    friend struct BattleSetup;
+
+    bool NewUser_True_ = false;
+    bool NewUser_Prop_ = false;
+    bool NewUser_Boost_ = false;
+    bool NewUser_Wait_ = false;
+    bool NewUser_Ready_ = true;
+    int NewUser_Step_ = -1;
+    bool NewUser_Gift_ = false;
+    bool NewUser_Gift_Done_ = false;
+    bool NewUser_Gift_Show_ = false;
 };
+
+inline void C_NewUser_State::Start(Lesson lesson) {
+    *this = C_NewUser_State{};
+    NewUser_True_ = lesson != No_Lesson;
+    NewUser_Prop_ = lesson == Card_Lesson;
+    NewUser_Boost_ = lesson == Card_Lesson;
+    NewUser_Gift_ = lesson == Building_Lesson;
+    NewUser_Step_ = lesson != No_Lesson ? Step_First : -1;
+}
+
+inline void C_NewUser_State::Repair_Due() {
+    NewUser_Wait_ = true;
+    NewUser_Ready_ = false;
+    NewUser_Step_ = Step_Repair;
+}

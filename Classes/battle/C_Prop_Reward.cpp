@@ -150,7 +150,7 @@ void C_Prop_Reward::Prop_Dead_Time(const C_Prop& prop) {
         }
         C_GetGold::PopUp(In.World, *layer, at, -1);
     }
-    In.Boss_Time += Prop_Time_Bonus;
+    In.Top.Boss_Time_Add(Prop_Time_Bonus);
 }
 
 void C_Prop_Reward::Prop_Dead_KardGet(const C_Prop& prop) {
@@ -187,7 +187,7 @@ void C_Prop_Reward::Prop_Dead_KardGet(const C_Prop& prop) {
     GameSound::play(kOpenSound);
     Is_Kard_Get = true;
     In.Events.Hold_Battle();
-    In.Top.Pause_BTN.setTouchEnabled(false);
+    In.Top.Buttons_Enabled(C_Top_Bar::B_Pause, false);
 
     auto window = std::make_unique<pine::Node>();
     // It plays while the battle under it is paused.
@@ -236,7 +236,7 @@ void C_Prop_Reward::Kard_Dismiss() {
 void C_Prop_Reward::Prop_GetKard_HuiDiao() {
     Is_Kard_Get = false;
     In.Events.Release_Battle();
-    if (!In.State.Is_Over()) In.Top.Pause_BTN.setTouchEnabled(true);
+    if (!In.State.Is_Over()) In.Top.Buttons_Enabled(C_Top_Bar::B_Pause, true);
     if (pine::Node* window = Kard_Node.get()) window->removeFromParent();
     Kard_Node.reset();
     Kard_Sprite.reset();

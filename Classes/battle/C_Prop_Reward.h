@@ -30,7 +30,6 @@ class C_Prop_Reward {
         C_Wave& Wave;
         C_Bullet_Fly& Fly;
         C_Top_Bar& Top;
-        float& Boss_Time;
         const pine::Handle<pine::Node>& Field;
         C_Battle_Events& Events;
     };

@@ -45,15 +45,15 @@ void C_Top_Bar::Top_Bar_Init() {
     auto bar = pine::Sprite::fromFrame("UI.png");
     bar->setPosition(400, 447);
     pine::Sprite* top = ui->add(std::move(bar), 0);
-    UI_Sprite = pine::Handle<pine::Sprite>(top->handle());
+    UI_Sprite_ = pine::Handle<pine::Sprite>(top->handle());
     Gold_Number.setParent(top);
-    BoCi_Number.setParent(top);
-    All_BoCi_Number.setParent(top);
+    BoCi_Number_.setParent(top);
+    All_BoCi_Number_.setParent(top);
     Menu_Init();
 }
 
 void C_Top_Bar::Menu_Init() {
-    pine::Sprite* top = UI_Sprite.get();
+    pine::Sprite* top = UI_Sprite_.get();
     if (!top) return;
     auto place = [top](const char* frame, pine::Vec2 at, int z, bool visible) {
         auto s = pine::Sprite::fromFrame(frame);
@@ -63,10 +63,10 @@ void C_Top_Bar::Menu_Init() {
     };
     if (ALL_MoShi != 3) {
         place("UI_BoShu_DiTu.png", {450, 35}, 0, true);
-        JiaSu_X1 = place("UI_X1.png", {600, 35}, 0, true);
-        JiaSu_X2 = place("UI_X2.png", {600, 35}, 0, false);
+        JiaSu_X1_ = place("UI_X1.png", {600, 35}, 0, true);
+        JiaSu_X2_ = place("UI_X2.png", {600, 35}, 0, false);
     }
-    Continue_Sprite = place("UIBTN_continue.png", {690, 35}, 2, false);
+    Continue_Sprite_ = place("UIBTN_continue.png", {690, 35}, 2, false);
 }
 
 void C_Top_Bar::Gold_Show(int gold) {
@@ -74,20 +74,20 @@ void C_Top_Bar::Gold_Show(int gold) {
 }
 
 void C_Top_Bar::The_BoCi_Show(int wave) {
-    BoCi_Number.show(wave);
+    BoCi_Number_.show(wave);
 }
 
 void C_Top_Bar::all_BoCi_Show(int count) {
     if (ALL_MoShi == 3) return;
-    All_BoCi_Number.show(count);
+    All_BoCi_Number_.show(count);
     // Before the first wave the counter reads 0 / N rather than a blank before the slash.
-    if (!BoCi_Number.head()) The_BoCi_Show(In.State.The_BoCi());
+    if (!BoCi_Number_.head()) The_BoCi_Show(In.State.The_BoCi());
 }
 
 void C_Top_Bar::BOSS_Time_Show(float dt) {
     pine::Node* game = In.Field.get();
-    if (Boss_Time > 0) {
-        Boss_Time -= dt;
+    if (Boss_Time_ > 0) {
+        Boss_Time_ -= dt;
         if (pine::Sprite* old = Boss_Time_Sprite.get()) old->removeFromParent();
         Boss_Time_Sprite.reset();
         if (game) {
@@ -95,7 +95,7 @@ void C_Top_Bar::BOSS_Time_Show(float dt) {
             clock->setPosition(100, 31.5f);
             pine::Sprite* face = game->add(std::move(clock), 19);
             Boss_Time_Sprite = pine::Handle<pine::Sprite>(face->handle());
-            const std::string text = std::to_string(static_cast<int>(Boss_Time));
+            const std::string text = std::to_string(static_cast<int>(Boss_Time_));
             float x = 60;
             for (char c : text) {
                 if (c < '0' || c > '9') continue;
@@ -109,17 +109,17 @@ void C_Top_Bar::BOSS_Time_Show(float dt) {
             face->add(std::move(s), 1);
         }
     }
-    if (Boss_Time <= 0) In.State.Lose();
+    if (Boss_Time_ <= 0) In.State.Lose();
 }
 
 // Every holder starts touch-disabled: the wave launch enables them.
 void C_Top_Bar::BTN_Init(std::function<void()> menu) {
-    pine::Sprite* top = UI_Sprite.get();
+    pine::Sprite* top = UI_Sprite_.get();
     if (!top) return;
     if (ALL_MoShi != 3) {
-        JiaSu_BTN = ImageButton::add(*top, "UIBTN_JiaSu.png", {JiaSu_X, 35}, 1,
-                                     [this](pine::MenuItem&) { Menu_JiaSu(); });
-        JiaSu_BTN.setTouchEnabled(false);
+        JiaSu_BTN_ = ImageButton::add(*top, "UIBTN_JiaSu.png", {JiaSu_X, 35}, 1,
+                                      [this](pine::MenuItem&) { Menu_JiaSu(); });
+        JiaSu_BTN_.setTouchEnabled(false);
     }
     if (ALL_MoShi == 3) {
         auto bar = pine::ProgressBar::fromFile("Boss_Num/Boss_LifeBar.png");
@@ -128,37 +128,37 @@ void C_Top_Bar::BTN_Init(std::function<void()> menu) {
         auto frame = pine::Sprite::fromFile("Boss_Num/Boss_LifeBar_DiTu.png");
         frame->setPosition(130, 9);
         bar->add(std::move(frame), -1);
-        Boss_LifeBar = pine::Handle<pine::ProgressBar>(top->add(std::move(bar), 1)->handle());
+        Boss_LifeBar_ = pine::Handle<pine::ProgressBar>(top->add(std::move(bar), 1)->handle());
     }
-    Pause_BTN =
+    Pause_BTN_ =
         ImageButton::add(*top, "UIBTN_Pause.png", {690, 35}, 1, [this](pine::MenuItem&) { Menu_KeyPause(); });
-    Pause_BTN.setTouchEnabled(false);
-    Menu_BTN = ImageButton::add(*top, "UIBTN_Menu.png", {760, 35}, 1,
-                                [menu = std::move(menu)](pine::MenuItem&) { menu(); });
-    Menu_BTN.setTouchEnabled(false);
+    Pause_BTN_.setTouchEnabled(false);
+    Menu_BTN_ = ImageButton::add(*top, "UIBTN_Menu.png", {760, 35}, 1,
+                                 [menu = std::move(menu)](pine::MenuItem&) { menu(); });
+    Menu_BTN_.setTouchEnabled(false);
 }
 
 void C_Top_Bar::Menu_JiaSu() {
     GameSound::play(GameSound::kButton);
     In.Clock.Set_Speed_Up(!In.Clock.Is_Speed_Up());
-    if (pine::Sprite* s = JiaSu_X1.get()) s->setVisible(!In.Clock.Is_Speed_Up());
-    if (pine::Sprite* s = JiaSu_X2.get()) s->setVisible(In.Clock.Is_Speed_Up());
-    if (pine::MenuItem* knob = JiaSu_BTN.item.get())
+    if (pine::Sprite* s = JiaSu_X1_.get()) s->setVisible(!In.Clock.Is_Speed_Up());
+    if (pine::Sprite* s = JiaSu_X2_.get()) s->setVisible(In.Clock.Is_Speed_Up());
+    if (pine::MenuItem* knob = JiaSu_BTN_.item.get())
         knob->setPosition(JiaSu_X + (In.Clock.Is_Speed_Up() ? JiaSu_Shift : 0), 35);
 }
 
 // One button for both ways: it stays enabled while paused.
 void C_Top_Bar::Menu_KeyPause() {
     GameSound::play(GameSound::kButton);
-    if (Is_KeyPause) {
-        Is_KeyPause = false;
+    if (Is_KeyPause_) {
+        Is_KeyPause_ = false;
         if (In.Clock.Is_Paused()) In.Events.Resume_Battle();
         Pause_Shade_Update();
         return;
     }
-    Is_KeyPause = true;
+    Is_KeyPause_ = true;
     if (!In.Clock.Is_Paused()) In.Events.Pause_Battle();
-    Menu_BTN.setTouchEnabled(true);
+    Menu_BTN_.setTouchEnabled(true);
     Pause_Shade_Update();
 }
 
@@ -177,7 +177,7 @@ void C_Top_Bar::Pause_Shade_Update() {
         Pause_Sign = pine::Handle<pine::Sprite>(game->add(std::move(sign), 41)->handle());
     }
     const bool menuOpen = Menu_Open;
-    const bool playerPause = Is_KeyPause && In.Clock.Is_Paused();
+    const bool playerPause = Is_KeyPause_ && In.Clock.Is_Paused();
     Pause_Shade->setVisible(!In.State.Is_Over() && (menuOpen || playerPause));
     if (pine::Sprite* sign = Pause_Sign.get())
         sign->setVisible(!In.State.Is_Over() && playerPause && !menuOpen);
@@ -196,4 +196,28 @@ bool C_Top_Bar::Is_Field_Dimmed() const {
 bool C_Top_Bar::Is_Pause_Sign_Shown() const {
     const pine::Sprite* sign = Pause_Sign.get();
     return sign && sign->isVisible();
+}
+
+void C_Top_Bar::Buttons_Enabled(unsigned buttons, bool on) {
+    if (buttons & B_JiaSu) JiaSu_BTN_.setTouchEnabled(on);
+    if (buttons & B_Pause) Pause_BTN_.setTouchEnabled(on);
+    if (buttons & B_Menu) Menu_BTN_.setTouchEnabled(on);
+}
+
+void C_Top_Bar::Paused_Shown(bool shown) {
+    if (pine::Sprite* s = Continue_Sprite_.get()) s->setVisible(shown);
+}
+
+void C_Top_Bar::Start(float boss_seconds) {
+    Boss_Time_Sprite.reset();
+    Is_KeyPause_ = false;
+    Boss_Time_ = boss_seconds;
+}
+
+void C_Top_Bar::Boss_Time_Add(float seconds) {
+    Boss_Time_ += seconds;
+}
+
+void C_Top_Bar::Boss_Life_Shown(float percent) {
+    if (pine::ProgressBar* bar = Boss_LifeBar_.get()) bar->setPercentage(percent);
 }

@@ -63,24 +63,50 @@ class C_Top_Bar {
     bool Is_Field_Dimmed() const;
     bool Is_Pause_Sign_Shown() const;
 
-    pine::Handle<pine::Sprite> UI_Sprite;  // "UI.png" at (400, 447)
-    DigitNumber Gold_Number{DigitStyles::Gold};
-    DigitNumber BoCi_Number{DigitStyles::Wave};
-    DigitNumber All_BoCi_Number{DigitStyles::AllWaves};
-    ImageButton JiaSu_BTN;
-    ImageButton Pause_BTN;
-    ImageButton Menu_BTN;
-    pine::Handle<pine::Sprite> Continue_Sprite;  // the paused mark
-    pine::Handle<pine::Sprite> JiaSu_X1;
-    pine::Handle<pine::Sprite> JiaSu_X2;
-    pine::Handle<pine::ProgressBar> Boss_LifeBar;
-    pine::Handle<pine::Sprite> Boss_Time_Sprite;
-    float Boss_Time = 0.0f;                 // boss mode: game seconds left
-    bool Is_KeyPause = false;               // paused by the button
-    pine::Handle<pine::Node> Pause_Shade;   // over the field, under the bar
-    pine::Handle<pine::Sprite> Pause_Sign;  // "PAUSED", over the shade
+    // The bar's three buttons, for the parts that lock and free them while something else holds
+    // the battle (the battle menu, a lesson, a card, the ending).
+    enum Button : unsigned { B_JiaSu = 1u << 0, B_Pause = 1u << 1, B_Menu = 1u << 2 };
+    void Buttons_Enabled(unsigned buttons, bool on);
+    // The paused mark beside the pause button.
+    void Paused_Shown(bool shown);
+    // A new battle: not paused by the button, no boss clock picture yet; `boss_seconds` on the
+    // boss clock (0 off boss levels).
+    void Start(float boss_seconds);
+    // A prop's reward: more time on the boss clock.
+    void Boss_Time_Add(float seconds);
+    // The boss's life bar, in percent.
+    void Boss_Life_Shown(float percent);
+
+    const pine::Handle<pine::Sprite>& UI_Sprite() const { return UI_Sprite_; }  // "UI.png" at (400, 447)
+    const DigitNumber& BoCi_Number() const { return BoCi_Number_; }
+    const DigitNumber& All_BoCi_Number() const { return All_BoCi_Number_; }
+    const ImageButton& JiaSu_BTN() const { return JiaSu_BTN_; }
+    const ImageButton& Pause_BTN() const { return Pause_BTN_; }
+    const ImageButton& Menu_BTN() const { return Menu_BTN_; }
+    const pine::Handle<pine::Sprite>& Continue_Sprite() const { return Continue_Sprite_; }
+    const pine::Handle<pine::Sprite>& JiaSu_X1() const { return JiaSu_X1_; }
+    const pine::Handle<pine::Sprite>& JiaSu_X2() const { return JiaSu_X2_; }
+    const pine::Handle<pine::ProgressBar>& Boss_LifeBar() const { return Boss_LifeBar_; }
+    const float& Boss_Time() const { return Boss_Time_; }  // boss mode: game seconds left
+    bool Is_KeyPause() const { return Is_KeyPause_; }      // paused by the button
 
   private:
+    pine::Handle<pine::Sprite> UI_Sprite_;
+    DigitNumber Gold_Number{DigitStyles::Gold};
+    DigitNumber BoCi_Number_{DigitStyles::Wave};
+    DigitNumber All_BoCi_Number_{DigitStyles::AllWaves};
+    ImageButton JiaSu_BTN_;
+    ImageButton Pause_BTN_;
+    ImageButton Menu_BTN_;
+    pine::Handle<pine::Sprite> Continue_Sprite_;
+    pine::Handle<pine::Sprite> JiaSu_X1_;
+    pine::Handle<pine::Sprite> JiaSu_X2_;
+    pine::Handle<pine::ProgressBar> Boss_LifeBar_;
+    pine::Handle<pine::Sprite> Boss_Time_Sprite;
+    float Boss_Time_ = 0.0f;
+    bool Is_KeyPause_ = false;
+    pine::Handle<pine::Node> Pause_Shade;   // over the field, under the bar
+    pine::Handle<pine::Sprite> Pause_Sign;  // "PAUSED", over the shade
     Inputs In;
     bool Menu_Open = false;  // the battle menu or one of its overlays
 };

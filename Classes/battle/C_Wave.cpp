@@ -115,7 +115,7 @@ void C_Wave::Monster_MoveOut() {
     if (In.World.Monsters().empty()) {
         if (In.State.The_BoCi() != In.State.All_BoCi() || In.Is_Wave_Wait) {
             In.Events.Wave_Wanted();
-        } else if (In.Lesson.NewUser_Gift) {
+        } else if (In.Lesson.NewUser_Gift()) {
             // The building lesson gives its cards first; it clears the flag and this check
             // comes round again.
             In.Events.Lesson_Gift_Due();
@@ -127,7 +127,7 @@ void C_Wave::Monster_MoveOut() {
 
     // Lesson hooks of chapter 1 level 2.
     const C_Monster& last = *In.World.Monsters().back();
-    if (In.Lesson.NewUser_Boost && ALL_GuanQia_Num == 2 && In.State.The_BoCi() == 1 &&
+    if (In.Lesson.NewUser_Boost() && ALL_GuanQia_Num == 2 && In.State.The_BoCi() == 1 &&
         last.Monster_Life != static_cast<float>(NewUser_Boost_Life)) {
         for (auto& monster : In.World.Monsters()) {
             monster->Monster_Life = static_cast<float>(NewUser_Boost_Life);
@@ -136,9 +136,9 @@ void C_Wave::Monster_MoveOut() {
     }
     // Only once the repair step is over: the secret-weapon step must not release the pause the
     // repair step holds.
-    if (In.Lesson.NewUser_Wait && In.Lesson.NewUser_Step == C_NewUser_State::Step_Wait_Second_Wave &&
+    if (In.Lesson.NewUser_Wait() && In.Lesson.NewUser_Step() == C_NewUser_State::Step_Wait_Second_Wave &&
         ALL_GuanQia_Num == 2 && In.State.The_BoCi() == 2 && last.Is_Move) {
-        In.Lesson.NewUser_Wait = false;
+        In.Lesson.Second_Wave_Came();
         In.Events.Lesson_Step_Done();
     }
 
@@ -190,7 +190,7 @@ void C_Wave::Monster_End(C_Monster& monster, bool killed) {
         Editor_MonsterDead(monster.Dead_Point);
         // The card lesson's own tough monsters take the hero down to its repair step; once the
         // repair was asked for, those still walking cost nothing, so the lesson costs no star.
-        const bool lessonMonster = In.Lesson.NewUser_Prop && !In.Lesson.NewUser_Ready &&
+        const bool lessonMonster = In.Lesson.NewUser_Prop() && !In.Lesson.NewUser_Ready() &&
                                    monster.Monster_LifeMax == static_cast<float>(NewUser_Boost_Life);
         if (monster.Out_True && !lessonMonster) In.State.Lose_Life();
     }
@@ -220,10 +220,8 @@ void C_Wave::Hero_DH(int life) {
         Hero_Sprite = pine::Handle<pine::Sprite>(layer->add(std::move(hero), Hero_Z)->handle());
         Hero_Editor();
     }
-    if (life == 4 && In.Lesson.NewUser_Prop && In.Lesson.NewUser_Ready) {
-        In.Lesson.NewUser_Wait = true;
-        In.Lesson.NewUser_Ready = false;
-        In.Lesson.NewUser_Step = C_NewUser_State::Step_Repair;
+    if (life == 4 && In.Lesson.NewUser_Prop() && In.Lesson.NewUser_Ready()) {
+        In.Lesson.Repair_Due();
         In.Events.Lesson_Step_Done();
     }
     if (life > 0) Hero_LifeCount(life);

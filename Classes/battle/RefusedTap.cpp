@@ -46,25 +46,25 @@ void RefusedTap::Say(const ImageButton& button, const char* reason) const {
 
 bool RefusedTap::Check(pine::Vec2 window) const {
     if (In.State.Is_Over() || In.Clock.Is_Paused()) return false;
-    if (Refused_At(In.Kards.MiMi_BTN, window) && ALL_MiMiKard_Num <= 0) {
-        Say(In.Kards.MiMi_BTN, "NewUser/Why_No_Card.png");
+    if (Refused_At(In.Kards.MiMi_BTN(), window) && ALL_MiMiKard_Num <= 0) {
+        Say(In.Kards.MiMi_BTN(), "NewUser/Why_No_Card.png");
         return true;
     }
-    if (ALL_MoShi != 3 && Refused_At(In.Kards.XiuFu_BTN, window) && ALL_XiuFuKard_Num <= 0) {
-        Say(In.Kards.XiuFu_BTN, "NewUser/Why_No_Card.png");
+    if (ALL_MoShi != 3 && Refused_At(In.Kards.XiuFu_BTN(), window) && ALL_XiuFuKard_Num <= 0) {
+        Say(In.Kards.XiuFu_BTN(), "NewUser/Why_No_Card.png");
         return true;
     }
-    if (In.Build.Is_Battery_Creat) {
+    if (In.Build.Is_Battery_Creat()) {
         for (std::size_t j = 0; j < In.Build.Battery_BTN.size(); ++j) {
-            const int kind = In.Build.Battery_BTN_ID[j];
+            const int kind = In.Build.Battery_BTN_ID()[j];
             if (kind < 1 || kind > Battery_Kinds || !Refused_At(In.Build.Battery_BTN[j], window)) continue;
             if (In.State.Gold() >= In.Price[static_cast<std::size_t>(kind)]) continue;
             Say(In.Build.Battery_BTN[j], "NewUser/Why_No_Gold.png");
             return true;
         }
     }
-    if (In.Build.Is_Operation && Refused_At(In.Build.LevelUp_BTN, window)) {
-        const C_Battery* turret = In.World.Find_Battery(In.Build.Operation_Num);
+    if (In.Build.Is_Operation() && Refused_At(In.Build.LevelUp_BTN, window)) {
+        const C_Battery* turret = In.World.Find_Battery(In.Build.Operation_Num());
         if (turret && turret->Battery_Level < 3 &&
             In.State.Gold() <
                 ALL_LS_Battery_XML.Get_Battery_LevelUp_Gold(turret->Battery_ID, turret->Battery_Level)) {

@@ -6,10 +6,12 @@
 #include <unistd.h>
 #include "BattleTest.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
 #include "common/AllGlobals.h"
@@ -76,49 +78,49 @@ struct Cards : BattleTest {
 TEST_F(Cards, RepairHealsToTenSpendsACardEvenAtFullLifeAndGreysOutWhenEmpty) {
     ALL_XiuFuKard_Num = 2;
     C_Fight& fight = ready();
-    ASSERT_TRUE(fight.Kards().XiuFu_BTN.menu);
-    EXPECT_EQ(fight.Kards().XiuFu_BTN.item->position(), pine::Vec2(250, 35));
-    EXPECT_EQ(fight.Kards().MiMi_BTN.item->position(), pine::Vec2(180, 35));
-    ASSERT_NE(fight.Kards().XiuFuKard_Number.head(), nullptr);
-    EXPECT_EQ(fight.Kards().XiuFuKard_Number.head()->position(), pine::Vec2(28, 8));
-    EXPECT_TRUE(fight.Kards().XiuFu_BTN.isTouchEnabled());
-    EXPECT_EQ(fight.Kards().XiuFu_BTN.menu->color(), kWhite);
+    ASSERT_TRUE(fight.Kards().XiuFu_BTN().menu);
+    EXPECT_EQ(fight.Kards().XiuFu_BTN().item->position(), pine::Vec2(250, 35));
+    EXPECT_EQ(fight.Kards().MiMi_BTN().item->position(), pine::Vec2(180, 35));
+    ASSERT_NE(fight.Kards().XiuFuKard_Number().head(), nullptr);
+    EXPECT_EQ(fight.Kards().XiuFuKard_Number().head()->position(), pine::Vec2(28, 8));
+    EXPECT_TRUE(fight.Kards().XiuFu_BTN().isTouchEnabled());
+    EXPECT_EQ(fight.Kards().XiuFu_BTN().menu->color(), kWhite);
 
     set_lives(fight, 4);
-    press(fight.Kards().XiuFu_BTN);
+    press(fight.Kards().XiuFu_BTN());
     EXPECT_EQ(fight.State().Hero_Life(), 10);
     EXPECT_EQ(ALL_XiuFuKard_Num, 1);
-    EXPECT_TRUE(fight.Kards().XiuFu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Kards().XiuFu_BTN().isTouchEnabled());
 
-    press(fight.Kards().XiuFu_BTN);  // already at 10: still spent
+    press(fight.Kards().XiuFu_BTN());  // already at 10: still spent
     EXPECT_EQ(fight.State().Hero_Life(), 10);
     EXPECT_EQ(ALL_XiuFuKard_Num, 0);
-    EXPECT_FALSE(fight.Kards().XiuFu_BTN.isTouchEnabled());
-    EXPECT_EQ(fight.Kards().XiuFu_BTN.menu->color(), kGrey);
+    EXPECT_FALSE(fight.Kards().XiuFu_BTN().isTouchEnabled());
+    EXPECT_EQ(fight.Kards().XiuFu_BTN().menu->color(), kGrey);
 
     // A stale press on the empty card changes nothing; a pause and resume keep it off.
     set_lives(fight, 3);
-    fight.Kards().Menu_XiuFu();
+    BattleSetup::Kards(fight).Menu_XiuFu();
     EXPECT_EQ(fight.State().Hero_Life(), 3);
     EXPECT_EQ(ALL_XiuFuKard_Num, 0);
-    fight.Top_Bar().Menu_KeyPause();
-    fight.Top_Bar().Menu_KeyPause();
+    BattleSetup::Top_Bar(fight).Menu_KeyPause();
+    BattleSetup::Top_Bar(fight).Menu_KeyPause();
     EXPECT_FALSE(fight.Clock().Is_Paused());
-    EXPECT_FALSE(fight.Kards().XiuFu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Kards().XiuFu_BTN().isTouchEnabled());
     EXPECT_EQ(saved("ALL_XiuFuKard_Num"), 0);
 }
 
 TEST_F(Cards, WithoutStockBothCardsStayDisabledAndTheirPressesDoNothing) {
     C_Fight& fight = ready();
-    EXPECT_FALSE(fight.Kards().MiMi_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Kards().XiuFu_BTN.isTouchEnabled());
-    EXPECT_EQ(fight.Kards().MiMi_BTN.menu->color(), kGrey);
-    EXPECT_EQ(fight.Kards().XiuFu_BTN.menu->color(), kGrey);
-    fight.Menu().Menu_Menu();
-    fight.Menu().Menu_BackGame();
-    EXPECT_FALSE(fight.Kards().MiMi_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Kards().XiuFu_BTN.isTouchEnabled());
-    fight.Kards().Menu_MiMi();
+    EXPECT_FALSE(fight.Kards().MiMi_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Kards().XiuFu_BTN().isTouchEnabled());
+    EXPECT_EQ(fight.Kards().MiMi_BTN().menu->color(), kGrey);
+    EXPECT_EQ(fight.Kards().XiuFu_BTN().menu->color(), kGrey);
+    BattleSetup::Menu(fight).Menu_Menu();
+    BattleSetup::Menu(fight).Menu_BackGame();
+    EXPECT_FALSE(fight.Kards().MiMi_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Kards().XiuFu_BTN().isTouchEnabled());
+    BattleSetup::Kards(fight).Menu_MiMi();
     EXPECT_FALSE(fight.Kards().Is_MiMi);
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_EQ(ALL_MiMiKard_Num, 0);
@@ -132,7 +134,7 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     ASSERT_GE(fight.World().Monsters().size(), 8u);
     for (int n = 0; n < 900 && !fight.World().Monsters()[2]->Is_Move; ++n) frames(1);
     ASSERT_TRUE(fight.World().Monsters()[2]->Is_Move);
-    ASSERT_TRUE(fight.Kards().MiMi_BTN.isTouchEnabled());
+    ASSERT_TRUE(fight.Kards().MiMi_BTN().isTouchEnabled());
     C_Monster& boss60 = *fight.World().Monsters()[1];
     C_Monster& boss40 = *fight.World().Monsters()[2];
     ASSERT_TRUE(boss60.Is_BOSS);
@@ -147,16 +149,16 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     const int gold = fight.State().Gold();
     const int serial40 = boss40.Monster_Num;
 
-    press(fight.Kards().MiMi_BTN, 0);
+    press(fight.Kards().MiMi_BTN(), 0);
     EXPECT_TRUE(fight.Kards().Is_MiMi);
     EXPECT_TRUE(fight.Clock().Is_Paused());
     EXPECT_EQ(ALL_MiMiKard_Num, 1);
     EXPECT_EQ(pine::Store::shared().getInt("ALL_MiMiKard_Num", -1), 1);
-    fight.Kards().Menu_MiMi();  // a second press is ignored
+    BattleSetup::Kards(fight).Menu_MiMi();  // a second press is ignored
     EXPECT_EQ(ALL_MiMiKard_Num, 1);
-    for (const ImageButton* b :
-         {&fight.Kards().MiMi_BTN, &fight.Kards().XiuFu_BTN, &fight.Top_Bar().JiaSu_BTN,
-          &fight.Top_Bar().Pause_BTN, &fight.Top_Bar().Menu_BTN})
+    for (const ImageButton* b : std::array<const ImageButton*, 5>{
+             &fight.Kards().MiMi_BTN(), &fight.Kards().XiuFu_BTN(), &fight.Top_Bar().JiaSu_BTN(),
+             &fight.Top_Bar().Pause_BTN(), &fight.Top_Bar().Menu_BTN()})
         EXPECT_FALSE(b->isTouchEnabled());
 
     // The cut-in: 2.4 s paused, then five meteors with the battle running and the bar locked.
@@ -168,9 +170,9 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     EXPECT_FALSE(fight.Kards().MiMi_Node);
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_EQ(particles(fight), 5);
-    EXPECT_FALSE(fight.Top_Bar().Menu_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
     frames(45);  // 0.75 s after the cut-in: the first meteor has struck and the field shakes
     EXPECT_TRUE(fight.Kards().Is_ZhenDong);
     EXPECT_EQ(particles(fight), 4);
@@ -194,10 +196,10 @@ TEST_F(Cards, MeteorShowerKillsTheWalkingHalvesBossesAndLeavesTheQueue) {
     }
     EXPECT_NE(fight.World().Find_Monster(serial60), nullptr);
     EXPECT_EQ(fight.World().Find_Monster(serial40), nullptr);
-    EXPECT_TRUE(fight.Kards().MiMi_BTN.isTouchEnabled());  // one card left
-    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
-    EXPECT_TRUE(fight.Top_Bar().Menu_BTN.isTouchEnabled());
-    EXPECT_TRUE(fight.Top_Bar().JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Kards().MiMi_BTN().isTouchEnabled());  // one card left
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
     EXPECT_EQ(saved("ALL_MiMiKard_Num"), 1);
 }
 
@@ -205,23 +207,23 @@ TEST_F(Cards, BossModeHasNoRepairButtonAndTheShowerHalvesTheBossOnTheBar) {
     ALL_MiMiKard_Num = 1;
     ALL_XiuFuKard_Num = 3;
     C_Fight& fight = ready(3, 5, 1);
-    EXPECT_FALSE(fight.Kards().XiuFu_BTN.menu);
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN.menu);
-    fight.Kards().Menu_XiuFu();
+    EXPECT_FALSE(fight.Kards().XiuFu_BTN().menu);
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN().menu);
+    BattleSetup::Kards(fight).Menu_XiuFu();
     EXPECT_EQ(ALL_XiuFuKard_Num, 3);
     ASSERT_FALSE(fight.World().Monsters().empty());
     C_Monster& boss = *fight.World().Monsters()[0];
     for (int n = 0; n < 300 && !boss.Is_Move; ++n) frames(1);
     ASSERT_TRUE(boss.Is_Move);
 
-    press(fight.Kards().MiMi_BTN, 0);
+    press(fight.Kards().MiMi_BTN(), 0);
     ASSERT_TRUE(fight.Kards().Is_MiMi);
     EXPECT_GT(until_shower_over(fight), 0);
     EXPECT_FLOAT_EQ(boss.Monster_Life, 0.5f * boss.Monster_LifeMax);
-    EXPECT_FLOAT_EQ(fight.Top_Bar().Boss_LifeBar->percentage(), 50.0f);
-    EXPECT_FALSE(fight.Kards().MiMi_BTN.isTouchEnabled());  // spent the only card
-    EXPECT_EQ(fight.Kards().MiMi_BTN.menu->color(), kGrey);
-    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
-    EXPECT_TRUE(fight.Top_Bar().Menu_BTN.isTouchEnabled());
+    EXPECT_FLOAT_EQ(fight.Top_Bar().Boss_LifeBar()->percentage(), 50.0f);
+    EXPECT_FALSE(fight.Kards().MiMi_BTN().isTouchEnabled());  // spent the only card
+    EXPECT_EQ(fight.Kards().MiMi_BTN().menu->color(), kGrey);
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
     EXPECT_EQ(ALL_MiMiKard_Num, 0);
 }

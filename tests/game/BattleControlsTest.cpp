@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
@@ -46,8 +47,8 @@ struct Controls : BattleTest {
         return p;
     }
     static int opened(const C_Fight& f) {
-        return (f.Build().Is_Battery_Creat ? 1 : 0) + (f.Build().Is_Operation ? 1 : 0) +
-               (f.Build().Is_BanQian ? 1 : 0);
+        return (f.Build().Is_Battery_Creat() ? 1 : 0) + (f.Build().Is_Operation() ? 1 : 0) +
+               (f.Build().Is_BanQian() ? 1 : 0);
     }
 };
 
@@ -57,18 +58,18 @@ TEST_F(Controls, AFreeCellOpensTheBuildMenuWhoseButtonBuildsForThePriceAndBlocks
     C_Fight& fight = ready();
     EXPECT_FALSE(fight.Battery_Creat_Node()->isVisible());
     tapCell(6, 2);
-    ASSERT_TRUE(fight.Build().Is_Battery_Creat);
+    ASSERT_TRUE(fight.Build().Is_Battery_Creat());
     EXPECT_TRUE(fight.Battery_Creat_Node()->isVisible());
     EXPECT_EQ(fight.Build().Creat_Kuang->position(), C_Battle_Map::Cell_Centre(6, 2));
-    EXPECT_EQ(fight.Build().Chouse_X, 6);
-    EXPECT_EQ(fight.Build().Chouse_Y, 2);
+    EXPECT_EQ(fight.Build().Chouse_X(), 6);
+    EXPECT_EQ(fight.Build().Chouse_Y(), 2);
     // Three buttons centred one row above the cell.
     EXPECT_EQ(at(fight, fight.Build().Battery_BTN[0]), C_Battle_Map::Cell_Centre(6, 2) + pine::Vec2(-70, 60));
     EXPECT_EQ(at(fight, fight.Build().Battery_BTN[2]), C_Battle_Map::Cell_Centre(6, 2) + pine::Vec2(70, 60));
     EXPECT_FALSE(fight.Build().Battery_BTN[3].menu);
 
     tap(at(fight, fight.Build().Battery_BTN[1]));  // kind 2, 100 gold
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     EXPECT_FALSE(fight.Battery_Creat_Node()->isVisible());
     EXPECT_FALSE(fight.Build().Creat_Kuang->isVisible());
     EXPECT_EQ(fight.State().Gold(), 400);
@@ -78,8 +79,8 @@ TEST_F(Controls, AFreeCellOpensTheBuildMenuWhoseButtonBuildsForThePriceAndBlocks
     EXPECT_FALSE(cell(fight, 6, 2).Empty_True);
     // The same cell now opens the turret's ring, not a second build.
     tapCell(6, 2);
-    EXPECT_TRUE(fight.Build().Is_Operation);
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_TRUE(fight.Build().Is_Operation());
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     EXPECT_EQ(fight.World().Batteries().size(), 2u);
 }
 
@@ -89,28 +90,28 @@ TEST_F(Controls, TapsOffTheGridOnRoadsAndBeforeTheFirstWaveDoNothing) {
     tapCell(0, 3);    // road
     tap({400, 450});  // top bar band, no button there
     EXPECT_EQ(opened(fight), 0);
-    EXPECT_EQ(fight.Build().Chouse_X, -1);
+    EXPECT_EQ(fight.Build().Chouse_X(), -1);
 
     // Still counting down: the layer takes no taps yet.
     pine::Stage::shared().reset();
     pine::Stage::shared().runWithScene(C_Fight::scene());
-    C_Fight& early = *C_Fight::GetFightThis();
+    C_Fight& early = *BattleSetup::Fight();
     frames(30);
     tapCell(6, 2);
-    EXPECT_FALSE(early.Build().Is_Battery_Creat);
+    EXPECT_FALSE(early.Build().Is_Battery_Creat());
 }
 
 TEST_F(Controls, AnyTapFirstClosesWhatIsOpenSoAtMostOneIsOpen) {
     C_Fight& fight = ready();
     // Build menu open: a tap on the preset turret only closes it.
     tapCell(6, 2);
-    ASSERT_TRUE(fight.Build().Is_Battery_Creat);
+    ASSERT_TRUE(fight.Build().Is_Battery_Creat());
     tapCell(2, 5);
     EXPECT_EQ(opened(fight), 0);
     EXPECT_FALSE(fight.Battery_Creat_Node()->isVisible());
     // Ring open: a tap on a free cell only closes it, range circle included.
     tapCell(2, 5);
-    ASSERT_TRUE(fight.Build().Is_Operation);
+    ASSERT_TRUE(fight.Build().Is_Operation());
     C_Battery& preset = *fight.World().Batteries().front();
     EXPECT_TRUE(preset.FanWei_Sprite->isVisible());
     tapCell(6, 2);
@@ -120,16 +121,16 @@ TEST_F(Controls, AnyTapFirstClosesWhatIsOpenSoAtMostOneIsOpen) {
     // Idle again: the free cell opens its menu.
     tapCell(6, 2);
     EXPECT_EQ(opened(fight), 1);
-    EXPECT_TRUE(fight.Build().Is_Battery_Creat);
+    EXPECT_TRUE(fight.Build().Is_Battery_Creat());
 }
 
 TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWhatItShows) {
     ALL_BatteryChouse_ID = {1, 0, 3, 0, 2, 0, 0, 0, 0};  // empty slots between the kinds
     C_Fight& fight = ready();
-    EXPECT_EQ(fight.Build().Battery_BTN_ID[0], 1);
-    EXPECT_EQ(fight.Build().Battery_BTN_ID[1], 3);
-    EXPECT_EQ(fight.Build().Battery_BTN_ID[2], 2);
-    EXPECT_EQ(fight.Build().Battery_BTN_ID[3], -1);
+    EXPECT_EQ(fight.Build().Battery_BTN_ID()[0], 1);
+    EXPECT_EQ(fight.Build().Battery_BTN_ID()[1], 3);
+    EXPECT_EQ(fight.Build().Battery_BTN_ID()[2], 2);
+    EXPECT_EQ(fight.Build().Battery_BTN_ID()[3], -1);
 
     set_gold(fight, 100);
     struct Look {
@@ -143,7 +144,7 @@ TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWha
     // A greyed button builds nothing: the tap says why, then closes the menu as a tap beside it.
     tapCell(6, 2);
     tap(at(fight, fight.Build().Battery_BTN[1]));
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     EXPECT_NE(fight.UI_Layer()->childByTag(RefusedTap::kReasonTag), nullptr);
     EXPECT_EQ(fight.World().Batteries().size(), 1u);
     EXPECT_EQ(fight.State().Gold(), 100);
@@ -155,7 +156,7 @@ TEST_F(Controls, BuildButtonsAreGreyedWhileGoldIsShortAndAGappedLoadoutBuildsWha
     for (std::size_t j = 0; j < 3; ++j) EXPECT_TRUE(fight.Build().Battery_FG[j]->isVisible()) << j;
     // A stale press with too little gold builds nothing.
     tapCell(9, 6);
-    fight.Build().Menu_Battery(1);
+    BattleSetup::Build(fight).Menu_Battery(1);
     EXPECT_EQ(fight.State().Gold(), 0);
     EXPECT_EQ(fight.World().Batteries().size(), 2u);
 }
@@ -187,12 +188,12 @@ TEST_F(Controls, TheBuildMenuStaysOnScreenAndOpensBelowTheTopRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
-        fight.Build().Battery_Creat(c.column, c.row);
-        ASSERT_TRUE(fight.Build().Is_Battery_Creat);
+        BattleSetup::Build(fight).Battery_Creat(c.column, c.row);
+        ASSERT_TRUE(fight.Build().Is_Battery_Creat());
         c.check(at(fight, fight.Build().Battery_BTN[0]), at(fight, fight.Build().Battery_BTN[4]),
                 at(fight, fight.Build().Battery_BTN[5]));
-        fight.Build().Battery_Creat(c.column, c.row);  // open: closes
-        EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+        BattleSetup::Build(fight).Battery_Creat(c.column, c.row);  // open: closes
+        EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     }
 }
 
@@ -215,19 +216,19 @@ TEST_F(Controls, TheRingSitsAroundItsCellAndStaysInsideTheScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.column << "," << c.row);
         const pine::Vec2 centre = C_Battle_Map::Cell_Centre(c.column, c.row);
-        ASSERT_NE(fight.Map().ADD_Battery(1, centre, 1, true), nullptr);
-        fight.Build().Battery_Operation_Show(c.column, c.row);
-        ASSERT_TRUE(fight.Build().Is_Operation);
+        ASSERT_NE(BattleSetup::Map(fight).ADD_Battery(1, centre, 1, true), nullptr);
+        BattleSetup::Build(fight).Battery_Operation_Show(c.column, c.row);
+        ASSERT_TRUE(fight.Build().Is_Operation());
         EXPECT_EQ(at(fight, fight.Build().LevelUp_BTN), centre + c.up);
         EXPECT_EQ(at(fight, fight.Build().ShengJi_BTN), centre + c.card);
         EXPECT_EQ(at(fight, fight.Build().Sell_BTN), centre + c.sell);
         EXPECT_EQ(at(fight, fight.Build().BanQian_BTN), centre + c.move);
-        fight.Build().Operation_Close();
+        BattleSetup::Build(fight).Operation_Close();
     }
     // A cell whose turret is not in the list opens nothing.
-    fight.Map().Map_ShuZu[6][5].Battery_Num = 999;
-    fight.Build().Battery_Operation_Show(6, 5);
-    EXPECT_FALSE(fight.Build().Is_Operation);
+    BattleSetup::Map(fight).Map_ShuZu[6][5].Battery_Num = 999;
+    BattleSetup::Build(fight).Battery_Operation_Show(6, 5);
+    EXPECT_FALSE(fight.Build().Is_Operation());
 }
 
 TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurrentLevel) {
@@ -237,14 +238,14 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     C_Battery* built = fight.World().Batteries().back().get();
     ASSERT_EQ(built->Battery_ID, 1);
     tapCell(6, 2);
-    ASSERT_TRUE(fight.Build().Is_Operation);
+    ASSERT_TRUE(fight.Build().Is_Operation());
     // Price 100 and refund 40 drawn on their buttons; enough gold: no cover.
     EXPECT_EQ(fight.Build().LevelUp_Number.head()->parent(), fight.Build().LevelUp_BTN.item.get());
     EXPECT_EQ(fight.Build().Sell_Number.head()->parent(), fight.Build().Sell_BTN.item.get());
     EXPECT_FALSE(fight.Build().LevelUp_FG->isVisible());
     EXPECT_TRUE(fight.Build().LevelUp_BTN.isTouchEnabled());
     tap(at(fight, fight.Build().LevelUp_BTN));
-    EXPECT_FALSE(fight.Build().Is_Operation);
+    EXPECT_FALSE(fight.Build().Is_Operation());
     EXPECT_EQ(built->Battery_Level, 2);
     EXPECT_EQ(fight.State().Gold(), 320);
 
@@ -254,7 +255,7 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     EXPECT_FALSE(fight.Build().LevelUp_BTN.isTouchEnabled());
     tap(at(fight, fight.Build().LevelUp_BTN));  // says why, then closes the ring
     EXPECT_EQ(built->Battery_Level, 2);
-    EXPECT_FALSE(fight.Build().Is_Operation);
+    EXPECT_FALSE(fight.Build().Is_Operation());
     EXPECT_NE(fight.UI_Layer()->childByTag(RefusedTap::kReasonTag), nullptr);
     tapCell(6, 2);
     set_gold(fight, 600);
@@ -278,7 +279,7 @@ TEST_F(Controls, UpgradingPaysTheTablePriceAndSellingReturnsTheRefundOfTheCurren
     EXPECT_FALSE(freed.Battery_True);
     EXPECT_TRUE(freed.Map_True);
     tapCell(6, 2);
-    EXPECT_TRUE(fight.Build().Is_Battery_Creat);  // buildable at once
+    EXPECT_TRUE(fight.Build().Is_Battery_Creat());  // buildable at once
 }
 
 TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
@@ -287,12 +288,12 @@ TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
     tapCell(2, 5);  // preset, level 2
     EXPECT_TRUE(fight.Build().ShengJi_FG->isVisible());
     EXPECT_FALSE(fight.Build().ShengJi_BTN.isTouchEnabled());
-    fight.Build().Menu_ShengJi();  // empty stock
+    BattleSetup::Build(fight).Menu_ShengJi();  // empty stock
     C_Battery& preset = *fight.World().Batteries().front();
     EXPECT_EQ(preset.Battery_Level, 2);
 
     ALL_BattTopKard_Num = 2;
-    C_Battery* fresh = fight.Map().ADD_Battery(1, C_Battle_Map::Cell_Centre(6, 2), 1, true);
+    C_Battery* fresh = BattleSetup::Map(fight).ADD_Battery(1, C_Battle_Map::Cell_Centre(6, 2), 1, true);
     tapCell(6, 2);
     EXPECT_FALSE(fight.Build().ShengJi_FG->isVisible());
     tap(at(fight, fight.Build().ShengJi_BTN));
@@ -307,7 +308,7 @@ TEST_F(Controls, TheUpgradeCardRaisesToTheTopForFreeAndIsNotSpentOnATopTurret) {
     const bool sound = ALL_Sound;
     ALL_Sound = true;
     const pine::EffectHandle probe = pine::Audio::playEffect("probe");
-    fight.Build().Menu_ShengJi();
+    BattleSetup::Build(fight).Menu_ShengJi();
     EXPECT_EQ(pine::Audio::playEffect("probe"), probe + 1);
     ALL_Sound = sound;
     EXPECT_EQ(ALL_BattTopKard_Num, 1);
@@ -321,7 +322,7 @@ TEST_F(Controls, RelocationSpendsTheCardFreesTheCellAndWaitsForAFreeBuildableCel
     C_Battery& preset = *fight.World().Batteries().front();
     tapCell(2, 5);
     tap(at(fight, fight.Build().BanQian_BTN));
-    EXPECT_TRUE(fight.Build().Is_BanQian);
+    EXPECT_TRUE(fight.Build().Is_BanQian());
     EXPECT_EQ(opened(fight), 1);
     EXPECT_EQ(ALL_ChaiQianKard_Num, 0);
     EXPECT_FALSE(preset.Is_Live);
@@ -332,10 +333,10 @@ TEST_F(Controls, RelocationSpendsTheCardFreesTheCellAndWaitsForAFreeBuildableCel
     tapCell(0, 3);
     tapCell(10, 3);
     tap({5, 5});
-    EXPECT_TRUE(fight.Build().Is_BanQian);
+    EXPECT_TRUE(fight.Build().Is_BanQian());
     EXPECT_EQ(preset.Battery_Sprite->position(), C_Battle_Map::Cell_Centre(2, 5));
     tapCell(6, 2);
-    EXPECT_FALSE(fight.Build().Is_BanQian);
+    EXPECT_FALSE(fight.Build().Is_BanQian());
     EXPECT_TRUE(preset.Is_Live);
     EXPECT_EQ(preset.Battery_Level, 2);
     EXPECT_EQ(preset.Battery_Sprite->position(), C_Battle_Map::Cell_Centre(6, 2));
@@ -346,8 +347,8 @@ TEST_F(Controls, RelocationSpendsTheCardFreesTheCellAndWaitsForAFreeBuildableCel
     // With no card left the button is greyed and a press does nothing.
     tapCell(6, 2);
     EXPECT_TRUE(fight.Build().BanQian_FG->isVisible());
-    fight.Build().Menu_BanQian();
-    EXPECT_FALSE(fight.Build().Is_BanQian);
+    BattleSetup::Build(fight).Menu_BanQian();
+    EXPECT_FALSE(fight.Build().Is_BanQian());
     EXPECT_TRUE(preset.Is_Live);
 }
 
@@ -357,54 +358,54 @@ TEST_F(Controls, TopBarButtonsWaitForTheWaveLaunchAndPauseStopsTheFrame) {
     ALL_GuanQia_Num = 3;
     pine::Stage::shared().reset();
     pine::Stage::shared().runWithScene(C_Fight::scene());
-    C_Fight& fight = *C_Fight::GetFightThis();
+    C_Fight& fight = *BattleSetup::Fight();
     frames(1);
-    EXPECT_FALSE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Top_Bar().Menu_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Kards().MiMi_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Kards().MiMi_BTN().isTouchEnabled());
     pine::Stage::shared().backKey();  // counting down: no menu
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_FALSE(fight.Menu().Menu_DiTu->isVisible());
 
     for (int n = 0; n < 600 && fight.State().The_BoCi() == 0; ++n) frames(1);
-    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
-    EXPECT_TRUE(fight.Top_Bar().Menu_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
     for (int n = 0; n < 600 && !fight.Is_Begin(); ++n) frames(1);
-    EXPECT_TRUE(fight.Top_Bar().JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
     EXPECT_TRUE(fight.isUpdateScheduled());
 
-    press(fight.Top_Bar().Pause_BTN, 1);
+    press(fight.Top_Bar().Pause_BTN(), 1);
     EXPECT_TRUE(fight.Clock().Is_Paused());
-    EXPECT_TRUE(fight.Top_Bar().Is_KeyPause);
+    EXPECT_TRUE(fight.Top_Bar().Is_KeyPause());
     EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
-    EXPECT_TRUE(fight.Top_Bar().Continue_Sprite->isVisible());
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Continue_Sprite()->isVisible());
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
     const float still = fight.Out_Time();
     frames(30);
     EXPECT_FLOAT_EQ(fight.Out_Time(), still);
-    press(fight.Top_Bar().Pause_BTN, 1);  // the same button resumes
+    press(fight.Top_Bar().Pause_BTN(), 1);  // the same button resumes
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_TRUE(fight.isUpdateScheduled());
-    EXPECT_FALSE(fight.Top_Bar().Continue_Sprite->isVisible());
+    EXPECT_FALSE(fight.Top_Bar().Continue_Sprite()->isVisible());
 }
 
 TEST_F(Controls, SpeedUpMovesItsSwitchAndDoublesTheFrame) {
     C_Fight& fight = ready();
     for (int n = 0; n < 600 && !fight.Is_Begin(); ++n) frames(1);
-    press(fight.Top_Bar().JiaSu_BTN, 0);
+    press(fight.Top_Bar().JiaSu_BTN(), 0);
     EXPECT_TRUE(fight.Clock().Is_Speed_Up());
-    EXPECT_EQ(fight.Top_Bar().JiaSu_BTN.item->position(), pine::Vec2(630, 35));
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_X1->isVisible());
-    EXPECT_TRUE(fight.Top_Bar().JiaSu_X2->isVisible());
+    EXPECT_EQ(fight.Top_Bar().JiaSu_BTN().item->position(), pine::Vec2(630, 35));
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_X1()->isVisible());
+    EXPECT_TRUE(fight.Top_Bar().JiaSu_X2()->isVisible());
     const float before = fight.Out_Time();
     frames(30);
     EXPECT_NEAR(fight.Out_Time() - before, 1.0f, 1e-3f);
-    press(fight.Top_Bar().JiaSu_BTN, 0);
+    press(fight.Top_Bar().JiaSu_BTN(), 0);
     EXPECT_FALSE(fight.Clock().Is_Speed_Up());
-    EXPECT_EQ(fight.Top_Bar().JiaSu_BTN.item->position(), pine::Vec2(570, 35));
-    EXPECT_TRUE(fight.Top_Bar().JiaSu_X1->isVisible());
+    EXPECT_EQ(fight.Top_Bar().JiaSu_BTN().item->position(), pine::Vec2(570, 35));
+    EXPECT_TRUE(fight.Top_Bar().JiaSu_X1()->isVisible());
 }
 
 TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
@@ -412,30 +413,30 @@ TEST_F(Controls, TheBattleMenuPausesAndClosingKeepsAPauseTheButtonMade) {
     for (int n = 0; n < 600 && !fight.Is_Begin(); ++n) frames(1);
     const ImageButton& close = fight.Menu().Menu_DiTu_BTN[4];
     // Opened while running: pauses, everything else off; closing resumes.
-    press(fight.Top_Bar().Menu_BTN, 1);
+    press(fight.Top_Bar().Menu_BTN(), 1);
     EXPECT_TRUE(fight.Menu().Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Clock().Is_Paused());
     EXPECT_FALSE(fight.isTouchEnabled());
-    EXPECT_FALSE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
-    EXPECT_FALSE(fight.Top_Bar().Menu_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().Menu_BTN().isTouchEnabled());
     pine::Stage::shared().backKey();  // Escape closes it as its close button does
     EXPECT_FALSE(fight.Menu().Menu_DiTu->isVisible());
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_TRUE(fight.isUpdateScheduled());
     EXPECT_TRUE(fight.isTouchEnabled());
-    EXPECT_TRUE(fight.Top_Bar().JiaSu_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().JiaSu_BTN().isTouchEnabled());
     ASSERT_TRUE(close.item);
 
     // Paused by the button first: the menu's close leaves it paused; the button resumes.
-    fight.Top_Bar().Menu_KeyPause();
+    BattleSetup::Top_Bar(fight).Menu_KeyPause();
     pine::Stage::shared().backKey();  // the Back key opens the menu over the pause too
     EXPECT_TRUE(fight.Menu().Menu_DiTu->isVisible());
     pine::Stage::shared().backKey();
     EXPECT_FALSE(fight.Menu().Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Clock().Is_Paused());
     EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
-    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
-    fight.Top_Bar().Menu_KeyPause();
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
+    BattleSetup::Top_Bar(fight).Menu_KeyPause();
     EXPECT_FALSE(fight.Clock().Is_Paused());
     EXPECT_TRUE(fight.isUpdateScheduled());
 
@@ -463,7 +464,7 @@ TEST_F(Controls, EscapeClosesTheBattlesOverlaysOneAtATimeAndTheFieldShowsThePaus
         pine::Stage::shared().backKey();  // the menu
         ASSERT_TRUE(fight.Menu().Menu_DiTu->isVisible()) << c.name;
         if (c.open) {
-            (fight.Menu().*c.open)();
+            (BattleSetup::Menu(fight).*c.open)();
             ASSERT_TRUE(c.layer()->isVisible()) << c.name;
             EXPECT_TRUE(fight.Top_Bar().Is_Field_Dimmed()) << c.name;
             pine::Stage::shared().backKey();  // the overlay goes, the menu comes back
@@ -484,8 +485,8 @@ TEST_F(Controls, EscapeClosesTheBattlesOverlaysOneAtATimeAndTheFieldShowsThePaus
         std::function<void()> pause, resume;
     };
     const Pause pauses[] = {
-        {"the button", [&] { press(fight.Top_Bar().Pause_BTN, 1); },
-         [&] { press(fight.Top_Bar().Pause_BTN, 1); }},
+        {"the button", [&] { press(fight.Top_Bar().Pause_BTN(), 1); },
+         [&] { press(fight.Top_Bar().Pause_BTN(), 1); }},
         {"Space", [] { pine::Stage::shared().keyPressed(pine::Key::Space); },
          [] { pine::Stage::shared().keyPressed(pine::Key::Space); }},
         {"the focus lost",
@@ -510,7 +511,7 @@ TEST_F(Controls, ARefusedTapSaysWhyBesideTheControl) {
     C_Fight& fight = ready();
     for (int n = 0; n < 600 && !fight.Is_Begin(); ++n) frames(1);
     ALL_MiMiKard_Num = 0;
-    fight.Kards().MiMi_BTN.setTouchEnabled(false);
+    BattleSetup::Kards(fight).Cards_Enabled(C_Kard_Bar::K_MiMi, false);
     auto reason = [&] { return fight.UI_Layer()->childByTag(RefusedTap::kReasonTag); };
     auto windowOf = [](const ImageButton& b) { return b.item->parent()->toWorldSpace(b.item->position()); };
     auto touch = [](pine::Vec2 w) {
@@ -518,7 +519,7 @@ TEST_F(Controls, ARefusedTapSaysWhyBesideTheControl) {
         pine::Stage::shared().step();
         pine::Stage::shared().touchEnded(w);
     };
-    touch(windowOf(fight.Kards().MiMi_BTN));  // no meteor card left
+    touch(windowOf(fight.Kards().MiMi_BTN()));  // no meteor card left
     ASSERT_NE(reason(), nullptr);
     frames(120);
     EXPECT_EQ(reason(), nullptr);  // said, and gone
@@ -526,7 +527,7 @@ TEST_F(Controls, ARefusedTapSaysWhyBesideTheControl) {
     // Too little gold for the build button: nothing built, the reason said.
     set_gold(fight, 0);
     tapCell(6, 2);
-    ASSERT_TRUE(fight.Build().Is_Battery_Creat);
+    ASSERT_TRUE(fight.Build().Is_Battery_Creat());
     const std::size_t turrets = fight.World().Batteries().size();
     touch(windowOf(fight.Build().Battery_BTN[0]));
     EXPECT_NE(reason(), nullptr);
@@ -535,8 +536,8 @@ TEST_F(Controls, ARefusedTapSaysWhyBesideTheControl) {
 
 TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
     C_Fight& fight = ready();
-    fight.Menu().Menu_Menu();
-    fight.Menu().Menu_Set();
+    BattleSetup::Menu(fight).Menu_Menu();
+    BattleSetup::Menu(fight).Menu_Set();
     EXPECT_TRUE(C_Fight::GetSetLayer()->isVisible());
     EXPECT_FALSE(fight.Menu().Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Menu().DiTu_Sprite);
@@ -546,7 +547,7 @@ TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
     frames(1);
     EXPECT_FALSE(fight.Menu().DiTu_Sprite);
 
-    fight.Menu().Menu_Help();
+    BattleSetup::Menu(fight).Menu_Help();
     EXPECT_TRUE(C_Fight::GetHelpLayer()->isVisible());
     C_Fight::GetHelpLayer()->Menu_Back();
     EXPECT_TRUE(fight.Menu().Menu_DiTu->isVisible());
@@ -555,12 +556,12 @@ TEST_F(Controls, HelpAndSettingsFromTheMenuHandBackToIt) {
 
 TEST_F(Controls, RetryRebuildsTheLevelFromItsStart) {
     C_Fight& fight = ready();
-    fight.Map().ADD_Battery(2, C_Battle_Map::Cell_Centre(6, 2), 1, false);
+    BattleSetup::Map(fight).ADD_Battery(2, C_Battle_Map::Cell_Centre(6, 2), 1, false);
     EXPECT_EQ(fight.State().Gold(), 400);
-    fight.Menu().Menu_Menu();
-    fight.Menu().Menu_Again();
+    BattleSetup::Menu(fight).Menu_Menu();
+    BattleSetup::Menu(fight).Menu_Again();
     frames(2);
-    C_Fight* again = C_Fight::GetFightThis();
+    C_Fight* again = BattleSetup::Fight();
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(pine::Stage::shared().runningScene()->children().front().get(), again);
     EXPECT_EQ(again->State().Gold(), 500);
@@ -572,11 +573,11 @@ TEST_F(Controls, RetryRebuildsTheLevelFromItsStart) {
 
 TEST_F(Controls, LevelSelectLeavesTheBattle) {
     C_Fight& fight = ready();
-    fight.Menu().Menu_Menu();
-    fight.Menu().Menu_GuanQiaChouse();
+    BattleSetup::Menu(fight).Menu_Menu();
+    BattleSetup::Menu(fight).Menu_GuanQiaChouse();
     frames(1);
     EXPECT_EQ(ALL_TheScene, 3);
-    EXPECT_EQ(C_Fight::GetFightThis(), nullptr);
+    EXPECT_EQ(BattleSetup::Fight(), nullptr);
 }
 
 TEST_F(Controls, TheBattleMenuClosesTheBuildMenuAndTheRingFirst) {
@@ -584,11 +585,11 @@ TEST_F(Controls, TheBattleMenuClosesTheBuildMenuAndTheRingFirst) {
     for (auto [column, row] : {std::pair{6, 2}, std::pair{2, 5}}) {
         tapCell(column, row);
         EXPECT_EQ(opened(fight), 1);
-        fight.Menu().Menu_Menu();
+        BattleSetup::Menu(fight).Menu_Menu();
         EXPECT_EQ(opened(fight), 0);
         EXPECT_FALSE(fight.Battery_Creat_Node()->isVisible());
         EXPECT_FALSE(fight.Build().Sell_BTN.isVisible());
-        fight.Menu().Menu_BackGame();
+        BattleSetup::Menu(fight).Menu_BackGame();
     }
 }
 
@@ -598,7 +599,7 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
     ALL_ChaiQianKard_Num = 1;
     fight.unscheduleUpdate();  // stepped by hand
     erase_monsters(fight);
-    fight.Wave().ADD_Monster(1, false, false, 1, 1.0f, 1.0f, 0, 1000);
+    BattleSetup::Wave(fight).ADD_Monster(1, false, false, 1, 1.0f, 1.0f, 0, 1000);
     C_Monster& monster = *fight.World().Monsters().back();
     monster.Is_Move = true;
     monster.Monster_Sprite->setVisible(true);
@@ -607,25 +608,25 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
 
     for (bool sell : {false, true}) {
         SCOPED_TRACE(sell ? "sell" : "relocate");
-        C_Battery* beamer = fight.Map().ADD_Battery(5, C_Battle_Map::Cell_Centre(3, 3), 1, true);
+        C_Battery* beamer = BattleSetup::Map(fight).ADD_Battery(5, C_Battle_Map::Cell_Centre(3, 3), 1, true);
         ASSERT_NE(beamer, nullptr);
         fight.update(0.02f);
         ASSERT_EQ(fight.World().Bullets().size(), 1u);
         ASSERT_TRUE(fight.Beams().ChiXu_True[0]);
-        fight.Build().Battery_Operation_Show(3, 3);
+        BattleSetup::Build(fight).Battery_Operation_Show(3, 3);
         if (sell)
-            fight.Build().Menu_Sell();
+            BattleSetup::Build(fight).Menu_Sell();
         else
-            fight.Build().Menu_BanQian();
+            BattleSetup::Build(fight).Menu_BanQian();
         EXPECT_FALSE(fight.Beams().ChiXu_True[0]);
         const float life = monster.Monster_Life;
         fight.update(0.02f);
         EXPECT_TRUE(fight.World().Bullets().empty());
         EXPECT_FLOAT_EQ(monster.Monster_Life, life);
         if (!sell) {
-            fight.Build().Battery_BanQian(3, 3);  // back where it stood
-            fight.Build().Battery_Operation_Show(3, 3);
-            fight.Build().Menu_Sell();
+            BattleSetup::Build(fight).Battery_BanQian(3, 3);  // back where it stood
+            BattleSetup::Build(fight).Battery_Operation_Show(3, 3);
+            BattleSetup::Build(fight).Menu_Sell();
             fight.update(0.02f);
         }
         EXPECT_EQ(fight.World().Batteries().size(), 0u);
@@ -634,13 +635,13 @@ TEST_F(Controls, SellingOrRelocatingABeamTurretEndsItsBeamAndItsLoop) {
 
 TEST_F(Controls, TheBossTopBarHasNoSpeedUpButALifeBar) {
     C_Fight& fight = ready(3, 5, 1);
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN.menu);
-    EXPECT_FALSE(fight.Top_Bar().JiaSu_X1);
-    ASSERT_TRUE(fight.Top_Bar().Boss_LifeBar);
-    EXPECT_EQ(fight.Top_Bar().Boss_LifeBar->parent(), fight.Top_Bar().UI_Sprite.get());
-    EXPECT_FLOAT_EQ(fight.Top_Bar().Boss_LifeBar->percentage(), 100.0f);
-    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
-    fight.Top_Bar().Menu_KeyPause();
-    fight.Top_Bar().Menu_KeyPause();  // no speed-up or repair holder to touch
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_BTN().menu);
+    EXPECT_FALSE(fight.Top_Bar().JiaSu_X1());
+    ASSERT_TRUE(fight.Top_Bar().Boss_LifeBar());
+    EXPECT_EQ(fight.Top_Bar().Boss_LifeBar()->parent(), fight.Top_Bar().UI_Sprite().get());
+    EXPECT_FLOAT_EQ(fight.Top_Bar().Boss_LifeBar()->percentage(), 100.0f);
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
+    BattleSetup::Top_Bar(fight).Menu_KeyPause();
+    BattleSetup::Top_Bar(fight).Menu_KeyPause();  // no speed-up or repair holder to touch
     EXPECT_FALSE(fight.Clock().Is_Paused());
 }

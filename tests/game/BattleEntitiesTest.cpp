@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Bullet.h"
 #include "battle/C_Fight.h"
@@ -25,7 +26,7 @@ struct Entities : BattleTest {
     Entities() : BattleTest("entities") {}
     // A released monster standing still at `at` (no move issued).
     static C_Monster& stand(C_Fight& fight, pine::Vec2 at, float life = 100.0f, bool boss = false) {
-        fight.Wave().ADD_Monster(1, boss, false, 1, 1.0f, 1.0f, 0, 1000);
+        BattleSetup::Wave(fight).ADD_Monster(1, boss, false, 1, 1.0f, 1.0f, 0, 1000);
         C_Monster& monster = *fight.World().Monsters().back();
         monster.Is_Move = true;
         monster.Monster_Sprite->setVisible(true);
@@ -36,14 +37,15 @@ struct Entities : BattleTest {
     // Feet of a half-scale monster whose body middle is at `middle`.
     static pine::Vec2 feet(pine::Vec2 middle) { return {middle.x, middle.y - 0.4f * 16.0f}; }
     static C_Battery& build(C_Fight& fight, int kind, int column = 3, int row = 3) {
-        C_Battery* battery = fight.Map().ADD_Battery(kind, C_Battle_Map::Cell_Centre(column, row), 1, true);
+        C_Battery* battery =
+            BattleSetup::Map(fight).ADD_Battery(kind, C_Battle_Map::Cell_Centre(column, row), 1, true);
         EXPECT_NE(battery, nullptr);
         return *battery;
     }
     static void clear_monsters(C_Fight& fight) {
         for (const auto& monster : fight.World().Monsters()) monster->Remove_Monster();
-        fight.Wave().Monster_Dead();
-        fight.World().Sweep();
+        BattleSetup::Wave(fight).Monster_Dead();
+        BattleSetup::World(fight).Sweep();
     }
 };
 
@@ -242,7 +244,7 @@ TEST_F(Entities, TurretsTakeTheForcedTargetElseTheWeakestElseOneWithoutTheirEffe
             m.Monster_Chouse = static_cast<int>(i) == c.forced;
             serials.push_back(m.Monster_Num);
         }
-        fight.Fire().Battery_MB_Chouse(battery);
+        BattleSetup::Fire(fight).Battery_MB_Chouse(battery);
         EXPECT_EQ(battery.MB_Type, 1);
         EXPECT_EQ(battery.MB_Monster, serials[static_cast<std::size_t>(c.chosen)]);
     }
@@ -254,13 +256,13 @@ TEST_F(Entities, AForcedMonsterEnteringRangeIsTakenInThatFrame) {
     const C_Monster& weak = stand(fight, feet({260, 210}), 5.0f);
     C_Monster& forced = stand(fight, feet({500, 210}), 90.0f);
     forced.Monster_Chouse = true;
-    fight.Fire().Battery_Update(kDt);
+    BattleSetup::Fire(fight).Battery_Update(kDt);
     EXPECT_EQ(battery.MB_Monster, weak.Monster_Num);
     forced.Monster_Sprite->setPosition(feet({300, 210}));
-    fight.Fire().Battery_Update(kDt);
+    BattleSetup::Fire(fight).Battery_Update(kDt);
     EXPECT_EQ(battery.MB_Monster, forced.Monster_Num);
     // Kept while in range even though a weaker one stands nearer.
-    fight.Fire().Battery_Update(kDt);
+    BattleSetup::Fire(fight).Battery_Update(kDt);
     EXPECT_EQ(battery.MB_Monster, forced.Monster_Num);
 }
 
@@ -342,7 +344,7 @@ TEST_F(Entities, AShotOfSeveralBulletsSpreadsByWholeDegrees) {
         battery.MB_Type = 1;
         battery.MB_Monster = target.Monster_Num;
         battery.Fire_Time = battery.CD_Time;
-        fight.Fire().Battery_Fire(battery);
+        BattleSetup::Fire(fight).Battery_Fire(battery);
         EXPECT_FLOAT_EQ(battery.Fire_Time, 0.0f);
         ASSERT_EQ(fight.World().Bullets().size(), c.angles.size());
         for (std::size_t i = 0; i < c.angles.size(); ++i) {
@@ -355,7 +357,7 @@ TEST_F(Entities, AShotOfSeveralBulletsSpreadsByWholeDegrees) {
     // Not before the cool-down.
     erase_bullets(fight);
     battery.Fire_Time = battery.CD_Time - 0.01f;
-    fight.Fire().Battery_Fire(battery);
+    BattleSetup::Fire(fight).Battery_Fire(battery);
     EXPECT_TRUE(fight.World().Bullets().empty());
 }
 
@@ -365,7 +367,7 @@ TEST_F(Entities, AStraightBulletsStepDoublesOnceWithSpeedUpAndHalvesWithout) {
     battery.Bullet_Num = 1;
     battery.MB_Type = 1;
     battery.Battery_Angle = 90.0f;
-    fight.Fly().ADD_Bullet(battery, 90.0f);
+    BattleSetup::Fly(fight).ADD_Bullet(battery, 90.0f);
     C_Bullet& bullet = *fight.World().Bullets().back();
     EXPECT_NEAR(bullet.Speed_X, 8.0f, 1e-5f);
     EXPECT_NEAR(bullet.Speed_Y, 0.0f, 1e-5f);
@@ -390,7 +392,7 @@ TEST_F(Entities, APiercingShotDamagesEachMonsterOnceOneAFrameThenLeavesTheScreen
     battery.MB_Monster = queue[0]->Monster_Num;
     battery.Battery_Angle = 90.0f;
     battery.Fire_Time = battery.CD_Time;
-    fight.Fire().Battery_Fire(battery);
+    BattleSetup::Fire(fight).Battery_Fire(battery);
     ASSERT_EQ(fight.World().Bullets().size(), 1u);
     EXPECT_FALSE(battery.Is_Follow);
     const int serial = fight.World().Bullets()[0]->Bullet_Num;
@@ -399,8 +401,8 @@ TEST_F(Entities, APiercingShotDamagesEachMonsterOnceOneAFrameThenLeavesTheScreen
     while (!fight.World().Bullets().empty() && frame < 200) {
         std::vector<float> before;
         for (const C_Monster* m : queue) before.push_back(m->Monster_Life);
-        fight.Fly().Bullet_UpDate(kDt);
-        fight.World().Sweep();  // as the frame ends
+        BattleSetup::Fly(fight).Bullet_UpDate(kDt);
+        BattleSetup::World(fight).Sweep();  // as the frame ends
         int hits = 0;
         for (std::size_t i = 0; i < queue.size(); ++i) hits += queue[i]->Monster_Life != before[i];
         EXPECT_LE(hits, 1) << frame;
@@ -530,9 +532,9 @@ TEST_F(Entities, AHomingShotWhoseTargetDiesGoesAndNothingKeepsTheDeadMonster) {
     C_Battery& battery = build(fight, 1);
     C_Monster& target = stand(fight, feet({300, 210}));
     const int serial = target.Monster_Num;
-    ASSERT_TRUE(fight.Wave().Chouse_Monster_PD({300, 210}));
-    EXPECT_EQ(fight.Target().MB_Monster, serial);
-    EXPECT_TRUE(fight.Target().MB_Sprite);
+    ASSERT_TRUE(BattleSetup::Wave(fight).Chouse_Monster_PD({300, 210}));
+    EXPECT_EQ(fight.Target().MB_Monster(), serial);
+    EXPECT_TRUE(fight.Target().MB_Sprite());
     battery.Fire_Time = battery.CD_Time;
     fight.update(kDt);
     ASSERT_EQ(fight.World().Bullets().size(), 1u);
@@ -544,8 +546,8 @@ TEST_F(Entities, AHomingShotWhoseTargetDiesGoesAndNothingKeepsTheDeadMonster) {
     EXPECT_TRUE(fight.World().Bullets().empty());
     EXPECT_EQ(battery.MB_Type, 0);
     EXPECT_EQ(battery.MB_Monster, 0);
-    EXPECT_EQ(fight.Target().MB_Monster, 0);
-    EXPECT_FALSE(fight.Target().MB_Sprite);
+    EXPECT_EQ(fight.Target().MB_Monster(), 0);
+    EXPECT_FALSE(fight.Target().MB_Sprite());
 }
 
 TEST_F(Entities, AShotThatDoesNotEndAtAHitFliesOnStraightWhenItsTargetGoes) {
@@ -583,22 +585,22 @@ TEST_F(Entities, APropThatGoesTakesItsShotsAndTurretTargetsAlong) {
     auto picture = std::make_unique<pine::Sprite>();
     picture->setPosition(prop->Prop_Point);
     prop->Prop_Sprite = pine::Handle<pine::Sprite>(fight.Game_Layer()->add(std::move(picture))->handle());
-    fight.World().Add_Prop(std::move(prop));
+    BattleSetup::World(fight).Add_Prop(std::move(prop));
     C_Prop& held = *fight.World().Props().back();
     battery.MB_Type = 2;
     battery.MB_Prop = held.Prop_Num;
-    fight.Target().MB_Prop = held.Prop_Num;
-    fight.Fly().ADD_Bullet(battery, 0.0f);
+    BattleSetup::Target(fight).Choose_Prop(BattleSetup::World(fight), held);
+    BattleSetup::Fly(fight).ADD_Bullet(battery, 0.0f);
     ASSERT_EQ(fight.World().Bullets().size(), 1u);
     EXPECT_EQ(fight.World().Bullets()[0]->MB_Type, 2);
 
-    fight.Fly().Prop_Dead_Bullet_Remove(held);
-    fight.Fly().Bullet_Dead();
-    fight.World().Sweep();
+    BattleSetup::Fly(fight).Prop_Dead_Bullet_Remove(held);
+    BattleSetup::Fly(fight).Bullet_Dead();
+    BattleSetup::World(fight).Sweep();
     EXPECT_TRUE(fight.World().Bullets().empty());
     EXPECT_EQ(battery.MB_Type, 0);
     EXPECT_EQ(battery.MB_Prop, 0);
-    EXPECT_EQ(fight.Target().MB_Prop, 0);
+    EXPECT_EQ(fight.Target().MB_Prop(), 0);
 }
 
 TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone) {
@@ -620,7 +622,7 @@ TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone)
                 if (!m->Is_Active()) continue;
                 const pine::Vec2 p = m->Monster_Sprite->position();
                 const float h = m->Monster_Sprite->contentSize().height * m->Monster_Sprite->scaleY();
-                tapped |= fight.Wave().Chouse_Monster_PD({p.x, p.y + 0.4f * h});
+                tapped |= BattleSetup::Wave(fight).Chouse_Monster_PD({p.x, p.y + 0.4f * h});
                 break;
             }
         }
@@ -635,8 +637,8 @@ TEST_F(Entities, AWholeBattlePastEveryFireKindEndsWithNoReferenceToAnythingGone)
                 EXPECT_NE(fight.World().Find_Monster(t->MB_Monster), nullptr) << n;
             }
         }
-        if (fight.Target().MB_Monster != 0) {
-            const C_Monster* forced = fight.World().Find_Monster(fight.Target().MB_Monster);
+        if (fight.Target().MB_Monster() != 0) {
+            const C_Monster* forced = fight.World().Find_Monster(fight.Target().MB_Monster());
             ASSERT_NE(forced, nullptr) << n;
             EXPECT_TRUE(forced->Monster_Chouse);
         }
@@ -658,25 +660,25 @@ TEST_F(Entities, ATapMarksTheEarlierOfTwoMonstersAndASecondTapCancelsIt) {
     const C_Monster& second = stand(fight, feet({304, 210}));
     battery.MB_Type = 2;
     battery.MB_Prop = 5;
-    EXPECT_FALSE(fight.Wave().Chouse_Monster_PD({300, 240}));  // above both
-    ASSERT_TRUE(fight.Wave().Chouse_Monster_PD({302, 212}));
+    EXPECT_FALSE(BattleSetup::Wave(fight).Chouse_Monster_PD({300, 240}));  // above both
+    ASSERT_TRUE(BattleSetup::Wave(fight).Chouse_Monster_PD({302, 212}));
     EXPECT_TRUE(first.Monster_Chouse);
     EXPECT_FALSE(second.Monster_Chouse);
-    EXPECT_EQ(fight.Target().MB_Monster, first.Monster_Num);
-    EXPECT_EQ(fight.Target().MB_Num, first.Monster_Num);
+    EXPECT_EQ(fight.Target().MB_Monster(), first.Monster_Num);
+    EXPECT_EQ(fight.Target().MB_Num(), first.Monster_Num);
     EXPECT_EQ(battery.MB_Type, 0);  // a prop target is dropped
-    ASSERT_TRUE(fight.Target().MB_Sprite);
-    EXPECT_EQ(fight.Target().MB_Sprite->parent(), first.Monster_Sprite.get());
-    EXPECT_FLOAT_EQ(fight.Target().MB_Sprite->scale(), 2.0f);
-    EXPECT_EQ(fight.Target().MB_Sprite->position(), pine::Vec2(16, 32));
+    ASSERT_TRUE(fight.Target().MB_Sprite());
+    EXPECT_EQ(fight.Target().MB_Sprite()->parent(), first.Monster_Sprite.get());
+    EXPECT_FLOAT_EQ(fight.Target().MB_Sprite()->scale(), 2.0f);
+    EXPECT_EQ(fight.Target().MB_Sprite()->position(), pine::Vec2(16, 32));
 
-    fight.Fire().Battery_MB_Chouse(battery);
+    BattleSetup::Fire(fight).Battery_MB_Chouse(battery);
     EXPECT_EQ(battery.MB_Monster, first.Monster_Num);
-    ASSERT_TRUE(fight.Wave().Chouse_Monster_PD({302, 212}));
+    ASSERT_TRUE(BattleSetup::Wave(fight).Chouse_Monster_PD({302, 212}));
     EXPECT_FALSE(first.Monster_Chouse);
-    EXPECT_EQ(fight.Target().MB_Monster, 0);
-    EXPECT_EQ(fight.Target().MB_Num, -1);
-    EXPECT_FALSE(fight.Target().MB_Sprite);
+    EXPECT_EQ(fight.Target().MB_Monster(), 0);
+    EXPECT_EQ(fight.Target().MB_Num(), -1);
+    EXPECT_FALSE(fight.Target().MB_Sprite());
     EXPECT_EQ(battery.MB_Type, 0);
 }
 

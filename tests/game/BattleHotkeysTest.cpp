@@ -10,6 +10,7 @@
 
 #include "BattleTest.h"
 #include "GameEntry.h"
+#include "battle/BattleSetup.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "common/AllGlobals.h"
@@ -39,7 +40,7 @@ struct Hotkeys : BattleTest {
     C_Fight& battle(int mode = 2, int chapter = 1, int level = 3) {
         run("battle " + std::to_string(mode) + " " + std::to_string(chapter) + " " + std::to_string(level) +
             " 1 2 3\nframes 1\n");
-        C_Fight& fight = *C_Fight::GetFightThis();
+        C_Fight& fight = *BattleSetup::Fight();
         for (int n = 0; n < 900 && !fight.Is_Begin(); ++n) pine::Stage::shared().step();
         return fight;
     }
@@ -58,7 +59,7 @@ TEST_F(Hotkeys, EachKeyDoesWhatItsButtonDoes) {
     ASSERT_TRUE(fight.Is_Begin());
     run("key Space\n");
     EXPECT_TRUE(fight.Clock().Is_Paused());
-    EXPECT_TRUE(fight.Top_Bar().Is_KeyPause);
+    EXPECT_TRUE(fight.Top_Bar().Is_KeyPause());
     EXPECT_EQ(fight.timeScale(), 0.0);  // the battle's clock stands
     run("key P\n");
     EXPECT_FALSE(fight.Clock().Is_Paused());
@@ -70,17 +71,17 @@ TEST_F(Hotkeys, EachKeyDoesWhatItsButtonDoes) {
 
     // The build menu's first entry (kind 1, 80 gold), then the ring's upgrade (100) and sell.
     tapCell(6, 2);
-    ASSERT_TRUE(fight.Build().Is_Battery_Creat);
+    ASSERT_TRUE(fight.Build().Is_Battery_Creat());
     run("key 1\n");
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     ASSERT_EQ(fight.World().Batteries().size(), 2u);
     const C_Battery& built = *fight.World().Batteries().back();
     EXPECT_EQ(built.Battery_ID, 1);
     EXPECT_EQ(fight.State().Gold(), 420);
     tapCell(6, 2);
-    ASSERT_TRUE(fight.Build().Is_Operation);
+    ASSERT_TRUE(fight.Build().Is_Operation());
     run("key U\n");
-    EXPECT_FALSE(fight.Build().Is_Operation);
+    EXPECT_FALSE(fight.Build().Is_Operation());
     EXPECT_EQ(built.Battery_Level, 2);
     EXPECT_EQ(fight.State().Gold(), 320);
     tapCell(6, 2);
@@ -94,7 +95,7 @@ TEST_F(Hotkeys, EachKeyDoesWhatItsButtonDoes) {
     // goes by.
     run("key 1\nkey U\nkey S\nkey Q\n");
     EXPECT_EQ(fight.World().Batteries().size(), 1u);
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     EXPECT_FALSE(fight.Clock().Is_Paused());
 }
 
@@ -106,14 +107,14 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
         std::function<bool(const C_Fight&)> changed;
     };
     const Case cases[] = {
-        {"Space", [](C_Fight& f) { f.Top_Bar().Pause_BTN.setTouchEnabled(false); },
+        {"Space", [](C_Fight& f) { BattleSetup::Top_Bar(f).Buttons_Enabled(C_Top_Bar::B_Pause, false); },
          [](const C_Fight& f) { return f.Clock().Is_Paused(); }},
-        {"F", [](C_Fight& f) { f.Top_Bar().JiaSu_BTN.setTouchEnabled(false); },
+        {"F", [](C_Fight& f) { BattleSetup::Top_Bar(f).Buttons_Enabled(C_Top_Bar::B_JiaSu, false); },
          [](const C_Fight& f) { return f.Clock().Is_Speed_Up(); }},
         {"1",
          [this](C_Fight& f) {
              tapCell(6, 2);
-             EXPECT_TRUE(f.Build().Is_Battery_Creat);
+             EXPECT_TRUE(f.Build().Is_Battery_Creat());
              f.Build().Battery_BTN[0].setTouchEnabled(false);
          },
          [](const C_Fight& f) { return f.World().Batteries().size() != 1; }},
@@ -122,14 +123,14 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
              tapCell(6, 2);
              f.Build().Battery_BTN[0].press();
              tapCell(6, 2);
-             EXPECT_TRUE(f.Build().Is_Operation);
+             EXPECT_TRUE(f.Build().Is_Operation());
              f.Build().LevelUp_BTN.setVisible(false);
          },
          [](const C_Fight& f) { return f.World().Batteries().back()->Battery_Level != 1; }},
         {"S",
          [this](C_Fight& f) {
              tapCell(2, 5);  // the preset turret
-             EXPECT_TRUE(f.Build().Is_Operation);
+             EXPECT_TRUE(f.Build().Is_Operation());
              f.Build().Sell_BTN.setTouchEnabled(false);
          },
          [](const C_Fight& f) { return f.World().Batteries().size() != 1; }},
@@ -143,8 +144,8 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
 
     // Counting down, nothing of the top bar answers yet; the boss top bar has no speed-up.
     run("battle 2 1 3 1 2 3\nframes 30\nkey Space\nkey F\n");
-    EXPECT_FALSE(C_Fight::GetFightThis()->Clock().Is_Paused());
-    EXPECT_FALSE(C_Fight::GetFightThis()->Clock().Is_Speed_Up());
+    EXPECT_FALSE(BattleSetup::Fight()->Clock().Is_Paused());
+    EXPECT_FALSE(BattleSetup::Fight()->Clock().Is_Speed_Up());
     C_Fight& boss = battle(3, 5, 1);
     run("key F\n");
     EXPECT_FALSE(boss.Clock().Is_Speed_Up());
@@ -165,7 +166,7 @@ TEST_F(Hotkeys, SpaceClosesTheBattleMenuIntoARunningBattle) {
     run("key P\n");
     EXPECT_FALSE(fight.Menu().Menu_DiTu->isVisible());
     EXPECT_FALSE(fight.Clock().Is_Paused());
-    EXPECT_FALSE(fight.Top_Bar().Is_KeyPause);
+    EXPECT_FALSE(fight.Top_Bar().Is_KeyPause());
     EXPECT_TRUE(fight.isUpdateScheduled());
 }
 
@@ -175,7 +176,7 @@ TEST_F(Hotkeys, LosingTheFocusPausesTheBattleAndItsSoundUntilThePlayerResumes) {
     ASSERT_TRUE(pine::Audio::isMusicPlaying());
     run("focus lost\n");
     EXPECT_TRUE(fight.Clock().Is_Paused());
-    EXPECT_TRUE(fight.Top_Bar().Is_KeyPause);
+    EXPECT_TRUE(fight.Top_Bar().Is_KeyPause());
     EXPECT_FALSE(pine::Audio::isMusicPlaying());
     run("focus lost\nframes 30\nfocus gained\nframes 30\n");
     EXPECT_TRUE(fight.Clock().Is_Paused());  // back in the window, still paused
@@ -187,12 +188,12 @@ TEST_F(Hotkeys, LosingTheFocusPausesTheBattleAndItsSoundUntilThePlayerResumes) {
     // Away during the countdown, when there is no pause button yet: the battle pauses as soon
     // as there is one. Back before that, nothing waits.
     run("battle 2 1 3 1 2 3\nframes 30\nfocus lost\nframes 30\nfocus gained\nwait 8\n");
-    EXPECT_TRUE(C_Fight::GetFightThis()->Is_Begin());
-    EXPECT_FALSE(C_Fight::GetFightThis()->Clock().Is_Paused());
+    EXPECT_TRUE(BattleSetup::Fight()->Is_Begin());
+    EXPECT_FALSE(BattleSetup::Fight()->Clock().Is_Paused());
     run("battle 2 1 3 1 2 3\nframes 30\nfocus lost\nwait 8\n");
-    C_Fight& away = *C_Fight::GetFightThis();
+    C_Fight& away = *BattleSetup::Fight();
     EXPECT_EQ(away.State().The_BoCi(), 1);
-    EXPECT_TRUE(away.Top_Bar().Is_KeyPause);
+    EXPECT_TRUE(away.Top_Bar().Is_KeyPause());
     EXPECT_TRUE(away.Clock().Is_Paused());
     run("focus gained\nkey Space\n");
     EXPECT_FALSE(away.Clock().Is_Paused());
@@ -203,13 +204,13 @@ TEST_F(Hotkeys, LosingTheFocusPausesTheBattleAndItsSoundUntilThePlayerResumes) {
 TEST_F(Hotkeys, NoPauseWaitsForItsButtonOnceTheBattleIsOver) {
     const std::string wait = "BattleHotkeys.PauseWhenAway";
     run("battle 2 1 3 1 2 3\nframes 30\nfocus lost\n");  // the countdown: no pause button yet
-    C_Fight& fight = *C_Fight::GetFightThis();
+    C_Fight& fight = *BattleSetup::Fight();
     ASSERT_TRUE(fight.isScheduled(wait));
-    fight.State().Lose();
+    BattleSetup::State(fight).Lose();
     EXPECT_FALSE(fight.isScheduled(wait));
     run("focus gained\nfocus lost\nframes 60\n");
     EXPECT_FALSE(fight.isScheduled(wait));
-    EXPECT_FALSE(fight.Top_Bar().Is_KeyPause);
+    EXPECT_FALSE(fight.Top_Bar().Is_KeyPause());
 }
 
 TEST_F(Hotkeys, LosingTheFocusWithTheBattleMenuOpenLeavesItOpen) {
@@ -218,5 +219,5 @@ TEST_F(Hotkeys, LosingTheFocusWithTheBattleMenuOpenLeavesItOpen) {
     run("key Escape\nfocus lost\nfocus gained\n");
     EXPECT_TRUE(fight.Menu().Menu_DiTu->isVisible());
     EXPECT_TRUE(fight.Clock().Is_Paused());
-    EXPECT_FALSE(fight.Top_Bar().Is_KeyPause);
+    EXPECT_FALSE(fight.Top_Bar().Is_KeyPause());
 }

@@ -2,7 +2,8 @@
 // unit, and no unit reaches itself again through the units it includes. The world and its
 // entities count as one unit: the world holds them, and they look each other up through it. The
 // battle scene (C_Fight) builds its parts, so no part includes C_Fight.h: each is given what it
-// uses and tells the battle through C_Battle_Events.
+// uses and tells the battle through C_Battle_Events. BattleSetup, the tests' way into a running
+// battle's parts, is not a part: it includes C_Fight.h, and nothing of the game includes it.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(BattleIncludes, NoPartIncludesTheBattleAndNoOtherCircle) {
 
     std::set<std::string> including;
     for (const auto& [unit, includes] : units)
-        if (unit != "C_Fight" && includes.count("C_Fight")) including.insert(unit);
+        if (unit != "C_Fight" && unit != "BattleSetup" && includes.count("C_Fight")) including.insert(unit);
     EXPECT_EQ(including, std::set<std::string>{});
 
     std::map<std::string, int> state;  // 1 on the path, 2 done
@@ -75,4 +76,19 @@ TEST(BattleIncludes, NoPartIncludesTheBattleAndNoOtherCircle) {
             ASSERT_TRUE(visit(unit)) << "a circle through " << circle;
         }
     }
+}
+
+TEST(BattleIncludes, TheGameNeverIncludesTheTestsWayIn) {
+    const fs::path classes = fs::path(TD_FIXTURES) / ".." / ".." / "Classes";
+    const std::regex include(R"(^\s*#\s*include\s*"battle/BattleSetup\.h")");
+    std::set<std::string> including;
+    for (const auto& entry : fs::recursive_directory_iterator(classes)) {
+        const fs::path& file = entry.path();
+        if (file.extension() != ".h" && file.extension() != ".cpp") continue;
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line))
+            if (std::regex_search(line, include)) including.insert(fs::relative(file, classes).string());
+    }
+    EXPECT_EQ(including, std::set<std::string>{});
 }

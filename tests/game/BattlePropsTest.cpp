@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "battle/C_GetGold.h"
@@ -86,25 +87,25 @@ TEST_F(Props, ACardDropSkipsOwnedCardsAndItsWindowHoldsEveryTapUntilItFlies) {
     EXPECT_TRUE(pine::Store::shared().getBool("ALL_Monster_Open_4", false));
     EXPECT_EQ(pine::Store::shared().getInt("ALL_Monster_OpenNum", -1), 2);
     EXPECT_TRUE(fight.Clock().Is_Paused());
-    EXPECT_FALSE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
+    EXPECT_FALSE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
     ASSERT_TRUE(fight.Props().Kard_Node);
 
     // The first tap sends the card away instead of opening the build menu; taps meanwhile do
     // nothing more.
     frames(60);
     tapCell(2, 5);
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     frames(30);
     tapCell(2, 5);
     EXPECT_TRUE(fight.Props().Is_Kard_Get);
     EXPECT_GT(stepsUntil([&] { return !fight.Props().Is_Kard_Get; }, 45), 0);
     frames(1);
     EXPECT_FALSE(fight.Clock().Is_Paused());
-    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
     EXPECT_FALSE(fight.Props().Kard_Node);
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
     tapCell(2, 5);
-    EXPECT_TRUE(fight.Build().Is_Battery_Creat);
+    EXPECT_TRUE(fight.Build().Is_Battery_Creat());
 }
 
 TEST_F(Props, TheTwentiethCardOpensTheChallengeAndEndsTheDrops) {
@@ -147,11 +148,11 @@ TEST_F(Props, RewardPropsPlaceTheirTurretsAndAddBossTime) {
     pine::Stage::shared().reset();
     {
         C_Fight& fight = begun(1, 3, 5);
-        const float before = fight.Top_Bar().Boss_Time;
+        const float before = fight.Top_Bar().Boss_Time();
         const std::size_t popUps = fight.World().Pop_Ups().size();
         prop(fight, 1).Prop_Life = 0;
         frames(1);
-        EXPECT_NEAR(fight.Top_Bar().Boss_Time, before + 5.0f - kDt, 1e-4);
+        EXPECT_NEAR(fight.Top_Bar().Boss_Time(), before + 5.0f - kDt, 1e-4);
         EXPECT_EQ(fight.World().Pop_Ups().size(), popUps + 1);
         EXPECT_TRUE(cell(fight, 6, 6).Empty_True);
         EXPECT_TRUE(cell(fight, 6, 5).Empty_True);  // 2 tall
@@ -160,8 +161,8 @@ TEST_F(Props, RewardPropsPlaceTheirTurretsAndAddBossTime) {
 
 TEST_F(Props, ATappedPropIsTheForcedTargetOfTurretsInRangeUntilTappedAgain) {
     C_Fight& fight = begun(8);
-    C_Battery& near = *fight.Map().ADD_Battery(1, C_Battle_Map::Cell_Centre(5, 5), 1, true);
-    C_Battery& far = *fight.Map().ADD_Battery(1, C_Battle_Map::Cell_Centre(0, 6), 1, true);
+    C_Battery& near = *BattleSetup::Map(fight).ADD_Battery(1, C_Battle_Map::Cell_Centre(5, 5), 1, true);
+    C_Battery& far = *BattleSetup::Map(fight).ADD_Battery(1, C_Battle_Map::Cell_Centre(0, 6), 1, true);
     far.MB_Type = 2;  // left over from an earlier forced prop
     far.MB_Prop = 2;
     const int nearNum = near.Battery_Num;
@@ -170,21 +171,21 @@ TEST_F(Props, ATappedPropIsTheForcedTargetOfTurretsInRangeUntilTappedAgain) {
     tapCell(6, 5);
     const C_Prop& target = prop(fight, 1);
     EXPECT_TRUE(target.Prop_Chouse);
-    EXPECT_EQ(fight.Target().MB_Prop, 1);
-    EXPECT_EQ(fight.Target().MB_Num, 1);
-    EXPECT_TRUE(fight.Target().MB_Prop_True);
-    EXPECT_TRUE(fight.Target().MB_Sprite);
+    EXPECT_EQ(fight.Target().MB_Prop(), 1);
+    EXPECT_EQ(fight.Target().MB_Num(), 1);
+    EXPECT_TRUE(fight.Target().MB_Prop_True());
+    EXPECT_TRUE(fight.Target().MB_Sprite());
     EXPECT_EQ(fight.World().Find_Battery(nearNum)->MB_Type, 2);
     EXPECT_EQ(fight.World().Find_Battery(nearNum)->MB_Prop, 1);
     EXPECT_EQ(fight.World().Find_Battery(farNum)->MB_Type, 0);
     EXPECT_EQ(fight.World().Find_Battery(farNum)->MB_Prop, 0);
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
-    EXPECT_FALSE(fight.Build().Is_Operation);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
+    EXPECT_FALSE(fight.Build().Is_Operation());
 
     tapCell(6, 5);
     EXPECT_FALSE(target.Prop_Chouse);
-    EXPECT_EQ(fight.Target().MB_Prop, 0);
-    EXPECT_FALSE(fight.Target().MB_Sprite);
+    EXPECT_EQ(fight.Target().MB_Prop(), 0);
+    EXPECT_FALSE(fight.Target().MB_Sprite());
     EXPECT_EQ(fight.World().Find_Battery(nearNum)->MB_Type, 0);
 }
 
@@ -249,7 +250,7 @@ TEST_F(Props, ANewTurretWindowComesBeforeTheVictoryAndItsTapBringsIt) {
     EXPECT_FALSE(fight.End().Is_Battery_Open);
     EXPECT_FALSE(fight.End().Battery_Open_Sprite);
     EXPECT_TRUE(fight.End().Vic_Sprite);
-    EXPECT_FALSE(fight.Build().Is_Battery_Creat);
+    EXPECT_FALSE(fight.Build().Is_Battery_Creat());
 
     // The kind is open now: the same level wins straight away.
     pine::Stage::shared().reset();

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
@@ -92,10 +93,10 @@ struct Replay : RealLevelsTest {
         std::uint64_t hash = pine::StateHash::kStart;
         std::size_t next = 0;
         for (int step = 1; step <= steps; ++step) {
-            C_Fight* fight = C_Fight::GetFightThis();
+            C_Fight* fight = BattleSetup::Fight();
             while (fight && next < inputs.size() && inputs[next].step == step) inputs[next++].input(*fight);
             pine::Stage::shared().step();
-            fight = C_Fight::GetFightThis();
+            fight = BattleSetup::Fight();
             if (!fight) break;
             if (step % kHashEvery == 0) {
                 pine::JsonWriter json;
@@ -159,9 +160,9 @@ TEST_F(Replay, TheCardLessonBattle) {
     srand48(12);
     ALL_GuanQia_1 = 1;
     open(1, 2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
-    const auto xiuFu = [](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN; };
-    const auto miMi = [](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN; };
-    const auto pause = [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN; };
+    const auto xiuFu = [](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN(); };
+    const auto miMi = [](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN(); };
+    const auto pause = [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN(); };
     const auto build = [](std::size_t k) {
         return [k](C_Fight& f) -> const ImageButton& { return f.Build().Battery_BTN[k]; };
     };
@@ -221,9 +222,9 @@ TEST_F(Replay, TheCardLessonBattle) {
         {9000, 0xec55ee54f728667dull, 318, 10, 4, 9, 2, 0, 2},
     };
     compare(run(9000, inputs), want);
-    const C_Fight& fight = *C_Fight::GetFightThis();
-    EXPECT_FALSE(fight.Lesson_State().NewUser_Prop);  // the lesson ran to its end
-    EXPECT_EQ(fight.Lesson_State().NewUser_Step, 34);
+    const C_Fight& fight = *BattleSetup::Fight();
+    EXPECT_FALSE(fight.Lesson_State().NewUser_Prop());  // the lesson ran to its end
+    EXPECT_EQ(fight.Lesson_State().NewUser_Step(), 34);
 }
 
 TEST_F(Replay, ABattleWithFiveTurretKinds) {
@@ -248,7 +249,7 @@ TEST_F(Replay, ABattleWithFiveTurretKinds) {
         {480, build(0)},
         {500, Cell(7, 5)},
         {520, build(1)},
-        {600, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().JiaSu_BTN; })},
+        {600, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().JiaSu_BTN(); })},
         {700, First_Monster()},
         {900, Cell(8, 1)},  // a prop
         {1000, Cell(6, 4)},
@@ -259,20 +260,20 @@ TEST_F(Replay, ABattleWithFiveTurretKinds) {
         {1520, ring(&C_Build_Menu::Sell_BTN)},
         {1600, Cell(7, 5)},
         {1620, build(3)},
-        {1800, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN; })},
-        {1900, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN; })},
-        {2000, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Menu_BTN; })},
+        {1800, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN(); })},
+        {1900, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN(); })},
+        {2000, Press([](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Menu_BTN(); })},
         {2100, Press([](C_Fight& f) -> const ImageButton& { return f.Menu().Menu_DiTu_BTN[4]; })},
         {2200, Cell(4, 3)},
         {2220, ring(&C_Build_Menu::ShengJi_BTN)},
         {2400, Cell(0, 5)},  // the prop that leaves a turret
-        {2600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN; })},
+        {2600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN(); })},
         {3000, Cell(9, 5)},
         {3020, build(4)},
         {3300, Cell(6, 4)},
         {3320, ring(&C_Build_Menu::BanQian_BTN)},
         {3340, Cell(10, 5)},
-        {3600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN; })},
+        {3600, Press([](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN(); })},
     };
     const std::vector<Checkpoint> want{
         {300, 0xbebbb829a154a1b9ull, 350, 10, 1, 0, 1, 0, 3},

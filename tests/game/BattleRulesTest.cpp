@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Battle_Random.h"
 #include "battle/C_Buff.h"
 #include "battle/C_Fight.h"
@@ -52,7 +53,7 @@ struct Rules : BattleTest {
     }
     // A released monster at `at`, walking to the far end of the road (at 60 units a second).
     static C_Monster& walker(C_Fight& fight, pine::Vec2 at, float life = 100.0f, int deadGold = 0) {
-        fight.Wave().ADD_Monster(1, false, false, 1, 1.0f, 1.0f, deadGold, 900);
+        BattleSetup::Wave(fight).ADD_Monster(1, false, false, 1, 1.0f, 1.0f, deadGold, 900);
         C_Monster& monster = *fight.World().Monsters().back();
         monster.Is_Move = true;
         monster.Monster_Sprite->setVisible(true);
@@ -342,9 +343,9 @@ TEST_F(Rules, TheLastKillWinsOnceAndWritesTheProgress) {
     EXPECT_TRUE(digits.count({221.0f, 150.0f}));
 
     // A second call (the new-turret window's) and a late defeat make no second window.
-    fight.End().Victory();
-    fight.End().Defeated();
-    fight.Wave().Hero_DH(0);
+    BattleSetup::End(fight).Victory();
+    BattleSetup::End(fight).Defeated();
+    BattleSetup::Wave(fight).Hero_DH(0);
     frames(40);
     EXPECT_EQ(windows(fight), 1);
     EXPECT_EQ(ALL_GuanQian_ChengJiu[0][2], 2);
@@ -368,7 +369,7 @@ TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
 
     ALL_GuanQia_1 = 2;
     C_Fight& first = won(3);
-    first.End().Menu_Next();  // level 3 won: level 4 is open, its loadout comes first
+    BattleSetup::End(first).Menu_Next();  // level 3 won: level 4 is open, its loadout comes first
     frames(1);
     auto* scene = pine::Stage::shared().runningScene();
     ASSERT_NE(scene, nullptr);
@@ -378,16 +379,16 @@ TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
 
     C_Fight& again = begun(4);
     frames(1);
-    again.End().Menu_Agin();
+    BattleSetup::End(again).Menu_Agin();
     frames(1);
-    EXPECT_NE(C_Fight::GetFightThis(), &again);
+    EXPECT_NE(BattleSetup::Fight(), &again);
     EXPECT_EQ(ALL_GuanQia_Num, 4);
 
     // Next leads to level select when the next level is not open.
     ALL_GuanQia_1 = 5;
     C_Fight& late = won(3);
     ALL_GuanQia_1 = 2;
-    late.End().Menu_Next();
+    BattleSetup::End(late).Menu_Next();
     frames(1);
     EXPECT_TRUE(running_level_select());
     EXPECT_EQ(ALL_TheScene, 3);
@@ -397,8 +398,8 @@ TEST_F(Rules, EndButtonsLeadToTheNextLevelARetryOrLevelSelect) {
 TEST_F(Rules, AfterTheFirstLessonTheHandPointsAtNext) {
     C_Fight& fight = begun(6);
     ALL_GuanQia_Num = 1;
-    fight.Lesson_State().NewUser_Gift_Done = true;
-    fight.End().Victory();
+    BattleSetup::Lesson_Gift_Done(fight);
+    BattleSetup::End(fight).Victory();
     EXPECT_FALSE(fight.End().Vic_GuanQia_BTN.isTouchEnabled());
     EXPECT_TRUE(at_z(*fight.End().Vic_Sprite.get(), 2).empty());
     frames(45);
@@ -421,9 +422,9 @@ TEST_F(Rules, DefeatByLivesShowsTheWavesDoneAndSavesNothing) {
 
     // A defeat in wave 4 of 10 shows 3 and 10.
     C_Fight& other = begun(6);
-    other.State().Start(other.State().Gold(), 10);
-    for (int wave = 0; wave < 4; ++wave) other.State().Next_Wave();
-    other.End().Defeated();
+    BattleSetup::State(other).Start(BattleSetup::State(other).Gold(), 10);
+    for (int wave = 0; wave < 4; ++wave) BattleSetup::State(other).Next_Wave();
+    BattleSetup::End(other).Defeated();
     const auto digits = at_z(*other.End().Vic_Sprite.get(), 1);
     EXPECT_TRUE(digits.count({221.0f, 105.0f}));
     EXPECT_TRUE(digits.count({269.0f, 105.0f}));
@@ -432,8 +433,8 @@ TEST_F(Rules, DefeatByLivesShowsTheWavesDoneAndSavesNothing) {
 
 TEST_F(Rules, DefeatWhenTheBossTimeRunsOut) {
     C_Fight& fight = begun(1, 3, 5);
-    EXPECT_NEAR(fight.Top_Bar().Boss_Time, 120.0f, 0.1f);  // the level's limit
-    fight.Top_Bar().Boss_Time = 0.2f;
+    EXPECT_NEAR(fight.Top_Bar().Boss_Time(), 120.0f, 0.1f);  // the level's limit
+    BattleSetup::Top_Bar(fight).Boss_Time_Add(0.2f - BattleSetup::Top_Bar(fight).Boss_Time());
     const int steps = stepsUntil([&] { return static_cast<bool>(fight.End().Vic_Sprite); });
     EXPECT_NEAR(steps, 12 + 30, 3);
     EXPECT_TRUE(fight.State().Is_Defeated());

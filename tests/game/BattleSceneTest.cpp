@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "battle/C_GetGold.h"
@@ -150,14 +151,14 @@ TEST_F(Battle, TheWaveCounterShowsAWaveBeforeTheFirstOneIsLaunched) {
         frames(1);
         ASSERT_EQ(fight.State().The_BoCi(), 0);
         // Boss battles have a clock instead of the wave counter.
-        EXPECT_EQ(fight.Top_Bar().All_BoCi_Number.head() != nullptr, c.counter) << c.mode;
-        pine::Sprite* wave = fight.Top_Bar().BoCi_Number.head();
+        EXPECT_EQ(fight.Top_Bar().All_BoCi_Number().head() != nullptr, c.counter) << c.mode;
+        pine::Sprite* wave = fight.Top_Bar().BoCi_Number().head();
         ASSERT_EQ(wave != nullptr, c.counter) << c.mode;
         if (!wave) continue;
         EXPECT_EQ(wave->position(), (pine::Vec2{415, 33}));  // the one-digit place: 0
         EXPECT_EQ(wave->childCount(), 0u);
         stepsUntil([&] { return fight.State().The_BoCi() == 1; });
-        EXPECT_EQ(fight.Top_Bar().BoCi_Number.head()->position(), (pine::Vec2{415, 33}));
+        EXPECT_EQ(fight.Top_Bar().BoCi_Number().head()->position(), (pine::Vec2{415, 33}));
     }
 }
 
@@ -291,7 +292,7 @@ TEST_F(Battle, StartMarkersStandOnEachPathStartExceptInBossMode) {
     frames(1);
     EXPECT_FALSE(boss.Map().Begin_Title[0]);
     EXPECT_EQ(boss.State().All_BoCi(), 1);
-    EXPECT_FLOAT_EQ(boss.Top_Bar().Boss_Time, 90.0f);
+    EXPECT_FLOAT_EQ(boss.Top_Bar().Boss_Time(), 90.0f);
 }
 
 TEST_F(Battle, PathArrowsPointAlongTheFirstSegmentAndLeaveAfterTwoPointOneSeconds) {
@@ -357,17 +358,17 @@ TEST_F(Battle, SpeedUpDoublesTheFrameForEveryTimer) {
               0);
     C_Monster& monster = *fight.World().Monsters()[0];
     // Out of reach of the walk, so it never fires and its clock only runs.
-    C_Battery& battery = *fight.Map().ADD_Battery(1, C_Battle_Map::Cell_Centre(6, 0), 1, true);
+    C_Battery& battery = *BattleSetup::Map(fight).ADD_Battery(1, C_Battle_Map::Cell_Centre(6, 0), 1, true);
     auto popUp = std::make_unique<C_GetGold>();
     popUp->Get_Gold(30, {100, 100}, *fight.Game_Layer().get(), 14);
     popUp->GetGold_Time = 0.7f;
-    fight.World().Add_GetGold(std::move(popUp));
+    BattleSetup::World(fight).Add_GetGold(std::move(popUp));
 
     struct Clocks {
         float out, walked, fire, boss, popUp;
     };
     auto read = [&] {
-        return Clocks{fight.Out_Time(), monster.Move_All_Time, battery.Fire_Time, fight.Top_Bar().Boss_Time,
+        return Clocks{fight.Out_Time(), monster.Move_All_Time, battery.Fire_Time, fight.Top_Bar().Boss_Time(),
                       fight.World().Pop_Ups().front()->GetGold_Time};
     };
     auto expectAdvanced = [&](const Clocks& from, float by) {
@@ -396,7 +397,7 @@ TEST_F(Battle, PopUpsLiveTheirTimeThenOneMoreFrame) {
     popUp->Get_Gold(30, {100, 100}, *fight.Game_Layer().get(), 14);
     popUp->GetGold_Time = 0.05f;
     const pine::NodeHandle node = popUp->GetGold_Node.raw();
-    fight.World().Add_GetGold(std::move(popUp));
+    BattleSetup::World(fight).Add_GetGold(std::move(popUp));
     fight.GetGold_Update(0.02f);
     fight.GetGold_Update(0.02f);
     fight.GetGold_Update(0.02f);  // 0.05 - 0.06 < 0
@@ -454,7 +455,7 @@ TEST_F(Battle, PropsCoverTheirFootprintAndPresetTurretsStandFreeAtTheirLevel) {
 TEST_F(Battle, BuildingPaysAndRaisingStopsAtLevelThree) {
     C_Fight& fight = open(2, 1, 3);
     frames(1);
-    C_Battery* built = fight.Map().ADD_Battery(1, C_Battle_Map::Cell_Centre(3, 6), 1, false);
+    C_Battery* built = BattleSetup::Map(fight).ADD_Battery(1, C_Battle_Map::Cell_Centre(3, 6), 1, false);
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(fight.State().Gold(), 420);
     EXPECT_EQ(built->Battery_Num, 2);
@@ -478,7 +479,7 @@ TEST_F(Battle, BuildingPaysAndRaisingStopsAtLevelThree) {
     EXPECT_FALSE(oldHead.alive());
 
     // A spinning kind turns on its own and has no firing frames.
-    C_Battery* spinner = fight.Map().ADD_Battery(3, C_Battle_Map::Cell_Centre(9, 6), 1, true);
+    C_Battery* spinner = BattleSetup::Map(fight).ADD_Battery(3, C_Battle_Map::Cell_Centre(9, 6), 1, true);
     ASSERT_NE(spinner, nullptr);
     EXPECT_TRUE(spinner->Is_NotRotate);
     EXPECT_TRUE(spinner->Is_Rotate_Bullet);
@@ -490,18 +491,15 @@ TEST_F(Battle, ADestroyedPropFreesItsCellsItsReferencesAndPaysItsTurrets) {
     C_Fight& fight = open(2, 1, 3);
     frames(1);
     C_Prop& small = *fight.World().Props()[1];
-    fight.Target().MB_Prop = small.Prop_Num;
-    fight.Target().MB_Num = small.Prop_Num;
-    fight.Target().MB_Prop_True = true;
-    small.Prop_Chouse = true;
+    BattleSetup::Target(fight).Choose_Prop(BattleSetup::World(fight), small);
     small.Prop_Life = 0;
     const pine::NodeHandle picture = small.Prop_Sprite.raw();
-    fight.Props().Prop_Update(0.02f);
+    BattleSetup::Props(fight).Prop_Update(0.02f);
     EXPECT_EQ(fight.World().Find_Prop(2), nullptr);  // finished: gone for lookups at once
-    fight.World().Sweep();
+    BattleSetup::World(fight).Sweep();
     EXPECT_EQ(fight.World().Props().size(), 1u);
     EXPECT_NE(fight.World().Find_Prop(1), nullptr);
-    EXPECT_EQ(fight.Target().MB_Prop, 0);
+    EXPECT_EQ(fight.Target().MB_Prop(), 0);
     EXPECT_EQ(fight.Target().Prop(fight.World()), nullptr);
     EXPECT_FALSE(picture.get() && picture.get()->parent());
     // Its reward turret stands on the freed cell.
@@ -570,13 +568,13 @@ TEST_F(Battle, FootprintsAndBuildsOffTheGridWriteNothingOutsideIt) {
     C_Fight& fight = open(2, 1, 4);
     frames(1);
     // A 3 x 3 footprint anchored in the corner reaches two columns and a row past the grid.
-    fight.Map().Map_ShuZu[12][0].Prop_True = true;
-    fight.Map().Remove_Prop(9, 12, 0);
+    BattleSetup::Map(fight).Map_ShuZu[12][0].Prop_True = true;
+    BattleSetup::Map(fight).Remove_Prop(9, 12, 0);
     EXPECT_FALSE(fight.Map().Map_ShuZu[12][0].Prop_True);
-    EXPECT_EQ(fight.Map().ADD_Battery(19, C_Battle_Map::Cell_Centre(3, 3), 1, false), nullptr);
-    EXPECT_EQ(fight.Map().ADD_Battery(0, C_Battle_Map::Cell_Centre(3, 3), 1, false), nullptr);
+    EXPECT_EQ(BattleSetup::Map(fight).ADD_Battery(19, C_Battle_Map::Cell_Centre(3, 3), 1, false), nullptr);
+    EXPECT_EQ(BattleSetup::Map(fight).ADD_Battery(0, C_Battle_Map::Cell_Centre(3, 3), 1, false), nullptr);
     // A turret put beside the grid stands there but marks no cell.
-    ASSERT_NE(fight.Map().ADD_Battery(1, {900, 600}, 1, true), nullptr);
+    ASSERT_NE(BattleSetup::Map(fight).ADD_Battery(1, {900, 600}, 1, true), nullptr);
     for (const auto& column : fight.Map().Map_ShuZu)
         for (const _Map_ShuZu_Struct& k : column) EXPECT_FALSE(k.Battery_True);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Bullet.h"
 #include "battle/C_Monster.h"
@@ -51,13 +52,13 @@ void BattleTest::launch(int mode, int chapter, int level) {
 C_Fight& BattleTest::openFirst(int mode, int chapter, int level) {
     pine::Stage::shared().reset();
     launch(mode, chapter, level);
-    return *C_Fight::GetFightThis();
+    return *BattleSetup::Fight();
 }
 
 C_Fight& BattleTest::open(int level, int mode, int chapter) {
     launch(mode, chapter, level);
     pine::Stage::shared().step();
-    return *C_Fight::GetFightThis();
+    return *BattleSetup::Fight();
 }
 
 C_Fight& BattleTest::begun(int level, int mode, int chapter) {
@@ -118,26 +119,26 @@ int BattleTest::windows(C_Fight& fight) {
 void BattleTest::set_gold(C_Fight& fight, int gold) {
     const int now = fight.State().Gold();
     if (gold > now)
-        fight.State().Earn(gold - now);
+        BattleSetup::State(fight).Earn(gold - now);
     else
-        fight.State().Spend(now - gold);
+        BattleSetup::State(fight).Spend(now - gold);
 }
 
 void BattleTest::speed_up(C_Fight& fight, bool on) {
-    if (fight.Clock().Is_Speed_Up() != on) fight.Top_Bar().Menu_JiaSu();
+    if (fight.Clock().Is_Speed_Up() != on) BattleSetup::Top_Bar(fight).Menu_JiaSu();
 }
 
 void BattleTest::set_lives(C_Fight& fight, int lives) {
-    fight.State().Restore_Lives();
-    while (fight.State().Hero_Life() > lives) fight.State().Lose_Life();
+    BattleSetup::State(fight).Restore_Lives();
+    while (BattleSetup::State(fight).Hero_Life() > lives) BattleSetup::State(fight).Lose_Life();
 }
 
 void BattleTest::erase_monsters(C_Fight& fight) {
     for (const auto& monster : fight.World().Monsters()) monster->Is_Finished = true;
-    fight.World().Sweep();
+    BattleSetup::World(fight).Sweep();
 }
 
 void BattleTest::erase_bullets(C_Fight& fight) {
     for (const auto& bullet : fight.World().Bullets()) bullet->Bullet_Remove();
-    fight.World().Sweep();
+    BattleSetup::World(fight).Sweep();
 }

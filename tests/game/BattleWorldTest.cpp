@@ -143,32 +143,32 @@ TEST_F(World, TheForcedTargetIsLetGoOfOrLeavesWithItsTarget) {
     target.Choose_Monster(world, monster, 2.0f);
     EXPECT_EQ(target.Monster(world), &monster);
     EXPECT_TRUE(monster.Monster_Chouse);
-    EXPECT_EQ(target.MB_Num, 3);
+    EXPECT_EQ(target.MB_Num(), 3);
     target.Choose_Prop(world, prop);  // the monster is let go of
     EXPECT_FALSE(monster.Monster_Chouse);
-    EXPECT_EQ(target.MB_Monster, 0);
+    EXPECT_EQ(target.MB_Monster(), 0);
     EXPECT_EQ(target.Prop(world), &prop);
-    EXPECT_TRUE(target.MB_Prop_True);
+    EXPECT_TRUE(target.MB_Prop_True());
     target.clear(world);
     EXPECT_FALSE(prop.Prop_Chouse);
-    EXPECT_EQ(target.MB_Prop, 0);
-    EXPECT_EQ(target.MB_Num, -1);
-    EXPECT_FALSE(target.MB_Prop_True);
+    EXPECT_EQ(target.MB_Prop(), 0);
+    EXPECT_EQ(target.MB_Num(), -1);
+    EXPECT_FALSE(target.MB_Prop_True());
 
     target.Choose_Monster(world, monster, 1.0f);
     target.Monster_Gone(monster);
-    EXPECT_EQ(target.MB_Monster, 0);
-    EXPECT_EQ(target.MB_Num, 0);
+    EXPECT_EQ(target.MB_Monster(), 0);
+    EXPECT_EQ(target.MB_Num(), 0);
     target.Choose_Prop(world, prop);
     target.Prop_Gone(prop);
-    EXPECT_EQ(target.MB_Prop, 0);
-    EXPECT_EQ(target.MB_Num, 0);
+    EXPECT_EQ(target.MB_Prop(), 0);
+    EXPECT_EQ(target.MB_Num(), 0);
     EXPECT_FALSE(prop.Prop_Chouse);
     // Another monster leaving changes nothing.
     target.Choose_Monster(world, monster, 1.0f);
     C_Monster other;
     other.Monster_Num = 9;
     target.Monster_Gone(other);
-    EXPECT_EQ(target.MB_Monster, 3);
-    EXPECT_EQ(target.MB_Num, 3);
+    EXPECT_EQ(target.MB_Monster(), 3);
+    EXPECT_EQ(target.MB_Num(), 3);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Fight.h"
 #include "common/AllGlobals.h"
 #include "data/C_XML_HiddenOpenLoad.h"
@@ -171,7 +172,7 @@ TEST(GalleryInBattle, ShiftedByTheLetterboxAndScaledLikeTheBattle) {
     ALL_GuanQia_Num = 3;
     ALL_TheScene = 5;
     pine::Stage::shared().runWithScene(C_Fight::scene());
-    C_Fight& fight = *C_Fight::GetFightThis();
+    C_Fight& fight = *BattleSetup::Fight();
     for (int n = 0; n < 600 && fight.State().The_BoCi() == 0; ++n) pine::Stage::shared().step();
     ASSERT_GT(fight.State().The_BoCi(), 0);
 
@@ -181,8 +182,8 @@ TEST(GalleryInBattle, ShiftedByTheLetterboxAndScaledLikeTheBattle) {
     EXPECT_FLOAT_EQ(help->Root()->scaleY(), 1.5f);
     EXPECT_EQ(help->Clip_Rect(), pine::Rect(190 * 1.5f + 40, 57 * 1.5f, 420 * 1.5f, 366 * 1.5f));
 
-    fight.Menu().Menu_Menu();
-    fight.Menu().Menu_Help();
+    BattleSetup::Menu(fight).Menu_Menu();
+    BattleSetup::Menu(fight).Menu_Help();
     ASSERT_TRUE(help->isVisible());
     // The right arrow, tapped where the letterboxed panel draws it.
     const pine::Vec2 right{(190 + 380) * 1.5f + 40, (57 + 160) * 1.5f};

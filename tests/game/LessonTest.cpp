@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Battery.h"
 #include "battle/C_Fight.h"
 #include "battle/C_Monster.h"
@@ -40,8 +41,8 @@ struct Lesson : RealLevelsTest {
         ALL_TheScene = 5;
         pine::Stage::shared().reset();
         pine::Stage::shared().runWithScene(C_Fight::scene());
-        C_Fight& fight = *C_Fight::GetFightThis();
-        for (int n = 0; n < 10 * kSecond && fight.Lesson_State().NewUser_Step <= 0; ++n)
+        C_Fight& fight = *BattleSetup::Fight();
+        for (int n = 0; n < 10 * kSecond && fight.Lesson_State().NewUser_Step() <= 0; ++n)
             pine::Stage::shared().step();
         return fight;
     }
@@ -74,11 +75,11 @@ struct Lesson : RealLevelsTest {
 // The holders a step may lock, by name, for the tables.
 using Holder_Of = const ImageButton& (*)(C_Fight&);
 const std::map<std::string, Holder_Of> kHolders{
-    {"MiMi", [](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN; }},
-    {"XiuFu", [](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN; }},
-    {"Pause", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN; }},
-    {"JiaSu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().JiaSu_BTN; }},
-    {"Menu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Menu_BTN; }},
+    {"MiMi", [](C_Fight& f) -> const ImageButton& { return f.Kards().MiMi_BTN(); }},
+    {"XiuFu", [](C_Fight& f) -> const ImageButton& { return f.Kards().XiuFu_BTN(); }},
+    {"Pause", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Pause_BTN(); }},
+    {"JiaSu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().JiaSu_BTN(); }},
+    {"Menu", [](C_Fight& f) -> const ImageButton& { return f.Top_Bar().Menu_BTN(); }},
     {"LevelUp", [](C_Fight& f) -> const ImageButton& { return f.Build().LevelUp_BTN; }},
     {"Sell", [](C_Fight& f) -> const ImageButton& { return f.Build().Sell_BTN; }},
     {"ShengJi", [](C_Fight& f) -> const ImageButton& { return f.Build().ShengJi_BTN; }},
@@ -108,16 +109,16 @@ struct Move {
 void Walk(C_Fight& fight, const std::vector<Move>& moves) {
     for (const Move& m : moves) {
         SCOPED_TRACE("step " + std::to_string(m.step));
-        ASSERT_EQ(fight.Lesson_State().NewUser_Step, m.step);
+        ASSERT_EQ(fight.Lesson_State().NewUser_Step(), m.step);
         const std::size_t turrets = fight.World().Batteries().size();
         const int gold = fight.State().Gold();
         m.refused(fight);
-        EXPECT_EQ(fight.Lesson_State().NewUser_Step, m.step);
+        EXPECT_EQ(fight.Lesson_State().NewUser_Step(), m.step);
         EXPECT_EQ(fight.World().Batteries().size(), turrets);
         EXPECT_EQ(fight.State().Gold(), gold);
         EXPECT_EQ(fight.State().The_BoCi(), 0);
         m.accepted(fight);
-        EXPECT_EQ(fight.Lesson_State().NewUser_Step, m.next);
+        EXPECT_EQ(fight.Lesson_State().NewUser_Step(), m.next);
         for (const auto& [name, on] : m.holders)
             EXPECT_EQ(kHolders.at(name)(fight).isTouchEnabled(), on) << name;
     }
@@ -139,8 +140,8 @@ TEST_F(Lesson, TheLessonCellsAreFreeForBuildingOnBothLevels) {
 
 TEST_F(Lesson, TheBuildingLessonTakesOnlyItsInputsAndLaunchesTheFirstWaveThreeSecondsAfterTheUpgrade) {
     C_Fight& fight = open(1, {1, 0, 0, 0, 0, 0, 0, 0, 0});
-    ASSERT_TRUE(fight.Lesson_State().NewUser_True);
-    EXPECT_FALSE(fight.Lesson_State().NewUser_Prop);
+    ASSERT_TRUE(fight.Lesson_State().NewUser_True());
+    EXPECT_FALSE(fight.Lesson_State().NewUser_Prop());
     ASSERT_TRUE(fight.Lesson().NewUser_Node);
     EXPECT_EQ(fight.Lesson().NewUser_Node->scaleX(), fight.Scale_W());
     for (const char* name : {"MiMi", "XiuFu", "Pause", "JiaSu", "Menu"})
@@ -152,7 +153,7 @@ TEST_F(Lesson, TheBuildingLessonTakesOnlyItsInputsAndLaunchesTheFirstWaveThreeSe
                     {3, Cell(4, 3), Cell(3, 3), 5, {{"Sell", false}, {"LevelUp", true}}},
                     {5, Button("Sell"), Button("LevelUp"), 6, {{"Sell", true}}},
                 });
-    EXPECT_FALSE(fight.Lesson_State().NewUser_True);
+    EXPECT_FALSE(fight.Lesson_State().NewUser_True());
     EXPECT_EQ(fight.World().Batteries().front()->Battery_Level, 2);
     EXPECT_EQ(fight.World().Batteries().front()->Head_Point(), C_Battle_Map::Cell_Centre(3, 3));
 
@@ -163,16 +164,16 @@ TEST_F(Lesson, TheBuildingLessonTakesOnlyItsInputsAndLaunchesTheFirstWaveThreeSe
     frames(2);
     EXPECT_EQ(fight.State().The_BoCi(), 1);
     EXPECT_FALSE(fight.Lesson().NewUser_Node);
-    EXPECT_TRUE(fight.Top_Bar().Pause_BTN.isTouchEnabled());
+    EXPECT_TRUE(fight.Top_Bar().Pause_BTN().isTouchEnabled());
     // The normal taps are back.
     tapCell(7, 3);
-    EXPECT_TRUE(fight.Build().Is_Battery_Creat);
+    EXPECT_TRUE(fight.Build().Is_Battery_Creat());
 }
 
 TEST_F(Lesson, TheCardLessonWalksTheUpgradeAndRelocationCardsBeforeItsFirstWave) {
     ALL_GuanQia_1 = 1;
     C_Fight& fight = open(2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
-    ASSERT_TRUE(fight.Lesson_State().NewUser_Prop);
+    ASSERT_TRUE(fight.Lesson_State().NewUser_Prop());
     // Every card of the lesson has a stock to spend, in memory only.
     EXPECT_EQ(ALL_BattTopKard_Num, 1);
     EXPECT_EQ(ALL_ChaiQianKard_Num, 1);
@@ -204,8 +205,8 @@ TEST_F(Lesson, TheCardLessonWalksTheUpgradeAndRelocationCardsBeforeItsFirstWave)
     EXPECT_EQ(stored("ALL_ChaiQianKard_Num"), 0);
     // Step 25 launches at once and hands the taps back; the lesson itself goes on.
     EXPECT_EQ(fight.State().The_BoCi(), 1);
-    EXPECT_FALSE(fight.Lesson_State().NewUser_True);
-    EXPECT_TRUE(fight.Lesson_State().NewUser_Prop);
+    EXPECT_FALSE(fight.Lesson_State().NewUser_True());
+    EXPECT_TRUE(fight.Lesson_State().NewUser_Prop());
     EXPECT_FALSE(stored("ALL_PropKard_NewUser") == 1);
 }
 
@@ -230,33 +231,33 @@ TEST_F(Lesson, TheRepairAndSecretWeaponStepsFollowTheHeroAndTheSecondWave) {
         frames(1);
         for (const auto& m : fight.World().Monsters()) EXPECT_EQ(m->Monster_LifeMax, 2000.0f);
         ASSERT_TRUE(until([&] { return fight.State().Hero_Life() == 4; }, 120));
-        EXPECT_EQ(fight.Lesson_State().NewUser_Step, 31);
+        EXPECT_EQ(fight.Lesson_State().NewUser_Step(), 31);
         EXPECT_TRUE(fight.Clock().Is_Paused());
-        EXPECT_TRUE(fight.Kards().XiuFu_BTN.isTouchEnabled());
+        EXPECT_TRUE(fight.Kards().XiuFu_BTN().isTouchEnabled());
         for (const char* name : {"MiMi", "LevelUp", "Sell", "ShengJi", "BanQian"})
             EXPECT_FALSE(kHolders.at(name)(fight).isTouchEnabled()) << name;
 
-        if (keyPause) press(fight.Top_Bar().Pause_BTN);
-        press(fight.Kards().XiuFu_BTN);
+        if (keyPause) press(fight.Top_Bar().Pause_BTN());
+        press(fight.Kards().XiuFu_BTN());
         EXPECT_EQ(fight.State().Hero_Life(), 10);
-        EXPECT_EQ(fight.Lesson_State().NewUser_Step, 32);
+        EXPECT_EQ(fight.Lesson_State().NewUser_Step(), 32);
         EXPECT_EQ(fight.Clock().Is_Paused(), keyPause);
-        if (keyPause) press(fight.Top_Bar().Pause_BTN);
+        if (keyPause) press(fight.Top_Bar().Pause_BTN());
 
         // Pauses on the way keep the secret weapon locked until its step.
-        press(fight.Top_Bar().Pause_BTN);
-        press(fight.Top_Bar().Pause_BTN);
-        EXPECT_FALSE(fight.Kards().MiMi_BTN.isTouchEnabled());
-        ASSERT_TRUE(until([&] { return fight.Lesson_State().NewUser_Step == 33; }, 120));
+        press(fight.Top_Bar().Pause_BTN());
+        press(fight.Top_Bar().Pause_BTN());
+        EXPECT_FALSE(fight.Kards().MiMi_BTN().isTouchEnabled());
+        ASSERT_TRUE(until([&] { return fight.Lesson_State().NewUser_Step() == 33; }, 120));
         EXPECT_EQ(fight.State().The_BoCi(), 2);
-        EXPECT_TRUE(fight.Kards().MiMi_BTN.isTouchEnabled());
+        EXPECT_TRUE(fight.Kards().MiMi_BTN().isTouchEnabled());
         // Now a pause and a resume give it back.
-        press(fight.Top_Bar().Pause_BTN);
-        press(fight.Top_Bar().Pause_BTN);
-        EXPECT_TRUE(fight.Kards().MiMi_BTN.isTouchEnabled());
-        press(fight.Kards().MiMi_BTN);
-        EXPECT_EQ(fight.Lesson_State().NewUser_Step, 34);
-        EXPECT_FALSE(fight.Lesson_State().NewUser_Prop);
+        press(fight.Top_Bar().Pause_BTN());
+        press(fight.Top_Bar().Pause_BTN());
+        EXPECT_TRUE(fight.Kards().MiMi_BTN().isTouchEnabled());
+        press(fight.Kards().MiMi_BTN());
+        EXPECT_EQ(fight.Lesson_State().NewUser_Step(), 34);
+        EXPECT_FALSE(fight.Lesson_State().NewUser_Prop());
         EXPECT_TRUE(ALL_PropKard_NewUser);
         EXPECT_EQ(stored("ALL_PropKard_NewUser"), 1);
     }
@@ -268,8 +269,8 @@ TEST_F(Lesson, TheFirstWinGivesOneCardOfEachKindOnceAndTheVictoryPointsAtNext) {
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE("win " + std::to_string(attempt));
         C_Fight& fight = open(1, {1, 0, 0, 0, 0, 0, 0, 0, 0});
-        EXPECT_EQ(fight.Lesson_State().NewUser_Gift, attempt == 1);
-        if (fight.Lesson_State().NewUser_True) {
+        EXPECT_EQ(fight.Lesson_State().NewUser_Gift(), attempt == 1);
+        if (fight.Lesson_State().NewUser_True()) {
             Walk(fight, {{1, Cell(7, 3), Cell(3, 3), 2, {}},
                          {2, Cell(7, 3), Build(0), 3, {}},
                          {3, Cell(7, 3), Cell(3, 3), 5, {}},
@@ -279,17 +280,17 @@ TEST_F(Lesson, TheFirstWinGivesOneCardOfEachKindOnceAndTheVictoryPointsAtNext) {
         }
         // The last wave beaten: as the frame loop finds it once the queue is empty.
         ASSERT_TRUE(until([&] { return fight.State().The_BoCi() == 1 && !fight.Is_Wave_Wait(); }, 10));
-        while (!fight.State().Last_Wave()) fight.State().Next_Wave();
+        while (!BattleSetup::State(fight).Last_Wave()) BattleSetup::State(fight).Next_Wave();
         for (const auto& monster : fight.World().Monsters()) monster->Is_Finished = true;
-        fight.World().Sweep();
+        BattleSetup::World(fight).Sweep();
         frames(2);
         if (attempt == 1) {
             EXPECT_TRUE(fight.Clock().Is_Paused());
             EXPECT_FALSE(fight.State().Is_Over());
             for (const std::string& key : cards) EXPECT_EQ(stored(key), 1) << key;
             frames(3 * kSecond);
-            EXPECT_TRUE(fight.Lesson_State().NewUser_Gift_Done);
-            EXPECT_FALSE(fight.Lesson_State().NewUser_Gift);
+            EXPECT_TRUE(fight.Lesson_State().NewUser_Gift_Done());
+            EXPECT_FALSE(fight.Lesson_State().NewUser_Gift());
         }
         ASSERT_TRUE(until([&] { return fight.End().Vic_Next_BTN.isVisible(); }, 5));
         EXPECT_TRUE(fight.State().Is_Over());
@@ -303,8 +304,8 @@ TEST_F(Lesson, LeavingALessonMidwayRunsItAgainNextTime) {
     C_Fight& fight = open(2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
     Walk(fight, {{1, Cell(12, 3), Cell(3, 3), 2, {}}, {2, Cell(3, 3), Build(0), 20, {}}});
     C_Fight& again = open(2, {1, 2, 0, 0, 0, 0, 0, 0, 0});
-    EXPECT_TRUE(again.Lesson_State().NewUser_Prop);
-    EXPECT_EQ(again.Lesson_State().NewUser_Step, 1);
+    EXPECT_TRUE(again.Lesson_State().NewUser_Prop());
+    EXPECT_EQ(again.Lesson_State().NewUser_Step(), 1);
     EXPECT_TRUE(again.World().Batteries().empty());
     EXPECT_FALSE(ALL_PropKard_NewUser);
 }
@@ -313,9 +314,9 @@ TEST_F(Lesson, AStepWithoutWorkOnlyEmptiesTheOverlay) {
     C_Fight& fight = open(1, {1, 0, 0, 0, 0, 0, 0, 0, 0});
     ASSERT_TRUE(fight.Lesson().NewUser_Node);
     EXPECT_FALSE(fight.Lesson().NewUser_Node->children().empty());
-    fight.Lesson_State().NewUser_Step = 7;
-    fight.Lesson().Set();
+    BattleSetup::Lesson_Step(fight, 7);
+    BattleSetup::Lesson(fight).Set();
     ASSERT_TRUE(fight.Lesson().NewUser_Node);
     EXPECT_TRUE(fight.Lesson().NewUser_Node->children().empty());
-    EXPECT_EQ(fight.Lesson_State().NewUser_Step, 7);
+    EXPECT_EQ(fight.Lesson_State().NewUser_Step(), 7);
 }

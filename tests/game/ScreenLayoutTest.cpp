@@ -10,6 +10,7 @@
 #include "../engine/OffscreenTarget.h"
 #include "FrontEndFixture.h"
 #include "GameEntry.h"
+#include "battle/BattleSetup.h"
 #include "battle/C_Fight.h"
 #include "common/C_SaveData.h"
 #include "data/C_XML_BatteryLoad.h"
@@ -260,7 +261,7 @@ TEST_F(RealArt, TheEndWindowsRowsShareTheirColumnsAndTheRingClosesUnderThem) {
         ALL_TheScene = 5;
         ASSERT_EQ(GameEntry::Battle_Command({"2", "1", "12", "1"}), std::nullopt);
         frames(2);
-        C_Fight& fight = *C_Fight::GetFightThis();
+        C_Fight& fight = *BattleSetup::Fight();
         for (int n = 0; n < 600 && !fight.Is_Begin(); ++n) frames(1);
         // A turret on the first free cell, its ring open.
         int column = 0, row = 0;
@@ -270,18 +271,18 @@ TEST_F(RealArt, TheEndWindowsRowsShareTheirColumnsAndTheRingClosesUnderThem) {
                     fight.Map().Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
                 if (cell.Map_True && cell.Empty_True) column = c, row = r;
             }
-        fight.Build().Battery_Creat(column, row);
-        fight.Build().Menu_Battery(1);
-        fight.Build().Battery_Operation_Show(column, row);
-        ASSERT_TRUE(fight.Build().Is_Operation);
+        BattleSetup::Build(fight).Battery_Creat(column, row);
+        BattleSetup::Build(fight).Menu_Battery(1);
+        BattleSetup::Build(fight).Battery_Operation_Show(column, row);
+        ASSERT_TRUE(fight.Build().Is_Operation());
         // Two digits against the level's one.
-        while (fight.State().The_BoCi() < 10) fight.State().Next_Wave();
+        while (BattleSetup::State(fight).The_BoCi() < 10) BattleSetup::State(fight).Next_Wave();
         if (won)
-            fight.End().Victory();
+            BattleSetup::End(fight).Victory();
         else
-            fight.End().Defeated();
+            BattleSetup::End(fight).Defeated();
         frames(60);
-        EXPECT_FALSE(fight.Build().Is_Operation);
+        EXPECT_FALSE(fight.Build().Is_Operation());
         std::array<pine::Rect, 2> label, digit;
         for (std::size_t line = 0; line < 2; ++line) {
             ASSERT_TRUE(fight.End().Row_Label[line]) << line;
@@ -381,7 +382,7 @@ TEST_F(RealArt, TheBattleLessonsKeepTheirHandsAndCaptionsOffTheFiguresTheyPointA
         if (kinds2) args.emplace_back(kinds2);
         EXPECT_EQ(GameEntry::Battle_Command(args), std::nullopt);
         frames(2);
-        C_Fight& fight = *C_Fight::GetFightThis();
+        C_Fight& fight = *BattleSetup::Fight();
         for (int n = 0; n < 600 && !fight.Lesson().NewUser_Node; ++n) frames(1);
         return &fight;
     };

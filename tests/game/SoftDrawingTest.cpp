@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/BattleSetup.h"
 #include "battle/C_Fight.h"
 #include "common/AllGlobals.h"
 #include "common/C_SaveData.h"
@@ -174,7 +175,7 @@ TEST_F(SoftDrawing, AFixedSeedBattleLooksTheSameBothWays) {
     ALL_BatteryChouse_ID = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     ALL_TheScene = 5;
     pine::Stage::shared().runWithScene(C_Fight::scene());
-    C_Fight& fight = *C_Fight::GetFightThis();
+    C_Fight& fight = *BattleSetup::Fight();
     for (int i = 0; i < 600 && !fight.Is_Begin(); ++i) steps(1);
     ASSERT_TRUE(fight.Is_Begin());
     // Turrets of several kinds, turned towards the monsters as they come.
@@ -184,7 +185,8 @@ TEST_F(SoftDrawing, AFixedSeedBattleLooksTheSameBothWays) {
             const auto& cell =
                 fight.Map().Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
             if (!cell.Map_True || !cell.Empty_True || cell.Prop_True || cell.Battery_True) continue;
-            fight.Map().ADD_Battery(built + 1, C_Battle_Map::Cell_Centre(c, r), built % 3 + 1, true);
+            BattleSetup::Map(fight).ADD_Battery(built + 1, C_Battle_Map::Cell_Centre(c, r), built % 3 + 1,
+                                                true);
             ++built;
         }
     for (int i = 0; i < 1200 && fight.World().Bullets().empty(); ++i) steps(1);
