@@ -81,6 +81,8 @@ class ScriptDriver {
     std::optional<std::string> execute(const std::vector<std::string>& words);
     std::optional<std::string> expect(const std::vector<std::string>& words) const;
     void steps(long n);
+    // How frames are drawn: "compositor" (our own), the SDL renderer's name, or "none".
+    std::string drawingName() const;
 
     void writeFrameTimes();
 
