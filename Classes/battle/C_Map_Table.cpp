@@ -95,9 +95,12 @@ void C_Map_Table::Map_XML_Read(const tinyxml2::XMLElement& root) {
                     entry.Blocked.emplace_back(c, static_cast<int>(row));
         }
         const auto [first, fresh] = firstLine.try_emplace({chapterId, levelId}, level->GetLineNum());
-        if (!fresh)
-            pine::logWarning(where + ": " + name + " was given before, at line " +
-                             std::to_string(first->second) + "; this one is used");
+        if (!fresh) {
+            std::string said = where;
+            said += ": " + name + " was given before, at line " + std::to_string(first->second) +
+                    "; this one is used";
+            pine::logWarning(said);
+        }
         levels[{chapterId, levelId}] = std::move(entry);
     }
     if (levels.empty())
