@@ -231,11 +231,19 @@ std::string ScriptDriver::drawingName() const {
 }
 
 std::string ScriptDriver::dump() const {
+    return dumpOf(true);
+}
+
+std::string ScriptDriver::stateDump() const {
+    return dumpOf(false);
+}
+
+std::string ScriptDriver::dumpOf(bool withDrawing) const {
     JsonWriter json;
     json.beginObject();
     json.key("scene").value(screenName());
     json.key("frame").value(static_cast<unsigned long long>(Stage::shared().stepCount()));
-    json.key("drawing").value(drawingName());
+    if (withDrawing) json.key("drawing").value(drawingName());
     for (const auto& [name, field] : dumpFields_) {
         json.key(name);
         field(json);

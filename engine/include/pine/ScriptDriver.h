@@ -71,8 +71,10 @@ class ScriptDriver {
     // Runs one command (a line's words, not empty); an error message, or nothing. The web page
     // runs its scripts this way, a line at a time between the browser's frames.
     std::optional<std::string> command(const std::vector<std::string>& words) { return execute(words); }
-    // The state as JSON (what `dump` writes).
+    // The state as JSON, with how frames are drawn (what `dump` writes).
     std::string dump() const;
+    // The state alone, the same in a window and headless: what replays hash.
+    std::string stateDump() const;
 
     // The fixed "current time" reported after `seed N` (the game seeds from it).
     static std::optional<long> fixedClock();
@@ -83,6 +85,7 @@ class ScriptDriver {
     void steps(long n);
     // How frames are drawn: "compositor" (our own), the SDL renderer's name, or "none".
     std::string drawingName() const;
+    std::string dumpOf(bool withDrawing) const;
 
     void writeFrameTimes();
 
