@@ -20,7 +20,10 @@ trap 'kill $xvfb 2>/dev/null' EXIT
 read -r -t 10 -u "$fd" number || { echo "Xvfb did not start"; exit 77; }
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 
-DISPLAY=:$number SDL_RENDER_DRIVER=opengl SDL_AUDIODRIVER=dummy "$game" --assets "$assets" \
+# Mesa's driver is unloaded before the leak check, which then blames its memory on an unknown
+# module: leaks are looked for in the other window tests, with SDL's software renderer.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    DISPLAY=:$number SDL_RENDER_DRIVER=opengl SDL_AUDIODRIVER=dummy "$game" --assets "$assets" \
     --save-dir "$work/gl-save" --script "$work/menu.td" --out "$work/gl" 2>"$work/gl.log" ||
     { echo "the window's run failed"; cat "$work/gl.log"; exit 1; }
 grep -q '"drawing":"opengl"' "$work/gl/menu.json" ||
