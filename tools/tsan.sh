@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 . tools/setup.sh
 build=${1:-build/tsan}
 assets=${2:-}
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTD_TSAN=ON -DTD_BUILD_BENCH=OFF)
+# -O1 with line tables only: a third less to compile than -O2 -g, and the reports keep their lines.
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" -DTD_TSAN=ON -DTD_BUILD_BENCH=OFF)
 [ -z "$assets" ] || options+=(-DTD_ASSETS_FROM="$(cd "$assets" && pwd)")
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S . -B "$build" -G Ninja "${options[@]}"

@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+namespace tinyxml2 {
+class XMLElement;
+}  // namespace tinyxml2
+
 struct _Map_Level_Struct {
     std::string Map_File;
     bool Fence = false;
@@ -23,7 +27,9 @@ struct _Map_Level_Struct {
 
 class C_Map_Table {
   public:
-    // Reads the file and replaces the whole table; a missing or broken file keeps it.
+    // Reads the file and replaces the whole table; a missing or broken file keeps it. Each fault
+    // is named in one warning with its line: a level without Chapter or ID or outside them is left
+    // out, a row off the grid too; a level without the table keeps its usual map and fence.
     void Map_XML_Load();
     // Chapter 1..3 adventure, 4 challenge, 5 boss. Null when the table lacks the level.
     const _Map_Level_Struct* Find(int chapter, int level) const;
@@ -35,10 +41,13 @@ class C_Map_Table {
     // 10-14. Used when the table names no fence flag.
     static bool Fence_Of(int chapter, int level);
 
-    // Parses the text of a table (tests, tools). False when it is not a table.
+    // Parses the text of a table (tests, tools), with the same warnings. False when it does not
+    // parse (the table is kept).
     bool Map_XML_Parse(const std::string& text);
 
   private:
+    void Map_XML_Read(const tinyxml2::XMLElement& root);
+
     std::map<std::pair<int, int>, _Map_Level_Struct> Levels;
 };
 

@@ -1,7 +1,6 @@
 #include "data/Asset_Check.h"
 
 #include <fcntl.h>
-#include <tinyxml2.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <set>
 #include <string_view>
 
+#include "battle/C_Map_Table.h"
 #include "common/AllGlobals.h"
 #include "data/C_XML_BatteryLoad.h"
 #include "data/C_XML_BuffLoad.h"
@@ -19,7 +19,6 @@
 #include "data/C_XML_MonsterLoad.h"
 #include "data/C_XML_SceneLoad.h"
 #include "data/Level_Check.h"
-#include "data/XmlRead.h"
 #include "pine/Assets.h"
 #include "pine/FrameCache.h"
 #include "pine/Log.h"
@@ -98,9 +97,8 @@ void Check_Tables() {
     buff.Buff_XML_Load();
     C_XML_HiddenOpenLoad hidden;
     hidden.Hidden_XML_Load();
-    // The grid belongs to the battle; here only whether it reads.
-    tinyxml2::XMLDocument grid;
-    Load_XmlRoot("XML/Grid.xml", grid);
+    C_Map_Table grid;
+    grid.Map_XML_Load();
 }
 
 void Check_Levels(std::vector<std::string>& faults) {

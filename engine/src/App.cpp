@@ -152,7 +152,7 @@ App::~App() {
 }
 
 std::uint64_t App::stateHash() const {
-    return StateHash::ofStage(driver_->dump());
+    return StateHash::ofStage(driver_->stateDump());
 }
 
 bool App::startRecording() {

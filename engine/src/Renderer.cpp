@@ -1,6 +1,7 @@
 #include "pine/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "pine/Log.h"
 #include "pine/SoftCompositor.h"
@@ -63,6 +64,9 @@ void Renderer::beginFrame(Color4 clear) {
         return;
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
+    // Window units to the output's pixels (a letterboxed or high-density window has more).
+    SDL_RenderGetScale(sdl_, &pixelScale_.x, &pixelScale_.y);
+    if (!(pixelScale_.x > 0.0f) || !(pixelScale_.y > 0.0f)) pixelScale_ = {1.0f, 1.0f};
     SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(sdl_);
 }
@@ -174,18 +178,19 @@ void Renderer::drawQuad(const SpriteFrame& frame, const Vec2 corners[4], Color4 
         uv[3] = {u0, v0};
     }
     const SDL_Color c{color.r, color.g, color.b, color.a};
+    SDL_FPoint at[4];
+    for (int i = 0; i < 4; ++i) at[i] = {corners[i].x, windowSize_.height - corners[i].y};
+    snapUpright(at);
     const int base = static_cast<int>(vertices_.size());
-    auto vertex = [&](int i) {
-        vertices_.push_back({{corners[i].x, windowSize_.height - corners[i].y}, c, uv[i]});
-    };
+    auto vertex = [&](int i) { vertices_.push_back({at[i], c, uv[i]}); };
     // SDL's software renderer copies an upright quad whose two triangles share corners as a plain
     // rectangle, reading only two corners' texture coordinates: right for scaling and mirroring,
     // wrong for a turn or a transpose. Those get triangles with corners of their own.
     bool separable = true;
     for (int i = 0; i < 4; ++i) {
         const int j = (i + 1) % 4;
-        if (corners[i].x == corners[j].x && uv[i].x != uv[j].x) separable = false;
-        if (corners[i].y == corners[j].y && uv[i].y != uv[j].y) separable = false;
+        if (at[i].x == at[j].x && uv[i].x != uv[j].x) separable = false;
+        if (at[i].y == at[j].y && uv[i].y != uv[j].y) separable = false;
     }
     if (!separable) {
         for (int i : {3, 2, 1, 3, 1, 0}) vertex(i);
@@ -198,6 +203,31 @@ void Renderer::drawQuad(const SpriteFrame& frame, const Vec2 corners[4], Color4 
     }
     ++quads_;
     logQuad(corners);
+}
+
+void Renderer::snapUpright(SDL_FPoint at[4]) const {
+    // Our compositor draws an upright quad over whole pixels, its edges rounded to the nearest;
+    // left where they fall, a GPU spreads an edge on a half pixel over two rows, half a pixel
+    // from where the compositor puts it. The same rounding, in the pixels of the output.
+    constexpr float eps = 1e-3f;
+    const SDL_FPoint across{at[2].x - at[3].x, at[2].y - at[3].y}, down{at[0].x - at[3].x, at[0].y - at[3].y};
+    const bool upright = (std::fabs(across.y) < eps && std::fabs(down.x) < eps) ||
+                         (std::fabs(across.x) < eps && std::fabs(down.y) < eps);
+    if (!upright) return;
+    float x0 = at[0].x, x1 = x0, y0 = at[0].y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, at[i].x);
+        x1 = std::max(x1, at[i].x);
+        y0 = std::min(y0, at[i].y);
+        y1 = std::max(y1, at[i].y);
+    }
+    const auto snap = [](float v, float scale) { return static_cast<float>(std::lround(v * scale)) / scale; };
+    const float sx0 = snap(x0, pixelScale_.x), sx1 = snap(x1, pixelScale_.x);
+    const float sy0 = snap(y0, pixelScale_.y), sy1 = snap(y1, pixelScale_.y);
+    for (int i = 0; i < 4; ++i) {
+        at[i].x = at[i].x - x0 < x1 - at[i].x ? sx0 : sx1;
+        at[i].y = at[i].y - y0 < y1 - at[i].y ? sy0 : sy1;
+    }
 }
 
 void Renderer::drawSolid(const Vec2 corners[4], Color4 color, BlendMode blend) {

@@ -23,6 +23,7 @@
 #include "pine/Layer.h"
 #include "pine/Log.h"
 #include "pine/ParseNumber.h"
+#include "pine/Renderer.h"
 #include "pine/Stage.h"
 
 namespace pine {
@@ -221,11 +222,28 @@ void ScriptDriver::writeFrameTimes() {
     if (!app_.frameTimes().writeCsv(frameLog_)) logError("cannot write " + frameLog_);
 }
 
+std::string ScriptDriver::drawingName() const {
+    const Renderer* renderer = app_.renderer();
+    if (!renderer) return "none";
+    if (renderer->isSoftware()) return "compositor";
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer->sdl(), &info) == 0 && info.name ? info.name : "sdl";
+}
+
 std::string ScriptDriver::dump() const {
+    return dumpOf(true);
+}
+
+std::string ScriptDriver::stateDump() const {
+    return dumpOf(false);
+}
+
+std::string ScriptDriver::dumpOf(bool withDrawing) const {
     JsonWriter json;
     json.beginObject();
     json.key("scene").value(screenName());
     json.key("frame").value(static_cast<unsigned long long>(Stage::shared().stepCount()));
+    if (withDrawing) json.key("drawing").value(drawingName());
     for (const auto& [name, field] : dumpFields_) {
         json.key(name);
         field(json);

@@ -59,7 +59,9 @@ TEST_F(Driver, CommandsDriveTheClockAndInput) {
     EXPECT_EQ(layer->moves, 4);
     EXPECT_EQ(layer->ends, 2);
     driver.addDumpField("answer", [](JsonWriter& j) { j.value(42); });
-    EXPECT_EQ(driver.dump(), "{\"scene\":\"(anonymous namespace)::TapCounter\",\"frame\":38,\"answer\":42}");
+    EXPECT_EQ(
+        driver.dump(),
+        "{\"scene\":\"(anonymous namespace)::TapCounter\",\"frame\":38,\"drawing\":\"none\",\"answer\":42}");
 }
 
 TEST_F(Driver, ErrorsNameTheLineAndStop) {

@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../engine/LogCapture.h"
 #include "../engine/TempDir.h"
 #include "FrontEndFixture.h"
 #include "GameEntry.h"
 #include "battle/C_Fight.h"
+#include "battle/C_Map_Table.h"
+#include "data/Asset_Check.h"
 #include "data/C_XML_BatteryLoad.h"
 #include "data/C_XML_BuffLoad.h"
 #include "data/C_XML_Bullet.h"
@@ -143,5 +147,64 @@ TEST_F(Broken, ATableThatDoesNotParseIsNamedWithItsLine) {
         t.Load();
         const std::string line = std::string("XML/") + t.File + ": line 2: XML_ERROR_PARSING_ATTRIBUTE";
         EXPECT_EQ(log.count(pine::LogLevel::Warning, line), 1) << t.File;
+    }
+}
+
+// The battle's grid: each fault one line with the file and its line, what is left out said; the
+// battle still starts on its usual map, and --check-assets prints the same line.
+TEST_F(Broken, ABrokenGridIsNamedAndTheBattleStillPlays) {
+    struct Grid_Case {
+        const char* Text;  // the file, nothing when it is absent
+        const char* Fault;
+    };
+    const Grid_Case cases[] = {
+        {nullptr, "XML/Grid.xml: cannot be read; nothing in it is used"},
+        {"<Grids>\n<Level Chapter=\"1\" Chapter=\"1\" ID=\"1\"/>\n</Grids>",
+         "XML/Grid.xml: line 2: XML_ERROR_PARSING_ATTRIBUTE; nothing in it is used"},
+        {"<Grids/>",
+         "XML/Grid.xml: holds no level; every level has its usual map and fence, and no cell is blocked"},
+        {"<Grids>\n<Level ID=\"1\"/>\n<Level Chapter=\"1\" ID=\"2\"/></Grids>",
+         "XML/Grid.xml: line 2: a level without Chapter; it is left out"},
+        {"<Grids>\n<Level Chapter=\"1\"/>\n<Level Chapter=\"1\" ID=\"2\"/></Grids>",
+         "XML/Grid.xml: line 2: a level without ID; it is left out"},
+        {"<Grids>\n<Level Chapter=\"6\" ID=\"1\"/>\n<Level Chapter=\"1\" ID=\"2\"/></Grids>",
+         "XML/Grid.xml: line 2: Chapter 6 is outside the allowed range 1..5; the level is left out"},
+        {"<Grids>\n<Level Chapter=\"4\" ID=\"31\"/>\n<Level Chapter=\"1\" ID=\"2\"/></Grids>",
+         "XML/Grid.xml: line 2: ID 31 is outside the allowed range 1..30; the level is left out"},
+        {"<Grids>\n<Level Chapter=\"1\" ID=\"1\" Fence=\"2\"/></Grids>",
+         "XML/Grid.xml: line 2: Fence 2 is outside the allowed range 0..1; the level's own rule is used"},
+        {"<Grids>\n<Level Chapter=\"1\" ID=\"1\">\n<Row Y=\"7\">#</Row></Level></Grids>",
+         "XML/Grid.xml: line 3: chapter 1 level 1: row 7 is off the grid (rows 0..6); the row is left out"},
+        {"<Grids>\n<Level Chapter=\"1\" ID=\"1\">\n<Row Y=\"0\"/><Row>#</Row></Level></Grids>",
+         "XML/Grid.xml: line 3: chapter 1 level 1: row -1 is off the grid (rows 0..6); the row is left out"},
+        {"<Grids>\n<Level Chapter=\"1\" ID=\"1\">\n<Row>..............#</Row></Level></Grids>",
+         "XML/Grid.xml: line 3: chapter 1 level 1: row 6 has 15 cells, the grid 13; the rest are left out"},
+        {"<Grids>\n<Level Chapter=\"1\" ID=\"1\">\n<Row>..x#</Row></Level></Grids>",
+         "XML/Grid.xml: line 3: chapter 1 level 1: row 6, column 2: 'x' is neither '#' nor '.'; such cells "
+         "are "
+         "buildable"},
+        {"<Grids>\n<Level Chapter=\"1\" ID=\"1\"/>\n<Level Chapter=\"1\" ID=\"1\"/></Grids>",
+         "XML/Grid.xml: line 3: chapter 1 level 1 was given before, at line 2; this one is used"},
+    };
+    pine::setMessageBoxHeadless(true);
+    for (const Grid_Case& c : cases) {
+        SCOPED_TRACE(c.Fault);
+        std::filesystem::remove_all(copy.path());
+        std::filesystem::create_directories(copy.path());
+        Use("Scene.xml", "<Scene>", "<Scene>");
+        if (c.Text) copy.write("XML/Grid.xml", c.Text);
+        {
+            LogCapture log;
+            C_Map_Table().Map_XML_Load();
+            EXPECT_EQ(log.count(pine::LogLevel::Warning, "XML/Grid.xml:"), 1);
+            EXPECT_EQ(log.count(pine::LogLevel::Warning, c.Fault), 1);
+        }
+        pine::Stage::shared().reset();
+        EXPECT_EQ(GameEntry::Battle_Command({"2", "1", "1", "1"}), std::nullopt);
+        frames(60);
+        EXPECT_TRUE(running<C_Fight>());
+
+        const std::vector<std::string> faults = Asset_Check::Faults(copy.path());
+        EXPECT_NE(std::find(faults.begin(), faults.end(), c.Fault), faults.end());
     }
 }

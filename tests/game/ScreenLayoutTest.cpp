@@ -1,8 +1,10 @@
 // Screens with the real pictures of the build: what points at a button, or lies beside one, stays
 // off it. Rectangles are the pictures' boxes at rest (no pulse), in window units.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -341,6 +343,10 @@ TEST_F(RealArt, TheGallerysFiguresAreTheTablesTheBattleUses) {
 // The battle lessons' hands and captions, step by step on the real pictures: none covers the
 // price or count of the button it is about, and no caption covers that button.
 TEST_F(RealArt, TheBattleLessonsKeepTheirHandsAndCaptionsOffTheFiguresTheyPointAt) {
+    // A whole window drawn by the compositor: the card steps look at pixels.
+    target.reset();
+    target = std::make_unique<OffscreenTarget>(1200, 720, Way::Soft);
+    pine::TextureCache::shared().setDefaultDensity(2.0f);
     pine::TextureCache::shared().setDeterministic(true);
     auto figuresOf = [](const ImageButton& button) {
         // The digits hung on the button, or else the price band at the bottom of its picture.
@@ -410,6 +416,79 @@ TEST_F(RealArt, TheBattleLessonsKeepTheirHandsAndCaptionsOffTheFiguresTheyPointA
     frames(40);
     tapAt(cell);
     check(*fight, fight->Build().BanQian_BTN, "move card");
+
+    // Then, once the first wave's monsters have reached the hero, the repair card and, after the
+    // second wave, the secret weapon. The hand points up at a card from below, its fingertip at
+    // the card's bottom corner, where the count's box hangs: the boxes meet by a few units, so
+    // here the pixels decide. What a node draws is what the frame loses without it.
+    auto drawnBy = [&](const std::vector<pine::Node*>& nodes) {
+        auto frame = [&] {
+            pine::Stage::shared().render(target->renderer());
+            const SDL_Surface* s = target->surface();
+            std::vector<std::uint32_t> pixels;
+            for (int y = 0; y < s->h; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(
+                    static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+                pixels.insert(pixels.end(), row, row + s->w);
+            }
+            return pixels;
+        };
+        const std::vector<std::uint32_t> with = frame();
+        for (pine::Node* n : nodes) n->setVisible(false);
+        const std::vector<std::uint32_t> without = frame();
+        for (pine::Node* n : nodes) n->setVisible(true);
+        std::vector<bool> drawn(with.size());
+        for (std::size_t i = 0; i < with.size(); ++i) drawn[i] = with[i] != without[i];
+        return drawn;
+    };
+    auto checkCard = [&](const ImageButton& button, const char* step) {
+        frames(30);
+        ASSERT_TRUE(fight->Lesson().NewUser_Node) << step;
+        std::vector<pine::Node*> figures, hand, captions;
+        pine::MenuItem& item = *button.item.get();
+        for (const auto& child : item.children())
+            if (child.get() != item.normalSprite() && child.get() != item.pressedSprite() &&
+                child->isVisible())
+                figures.push_back(child.get());
+        ASSERT_FALSE(figures.empty()) << step << ": the card shows its count";
+        for (const auto& part : fight->Lesson().NewUser_Node->children())
+            (part->anchorPoint() == pine::Vec2(0, 1) ? hand : captions).push_back(part.get());
+        ASSERT_EQ(hand.size(), 1u) << step;
+        const std::vector<bool> count = drawnBy(figures), finger = drawnBy(hand);
+        ASSERT_TRUE(std::count(count.begin(), count.end(), true) > 0 &&
+                    std::count(finger.begin(), finger.end(), true) > 0)
+            << step << ": both are drawn";
+        std::size_t covered = 0;
+        for (std::size_t i = 0; i < count.size(); ++i)
+            if (count[i] && finger[i]) ++covered;
+        EXPECT_EQ(covered, 0u) << step << ": the hand covers the count";
+        const pine::Rect whole = resting(item);
+        for (pine::Node* caption : captions) {
+            EXPECT_FALSE(overlap(resting(*caption), whole))
+                << step << ": the caption " << text(resting(*caption)) << " covers " << text(whole);
+            for (pine::Node* f : figures)
+                EXPECT_FALSE(overlap(resting(*caption), resting(*f)))
+                    << step << ": the caption covers the count";
+        }
+    };
+    auto press = [](const ImageButton& button) {
+        const pine::MenuItem& item = *button.item.get();
+        const pine::Vec2 at = item.parent()->toWorldSpace(item.position());
+        pine::Stage::shared().touchBegan(at);
+        pine::Stage::shared().touchEnded(at);
+    };
+    auto until = [&](int step) {
+        for (int n = 0; n < 240 * 60 && fight->Lesson_State().NewUser_Step() != step; ++n) frames(1);
+        return fight->Lesson_State().NewUser_Step() == step;
+    };
+    press(fight->Build().BanQian_BTN);
+    frames(40);
+    tapAt(C_Battle_Map::Cell_Centre(12, 3));
+    ASSERT_TRUE(until(C_NewUser_State::Step_Repaired)) << "at step " << fight->Lesson_State().NewUser_Step();
+    checkCard(fight->Kards().XiuFu_BTN(), "repair card");
+    press(fight->Kards().XiuFu_BTN());
+    ASSERT_TRUE(until(C_NewUser_State::Step_Secret_Weapon)) << "at step " << fight->Lesson_State().NewUser_Step();
+    checkCard(fight->Kards().MiMi_BTN(), "secret weapon");
     pine::Stage::shared().reset();
     pine::TextureCache::shared().setDeterministic(false);
 }

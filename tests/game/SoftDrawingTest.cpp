@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -154,6 +155,32 @@ struct SoftDrawing : ::testing::Test {
         return d;
     }
 
+    // After compare(): the share of 4 x 4 blocks whose mean differs by more than 16 in a channel.
+    // Here no edge may land a pixel apart: it tells where pictures are put, not how filtered.
+    double blocksApart() const {
+        constexpr int kBlock = 4, kTolerance = 16;
+        int blocks = 0, apart = 0;
+        for (int by = 0; by + kBlock <= kH; by += kBlock)
+            for (int bx = 0; bx + kBlock <= kW; bx += kBlock) {
+                int sum[3] = {};
+                for (int y = by; y < by + kBlock; ++y) {
+                    const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(exact->pixels) +
+                                                                    y * exact->pitch);
+                    const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(fast->pixels) +
+                                                                    y * fast->pitch);
+                    for (int x = bx; x < bx + kBlock; ++x)
+                        for (int k = 0; k < 3; ++k)
+                            sum[k] += static_cast<int>((a[x] >> (8 * k)) & 0xffu) -
+                                      static_cast<int>((b[x] >> (8 * k)) & 0xffu);
+                }
+                ++blocks;
+                if (std::any_of(std::begin(sum), std::end(sum),
+                                [](int v) { return std::abs(v) > kTolerance * kBlock * kBlock; }))
+                    ++apart;
+            }
+        return static_cast<double>(apart) / blocks;
+    }
+
     fs::path dir, oldRoot;
     SDL_Surface* exact = nullptr;
     SDL_Surface* fast = nullptr;
@@ -208,4 +235,7 @@ TEST_F(SoftDrawing, TheMainMenuLooksTheSameBothWays) {
     const Difference d = compare("main-menu", 24);
     EXPECT_LT(d.meanPerChannel, kMean);
     EXPECT_LT(d.share, kShare);
+    // Every picture of the menu is upright: both ways put its edges on the same whole pixels
+    // (0.5 % of the blocks differ, by filtering; an edge a pixel off all over the menu is 5 %).
+    EXPECT_LT(blocksApart(), 0.01);
 }

@@ -112,17 +112,14 @@ async function menuShot(p) {
   return shot;
 }
 
-// Known: SDL's GPU renderer draws the centred menu button smaller than the compositor does
-// (likely on a desktop with a GPU too); kept running so the day it matches shows.
-test("drawn with WebGL, the menu is the desktop's too", {
-  todo: "the GPU renderer draws the centred menu button smaller than the compositor",
-}, async () => {
+test("drawn with WebGL, the menu is the desktop's too", async () => {
   const context = await browser.createBrowserContext();
   try {
     const p = await context.newPage();
     const problems = watchProblems(p);
     await p.goto(server.url + "?renderer=opengles2");
     await waitReady(p);
+    assert.equal((await dump(p)).drawing, "opengles2");
     await settle(p, 2);
     const shot = await menuShot(p);
     fs.writeFileSync(path.join(work, "browser-menu-webgl.png"), shot);

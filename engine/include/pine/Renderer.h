@@ -81,6 +81,8 @@ class Renderer {
     void applyClip();
     void logQuad(const Vec2 corners[4]);
     void drawSoft(const SpriteFrame& frame, const Vec2 corners[4], Color4 color, BlendMode blend);
+    // Puts an upright quad's corners (output coordinates, y down) on whole pixels.
+    void snapUpright(SDL_FPoint at[4]) const;
 
     SDL_Renderer* sdl_ = nullptr;
     SDL_Surface* target_ = nullptr;
@@ -95,6 +97,7 @@ class Renderer {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Rect> clips_;
+    SDL_FPoint pixelScale_{1.0f, 1.0f};  // output pixels per window unit (through SDL)
     int drawCalls_ = 0;
     int quads_ = 0;
     std::vector<Rect>* quadLog_ = nullptr;

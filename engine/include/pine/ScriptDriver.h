@@ -71,8 +71,10 @@ class ScriptDriver {
     // Runs one command (a line's words, not empty); an error message, or nothing. The web page
     // runs its scripts this way, a line at a time between the browser's frames.
     std::optional<std::string> command(const std::vector<std::string>& words) { return execute(words); }
-    // The state as JSON (what `dump` writes).
+    // The state as JSON, with how frames are drawn (what `dump` writes).
     std::string dump() const;
+    // The state alone, the same in a window and headless: what replays hash.
+    std::string stateDump() const;
 
     // The fixed "current time" reported after `seed N` (the game seeds from it).
     static std::optional<long> fixedClock();
@@ -81,6 +83,9 @@ class ScriptDriver {
     std::optional<std::string> execute(const std::vector<std::string>& words);
     std::optional<std::string> expect(const std::vector<std::string>& words) const;
     void steps(long n);
+    // How frames are drawn: "compositor" (our own), the SDL renderer's name, or "none".
+    std::string drawingName() const;
+    std::string dumpOf(bool withDrawing) const;
 
     void writeFrameTimes();
 
