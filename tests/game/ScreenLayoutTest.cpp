@@ -487,7 +487,8 @@ TEST_F(RealArt, TheBattleLessonsKeepTheirHandsAndCaptionsOffTheFiguresTheyPointA
     ASSERT_TRUE(until(C_NewUser_State::Step_Repaired)) << "at step " << fight->Lesson_State().NewUser_Step();
     checkCard(fight->Kards().XiuFu_BTN(), "repair card");
     press(fight->Kards().XiuFu_BTN());
-    ASSERT_TRUE(until(C_NewUser_State::Step_Secret_Weapon)) << "at step " << fight->Lesson_State().NewUser_Step();
+    ASSERT_TRUE(until(C_NewUser_State::Step_Secret_Weapon))
+        << "at step " << fight->Lesson_State().NewUser_Step();
     checkCard(fight->Kards().MiMi_BTN(), "secret weapon");
     pine::Stage::shared().reset();
     pine::TextureCache::shared().setDeterministic(false);
