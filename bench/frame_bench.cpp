@@ -181,6 +181,18 @@ void reportTimes(benchmark::State& state, std::vector<double> ms) {
     state.counters["p99_ms"] = at(0.99);
 }
 
+// Resident and peak resident memory of this process, MB (/proc/self/status).
+std::pair<double, double> residentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    double rss = 0.0, hwm = 0.0;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) rss = std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind("VmHWM:", 0) == 0) hwm = std::stod(line.substr(6)) / 1024.0;
+    }
+    return {rss, hwm};
+}
+
 double since(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
@@ -282,6 +294,12 @@ void runFrames(benchmark::State& state, Software_Target& target) {
     // Turned pictures made while the frames were timed: each one a frame's extra work.
     state.counters["turns_made"] = static_cast<double>(target.renderer->turnsMadeOnDemand() - turns0);
     state.counters["quads"] = target.renderer->quadsThisFrame();
+    // Where the memory goes: the resampled and turned pictures kept, and the process.
+    state.counters["cache_mb"] =
+        static_cast<double>(target.renderer->compositor()->cache().bytes()) / 1048576.0;
+    const auto [rss, hwm] = residentMb();
+    state.counters["rss_mb"] = rss;
+    state.counters["peak_rss_mb"] = hwm;
     state.counters["draw_calls"] = target.renderer->drawCallsThisFrame();
     // The last frame's calls taken from the floor and left out under an opaque full picture.
     state.counters["floor_calls"] = target.renderer->compositor()->floorCallsLastFrame();

@@ -117,9 +117,13 @@ class ResampleCache {
     struct Reserved {
         Key key;
         const Bitmap* source;
-        std::unique_ptr<Bitmap>* slot;  // in entries_: kept, being used in this frame
+        Entry* entry;  // in entries_: kept, being used in this frame
     };
     static std::unique_ptr<Bitmap> make(const Key& key, const Bitmap& source);
+    // A made picture as kept: packed when it has transparent ends to leave out.
+    static std::unique_ptr<Bitmap> packed(std::unique_ptr<Bitmap> made);
+    // Puts a made picture in its reserved slot, counting the bytes it really takes.
+    void fill(const Reserved& r, std::unique_ptr<Bitmap> made);
     // Rows [y0, y1) of a resampled picture into out; true when all of them are opaque.
     static bool resampleRows(const Rows& rows, Bitmap& out, int y0, int y1);
     void trim();
