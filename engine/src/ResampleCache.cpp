@@ -327,13 +327,24 @@ void ResampleCache::makeReserved() {
 
 void ResampleCache::trim() {
     trimmed_ = true;  // a full cache: turns made ahead would only push out the ones in use
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.lastFrame < frame_) {
-            bytes_ -= it->second.bytes;
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
+    // The pictures longest undrawn go first, down to three quarters of the budget, so that the
+    // next few new ones do not trim again at once; the current frame's stay whatever they take.
+    std::vector<std::pair<std::uint64_t, const Key*>> old;
+    for (const auto& [key, entry] : entries_)
+        if (entry.lastFrame < frame_) old.emplace_back(entry.lastFrame, &key);
+    std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::size_t goal = budget_ - budget_ / 4;
+    std::vector<Key> going;
+    std::size_t left = bytes_;
+    for (const auto& [frame, key] : old) {
+        if (left <= goal) break;
+        left -= entries_.find(*key)->second.bytes;
+        going.push_back(*key);
+    }
+    for (const Key& key : going) {
+        auto it = entries_.find(key);
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
     }
 }
 

@@ -79,7 +79,7 @@ TEST(SoftCompositor, BlendsLikeStraightAlphaOverAndAdd) {
     }
 }
 
-// Past its budget the cache lets go of the pictures not drawn in the current frame only.
+// Past its budget the cache lets go of the pictures longest undrawn, never of the current frame's.
 TEST(SoftCompositor, TheResampleCacheKeepsWhatTheFrameDraws) {
     Bitmap source(64, 64, 0xff336699u);
     const std::size_t one = 48 * 48 * 4;
@@ -99,6 +99,23 @@ TEST(SoftCompositor, TheResampleCacheKeepsWhatTheFrameDraws) {
     EXPECT_EQ(again.width, 46);
     EXPECT_EQ(again.row(10)[10], 0xff336699u);  // a flat picture stays flat when resampled
     EXPECT_LE(cache.bytes(), 3 * one);
+
+    // Down to three quarters of the budget, the oldest first: a picture drawn since stays.
+    const auto sized = [&](int w, int h) {
+        return ResampleCache::Key{source.id, 0, 0, 64, 64, w, h, false, false, false};
+    };
+    ResampleCache lru(4 * one);
+    lru.nextFrame();
+    lru.get(sized(96, 48), source);  // two of `one`
+    lru.nextFrame();
+    lru.get(sized(12, 48), source);  // a quarter
+    lru.nextFrame();
+    lru.get(sized(48, 48), source);
+    EXPECT_EQ(lru.size(), 3u);
+    lru.get(sized(47, 49), source);  // over: the first frame's goes, which is enough
+    EXPECT_EQ(lru.find(sized(96, 48)), nullptr);
+    EXPECT_NE(lru.find(sized(12, 48)), nullptr);
+    EXPECT_EQ(lru.size(), 3u);
 }
 
 // Turns prepared ahead are the very pictures made on demand (what is drawn cannot depend on
@@ -172,8 +189,9 @@ TEST(SoftCompositor, TurnsWarmedAheadMatchThoseMadeOnDemand) {
                       *shared);
         cache.nextFrame();
         cache.get(ResampleCache::Key{source->id, 0, 0, 40, 30, 400, 500, false, false, false},
-                  *shared);  // trims
-        ASSERT_LT(cache.bytes(), each * 4 * reach);
+                  *shared);                          // trims
+        ASSERT_LE(cache.bytes(), each * 6 * reach);  // trimmed to three quarters
+        cache.setBudget(each * 80 * reach);          // room again, and still none ahead
         cache.get(key, *shared);
         cache.warmTurns(key, shared);
         cache.waitForWarmTurns();
