@@ -380,11 +380,12 @@ void ResampleCache::clear() {
 
 ResampleCache::~ResampleCache() {
     if (!warm_) return;
-    std::unique_lock lock(warm_->mutex);
-    warm_->stopping = true;
-    warm_->jobs.clear();
-    // A queued task still refers to this cache: it runs, sees stopping and ends.
-    warm_->idle.wait(lock, [&] { return !warm_->posted && !warm_->busy; });
+    {
+        std::lock_guard lock(warm_->mutex);
+        warm_->stopping = true;
+    }
+    warm_->wake.notify_all();
+    warm_->thread.join();
 }
 
 void ResampleCache::warmTurns(const Key& key, BitmapPtr source) {
@@ -392,8 +393,7 @@ void ResampleCache::warmTurns(const Key& key, BitmapPtr source) {
     // No thread to prepare them on in the browser: each turn is made when first drawn.
     return;
 #endif
-    // Nor with one core: the turns would only take the drawing's time.
-    if (key.turn < 0 || key.turn >= kTurnSteps || !source || WorkerPool::shared().threads() < 2) return;
+    if (key.turn < 0 || key.turn >= kTurnSteps || !source) return;
     Key family = key;
     family.turn = 0;
     auto& asked = warmed_[family];
@@ -413,51 +413,44 @@ void ResampleCache::warmTurns(const Key& key, BitmapPtr source) {
     if (all == 0 || trimmed_ || bytes_ + warmBytes_ + all > budget_ - budget_ / 4) return;
     for (int t : turns) asked.set(static_cast<std::size_t>(t));
     warmBytes_ += all;
-    if (!warm_) warm_ = std::make_unique<Warm>();
-    std::lock_guard lock(warm_->mutex);
-    warm_->jobs.push_back({key, std::move(source), std::move(turns)});
-}
-
-void ResampleCache::startWarmTurns() {
-    if (!warm_) return;
-    std::lock_guard lock(warm_->mutex);
-    if (warm_->posted || warm_->jobs.empty()) return;
-    warm_->posted = WorkerPool::shared().post([this] { warmTask(); });
-}
-
-bool ResampleCache::warmOne(std::unique_lock<std::mutex>& lock) {
-    Warm& w = *warm_;
-    while (!w.jobs.empty() && w.jobs.front().turns.empty()) {
-        BitmapPtr source = std::move(w.jobs.front().source);
-        w.jobs.pop_front();
-        lock.unlock();
-        source.reset();  // the picture may go now
-        lock.lock();
+    if (!warm_) {
+        warm_ = std::make_unique<Warm>();
+        warm_->thread = std::thread([this] { warmLoop(); });
     }
-    if (w.stopping || w.jobs.empty()) return false;
-    Warm::Job& job = w.jobs.front();
-    Key k = job.key;
-    k.turn = job.turns.front();
-    job.turns.erase(job.turns.begin());
-    const BitmapPtr source = job.source;  // the job may be dropped meanwhile
-    const std::uint64_t generation = w.generation;
-    w.busy = true;
-    lock.unlock();
-    auto made = packed(resampleTurned(k, *source));
-    lock.lock();
-    w.busy = false;
-    if (w.generation == generation && !w.stopping) {
-        w.done.emplace_back(k, std::move(made));
-        w.hasDone = true;
+    {
+        std::lock_guard lock(warm_->mutex);
+        warm_->jobs.push_back({key, std::move(source), std::move(turns)});
     }
-    return true;
+    warm_->wake.notify_one();
 }
 
-void ResampleCache::warmTask() {
+void ResampleCache::warmLoop() {
     Warm& w = *warm_;
     std::unique_lock lock(w.mutex);
-    w.posted = warmOne(lock) && !w.stopping && WorkerPool::shared().post([this] { warmTask(); });
-    if (!w.posted) w.idle.notify_all();
+    for (;;) {
+        w.wake.wait(lock, [&] { return w.stopping || !w.jobs.empty(); });
+        if (w.stopping) return;
+        Warm::Job job = std::move(w.jobs.front());
+        w.jobs.pop_front();
+        w.busy = true;
+        const std::uint64_t generation = w.generation;
+        for (int turn : job.turns) {
+            if (w.stopping || w.generation != generation) break;
+            Key k = job.key;
+            k.turn = turn;
+            lock.unlock();
+            auto made = packed(resampleTurned(k, *job.source));
+            lock.lock();
+            if (w.generation != generation) break;
+            w.done.emplace_back(k, std::move(made));
+            w.hasDone = true;
+        }
+        w.busy = false;
+        lock.unlock();
+        job.source.reset();  // the picture may go now
+        lock.lock();
+        w.idle.notify_all();
+    }
 }
 
 void ResampleCache::adoptWarmed() {
@@ -482,10 +475,7 @@ void ResampleCache::waitForWarmTurns() {
     if (!warm_) return;
     {
         std::unique_lock lock(warm_->mutex);
-        if (!warm_->posted)  // no worker to hand them to
-            while (warmOne(lock)) {
-            }
-        warm_->idle.wait(lock, [&] { return warm_->jobs.empty() && !warm_->busy && !warm_->posted; });
+        warm_->idle.wait(lock, [&] { return warm_->jobs.empty() && !warm_->busy; });
     }
     adoptWarmed();
 }

@@ -237,7 +237,6 @@ void SoftCompositor::flushFrame() {
         });
         bandsLastFrame_ = parts;
     }
-    cache_.startWarmTurns();  // on the workers the bands have left idle
     if (floorTo > from) ++floorsKept_;
     if (floorTo > from)
         floorSignatures_.assign(signatures_.begin() + static_cast<std::ptrdiff_t>(first),

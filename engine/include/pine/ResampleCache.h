@@ -71,10 +71,7 @@ class ResampleCache {
     // quarters of its budget. Keeps `source` alive until they are made.
     static constexpr int kWarmReach = 20;
     void warmTurns(const Key& key, BitmapPtr source);
-    // Hands the turns asked for to the shared pool's idle workers, a turn per task so that the
-    // next frame's bands go first; called once a frame's bands are drawn.
-    void startWarmTurns();
-    // Waits until every turn asked for is made (here when the pool has no worker; tests, benchmarks).
+    // Waits until the worker has made every turn asked for (tests, benchmarks).
     void waitForWarmTurns();
     // Marks the start of a frame (pictures used since are kept when the budget is hit); makes
     // what is still reserved.
@@ -138,9 +135,7 @@ class ResampleCache {
     void trim();
     // Takes in the turns the worker has made.
     void adoptWarmed();
-    // Makes the next turn asked for; false when none is left. Called with the mutex held.
-    bool warmOne(std::unique_lock<std::mutex>& lock);
-    void warmTask();
+    void warmLoop();
     struct Warm {
         std::mutex mutex;
         std::condition_variable wake, idle;
@@ -153,9 +148,9 @@ class ResampleCache {
         std::vector<std::pair<Key, std::unique_ptr<Bitmap>>> done;
         std::atomic<bool> hasDone{false};
         bool busy = false;
-        bool posted = false;  // a task is queued on the pool
         bool stopping = false;
         std::uint64_t generation = 0;  // clear() drops the work asked for before it
+        std::thread thread;
     };
 
     std::size_t budget_;
@@ -165,7 +160,7 @@ class ResampleCache {
     std::unordered_map<Key, Entry, Hash> entries_;
     std::vector<Reserved> reserved_;
     std::unordered_map<Key, std::uint64_t, Hash> seen_;  // the first frame each key was asked about
-    std::unique_ptr<Warm> warm_;                         // made on first use
+    std::unique_ptr<Warm> warm_;                         // started on first use
     // Per picture and size (turn 0), the turns made or asked for.
     std::unordered_map<Key, std::bitset<kTurnSteps>, Hash> warmed_;
     std::size_t warmBytes_ = 0;
