@@ -155,6 +155,9 @@ struct Software_Target {
         // FRAME_BENCH_FLOOR=off: no floor kept; FRAME_BENCH_BLEND=scalar or sse2: rows blended so.
         if (const char* floor = std::getenv("FRAME_BENCH_FLOOR"); floor && std::string(floor) == "off")
             renderer->compositor()->setFloor(pine::SoftCompositor::Floor::Off);
+        // FRAME_BENCH_CACHE_MB=N: the resample cache's budget, in MB.
+        if (const char* mb = std::getenv("FRAME_BENCH_CACHE_MB"))
+            renderer->compositor()->cache().setBudget(std::stoul(mb) << 20);
         if (const char* blend = std::getenv("FRAME_BENCH_BLEND")) {
             const std::string way = blend;
             if (way == "scalar") pine::PixelBlend::force(pine::PixelBlend::Path::Scalar);
@@ -180,6 +183,18 @@ void reportTimes(benchmark::State& state, std::vector<double> ms) {
     };
     state.counters["median_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
+}
+
+// Resident and peak resident memory of this process, MB (/proc/self/status).
+std::pair<double, double> residentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    double rss = 0.0, hwm = 0.0;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) rss = std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind("VmHWM:", 0) == 0) hwm = std::stod(line.substr(6)) / 1024.0;
+    }
+    return {rss, hwm};
 }
 
 double since(Clock::time_point t0) {
@@ -267,8 +282,9 @@ void runFrames(benchmark::State& state, Software_Target& target) {
     std::vector<double> ms, drawMs;
     const std::size_t turns0 = target.renderer->turnsMadeOnDemand();
     const std::size_t floors0 = target.renderer->compositor()->floorsKept();
-    int banded = 0;
+    int banded = 0, turning = 0;
     for (auto _ : state) {
+        const std::size_t turned = target.renderer->turnsMadeOnDemand();
         const auto t0 = Clock::now();
         pine::Stage::shared().step();
         const auto t1 = Clock::now();
@@ -278,6 +294,7 @@ void runFrames(benchmark::State& state, Software_Target& target) {
         // At the game's pace the rest of each frame is idle, as behind the frame pacer.
         if (state.range(0) == 1) std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
         banded += target.renderer->bandsLastFrame() > 1;
+        turning += target.renderer->turnsMadeOnDemand() > turned;
         benchmark::DoNotOptimize(target.surface->pixels);
     }
     // The share of frames drawn in bands on the worker pool.
@@ -285,7 +302,16 @@ void runFrames(benchmark::State& state, Software_Target& target) {
         static_cast<double>(banded) / static_cast<double>(std::max<std::size_t>(1, ms.size()));
     // Turned pictures made while the frames were timed: each one a frame's extra work.
     state.counters["turns_made"] = static_cast<double>(target.renderer->turnsMadeOnDemand() - turns0);
+    // The share of frames that made one or more.
+    state.counters["turn_frames"] =
+        static_cast<double>(turning) / static_cast<double>(std::max<std::size_t>(1, ms.size()));
     state.counters["quads"] = target.renderer->quadsThisFrame();
+    // Where the memory goes: the resampled and turned pictures kept, and the process.
+    state.counters["cache_mb"] =
+        static_cast<double>(target.renderer->compositor()->cache().bytes()) / 1048576.0;
+    const auto [rss, hwm] = residentMb();
+    state.counters["rss_mb"] = rss;
+    state.counters["peak_rss_mb"] = hwm;
     state.counters["draw_calls"] = target.renderer->drawCallsThisFrame();
     // The last frame's calls taken from the floor and left out under an opaque full picture.
     state.counters["floor_calls"] = target.renderer->compositor()->floorCallsLastFrame();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace pine {
@@ -91,6 +92,30 @@ void Bitmap::findSpans() {
         spanStart[static_cast<std::size_t>(y)] = static_cast<std::uint16_t>(a);
         spanEnd[static_cast<std::size_t>(y)] = static_cast<std::uint16_t>(b);
     }
+}
+
+void Bitmap::pack() {
+    if (packed() || spanStart.size() != static_cast<std::size_t>(height) || height == 0) return;
+    std::vector<std::uint32_t> at(static_cast<std::size_t>(height));
+    std::size_t n = 0;
+    for (std::size_t y = 0; y < at.size(); ++y) {
+        at[y] = static_cast<std::uint32_t>(n);
+        n += static_cast<std::size_t>(spanEnd[y] - spanStart[y]);
+    }
+    decltype(pixels) kept(n);
+    for (int y = 0; y < height; ++y) {
+        const auto r = static_cast<std::size_t>(y);
+        std::copy(row(y) + spanStart[r], row(y) + spanEnd[r],
+                  kept.begin() + static_cast<std::ptrdiff_t>(at[r]));
+    }
+    pixels.swap(kept);
+    rowAt.swap(at);
+}
+
+std::uint32_t Bitmap::pixel(int x, int y) const {
+    if (!packed()) return row(y)[x];
+    const auto r = static_cast<std::size_t>(y);
+    return x < spanStart[r] || x >= spanEnd[r] ? 0u : *at(x, y);
 }
 
 }  // namespace pine

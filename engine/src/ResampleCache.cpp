@@ -142,7 +142,19 @@ std::pair<int, int> ResampleCache::madeSize(const Key& k) {
 }
 
 std::unique_ptr<Bitmap> ResampleCache::make(const Key& key, const Bitmap& source) {
-    return key.turn >= 0 ? resampleTurned(key, source) : resample(key, source);
+    return packed(key.turn >= 0 ? resampleTurned(key, source) : resample(key, source));
+}
+
+std::unique_ptr<Bitmap> ResampleCache::packed(std::unique_ptr<Bitmap> made) {
+    if (!made->opaque) made->pack();
+    return made;
+}
+
+void ResampleCache::fill(const Reserved& r, std::unique_ptr<Bitmap> made) {
+    const std::size_t n = made->bytes();
+    bytes_ = bytes_ - r.entry->bytes + n;
+    r.entry->bytes = n;
+    r.entry->bitmap = std::move(made);
 }
 
 std::unique_ptr<Bitmap> ResampleCache::resampleTurned(const Key& k, const Bitmap& src) {
@@ -227,11 +239,11 @@ const std::unique_ptr<Bitmap>& ResampleCache::reserve(const Key& key, const Bitm
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         if (key.turn >= 0) ++turnsMade_;
-        const auto [w, h] = madeSize(key);
-        const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        // Until made, about the quad's own pixels: a turned picture's corners are packed away.
+        const std::size_t bytes = static_cast<std::size_t>(key.w) * static_cast<std::size_t>(key.h) * 4;
         bytes_ += bytes;
         it = entries_.emplace(key, Entry{nullptr, frame_, bytes}).first;
-        reserved_.push_back({key, &source, &it->second.bitmap});
+        reserved_.push_back({key, &source, &it->second});
         if (bytes_ > budget_) {
             trim();
             it = entries_.find(key);
@@ -253,7 +265,8 @@ void ResampleCache::makeReserved() {
     // Small, the pictures are made here.
     constexpr long kWorthSharing = 32L * 1024;
     if (pixels < kWorthSharing) {
-        for (const Reserved& r : jobs) *r.slot = make(r.key, *r.source);
+        for (const Reserved& r : jobs) fill(r, make(r.key, *r.source));
+        if (bytes_ > budget_) trim();
         return;
     }
     // Upright pictures in pieces of rows, so that a window-sized one is shared out too; turned
@@ -293,29 +306,45 @@ void ResampleCache::makeReserved() {
         const Reserved& r = jobs[piece.job];
         Upright& u = upright[piece.job];
         if (!u.out) {
-            *r.slot = resampleTurned(r.key, *r.source);
+            r.entry->bitmap = packed(resampleTurned(r.key, *r.source));
             return;
         }
         if (!resampleRows(*u.rows, *u.out, piece.y0, piece.y1)) u.opaque = false;
     });
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         Upright& u = upright[i];
-        if (!u.out) continue;
+        if (!u.out) {
+            // Made on a worker: only its bytes are counted here.
+            fill(jobs[i], std::move(jobs[i].entry->bitmap));
+            continue;
+        }
         u.out->opaque = u.opaque;
         if (!u.out->opaque) u.out->findSpans();
-        *jobs[i].slot = std::move(u.out);
+        fill(jobs[i], packed(std::move(u.out)));
     }
+    if (bytes_ > budget_) trim();
 }
 
 void ResampleCache::trim() {
     trimmed_ = true;  // a full cache: turns made ahead would only push out the ones in use
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.lastFrame < frame_) {
-            bytes_ -= it->second.bytes;
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
+    // The pictures longest undrawn go first, down to three quarters of the budget, so that the
+    // next few new ones do not trim again at once; the current frame's stay whatever they take.
+    std::vector<std::pair<std::uint64_t, const Key*>> old;
+    for (const auto& [key, entry] : entries_)
+        if (entry.lastFrame < frame_) old.emplace_back(entry.lastFrame, &key);
+    std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::size_t goal = budget_ - budget_ / 4;
+    std::vector<Key> going;
+    std::size_t left = bytes_;
+    for (const auto& [frame, key] : old) {
+        if (left <= goal) break;
+        left -= entries_.find(*key)->second.bytes;
+        going.push_back(*key);
+    }
+    for (const Key& key : going) {
+        auto it = entries_.find(key);
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
     }
 }
 
@@ -410,7 +439,7 @@ void ResampleCache::warmLoop() {
             Key k = job.key;
             k.turn = turn;
             lock.unlock();
-            auto made = resampleTurned(k, *job.source);
+            auto made = packed(resampleTurned(k, *job.source));
             lock.lock();
             if (w.generation != generation) break;
             w.done.emplace_back(k, std::move(made));
@@ -433,7 +462,7 @@ void ResampleCache::adoptWarmed() {
         warm_->hasDone = false;
     }
     for (auto& [key, bitmap] : done) {
-        const std::size_t n = bitmap->pixels.size() * 4;
+        const std::size_t n = bitmap->bytes();
         warmBytes_ -= std::min(warmBytes_, n);
         if (entries_.count(key)) continue;  // made meanwhile on demand: the same pixels
         bytes_ += n;

@@ -265,6 +265,15 @@ void SoftCompositor::logCalls() {
                 c.kind = Call::Kind::Copy;
                 c.picture = op.made ? op.made->get() : op.src;
                 c.x = op.x - op.sx, c.y = op.y - op.sy;
+                if (c.picture->packed()) {
+                    // The log's readers take plain rows.
+                    const Bitmap& p = *c.picture;
+                    c.made = std::make_shared<Bitmap>(p.width, p.height);
+                    for (int y = 0; y < p.height; ++y)
+                        for (int x = 0; x < p.width; ++x) c.made->row(y)[x] = p.pixel(x, y);
+                    c.made->spanStart = p.spanStart, c.made->spanEnd = p.spanEnd;
+                    c.picture = c.made.get();
+                }
                 break;
             case Op::Kind::Resampled: {
                 c.kind = Call::Kind::Copy;
@@ -451,6 +460,7 @@ void SoftCompositor::blitRegion(const Bitmap& src, const std::unique_ptr<Bitmap>
 void SoftCompositor::copyRows(const Op& op, int y0, int y1) const {
     const Bitmap& src = op.made ? **op.made : *op.src;
     const Modulate m(op.color);
+    // A packed picture (made by the cache) is always copied whole, along its spans.
     const bool spans = !src.spanStart.empty() && op.sx == 0 && op.w == src.width;
     for (int row = y0; row < y1; ++row) {
         int a = op.box.x0, b = op.box.x1;
@@ -461,7 +471,7 @@ void SoftCompositor::copyRows(const Op& op, int y0, int y1) const {
             b = std::min(b, op.x + src.spanEnd[r]);
             if (b <= a) continue;
         }
-        const std::uint32_t* s = src.row(op.sy + row - op.y) + (op.sx + a - op.x);
+        const std::uint32_t* s = src.at(op.sx + a - op.x, op.sy + row - op.y);
         std::uint32_t* d = pixels_ + static_cast<std::ptrdiff_t>(row) * stride_ + a;
         blendRow(d, s, b - a, m, op.blend, src.opaque);
     }

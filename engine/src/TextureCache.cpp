@@ -104,6 +104,9 @@ void TextureCache::decodeLazy(const std::vector<Texture*>& list) {
         SDL_Surface* surface = std::exchange(d.surface, nullptr);
         realize(*todo[i], surface, std::move(d.bitmap));
     }
+    // A screen's pictures decode in its first frames: the blocks of the screen before that they
+    // did not take would otherwise stay resident through the whole screen (a battle's 25 MB).
+    PixelPool::age();
 }
 
 TextureCache& TextureCache::shared() {

@@ -27,6 +27,15 @@ std::uint32_t straight(const Bitmap& b, int x, int y, int channel) {
     return (b.row(y)[x] >> (8 * (2 - channel))) & 0xffu;  // 0 red, 1 green, 2 blue
 }
 
+// Same size and pixels, whichever of the two is packed.
+bool samePixels(const Bitmap& a, const Bitmap& b) {
+    if (a.width != b.width || a.height != b.height) return false;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+}
+
 }  // namespace
 
 // Blending with premultiplied pictures gives SDL's straight-alpha results: "over" and additive,
@@ -70,7 +79,7 @@ TEST(SoftCompositor, BlendsLikeStraightAlphaOverAndAdd) {
     }
 }
 
-// Past its budget the cache lets go of the pictures not drawn in the current frame only.
+// Past its budget the cache lets go of the pictures longest undrawn, never of the current frame's.
 TEST(SoftCompositor, TheResampleCacheKeepsWhatTheFrameDraws) {
     Bitmap source(64, 64, 0xff336699u);
     const std::size_t one = 48 * 48 * 4;
@@ -90,6 +99,23 @@ TEST(SoftCompositor, TheResampleCacheKeepsWhatTheFrameDraws) {
     EXPECT_EQ(again.width, 46);
     EXPECT_EQ(again.row(10)[10], 0xff336699u);  // a flat picture stays flat when resampled
     EXPECT_LE(cache.bytes(), 3 * one);
+
+    // Down to three quarters of the budget, the oldest first: a picture drawn since stays.
+    const auto sized = [&](int w, int h) {
+        return ResampleCache::Key{source.id, 0, 0, 64, 64, w, h, false, false, false};
+    };
+    ResampleCache lru(4 * one);
+    lru.nextFrame();
+    lru.get(sized(96, 48), source);  // two of `one`
+    lru.nextFrame();
+    lru.get(sized(12, 48), source);  // a quarter
+    lru.nextFrame();
+    lru.get(sized(48, 48), source);
+    EXPECT_EQ(lru.size(), 3u);
+    lru.get(sized(47, 49), source);  // over: the first frame's goes, which is enough
+    EXPECT_EQ(lru.find(sized(96, 48)), nullptr);
+    EXPECT_NE(lru.find(sized(12, 48)), nullptr);
+    EXPECT_EQ(lru.size(), 3u);
 }
 
 // Turns prepared ahead are the very pictures made on demand (what is drawn cannot depend on
@@ -123,9 +149,7 @@ TEST(SoftCompositor, TurnsWarmedAheadMatchThoseMadeOnDemand) {
             const Bitmap* warmed = cache.find(turned(turn));
             ASSERT_NE(warmed, nullptr);
             const auto made = ResampleCache::resampleTurned(turned(turn), *shared);
-            ASSERT_EQ(warmed->width, made->width);
-            ASSERT_EQ(warmed->height, made->height);
-            EXPECT_TRUE(warmed->pixels == made->pixels);
+            EXPECT_TRUE(samePixels(*warmed, *made));
             EXPECT_EQ(warmed->spanStart, made->spanStart);
         }
         EXPECT_EQ(cache.find(turned(18 + reach)), nullptr);
@@ -144,7 +168,12 @@ TEST(SoftCompositor, TurnsWarmedAheadMatchThoseMadeOnDemand) {
     }
     {
         // Room for a few turns only: none are prepared.
-        const std::size_t each = ResampleCache::resampleTurned(key, *shared)->pixels.size() * 4;
+        std::size_t each = 0;
+        {
+            ResampleCache one;
+            one.get(key, *shared);
+            each = one.bytes();  // as kept, packed
+        }
         ResampleCache cache(each * reach);
         cache.get(key, *shared);
         cache.warmTurns(key, shared);
@@ -160,8 +189,9 @@ TEST(SoftCompositor, TurnsWarmedAheadMatchThoseMadeOnDemand) {
                       *shared);
         cache.nextFrame();
         cache.get(ResampleCache::Key{source->id, 0, 0, 40, 30, 400, 500, false, false, false},
-                  *shared);  // trims
-        ASSERT_LT(cache.bytes(), each * 4 * reach);
+                  *shared);                          // trims
+        ASSERT_LE(cache.bytes(), each * 6 * reach);  // trimmed to three quarters
+        cache.setBudget(each * 80 * reach);          // room again, and still none ahead
         cache.get(key, *shared);
         cache.warmTurns(key, shared);
         cache.waitForWarmTurns();
@@ -516,10 +546,57 @@ TEST(SoftCompositor, ReservedPicturesMadeTogetherEqualThoseMadeAlone) {
         ASSERT_EQ(made->width, alone->width);
         ASSERT_EQ(made->height, alone->height);
         EXPECT_EQ(std::make_pair(made->width, made->height), ResampleCache::madeSize(key));
-        EXPECT_TRUE(made->pixels == alone->pixels);
+        EXPECT_TRUE(samePixels(*made, *alone));
+        // Kept packed unless opaque: a turned picture's transparent corners are not stored.
+        EXPECT_EQ(made->packed(), !alone->opaque);
+        if (key.turn >= 0) {
+            EXPECT_LT(made->bytes(), alone->pixels.size() * 4);
+        }
         EXPECT_EQ(made->opaque, alone->opaque);
         EXPECT_EQ(made->spanStart, alone->spanStart);
         EXPECT_EQ(made->spanEnd, alone->spanEnd);
     }
     EXPECT_TRUE(slots[1]->get()->opaque);  // the flat ground stays opaque
+}
+
+// A packed picture (its rows' transparent ends left out) draws as the picture it was packed
+// from, on every way of blending, clipped at each edge and tinted; rows wholly transparent too.
+TEST(SoftCompositor, PackedPicturesDrawAsTheirPlainRows) {
+    const auto plainRows = spritePicture(40, 30);
+    for (int x = 0; x < 40; ++x) plainRows->row(5)[x] = 0u;  // a row with no span at all
+    plainRows->findSpans();
+    Bitmap packed(40, 30);
+    packed.pixels = plainRows->pixels;
+    packed.findSpans();
+    packed.pack();
+    ASSERT_TRUE(packed.packed());
+    ASSERT_LT(packed.pixels.size(), plainRows->pixels.size());
+    ASSERT_TRUE(samePixels(packed, *plainRows));
+    struct Case {
+        int x, y;
+        Color4 color;
+        BlendMode blend;
+    };
+    const Case cases[] = {
+        {10, 8, {255, 255, 255, 255}, BlendMode::Alpha},
+        {-7, 3, {200, 120, 255, 180}, BlendMode::Alpha},
+        {35, -9, {255, 255, 255, 255}, BlendMode::Additive},
+        {20, 60, {90, 255, 40, 255}, BlendMode::Additive},
+        {48, 55, {255, 255, 255, 128}, BlendMode::Alpha},
+    };
+    constexpr int kW = 70, kH = 75;
+    for (PixelBlend::Path path : {PixelBlend::Path::Scalar, PixelBlend::Path::Sse2, PixelBlend::Path::Avx2}) {
+        PixelBlend::force(path);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(path) << " at " << c.x << "," << c.y);
+            Bitmap want(kW, kH, 0xff203040u), got(kW, kH, 0xff203040u);
+            SoftCompositor a, b;
+            a.setTarget(want.pixels.data(), kW, kH, kW);
+            b.setTarget(got.pixels.data(), kW, kH, kW);
+            a.blit(*plainRows, c.x, c.y, c.color, c.blend);
+            b.blit(packed, c.x, c.y, c.color, c.blend);
+            EXPECT_TRUE(want.pixels == got.pixels);
+        }
+    }
+    PixelBlend::force(PixelBlend::Path::Best);
 }

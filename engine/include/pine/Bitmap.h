@@ -48,6 +48,8 @@ struct Bitmap {
     // Per row, the columns [spanStart, spanEnd) outside which every pixel is transparent; empty
     // when not worked out (see findSpans). Drawing skips the transparent ends.
     std::vector<std::uint16_t> spanStart, spanEnd;
+    // Packed (see pack()): row y holds only its span, from pixels[rowAt[y]]; row() is then unusable.
+    std::vector<std::uint32_t> rowAt;
 
     Bitmap() = default;
     Bitmap(int w, int h, std::uint32_t fill = 0)
@@ -71,6 +73,22 @@ struct Bitmap {
     void findOpaque();
     // Works out the rows' spans (pictures up to 65535 wide).
     void findSpans();
+    // Keeps only the rows' spans (worked out before): a turned picture is mostly transparent
+    // corners, three quarters of its bytes in a battle. Pixels are then read through at().
+    void pack();
+    bool packed() const { return !rowAt.empty(); }
+    // Pixel x of row y, packed or not; a packed picture's x must lie inside the row's span.
+    const std::uint32_t* at(int x, int y) const {
+        if (!packed()) return row(y) + x;
+        const auto r = static_cast<std::size_t>(y);
+        return pixels.data() + rowAt[r] + (x - spanStart[r]);
+    }
+    // Pixel (x, y) whatever the storage (transparent outside a packed row's span).
+    std::uint32_t pixel(int x, int y) const;
+    // The bytes the picture holds.
+    std::size_t bytes() const {
+        return pixels.size() * 4 + (spanStart.size() + spanEnd.size()) * 2 + rowAt.size() * 4;
+    }
 
   private:
     static std::uint64_t nextId();

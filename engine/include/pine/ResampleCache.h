@@ -1,6 +1,6 @@
 #pragma once
 // Pictures resampled once to the size and orientation they are drawn at, so that drawing them is
-// a plain unscaled copy. Bounded: past its budget the pictures not drawn in the current frame go.
+// a plain unscaled copy. Bounded: past its budget the pictures longest undrawn go.
 // A turned picture's other turns can be prepared ahead on a worker thread (warmTurns); they come
 // out exactly as if made when first asked for, so what is drawn does not depend on timing.
 
@@ -39,9 +39,9 @@ class ResampleCache {
     static constexpr int kTurnSteps = 180;
     static constexpr float kTurnStep = 360.0f / kTurnSteps;
 
-    // A battle's turned heads and bullets at every step they are drawn at take most of it: a
-    // crowded battle (50 turrets) churns below about 190 MB.
-    explicit ResampleCache(std::size_t budgetBytes = 192u << 20) : budget_(budgetBytes) {}
+    // Packed, a typical battle's pictures take some 20 MB and a crowded one's (50 turrets) about 80;
+    // past the budget the turns come on demand more often (frame_bench, FRAME_BENCH_CACHE_MB).
+    explicit ResampleCache(std::size_t budgetBytes = 32u << 20) : budget_(budgetBytes) {}
     ~ResampleCache();
     ResampleCache(const ResampleCache&) = delete;
     ResampleCache& operator=(const ResampleCache&) = delete;
@@ -78,6 +78,12 @@ class ResampleCache {
     void nextFrame();
     void clear();
     std::size_t bytes() const { return bytes_; }
+    std::size_t budget() const { return budget_; }
+    // A new budget, trimmed to at once when over it (benchmarks try several).
+    void setBudget(std::size_t bytes) {
+        budget_ = bytes;
+        if (bytes_ > budget_) trim();
+    }
     std::size_t size() const { return entries_.size(); }
     // Turned pictures made when asked for (not ahead), since the cache was made.
     std::size_t turnsMadeOnDemand() const { return turnsMade_; }
@@ -117,9 +123,13 @@ class ResampleCache {
     struct Reserved {
         Key key;
         const Bitmap* source;
-        std::unique_ptr<Bitmap>* slot;  // in entries_: kept, being used in this frame
+        Entry* entry;  // in entries_: kept, being used in this frame
     };
     static std::unique_ptr<Bitmap> make(const Key& key, const Bitmap& source);
+    // A made picture as kept: packed when it has transparent ends to leave out.
+    static std::unique_ptr<Bitmap> packed(std::unique_ptr<Bitmap> made);
+    // Puts a made picture in its reserved slot, counting the bytes it really takes.
+    void fill(const Reserved& r, std::unique_ptr<Bitmap> made);
     // Rows [y0, y1) of a resampled picture into out; true when all of them are opaque.
     static bool resampleRows(const Rows& rows, Bitmap& out, int y0, int y1);
     void trim();

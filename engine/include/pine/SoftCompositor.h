@@ -102,7 +102,7 @@ class SoftCompositor {
         std::uint32_t pixel = 0;  // Set, Fill: premultiplied
         const Bitmap* picture =
             nullptr;                   // Copy: the picture copied (resampled or turned); Sampled: the source
-        std::shared_ptr<Bitmap> made;  // Copy of a picture resampled for this frame only: its pixels
+        std::shared_ptr<Bitmap> made;  // Copy: plain rows of a one-frame or packed picture
         int x = 0, y = 0;              // Copy: where the picture's top-left lands
         Point dst[4]{}, tex[4]{};      // Sampled
     };
