@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kReasonTag = RefusedTap::kReasonTag;  // one reason at a time
 constexpr int kReasonZ = 30;
 
 // Shown, and a tap there would press it if it could.
