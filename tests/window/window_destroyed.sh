@@ -91,8 +91,9 @@ case $case in
     *) echo "unknown case $case"; kill $pid; exit 2 ;;
 esac
 
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then echo "the game did not end"; kill -9 $pid; exit 1; fi
+# A hang, not a slow end: a sanitized build on a loaded machine takes seconds to write its reports.
+for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then echo "the game did not end within 30 s"; kill -9 $pid; exit 1; fi
 wait $pid
 rc=$?
 fail=0
