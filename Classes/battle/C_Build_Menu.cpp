@@ -210,7 +210,7 @@ void C_Build_Menu::Battery_Operation_Show(int column, int row) {
 
     const pine::Vec2 centre = C_Battle_Map::Cell_Centre(column, row);
     const std::array<pine::Vec2, 4> offsets = Ring_Offsets(column, row);
-    const std::array<const ImageButton*, 4> ring{&LevelUp_BTN, &ShengJi_BTN, &Sell_BTN, &BanQian_BTN};
+    const std::array<ImageButton*, 4> ring{&LevelUp_BTN, &ShengJi_BTN, &Sell_BTN, &BanQian_BTN};
     for (std::size_t i = 0; i < ring.size(); ++i) {
         ring[i]->setVisible(true);
         ring[i]->setTouchEnabled(true);

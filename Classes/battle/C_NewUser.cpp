@@ -170,10 +170,10 @@ void C_NewUser::Set_Holders(unsigned holders, bool on) {
                                ((holders & H_JiaSu) ? C_Top_Bar::B_JiaSu : 0u) |
                                ((holders & H_Menu) ? C_Top_Bar::B_Menu : 0u),
                            on);
-    const std::array<std::pair<Holder, const ImageButton*>, 4> ring{{{H_LevelUp, &In.Build.LevelUp_BTN},
-                                                                     {H_Sell, &In.Build.Sell_BTN},
-                                                                     {H_ShengJi, &In.Build.ShengJi_BTN},
-                                                                     {H_BanQian, &In.Build.BanQian_BTN}}};
+    const std::array<std::pair<Holder, ImageButton*>, 4> ring{{{H_LevelUp, &In.Build.LevelUp_BTN},
+                                                               {H_Sell, &In.Build.Sell_BTN},
+                                                               {H_ShengJi, &In.Build.ShengJi_BTN},
+                                                               {H_BanQian, &In.Build.BanQian_BTN}}};
     for (const auto& [holder, button] : ring) {
         if (!(holders & holder)) continue;
         button->setTouchEnabled(on);
