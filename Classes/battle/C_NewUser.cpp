@@ -314,8 +314,7 @@ bool C_NewUser::Touch(int column, int row) {
             return true;
         case S::Step_Move_Target: {
             if (!lesson.NewUser_Prop_ || column != Target_Column || row != Target_Row) return false;
-            const _Map_ShuZu_Struct& cell =
-                In.Map.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+            const _Map_ShuZu_Struct& cell = In.Map.Cell(column, row);
             if (!cell.Map_True || !cell.Empty_True) return false;
             GameSound::play(GameSound::kSlide);
             In.Build.Battery_BanQian(column, row);

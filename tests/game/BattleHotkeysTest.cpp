@@ -89,7 +89,7 @@ TEST_F(Hotkeys, EachKeyDoesWhatItsButtonDoes) {
     frames(1);  // the frame's sweep erases the sold turret
     EXPECT_EQ(fight.World().Batteries().size(), 1u);
     EXPECT_GT(fight.State().Gold(), 320);
-    EXPECT_TRUE(fight.Map().Map_ShuZu[6][2].Empty_True);
+    EXPECT_TRUE(fight.Map().Cell(6, 2).Empty_True);
 
     // With nothing open the ring and build keys do nothing; a key the battle has no use for
     // goes by.
