@@ -74,8 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int placed = 0;
         for (int c = 0; c < Map_Columns && placed < 4; ++c)
             for (int r = 0; r < Map_Rows && placed < 4; ++r) {
-                const auto& cell =
-                    fight->Map().Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+                const auto& cell = fight->Map().Cell(c, r);
                 if (!cell.Map_True || !cell.Empty_True || cell.Prop_True || cell.Battery_True) continue;
                 BattleSetup::Map(*fight).ADD_Battery(1 + placed * 3, C_Battle_Map::Cell_Centre(c, r),
                                                      1 + placed % 3, true);

@@ -71,8 +71,7 @@ BattleView BattleView::read(const C_Fight& fight) {
 
     for (int c = 0; c < Map_Columns; ++c)
         for (int r = 0; r < Map_Rows; ++r) {
-            const _Map_ShuZu_Struct& cell =
-                fight.Map().Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+            const _Map_ShuZu_Struct& cell = fight.Map().Cell(c, r);
             const pine::Vec2 centre = C_Battle_Map::Cell_Centre(c, r);
             const Cell seen{c, r, centre, windowPoint(fight, centre)};
             if (cell.Map_True && cell.Empty_True && !cell.Prop_True && !cell.Battery_True)

@@ -144,14 +144,14 @@ void C_Battle_Map::Map_Show() {
     if (entry) {
         for (const auto& [c, r] : entry->Blocked)
             if (Inside(c, r))
-                Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].Map_True = false;
+                Map_ShuZu_[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].Map_True = false;
     }
     if (fence) {
         auto picture = pine::Sprite::fromFile("Help_Num/Map_Fence.png");
         picture->setPosition(400, 31);
         game->add(std::move(picture), 1);
         for (const auto& [c, r] : kFenceCells)
-            Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].Map_True = false;
+            Map_ShuZu_[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].Map_True = false;
     }
 
     ADD_Prop();
@@ -179,7 +179,7 @@ void C_Battle_Map::Thouse_True_Psprite() {
     for (int c = 0; c < Map_Columns; ++c) {
         for (int r = 0; r < Map_Rows; ++r) {
             const _Map_ShuZu_Struct& cell =
-                Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+                Map_ShuZu_[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
             if (!cell.Map_True || !cell.Empty_True || cell.Prop_True || cell.Battery_True) continue;
             auto frame = pine::Sprite::fromFile("Help_Num/ChouseKuang.png");
             frame->setPosition(Cell_Centre(c, r));
@@ -307,15 +307,7 @@ C_Battery* C_Battle_Map::ADD_Battery(int kind, pine::Vec2 position, int level, b
     int column = -1;
     int row = -1;
     ShuZu_Count(position, column, row);
-    if (Inside(column, row)) {
-        _Map_ShuZu_Struct& cell = Map_ShuZu[Cell_Index(column)][Cell_Index(row)];
-        cell.Battery_True = true;
-        cell.Battery_ID = kind;
-        cell.Battery_Num = b.Battery_Num;
-        cell.Empty_True = false;
-        cell.Prop_True = false;
-        cell.Map_True = true;
-    }
+    Cell_Take(column, row, kind, b.Battery_Num);
 
     b.Battery_ATK = static_cast<float>(ALL_LS_Battery_XML.Get_Battery_ATK(kind, level));
     b.CD_Time = ALL_LS_Battery_XML.Get_Battery_CDTime(kind, level);
@@ -375,14 +367,7 @@ void C_Battle_Map::ADD_Prop() {
     std::map<int, _Scene_Prop_Struct> props;
     ALL_LS_Scene_XML.Get_Prop(ALL_GuanQia_Num, props);
     for (const auto& [index, record] : props) {
-        for (const auto& [c, r] : C_Prop::FootPrint(record.ID, record.X, record.Y)) {
-            if (!Inside(c, r)) continue;
-            _Map_ShuZu_Struct& cell = Map_ShuZu[Cell_Index(c)][Cell_Index(r)];
-            cell.Empty_True = false;
-            cell.Prop_True = true;
-            cell.Prop_ID = record.ID;
-            cell.Prop_Num = In.World.Prop_Count;
-        }
+        Place_Prop(record.ID, record.X, record.Y, In.World.Prop_Count);
         auto prop = std::make_unique<C_Prop>();
         prop->Prop_Life = prop->Prop_LifeMax = record.Life;
         prop->Prop_Kard = record.Kard;
@@ -404,10 +389,42 @@ void C_Battle_Map::ADD_Prop() {
     }
 }
 
+void C_Battle_Map::Place_Prop(int kind, int column, int row, int serial) {
+    for (const auto& [c, r] : C_Prop::FootPrint(kind, column, row)) {
+        if (!Inside(c, r)) continue;
+        _Map_ShuZu_Struct& cell = Map_ShuZu_[Cell_Index(c)][Cell_Index(r)];
+        cell.Empty_True = false;
+        cell.Prop_True = true;
+        cell.Prop_ID = kind;
+        cell.Prop_Num = serial;
+    }
+}
+
+void C_Battle_Map::Cell_Take(int column, int row, int kind, int serial) {
+    if (!Inside(column, row)) return;
+    _Map_ShuZu_Struct& cell = Map_ShuZu_[Cell_Index(column)][Cell_Index(row)];
+    cell.Battery_True = true;
+    cell.Battery_ID = kind;
+    cell.Battery_Num = serial;
+    cell.Empty_True = false;
+    cell.Prop_True = false;
+    cell.Map_True = true;
+}
+
+void C_Battle_Map::Cell_Free(int column, int row) {
+    if (!Inside(column, row)) return;
+    _Map_ShuZu_Struct& cell = Map_ShuZu_[Cell_Index(column)][Cell_Index(row)];
+    cell.Battery_True = false;
+    cell.Empty_True = true;
+    cell.Map_True = true;  // a turret only ever stands on buildable ground
+    cell.Prop_True = false;
+    cell.Battery_ID = cell.Battery_Num = cell.Prop_ID = cell.Prop_Num = 0;
+}
+
 void C_Battle_Map::Remove_Prop(int kind, int column, int row) {
     for (const auto& [c, r] : C_Prop::FootPrint(kind, column, row)) {
         if (!Inside(c, r)) continue;
-        _Map_ShuZu_Struct& cell = Map_ShuZu[Cell_Index(c)][Cell_Index(r)];
+        _Map_ShuZu_Struct& cell = Map_ShuZu_[Cell_Index(c)][Cell_Index(r)];
         cell.Empty_True = true;
         cell.Prop_True = false;
         cell.Prop_ID = 0;
@@ -418,7 +435,7 @@ void C_Battle_Map::Remove_Prop(int kind, int column, int row) {
 void C_Battle_Map::Grid_Reset() {
     for (int c = 0; c < Map_Columns; ++c) {
         for (int r = 0; r < Map_Rows; ++r) {
-            _Map_ShuZu_Struct& cell = Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+            _Map_ShuZu_Struct& cell = Map_ShuZu_[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
             cell = _Map_ShuZu_Struct{};
             cell.X = c;
             cell.Y = r;

@@ -101,11 +101,24 @@ class C_Battle_Map {
     // The cells of a prop of `kind` anchored at (column, row) are free again.
     void Remove_Prop(int kind, int column, int row);
 
-    _Map_ShuZu Map_ShuZu;
+    // --- the cells themselves --------------------------------------------------------------
+    // Cells outside the grid are left alone by every operation.
+    // A prop of `kind` with serial `serial` anchored at (column, row) covers its footprint.
+    void Place_Prop(int kind, int column, int row, int serial);
+    // A turret of `kind` with serial `serial` stands on the cell (built, or moved there).
+    void Cell_Take(int column, int row, int kind, int serial);
+    // The cell's turret was sold or lifted: the cell is free and buildable again.
+    void Cell_Free(int column, int row);
+    const _Map_ShuZu& Cells() const { return Map_ShuZu_; }
+    const _Map_ShuZu_Struct& Cell(int column, int row) const {
+        return Map_ShuZu_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+    }
+
     pine::Handle<pine::Sprite> BackGround;
     pine::Handle<pine::Node> Tiled_Map;
     std::array<pine::Handle<pine::Sprite>, 2> Begin_Title;  // start markers of paths 1, 2
 
   private:
+    _Map_ShuZu Map_ShuZu_;
     Inputs In;
 };

@@ -31,10 +31,6 @@ bool Inside(int column, int row) {
     return column >= 0 && column < Map_Columns && row >= 0 && row < Map_Rows;
 }
 
-_Map_ShuZu_Struct& Cell(C_Battle_Map& map, int column, int row) {
-    return map.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
-}
-
 pine::Vec2 Item_Position(const ImageButton& button) {
     const pine::MenuItem* item = button.item.get();
     return item ? item->position() : pine::Vec2{};
@@ -172,7 +168,7 @@ void C_Build_Menu::Menu_Battery(int number) {
     int row = -1;
     C_Battle_Map::ShuZu_Count(at, column, row);
     if (!Inside(column, row)) return;
-    const _Map_ShuZu_Struct& cell = Cell(In.Map, column, row);
+    const _Map_ShuZu_Struct& cell = In.Map.Cell(column, row);
     if (!cell.Empty_True || !cell.Map_True) return;
     In.Map.ADD_Battery(kind, at, 1, false);
     // Any build button moves the lesson on: a third loadout slot must not leave it waiting.
@@ -204,13 +200,13 @@ void C_Build_Menu::Operation_Init() {
 
 void C_Build_Menu::Battery_Operation_Show(int column, int row) {
     if (!Inside(column, row)) return;
-    C_Battery* battery = In.World.Find_Battery(Cell(In.Map, column, row).Battery_Num);
+    C_Battery* battery = In.World.Find_Battery(In.Map.Cell(column, row).Battery_Num);
     if (!battery) return;
     Operation_Num_ = battery->Battery_Num;
 
     const pine::Vec2 centre = C_Battle_Map::Cell_Centre(column, row);
     const std::array<pine::Vec2, 4> offsets = Ring_Offsets(column, row);
-    const std::array<const ImageButton*, 4> ring{&LevelUp_BTN, &ShengJi_BTN, &Sell_BTN, &BanQian_BTN};
+    const std::array<ImageButton*, 4> ring{&LevelUp_BTN, &ShengJi_BTN, &Sell_BTN, &BanQian_BTN};
     for (std::size_t i = 0; i < ring.size(); ++i) {
         ring[i]->setVisible(true);
         ring[i]->setTouchEnabled(true);
@@ -293,13 +289,7 @@ void C_Build_Menu::Menu_Sell() {
     int column = -1;
     int row = -1;
     C_Battle_Map::ShuZu_Count(battery.Head_Point(), column, row);
-    if (Inside(column, row)) {
-        _Map_ShuZu_Struct& cell = Cell(In.Map, column, row);
-        cell.Battery_True = false;
-        cell.Empty_True = true;
-        cell.Prop_True = false;
-        cell.Battery_ID = cell.Battery_Num = cell.Prop_ID = cell.Prop_Num = 0;
-    }
+    In.Map.Cell_Free(column, row);
     Drop_Beam(In.World, In.Beams, battery);
     In.State.Refund(ALL_LS_Battery_XML.Get_Battery_Sell_Gold(battery.Battery_ID, battery.Battery_Level));
     battery.Sell(In.Battle);
@@ -352,14 +342,7 @@ void C_Build_Menu::Menu_BanQian() {
     int column = -1;
     int row = -1;
     C_Battle_Map::ShuZu_Count(at, column, row);
-    if (Inside(column, row)) {
-        _Map_ShuZu_Struct& cell = Cell(In.Map, column, row);
-        cell.Battery_True = false;
-        cell.Empty_True = true;
-        cell.Map_True = true;
-        cell.Prop_True = false;
-        cell.Battery_ID = cell.Battery_Num = cell.Prop_ID = cell.Prop_Num = 0;
-    }
+    In.Map.Cell_Free(column, row);
     if (In.Lesson.NewUser_Prop()) In.Events.Lesson_Step_Done();
 }
 
@@ -378,13 +361,7 @@ void C_Build_Menu::Battery_BanQian(int column, int row) {
     }
     Set_Visible(battery->FanWei_Sprite, false);
     battery->Is_Live = true;
-    _Map_ShuZu_Struct& cell = Cell(In.Map, column, row);
-    cell.Battery_True = true;
-    cell.Battery_ID = battery->Battery_ID;
-    cell.Battery_Num = battery->Battery_Num;
-    cell.Empty_True = false;
-    cell.Prop_True = false;
-    cell.Map_True = true;
+    In.Map.Cell_Take(column, row, battery->Battery_ID, battery->Battery_Num);
     Battery_BanQina_Editor(centre);
 }
 

@@ -486,8 +486,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
             GameSound::play(GameSound::kSlide);
             return true;
         }
-        const _Map_ShuZu_Struct& cell =
-            Map_.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+        const _Map_ShuZu_Struct& cell = Map_.Cell(column, row);
         if (!cell.Map_True) return true;
         if (cell.Empty_True) {
             GameSound::play(GameSound::kSlide);
@@ -521,8 +520,7 @@ bool C_Fight::onTouchBegan(const pine::Touch& touch) {
     }
     // Relocation has no cancel: only a free buildable cell ends it.
     if (Inside(column, row)) {
-        const _Map_ShuZu_Struct& cell =
-            Map_.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+        const _Map_ShuZu_Struct& cell = Map_.Cell(column, row);
         if (cell.Empty_True && cell.Map_True) {
             Build_.Battery_BanQian(column, row);
             Build_.Chosen(column, row);
@@ -672,7 +670,7 @@ void C_Fight::Dump(pine::JsonWriter& json) const {
     json.key("Prop_List");
     Dump_List(json, World_.Props());
     json.key("Map_ShuZu").beginArray();
-    for (const auto& column : Map_.Map_ShuZu) {
+    for (const auto& column : Map_.Cells()) {
         json.beginArray();
         for (const _Map_ShuZu_Struct& cell : column) {
             json.beginObject();

@@ -41,7 +41,7 @@ constexpr std::array<Meteor, 5> kMeteors{{{{-60, 400}, {200, 100}, 0.0},
                                           {{60, 550}, {700, 200}, 0.4}}};
 
 // Greyed and untouchable without stock; the pressed picture keeps its own tint.
-void Card_State(const ImageButton& button, int stock) {
+void Card_State(ImageButton& button, int stock) {
     button.setTouchEnabled(stock > 0);
     button.setColor(stock > 0 ? kWhite : kGrey);
 }

@@ -170,10 +170,10 @@ void C_NewUser::Set_Holders(unsigned holders, bool on) {
                                ((holders & H_JiaSu) ? C_Top_Bar::B_JiaSu : 0u) |
                                ((holders & H_Menu) ? C_Top_Bar::B_Menu : 0u),
                            on);
-    const std::array<std::pair<Holder, const ImageButton*>, 4> ring{{{H_LevelUp, &In.Build.LevelUp_BTN},
-                                                                     {H_Sell, &In.Build.Sell_BTN},
-                                                                     {H_ShengJi, &In.Build.ShengJi_BTN},
-                                                                     {H_BanQian, &In.Build.BanQian_BTN}}};
+    const std::array<std::pair<Holder, ImageButton*>, 4> ring{{{H_LevelUp, &In.Build.LevelUp_BTN},
+                                                               {H_Sell, &In.Build.Sell_BTN},
+                                                               {H_ShengJi, &In.Build.ShengJi_BTN},
+                                                               {H_BanQian, &In.Build.BanQian_BTN}}};
     for (const auto& [holder, button] : ring) {
         if (!(holders & holder)) continue;
         button->setTouchEnabled(on);
@@ -314,8 +314,7 @@ bool C_NewUser::Touch(int column, int row) {
             return true;
         case S::Step_Move_Target: {
             if (!lesson.NewUser_Prop_ || column != Target_Column || row != Target_Row) return false;
-            const _Map_ShuZu_Struct& cell =
-                In.Map.Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+            const _Map_ShuZu_Struct& cell = In.Map.Cell(column, row);
             if (!cell.Map_True || !cell.Empty_True) return false;
             GameSound::play(GameSound::kSlide);
             In.Build.Battery_BanQian(column, row);

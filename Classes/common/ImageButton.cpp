@@ -10,7 +10,7 @@ ImageButton ImageButton::add(pine::Node& parent, const std::string& picture, pin
     return {pine::Handle<pine::Menu>(menu->handle()), pine::Handle<pine::MenuItem>(rawItem->handle())};
 }
 
-void ImageButton::setTouchEnabled(bool on) const {
+void ImageButton::setTouchEnabled(bool on) {
     if (auto* m = menu.get()) m->setTouchEnabled(on);
 }
 

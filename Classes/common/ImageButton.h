@@ -17,7 +17,7 @@ struct ImageButton {
     static ImageButton add(pine::Node& parent, const std::string& picture, pine::Vec2 position, int z,
                            pine::MenuItem::Callback callback, Source source = Source::AtlasFrame);
 
-    void setTouchEnabled(bool on) const;
+    void setTouchEnabled(bool on);
     void setVisible(bool on) const;
     bool isVisible() const;
     bool isTouchEnabled() const;

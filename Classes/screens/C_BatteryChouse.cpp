@@ -179,7 +179,7 @@ bool C_BatteryChouse::In_Loadout(int kind) const {
 // Every button's response follows from the state; the tutorial narrows it further.
 void C_BatteryChouse::Refresh_Buttons() {
     for (int kind = 1; kind <= Kind_Count; ++kind) {
-        const ImageButton& b = Battery_Item[at(kind)];
+        ImageButton& b = Battery_Item[at(kind)];
         if (!b.menu.get()) continue;
         const bool chosen = In_Loadout(kind);
         b.setTouchEnabled(!KuoJian_Show_True && kind <= ALL_BatteryOpen_Num && !chosen &&

@@ -226,7 +226,7 @@ TEST_F(Controls, TheRingSitsAroundItsCellAndStaysInsideTheScreen) {
         BattleSetup::Build(fight).Operation_Close();
     }
     // A cell whose turret is not in the list opens nothing.
-    BattleSetup::Map(fight).Map_ShuZu[6][5].Battery_Num = 999;
+    BattleSetup::Map(fight).Cell_Take(6, 5, 1, 999);
     BattleSetup::Build(fight).Battery_Operation_Show(6, 5);
     EXPECT_FALSE(fight.Build().Is_Operation());
 }

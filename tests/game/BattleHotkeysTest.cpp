@@ -89,7 +89,7 @@ TEST_F(Hotkeys, EachKeyDoesWhatItsButtonDoes) {
     frames(1);  // the frame's sweep erases the sold turret
     EXPECT_EQ(fight.World().Batteries().size(), 1u);
     EXPECT_GT(fight.State().Gold(), 320);
-    EXPECT_TRUE(fight.Map().Map_ShuZu[6][2].Empty_True);
+    EXPECT_TRUE(fight.Map().Cell(6, 2).Empty_True);
 
     // With nothing open the ring and build keys do nothing; a key the battle has no use for
     // goes by.
@@ -115,7 +115,7 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
          [this](C_Fight& f) {
              tapCell(6, 2);
              EXPECT_TRUE(f.Build().Is_Battery_Creat());
-             f.Build().Battery_BTN[0].setTouchEnabled(false);
+             BattleSetup::Build(f).Battery_BTN[0].setTouchEnabled(false);
          },
          [](const C_Fight& f) { return f.World().Batteries().size() != 1; }},
         {"U",
@@ -124,14 +124,14 @@ TEST_F(Hotkeys, AKeyIsRefusedWhereItsButtonCouldNotBeTapped) {
              f.Build().Battery_BTN[0].press();
              tapCell(6, 2);
              EXPECT_TRUE(f.Build().Is_Operation());
-             f.Build().LevelUp_BTN.setVisible(false);
+             BattleSetup::Build(f).LevelUp_BTN.setVisible(false);
          },
          [](const C_Fight& f) { return f.World().Batteries().back()->Battery_Level != 1; }},
         {"S",
          [this](C_Fight& f) {
              tapCell(2, 5);  // the preset turret
              EXPECT_TRUE(f.Build().Is_Operation());
-             f.Build().Sell_BTN.setTouchEnabled(false);
+             BattleSetup::Build(f).Sell_BTN.setTouchEnabled(false);
          },
          [](const C_Fight& f) { return f.World().Batteries().size() != 1; }},
     };

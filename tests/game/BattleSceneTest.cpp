@@ -270,8 +270,8 @@ TEST_F(Battle, ALevelMissingFromTheTableKeepsItsChaptersFenceAndNoOtherBlock) {
     EXPECT_EQ(blocked, 6);
     C_Fight& challenge = open(1, 4, 1);
     frames(1);
-    EXPECT_TRUE(challenge.Map().Map_ShuZu[0][0].Map_True);  // no fence
-    EXPECT_FALSE(challenge.Map().Map_ShuZu[0][5].Map_True);
+    EXPECT_TRUE(challenge.Map().Cell(0, 0).Map_True);  // no fence
+    EXPECT_FALSE(challenge.Map().Cell(0, 5).Map_True);
 }
 
 TEST_F(Battle, StartMarkersStandOnEachPathStartExceptInBossMode) {
@@ -568,14 +568,16 @@ TEST_F(Battle, FootprintsAndBuildsOffTheGridWriteNothingOutsideIt) {
     C_Fight& fight = open(2, 1, 4);
     frames(1);
     // A 3 x 3 footprint anchored in the corner reaches two columns and a row past the grid.
-    BattleSetup::Map(fight).Map_ShuZu[12][0].Prop_True = true;
+    BattleSetup::Map(fight).Place_Prop(9, 12, 0, 99);
+    EXPECT_TRUE(fight.Map().Cell(12, 0).Prop_True);
+    EXPECT_EQ(fight.Map().Cell(12, 0).Prop_Num, 99);
     BattleSetup::Map(fight).Remove_Prop(9, 12, 0);
-    EXPECT_FALSE(fight.Map().Map_ShuZu[12][0].Prop_True);
+    EXPECT_FALSE(fight.Map().Cell(12, 0).Prop_True);
     EXPECT_EQ(BattleSetup::Map(fight).ADD_Battery(19, C_Battle_Map::Cell_Centre(3, 3), 1, false), nullptr);
     EXPECT_EQ(BattleSetup::Map(fight).ADD_Battery(0, C_Battle_Map::Cell_Centre(3, 3), 1, false), nullptr);
     // A turret put beside the grid stands there but marks no cell.
     ASSERT_NE(BattleSetup::Map(fight).ADD_Battery(1, {900, 600}, 1, true), nullptr);
-    for (const auto& column : fight.Map().Map_ShuZu)
+    for (const auto& column : fight.Map().Cells())
         for (const _Map_ShuZu_Struct& k : column) EXPECT_FALSE(k.Battery_True);
 }
 

@@ -99,7 +99,7 @@ void BattleTest::press(const ImageButton& button, int settle) {
 }
 
 const _Map_ShuZu_Struct& BattleTest::cell(const C_Fight& fight, int column, int row) {
-    return fight.Map().Map_ShuZu[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+    return fight.Map().Cell(column, row);
 }
 
 std::set<std::pair<float, float>> BattleTest::at_z(pine::Node& node, int z) {

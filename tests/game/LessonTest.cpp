@@ -131,8 +131,7 @@ TEST_F(Lesson, TheLessonCellsAreFreeForBuildingOnBothLevels) {
         C_Fight& fight = open(level, {1, 2, 0, 0, 0, 0, 0, 0, 0});
         for (auto [c, r] : {std::pair{C_NewUser::Cell_Column, C_NewUser::Cell_Row},
                             std::pair{C_NewUser::Target_Column, C_NewUser::Target_Row}}) {
-            const _Map_ShuZu_Struct& cell =
-                fight.Map().Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+            const _Map_ShuZu_Struct& cell = fight.Map().Cell(c, r);
             EXPECT_TRUE(cell.Map_True && cell.Empty_True) << "level " << level << " cell " << c << "," << r;
         }
     }

@@ -269,8 +269,7 @@ TEST_F(RealArt, TheEndWindowsRowsShareTheirColumnsAndTheRingClosesUnderThem) {
         int column = 0, row = 0;
         for (int c = 0; c < 13 && !column; ++c)
             for (int r = 0; r < 7 && !column; ++r) {
-                const auto& cell =
-                    fight.Map().Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+                const auto& cell = fight.Map().Cell(c, r);
                 if (cell.Map_True && cell.Empty_True) column = c, row = r;
             }
         BattleSetup::Build(fight).Battery_Creat(column, row);

@@ -209,8 +209,7 @@ TEST_F(SoftDrawing, AFixedSeedBattleLooksTheSameBothWays) {
     int built = 0;
     for (int r = 0; r < Map_Rows && built < 8; ++r)
         for (int c = 0; c < Map_Columns && built < 8; ++c) {
-            const auto& cell =
-                fight.Map().Map_ShuZu[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+            const auto& cell = fight.Map().Cell(c, r);
             if (!cell.Map_True || !cell.Empty_True || cell.Prop_True || cell.Battery_True) continue;
             BattleSetup::Map(fight).ADD_Battery(built + 1, C_Battle_Map::Cell_Centre(c, r), built % 3 + 1,
                                                 true);
