@@ -238,7 +238,18 @@ const std::unique_ptr<Bitmap>& ResampleCache::reserve(const Key& key, const Bitm
     adoptWarmed();
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        if (key.turn >= 0) ++turnsMade_;
+        if (key.turn >= 0) {
+            ++turnsMade_;
+            Key family = key;
+            family.turn = 0;
+            const auto w = warmed_.find(family);
+            if (w == warmed_.end())
+                ++turnsFirstSeen_;
+            else if (w->second.test(static_cast<std::size_t>(key.turn)))
+                ++turnsNotReady_;
+            else if (trimmed_)
+                ++turnsWarmOff_;
+        }
         // Until made, about the quad's own pixels: a turned picture's corners are packed away.
         const std::size_t bytes = static_cast<std::size_t>(key.w) * static_cast<std::size_t>(key.h) * 4;
         bytes_ += bytes;
