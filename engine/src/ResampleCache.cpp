@@ -385,6 +385,7 @@ void ResampleCache::clear() {
         ++warm_->generation;
         warm_->jobs.clear();
         warm_->done.clear();
+        warm_->doneCounted = 0;
         warm_->hasDone = false;
     }
 }
@@ -430,7 +431,7 @@ void ResampleCache::warmTurns(const Key& key, BitmapPtr source) {
     }
     {
         std::lock_guard lock(warm_->mutex);
-        warm_->jobs.push_back({key, std::move(source), std::move(turns)});
+        warm_->jobs.push_back({key, std::move(source), std::move(turns), each});
     }
     warm_->wake.notify_one();
 }
@@ -454,6 +455,7 @@ void ResampleCache::warmLoop() {
             lock.lock();
             if (w.generation != generation) break;
             w.done.emplace_back(k, std::move(made));
+            w.doneCounted += job.each;
             w.hasDone = true;
         }
         w.busy = false;
@@ -467,14 +469,17 @@ void ResampleCache::warmLoop() {
 void ResampleCache::adoptWarmed() {
     if (!warm_ || !warm_->hasDone.load()) return;
     std::vector<std::pair<Key, std::unique_ptr<Bitmap>>> done;
+    std::size_t counted = 0;
     {
         std::lock_guard lock(warm_->mutex);
         done.swap(warm_->done);
+        counted = std::exchange(warm_->doneCounted, 0);
         warm_->hasDone = false;
     }
+    // Taken off as counted when asked for: the packed turns may take less.
+    warmBytes_ -= std::min(warmBytes_, counted);
     for (auto& [key, bitmap] : done) {
         const std::size_t n = bitmap->bytes();
-        warmBytes_ -= std::min(warmBytes_, n);
         if (entries_.count(key)) continue;  // made meanwhile on demand: the same pixels
         bytes_ += n;
         entries_.emplace(key, Entry{std::move(bitmap), frame_, n});

@@ -149,9 +149,11 @@ class ResampleCache {
             Key key;
             BitmapPtr source;
             std::vector<int> turns;
+            std::size_t each;  // the bytes counted for each turn in warmBytes_
         };
         std::deque<Job> jobs;
         std::vector<std::pair<Key, std::unique_ptr<Bitmap>>> done;
+        std::size_t doneCounted = 0;  // of warmBytes_, for the turns in done
         std::atomic<bool> hasDone{false};
         bool busy = false;
         bool stopping = false;
