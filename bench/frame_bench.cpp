@@ -281,6 +281,9 @@ void runFrames(benchmark::State& state, Software_Target& target) {
     std::vector<double> ms, drawMs;
     const std::size_t turns0 = target.renderer->turnsMadeOnDemand();
     const std::size_t floors0 = target.renderer->compositor()->floorsKept();
+    const pine::ResampleCache& cache = target.renderer->compositor()->cache();
+    const std::size_t firstSeen0 = cache.turnsFirstSeen(), notReady0 = cache.turnsNotReady(),
+                      off0 = cache.turnsWarmOff();
     int banded = 0, turning = 0;
     for (auto _ : state) {
         const std::size_t turned = target.renderer->turnsMadeOnDemand();
@@ -301,6 +304,11 @@ void runFrames(benchmark::State& state, Software_Target& target) {
         static_cast<double>(banded) / static_cast<double>(std::max<std::size_t>(1, ms.size()));
     // Turned pictures made while the frames were timed: each one a frame's extra work.
     state.counters["turns_made"] = static_cast<double>(target.renderer->turnsMadeOnDemand() - turns0);
+    // Of those: a region first drawn turned, asked of the warm-up but not ready, asked for none after
+    // the cache was full (see ResampleCache::turnsFirstSeen).
+    state.counters["turns_first"] = static_cast<double>(cache.turnsFirstSeen() - firstSeen0);
+    state.counters["turns_not_ready"] = static_cast<double>(cache.turnsNotReady() - notReady0);
+    state.counters["turns_warm_off"] = static_cast<double>(cache.turnsWarmOff() - off0);
     // The share of frames that made one or more.
     state.counters["turn_frames"] =
         static_cast<double>(turning) / static_cast<double>(std::max<std::size_t>(1, ms.size()));

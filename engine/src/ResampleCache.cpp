@@ -238,7 +238,18 @@ const std::unique_ptr<Bitmap>& ResampleCache::reserve(const Key& key, const Bitm
     adoptWarmed();
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        if (key.turn >= 0) ++turnsMade_;
+        if (key.turn >= 0) {
+            ++turnsMade_;
+            Key family = key;
+            family.turn = 0;
+            const auto w = warmed_.find(family);
+            if (w == warmed_.end())
+                ++turnsFirstSeen_;
+            else if (w->second.test(static_cast<std::size_t>(key.turn)))
+                ++turnsNotReady_;
+            else if (trimmed_)
+                ++turnsWarmOff_;
+        }
         // Until made, about the quad's own pixels: a turned picture's corners are packed away.
         const std::size_t bytes = static_cast<std::size_t>(key.w) * static_cast<std::size_t>(key.h) * 4;
         bytes_ += bytes;
@@ -374,6 +385,7 @@ void ResampleCache::clear() {
         ++warm_->generation;
         warm_->jobs.clear();
         warm_->done.clear();
+        warm_->doneCounted = 0;
         warm_->hasDone = false;
     }
 }
@@ -419,7 +431,7 @@ void ResampleCache::warmTurns(const Key& key, BitmapPtr source) {
     }
     {
         std::lock_guard lock(warm_->mutex);
-        warm_->jobs.push_back({key, std::move(source), std::move(turns)});
+        warm_->jobs.push_back({key, std::move(source), std::move(turns), each});
     }
     warm_->wake.notify_one();
 }
@@ -443,6 +455,7 @@ void ResampleCache::warmLoop() {
             lock.lock();
             if (w.generation != generation) break;
             w.done.emplace_back(k, std::move(made));
+            w.doneCounted += job.each;
             w.hasDone = true;
         }
         w.busy = false;
@@ -456,14 +469,17 @@ void ResampleCache::warmLoop() {
 void ResampleCache::adoptWarmed() {
     if (!warm_ || !warm_->hasDone.load()) return;
     std::vector<std::pair<Key, std::unique_ptr<Bitmap>>> done;
+    std::size_t counted = 0;
     {
         std::lock_guard lock(warm_->mutex);
         done.swap(warm_->done);
+        counted = std::exchange(warm_->doneCounted, 0);
         warm_->hasDone = false;
     }
+    // Taken off as counted when asked for: the packed turns may take less.
+    warmBytes_ -= std::min(warmBytes_, counted);
     for (auto& [key, bitmap] : done) {
         const std::size_t n = bitmap->bytes();
-        warmBytes_ -= std::min(warmBytes_, n);
         if (entries_.count(key)) continue;  // made meanwhile on demand: the same pixels
         bytes_ += n;
         entries_.emplace(key, Entry{std::move(bitmap), frame_, n});

@@ -218,6 +218,29 @@ TEST(SoftCompositor, TurnsWarmedAheadMatchThoseMadeOnDemand) {
     }
 }
 
+// The warm-up's share of the budget is given back as its turns are taken in, also when they
+// take less than counted for (mostly transparent pictures pack small): asked as the compositor
+// asks, before the turn drawn is made, many pictures in a row each get their turns ahead.
+TEST(SoftCompositor, WarmedTurnsGiveBackTheirShareOfTheBudget) {
+    auto source = std::make_shared<Bitmap>(40, 30);
+    for (int y = 12; y < 18; ++y)
+        for (int x = 17; x < 23; ++x) source->row(y)[x] = premultiply(200, 90, 40, 255);
+    const BitmapPtr shared = source;
+    ResampleCache cache(4u << 20);
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        const ResampleCache::Key key{source->id, 0, 0, 40, 30, 54 + i, 42, false, false, false, 17};
+        cache.reserve(key, *shared);
+        cache.warmTurns(key, shared);
+        cache.makeReserved();
+        cache.waitForWarmTurns();
+        ResampleCache::Key next = key;
+        next.turn = 18;
+        EXPECT_NE(cache.find(next), nullptr);
+    }
+    EXPECT_LT(cache.bytes(), cache.budget() / 2);
+}
+
 // Lazy pictures: their size is known at once, their pixels only once drawn; a hidden sprite
 // never decodes, and a picture that turns out unreadable is reported when first drawn.
 TEST(SoftCompositor, LazyPicturesDecodeWhenFirstDrawn) {

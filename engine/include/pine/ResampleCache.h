@@ -87,6 +87,12 @@ class ResampleCache {
     std::size_t size() const { return entries_.size(); }
     // Turned pictures made when asked for (not ahead), since the cache was made.
     std::size_t turnsMadeOnDemand() const { return turnsMade_; }
+    // Of those: turns of a region and size not drawn turned before; turns asked of the warm-up that
+    // it had not made yet; turns not asked for because the cache had been full. The rest were not
+    // asked for because they did not fit in the warm-up's share of the budget, or were out of reach.
+    std::size_t turnsFirstSeen() const { return turnsFirstSeen_; }
+    std::size_t turnsNotReady() const { return turnsNotReady_; }
+    std::size_t turnsWarmOff() const { return turnsWarmOff_; }
 
     static std::unique_ptr<Bitmap> resample(const Key& key, const Bitmap& source);
     // Runs work(y0, y1) over the rows [0, rows) of a picture of `pixels` pixels: split between this
@@ -143,9 +149,11 @@ class ResampleCache {
             Key key;
             BitmapPtr source;
             std::vector<int> turns;
+            std::size_t each;  // the bytes counted for each turn in warmBytes_
         };
         std::deque<Job> jobs;
         std::vector<std::pair<Key, std::unique_ptr<Bitmap>>> done;
+        std::size_t doneCounted = 0;  // of warmBytes_, for the turns in done
         std::atomic<bool> hasDone{false};
         bool busy = false;
         bool stopping = false;
@@ -156,6 +164,9 @@ class ResampleCache {
     std::size_t budget_;
     std::size_t bytes_ = 0;
     std::size_t turnsMade_ = 0;
+    std::size_t turnsFirstSeen_ = 0;
+    std::size_t turnsNotReady_ = 0;
+    std::size_t turnsWarmOff_ = 0;
     std::uint64_t frame_ = 0;
     std::unordered_map<Key, Entry, Hash> entries_;
     std::vector<Reserved> reserved_;
