@@ -54,7 +54,7 @@ unsigned TextureCache::decodeThreads() {
 #ifdef __EMSCRIPTEN__
     return 0;
 #else
-    return WorkerPool::usableCores();
+    return WorkerPool::shared().threads();
 #endif
 }
 
@@ -269,37 +269,49 @@ TextureCache::Job::~Job() {
 
 TextureCache::JobPtr TextureCache::enqueue(const std::string& file, long long weight) {
     auto job = std::make_shared<Job>(file, renderer_ != nullptr, keepPixels_, weight);
-    std::lock_guard lock(mutex_);
-    if (workers_.empty()) stopping_ = false;
-    while (workers_.size() < decodeThreads()) workers_.emplace_back([this] { workerLoop(); });
-    queue_.push_back(job);
-    wake_.notify_one();
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(job);
+        ++posted_;
+    }
+    // A task per job, each taking the heaviest one queued when it runs; without workers the
+    // queue moves on this thread (waitFor, pump).
+    if (!WorkerPool::shared().post([this] { decodeQueued(); })) {
+        std::lock_guard lock(mutex_);
+        --posted_;
+    }
     return job;
 }
 
-void TextureCache::workerLoop() {
+bool TextureCache::threaded() {
+    return WorkerPool::shared().threads() > 1;
+}
+
+void TextureCache::decodeQueued() {
     std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-        if (stopping_) {
-            // SDL frees a thread's error buffer only for threads it started itself.
-            lock.unlock();
-            SDL_TLSCleanup();
-            return;
-        }
+    if (!queue_.empty()) {
         const auto heaviest =
             std::max_element(queue_.begin(), queue_.end(),
                              [](const JobPtr& x, const JobPtr& y) { return x->weight < y->weight; });
         const JobPtr job = *heaviest;
         queue_.erase(heaviest);
         lock.unlock();
-        Decoded d = decodeFile(job->file, job->surface, job->pixels);
+        Decoded d;
+        try {
+            d = decodeFile(job->file, job->surface, job->pixels);
+        } catch (const std::exception& e) {
+            // Finished with nothing: its picture is reported unreadable like a broken file.
+            logError("decoding " + job->file + " failed: " + e.what());
+        }
+        // SDL frees a thread's error buffer itself only on threads it started.
+        SDL_TLSCleanup();
         lock.lock();
         job->failed = !d.surface && !d.bitmap;
         job->out = std::move(d);
         job->finished = true;
-        finished_.notify_all();
     }
+    --posted_;
+    finished_.notify_all();
 }
 
 void TextureCache::decodeHere(Job& job) {
@@ -308,20 +320,36 @@ void TextureCache::decodeHere(Job& job) {
         std::erase_if(queue_, [&](const JobPtr& queued) { return queued.get() == &job; });
     }
     Decoded d = decodeFile(job.file, job.surface, job.pixels);
+    std::lock_guard lock(mutex_);
     job.failed = !d.surface && !d.bitmap;
     job.out = std::move(d);
     job.finished = true;
 }
 
 void TextureCache::waitFor(const std::vector<Job*>& jobs) {
-    if (decodeThreads() == 0) {
+    if (!threaded()) {
         for (Job* job : jobs)
             if (!job->finished) decodeHere(*job);
         return;
     }
+    // This thread decodes too, the heaviest of the awaited ones still queued, while the workers
+    // take the rest.
     std::unique_lock lock(mutex_);
-    finished_.wait(lock,
-                   [&] { return std::all_of(jobs.begin(), jobs.end(), [](Job* j) { return j->finished; }); });
+    for (;;) {
+        if (std::all_of(jobs.begin(), jobs.end(), [](Job* j) { return j->finished; })) return;
+        JobPtr mine;
+        for (const JobPtr& queued : queue_)
+            if ((!mine || queued->weight > mine->weight) &&
+                std::find(jobs.begin(), jobs.end(), queued.get()) != jobs.end())
+                mine = queued;
+        if (!mine) {
+            finished_.wait(lock);
+            continue;
+        }
+        lock.unlock();
+        decodeHere(*mine);
+        lock.lock();
+    }
 }
 
 void TextureCache::finishAhead() {
@@ -396,8 +424,8 @@ void TextureCache::deliver(Request& r) {
 }
 
 void TextureCache::pump() {
-    // Without decoding threads the queue moves here, the largest picture first, one a call.
-    if (decodeThreads() == 0 && !queue_.empty()) {
+    // Without workers the queue moves here, the largest picture first, one a call.
+    if (!threaded() && !queue_.empty()) {
         const auto heaviest =
             std::max_element(queue_.begin(), queue_.end(),
                              [](const JobPtr& x, const JobPtr& y) { return x->weight < y->weight; });
@@ -460,14 +488,11 @@ void TextureCache::clear() {
 
 void TextureCache::shutdown() {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        // The pool's tasks hold this cache: they must all have run, finding nothing queued.
+        std::unique_lock lock(mutex_);
         queue_.clear();
+        finished_.wait(lock, [&] { return posted_ == 0; });
     }
-    wake_.notify_all();
-    for (auto& w : workers_)
-        if (w.joinable()) w.join();
-    workers_.clear();
     requests_.clear();
     clear();
 }

@@ -53,6 +53,18 @@ WorkerPool::~WorkerPool() {
     }
     wake_.notify_all();
     for (auto& t : workers_) t.join();
+    // What was queued still runs, so that whoever queued it does not wait for ever.
+    for (auto& task : posted_) task();
+}
+
+bool WorkerPool::post(std::function<void()> task) {
+    if (workers_.empty()) return false;
+    {
+        std::lock_guard lock(mutex_);
+        posted_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+    return true;
 }
 
 void WorkerPool::workLoop() {
@@ -60,11 +72,20 @@ void WorkerPool::workLoop() {
     std::uint64_t seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+        wake_.wait(lock, [&] { return stopping_ || generation_ != seen || !posted_.empty(); });
         if (stopping_) return;
-        seen = generation_;
+        if (generation_ != seen) {  // a run goes before the queued tasks
+            seen = generation_;
+            lock.unlock();
+            drain(seen);
+            lock.lock();
+            continue;
+        }
+        std::function<void()> task = std::move(posted_.front());
+        posted_.pop_front();
         lock.unlock();
-        drain(seen);
+        task();
+        task = nullptr;
         lock.lock();
     }
 }

@@ -89,3 +89,26 @@ TEST(WorkerPool, AThrowingPartIsReportedAndThePoolKeepsWorking) {
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_THROW(pool.run(1, [](int) { throw std::logic_error("alone"); }), std::logic_error);
 }
+
+// Posted tasks run on a worker, never on the caller, without holding up the runs given
+// meanwhile; a pool without workers takes none, and one going away still runs what was queued.
+TEST(WorkerPool, PostedTasksRunBesideRuns) {
+    EXPECT_FALSE(WorkerPool(1).post([] {}));
+    std::atomic<int> ran{0};
+    {
+        WorkerPool pool(2);
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<bool> onCaller{false};
+        for (int round = 0; round < 200; ++round) {
+            ASSERT_TRUE(pool.post([&] {
+                onCaller = onCaller || std::this_thread::get_id() == caller;
+                ran.fetch_add(1);
+            }));
+            std::atomic<int> parts{0};
+            pool.run(4, [&](int) { parts.fetch_add(1); });
+            ASSERT_EQ(parts.load(), 4) << "round " << round;
+        }
+        EXPECT_FALSE(onCaller.load());
+    }
+    EXPECT_EQ(ran.load(), 200);
+}

@@ -14,7 +14,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "pine/SpriteFrame.h"
@@ -47,8 +46,8 @@ class TextureCache {
     // Waits for the pictures still decoding ahead of their first drawing (asked for with
     // loadAsync) and makes their textures.
     void finishAhead();
-    // Threads used for decoding: the cores the process may use, at most 4; none in the browser,
-    // where decodes run on the main thread (waited for, or one a pump()).
+    // Threads decoding: the shared worker pool's, the waiting thread included; none in the
+    // browser, where decodes run on the main thread (waited for, or one a pump()).
     static unsigned decodeThreads();
 
     // Pixels per design unit of pictures whose atlas does not say otherwise. Default 1.
@@ -69,7 +68,7 @@ class TextureCache {
     // Makes a texture of a premultiplied picture (composed pictures).
     TexturePtr fromBitmap(BitmapPtr bitmap, const std::string& name, float density);
 
-    // Starts decoding on the decoding threads. The completion comes from pump() once the picture
+    // Starts decoding on the shared worker pool. The completion comes from pump() once the picture
     // is decoded; in deterministic mode (headless runs, recordings) at the next pump() whatever the
     // threads' progress, so runs repeat exactly: a lazy picture then completes with its size and
     // its pixels follow by its first drawing, which waits for them.
@@ -81,7 +80,7 @@ class TextureCache {
 
     // Drops every cached texture (sprites keep what they hold).
     void clear();
-    // Waits for the loading thread and frees everything; called at shutdown.
+    // Waits for the decodes under way and frees everything; called at shutdown.
     void shutdown();
     std::size_t size() const { return textures_.size(); }
     // The asset paths of the cached pictures.
@@ -118,14 +117,17 @@ class TextureCache {
     };
     // Decodes a file for SDL's renderer (`surface`), our compositor (`pixels`) or both.
     static Decoded decodeFile(const std::string& file, bool surface, bool pixels);
-    void workerLoop();
-    // Queues a decode (the threads start on first use); `weight` orders the queue.
+    // A pool task: decodes the heaviest queued job, if any.
+    void decodeQueued();
+    // Whether the shared pool has workers to decode on.
+    static bool threaded();
+    // Queues a decode and a pool task for it; `weight` orders the queue.
     JobPtr enqueue(const std::string& file, long long weight);
     // Queues a lazy picture's decode ahead of its first drawing.
     void decodeAhead(const TexturePtr& texture);
     // Makes the textures of the pictures decoded ahead whose decode has finished.
     void realizeFinishedAhead();
-    // Decodes a queued job on this thread (where there are no decoding threads).
+    // Decodes a queued job on this thread.
     void decodeHere(Job& job);
     // Blocks until every job is finished.
     void waitFor(const std::vector<Job*>& jobs);
@@ -146,13 +148,11 @@ class TextureCache {
     std::map<const Texture*, std::pair<TexturePtr, JobPtr>> ahead_;
     std::uint64_t nextId_ = 1;
 
-    // The decoding threads and their queue.
+    // The decodes queued for the shared pool's workers.
     mutable std::mutex mutex_;
-    std::condition_variable wake_;      // a job queued, or stopping
-    std::condition_variable finished_;  // a job finished
+    std::condition_variable finished_;  // a job finished, or a task ended
     std::vector<JobPtr> queue_;         // not taken yet
-    std::vector<std::thread> workers_;
-    bool stopping_ = false;
+    int posted_ = 0;                    // pool tasks not ended yet
 };
 
 }  // namespace pine

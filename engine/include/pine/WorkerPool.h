@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -33,6 +34,9 @@ class WorkerPool {
     // thread taking the next part. Called from inside a job, or while another thread's run is
     // going, it runs every part here instead: nesting never waits on itself.
     void run(int parts, const std::function<void(int)>& job);
+    // Queues `task` for a worker to run while no run() needs it; false when the pool has no
+    // worker (nothing is queued then). A run waits for a worker's task, so keep tasks short.
+    bool post(std::function<void()> task);
 
   private:
     void workLoop();
@@ -52,6 +56,7 @@ class WorkerPool {
     std::atomic<bool> failed_{false};
     std::exception_ptr error_;  // the run's first, under mutex_
     bool stopping_ = false;
+    std::deque<std::function<void()>> posted_;  // under mutex_
     std::vector<std::thread> workers_;
 };
 
