@@ -95,10 +95,11 @@ TEST(WorkerPool, AThrowingPartIsReportedAndThePoolKeepsWorking) {
 TEST(WorkerPool, PostedTasksRunBesideRuns) {
     EXPECT_FALSE(WorkerPool(1).post([] {}));
     std::atomic<int> ran{0};
+    // What the tasks touch outlives the pool: its end runs what is still queued.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> onCaller{false};
     {
         WorkerPool pool(2);
-        const std::thread::id caller = std::this_thread::get_id();
-        std::atomic<bool> onCaller{false};
         for (int round = 0; round < 200; ++round) {
             ASSERT_TRUE(pool.post([&] {
                 onCaller = onCaller || std::this_thread::get_id() == caller;
@@ -108,7 +109,7 @@ TEST(WorkerPool, PostedTasksRunBesideRuns) {
             pool.run(4, [&](int) { parts.fetch_add(1); });
             ASSERT_EQ(parts.load(), 4) << "round " << round;
         }
-        EXPECT_FALSE(onCaller.load());
+        EXPECT_FALSE(onCaller.load());  // the pool's end may run the rest on this thread
     }
     EXPECT_EQ(ran.load(), 200);
 }
