@@ -1,6 +1,7 @@
 #include "pine/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "pine/Log.h"
@@ -13,6 +14,20 @@ namespace {
 SDL_BlendMode toSdl(BlendMode b) {
     return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
+
+// The smallest upright box around a quad's four corners: {x0, y0, x1, y1}.
+template <typename Point>
+std::array<float, 4> boundsOf(const Point corners[4]) {
+    std::array<float, 4> box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (int i = 1; i < 4; ++i) {
+        box[0] = std::min(box[0], corners[i].x);
+        box[1] = std::min(box[1], corners[i].y);
+        box[2] = std::max(box[2], corners[i].x);
+        box[3] = std::max(box[3], corners[i].y);
+    }
+    return box;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, Size windowSize) : sdl_(sdl), windowSize_(windowSize) {
@@ -73,13 +88,7 @@ void Renderer::beginFrame(Color4 clear) {
 
 void Renderer::logQuad(const Vec2 corners[4]) {
     if (!quadLog_) return;
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, corners[i].x);
-        x1 = std::max(x1, corners[i].x);
-        y0 = std::min(y0, corners[i].y);
-        y1 = std::max(y1, corners[i].y);
-    }
+    const auto [x0, y0, x1, y1] = boundsOf(corners);
     quadLog_->push_back({x0, y0, x1 - x0, y1 - y0});
 }
 
@@ -214,13 +223,7 @@ void Renderer::snapUpright(SDL_FPoint at[4]) const {
     const bool upright = (std::fabs(across.y) < eps && std::fabs(down.x) < eps) ||
                          (std::fabs(across.x) < eps && std::fabs(down.y) < eps);
     if (!upright) return;
-    float x0 = at[0].x, x1 = x0, y0 = at[0].y, y1 = y0;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, at[i].x);
-        x1 = std::max(x1, at[i].x);
-        y0 = std::min(y0, at[i].y);
-        y1 = std::max(y1, at[i].y);
-    }
+    const auto [x0, y0, x1, y1] = boundsOf(at);
     const auto snap = [](float v, float scale) { return static_cast<float>(std::lround(v * scale)) / scale; };
     const float sx0 = snap(x0, pixelScale_.x), sx1 = snap(x1, pixelScale_.x);
     const float sy0 = snap(y0, pixelScale_.y), sy1 = snap(y1, pixelScale_.y);
